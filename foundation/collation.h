@@ -1,0 +1,19 @@
+#pragma once
+// The one collation of model names and YAML keys: a fixed order, the same on every
+// machine, modelled on the common Western locales for Windows-1252 text. Letters
+// compare without case first, accents after their base letter, and lower case before
+// upper case on a tie ('a' < 'B' < 'b'). Two texts collate equal only when they are
+// the same bytes.
+#include <string_view>
+
+// Negative, zero or positive as a sorts before, equal to or after b.
+int CollateCompare(std::string_view a, std::string_view b);
+
+// True when the two texts are the same name (the same bytes).
+inline bool CollateEqual(std::string_view a, std::string_view b) { return a == b; }
+
+// A strict weak order for ordered containers.
+struct CollateLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return CollateCompare(a, b) < 0; }
+};
