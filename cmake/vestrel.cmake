@@ -4,6 +4,12 @@
 function(vestrel_add_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT _sources AND NOT ARG_EXTRA_SOURCES)
+    # A subsystem that has no code yet still links.
+    set(_empty "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
+    file(WRITE "${_empty}" "// no sources yet\n")
+    set(_sources "${_empty}")
+  endif()
   add_library(${target} STATIC ${_sources} ${ARG_EXTRA_SOURCES})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
   target_compile_options(${target} PRIVATE ${VESTREL_WARNINGS})

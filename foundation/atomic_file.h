@@ -1,0 +1,15 @@
+#pragma once
+// Writing a whole file so that a failed write never leaves a half-written target:
+// the bytes go to a new temporary file in the target's folder, which replaces the
+// target only when every byte was written and flushed.
+#include <string>
+#include <string_view>
+
+// True when the file now holds exactly `bytes`; on failure the target is unchanged
+// and no temporary file is left behind.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Creates a new, empty file exclusively from a template whose last six characters
+// before `suffixLength` trailing characters are "XXXXXX" (as mkstemps). Returns the
+// created file's name, or "" when no file could be created.
+std::string CreateUniqueFile(const std::string& templatePath, int suffixLength = 0);
