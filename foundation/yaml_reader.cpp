@@ -243,8 +243,15 @@ int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {
     K[level] = YamlNode::ItemMap;
     D[level] = depth;
   } else if (K[level] == YamlNode::ItemMap) {
-    // The next item of that sequence, or the next key of the item's map.
-    depth = kind == YamlNode::Sequence ? D[level] - 1 : D[level];
+    if (kind == YamlNode::Sequence) {
+      // The next item of that sequence: the level holds the sequence again, so that
+      // an item that is itself a sequence ("- - x") nests one level below it.
+      depth = D[level] - 1;
+      K[level] = YamlNode::Sequence;
+      D[level] = depth;
+    } else {
+      depth = D[level];  // the next key of the item's map
+    }
   } else if (level == 0) {
     // A scalar line at the top level (a comment, "key:value"): it belongs to the
     // root and leaves the tables alone, so the structure around it reads on.
