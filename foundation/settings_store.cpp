@@ -29,13 +29,13 @@ bool Sql::Open(const AnsiString& fileName) {
 const YamlNode* Sql::Settings() const {
   const pYamlNode& root = document_->Root();
   if (!root || !root->HasKey(rootKey_)) return nullptr;
-  return root->Children().find(rootKey_)->second.get();
+  return root->Children().Find(rootKey_)->get();
 }
 
 const YamlNode* Sql::Value(const AnsiString& key) const {
   const YamlNode* settings = Settings();
   if (!settings || !settings->HasKey(key)) return nullptr;
-  return settings->Children().find(key)->second.get();
+  return settings->Children().Find(key)->get();
 }
 
 AnsiString Sql::ReadString(const AnsiString& key, const AnsiString& defaultValue) const {

@@ -1,10 +1,12 @@
 #pragma once
 // A YAML document in memory: a tree of YamlNode objects shared through pYamlNode.
 // Map keys are ordered and compared by the program's one collation (collation.h).
-#include <map>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/collation.h"
@@ -15,7 +17,69 @@ class YamlNode;
 class Yaml;
 using pYamlNode = std::shared_ptr<YamlNode>;
 using YamlNodeVector = std::vector<pYamlNode>;
-using YamlNodeMap = std::map<AnsiString, pYamlNode, CollateLess>;
+
+// The children of a map: key and holder pairs in collation order. Each pair has a
+// place of its own, so a holder stays where it is while other keys come and go
+// (YamlNode::Child hands out the holder itself); the order is kept in an array of
+// pointers. Keys that arrive in order, as every file the program writes has them,
+// are appended at the end.
+class YamlNodeMap {
+ public:
+  using value_type = std::pair<const AnsiString, pYamlNode>;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = YamlNodeMap::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+
+    const_iterator() = default;
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return at_->get(); }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator old = *this;
+      ++at_;
+      return old;
+    }
+    bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+   private:
+    friend class YamlNodeMap;
+    using Base = std::vector<std::unique_ptr<value_type>>::const_iterator;
+    explicit const_iterator(Base at) : at_(at) {}
+    Base at_;
+  };
+
+  YamlNodeMap() = default;
+  YamlNodeMap(YamlNodeMap&&) = default;
+  YamlNodeMap& operator=(YamlNodeMap&&) = default;
+
+  // The holder under the key, or null when the key is absent.
+  pYamlNode* Find(std::string_view key);
+  const pYamlNode* Find(std::string_view key) const;
+  // Puts the node under the key when the key is absent. Returns the holder under
+  // the key and whether the node was put there.
+  std::pair<pYamlNode*, bool> Emplace(std::string_view key, pYamlNode node);
+  // Removes the key; true when it was there.
+  bool Erase(std::string_view key);
+
+  const_iterator begin() const { return const_iterator(entries_.begin()); }
+  const_iterator end() const { return const_iterator(entries_.end()); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  using Entries = std::vector<std::unique_ptr<value_type>>;
+  Entries::const_iterator LowerBound(std::string_view key) const;
+
+  Entries entries_;
+};
 
 // Raised when a value is stored into a node of a kind that cannot take it.
 class YamlTypeError : public std::runtime_error {
@@ -69,16 +133,22 @@ class YamlNode {
   bool RemoveKey(std::string_view key);
 
   // The containers, whatever the kind (the kind says which one counts).
-  const YamlNodeVector& Items() const { return items_; }
-  const YamlNodeMap& Children() const { return children_; }
+  const YamlNodeVector& Items() const;
+  const YamlNodeMap& Children() const;
 
  private:
   friend class Yaml;  // the reader sets kinds and texts directly while it fills a tree
 
+  // Most nodes of a document are scalars: the containers are made when first used.
+  struct Containers {
+    YamlNodeVector items;
+    YamlNodeMap children;
+  };
+  Containers& Own();
+
   NodeType kind_ = Scalar;
-  YamlNodeVector items_;
-  YamlNodeMap children_;
   AnsiString text_;
+  std::unique_ptr<Containers> containers_;
 };
 
 inline pYamlNode NewYamlNode(YamlNode::NodeType kind = YamlNode::Scalar) {

@@ -203,7 +203,7 @@ void Yaml::OpenSequenceItem(int depth, std::size_t indentation, std::string_view
   sequence.kind_ = YamlNode::Sequence;
   pYamlNode item = NewNode();
   nodeStack_[d + 1] = item;
-  sequence.items_.push_back(std::move(item));
+  sequence.Own().items.push_back(std::move(item));
   next = LineText{indentation, rest};
 }
 
@@ -216,7 +216,7 @@ void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/, std::string_view
   pYamlNode entry = NewNode();
   nodeStack_[d + 1] = entry;
   // A repeated key keeps its first child; the new node stays open but in no tree.
-  map.children_.emplace(AnsiString(key), std::move(entry));
+  map.Own().children.Emplace(key, std::move(entry));
 }
 
 void Yaml::EnsureDepth(int depth) {
