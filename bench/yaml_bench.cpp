@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/number_text.h"
 #include "foundation/yaml_reader.h"
@@ -79,6 +80,23 @@ void BM_GetlineSplit(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GetlineSplit)->Apply(Sizes);
+
+// The same split keeping every line, for a sense of what holding a text per line costs.
+void BM_GetlineCollect(benchmark::State& state) {
+  const std::string& text = DumpText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    benchmark::DoNotOptimize(lines.data());
+    state.PauseTiming();
+    lines = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GetlineCollect)->Apply(Sizes);
 
 void BM_ReadDump(benchmark::State& state) {
   const std::string& text = DumpText(static_cast<int>(state.range(0)));

@@ -51,9 +51,17 @@ void WriteNode(const YamlNode& node, YamlStringList& out) {
 
 }  // namespace
 
+YamlNodeMap::~YamlNodeMap() {
+  for (value_type* entry : entries_) Destroy(entry);
+}
+
+void YamlNodeMap::Destroy(value_type* entry) {
+  std::pmr::polymorphic_allocator<value_type>(entries_.get_allocator()).delete_object(entry);
+}
+
 YamlNodeMap::Entries::const_iterator YamlNodeMap::LowerBound(std::string_view key) const {
   return std::lower_bound(entries_.begin(), entries_.end(), key,
-                          [](const std::unique_ptr<value_type>& entry, std::string_view k) {
+                          [](const value_type* entry, std::string_view k) {
                             return CollateCompare(entry->first, k) < 0;
                           });
 }
@@ -68,27 +76,43 @@ pYamlNode* YamlNodeMap::Find(std::string_view key) {
 }
 
 std::pair<pYamlNode*, bool> YamlNodeMap::Emplace(std::string_view key, pYamlNode node) {
-  auto at = entries_.end();
+  std::size_t at = entries_.size();
   if (!entries_.empty() && CollateCompare(entries_.back()->first, key) >= 0) {
     const auto found = LowerBound(key);
     if (CollateEqual((*found)->first, key)) return {&(*found)->second, false};
-    at = entries_.begin() + (found - entries_.cbegin());
+    at = static_cast<std::size_t>(found - entries_.cbegin());
   }
-  auto entry = std::make_unique<value_type>(AnsiString(key), std::move(node));
-  pYamlNode* holder = &entry->second;
-  entries_.insert(at, std::move(entry));
-  return {holder, true};
+  if (entries_.capacity() == 0) entries_.reserve(8);  // most maps are small
+  value_type* entry = std::pmr::polymorphic_allocator<value_type>(entries_.get_allocator())
+                          .new_object<value_type>(AnsiString(key), std::move(node));
+  try {
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  } catch (...) {
+    Destroy(entry);
+    throw;
+  }
+  return {&entry->second, true};
 }
 
 bool YamlNodeMap::Erase(std::string_view key) {
   const auto found = LowerBound(key);
   if (found == entries_.end() || !CollateEqual((*found)->first, key)) return false;
+  value_type* entry = *found;
   entries_.erase(found);
+  Destroy(entry);
   return true;
 }
 
-YamlNode::Containers& YamlNode::Own() {
-  if (!containers_) containers_ = std::make_unique<Containers>();
+YamlNode::~YamlNode() {
+  if (containers_) {
+    std::pmr::polymorphic_allocator<Containers> allocator(containers_->items.get_allocator());
+    allocator.delete_object(containers_);
+  }
+}
+
+YamlNode::Containers& YamlNode::Own(std::pmr::memory_resource* memory) {
+  if (!containers_)
+    containers_ = std::pmr::polymorphic_allocator<Containers>(memory).new_object<Containers>(memory);
   return *containers_;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // A YAML document in memory: a tree of YamlNode objects shared through pYamlNode.
 // Map keys are ordered and compared by the program's one collation (collation.h).
+//
+// A tree is used by one thread at a time. The nodes of a document that the reader
+// filled share that document's memory (yaml_arena.h), so two threads must not
+// change nodes of the same document at the same time either.
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <memory_resource>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -16,7 +21,9 @@
 class YamlNode;
 class Yaml;
 using pYamlNode = std::shared_ptr<YamlNode>;
-using YamlNodeVector = std::vector<pYamlNode>;
+// Lists and maps of nodes that the reader made take their memory from the
+// document's arena; those of nodes made by hand from the heap.
+using YamlNodeVector = std::pmr::vector<pYamlNode>;
 
 // The children of a map: key and holder pairs in collation order. Each pair has a
 // place of its own, so a holder stays where it is while other keys come and go
@@ -37,7 +44,7 @@ class YamlNodeMap {
 
     const_iterator() = default;
     reference operator*() const { return **at_; }
-    pointer operator->() const { return at_->get(); }
+    pointer operator->() const { return *at_; }
     const_iterator& operator++() {
       ++at_;
       return *this;
@@ -51,14 +58,16 @@ class YamlNodeMap {
 
    private:
     friend class YamlNodeMap;
-    using Base = std::vector<std::unique_ptr<value_type>>::const_iterator;
+    using Base = std::pmr::vector<value_type*>::const_iterator;
     explicit const_iterator(Base at) : at_(at) {}
     Base at_;
   };
 
-  YamlNodeMap() = default;
-  YamlNodeMap(YamlNodeMap&&) = default;
-  YamlNodeMap& operator=(YamlNodeMap&&) = default;
+  YamlNodeMap() : YamlNodeMap(std::pmr::new_delete_resource()) {}
+  explicit YamlNodeMap(std::pmr::memory_resource* memory) : entries_(memory) {}
+  ~YamlNodeMap();
+  YamlNodeMap(const YamlNodeMap&) = delete;
+  YamlNodeMap& operator=(const YamlNodeMap&) = delete;
 
   // The holder under the key, or null when the key is absent.
   pYamlNode* Find(std::string_view key);
@@ -75,7 +84,8 @@ class YamlNodeMap {
   bool empty() const { return entries_.empty(); }
 
  private:
-  using Entries = std::vector<std::unique_ptr<value_type>>;
+  using Entries = std::pmr::vector<value_type*>;
+  void Destroy(value_type* entry);
   Entries::const_iterator LowerBound(std::string_view key) const;
 
   Entries entries_;
@@ -95,6 +105,9 @@ class YamlNode {
   // An empty scalar.
   YamlNode() = default;
   explicit YamlNode(NodeType kind) : kind_(kind) {}
+  ~YamlNode();
+  YamlNode(const YamlNode&) = delete;
+  YamlNode& operator=(const YamlNode&) = delete;
 
   NodeType Kind() const { return kind_; }
   // The scalar text (kept whatever the kind).
@@ -141,14 +154,17 @@ class YamlNode {
 
   // Most nodes of a document are scalars: the containers are made when first used.
   struct Containers {
+    explicit Containers(std::pmr::memory_resource* memory) : items(memory), children(memory) {}
     YamlNodeVector items;
     YamlNodeMap children;
   };
-  Containers& Own();
+  // The containers, made from `memory` when the node has none yet (the reader
+  // passes its document's arena; nodes changed later take the heap).
+  Containers& Own(std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
   NodeType kind_ = Scalar;
   AnsiString text_;
-  std::unique_ptr<Containers> containers_;
+  Containers* containers_ = nullptr;
 };
 
 inline pYamlNode NewYamlNode(YamlNode::NodeType kind = YamlNode::Scalar) {
