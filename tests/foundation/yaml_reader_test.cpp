@@ -165,6 +165,27 @@ TEST(YamlReader, SaveFileReportsAFolderThatCannotBeMade) {
   EXPECT_FALSE(document.SaveFile((dir.path() / "file" / "doc.yaml").string()));
 }
 
+TEST(YamlReader, NodesOutliveTheirDocumentAndStayChangeable) {
+  pYamlNode objects;
+  {
+    Yaml document;
+    document.ParseText("Objects:\n- Name: a\n  Layer: 1\n- Name: b\nOther: x\n");
+    objects = document.Child("Objects");
+    document.Reset();  // the document lets go of the first tree
+    document.ParseText("Fresh: 1\n");
+  }
+  pYamlNode& first = objects->Item(0);
+  for (int i = 0; i < 200; ++i) first->Child("Key" + std::to_string(i)) = S(std::to_string(i));
+  pYamlNode& layer = first->Child("Layer");
+  first->Child("Zeta") = S("z");  // holders stay where they are while keys are added
+  layer = S("2");
+  first->RemoveKey("Name");
+  EXPECT_EQ(YamlTrimmedText(first->Child("Layer")), "2");
+  EXPECT_EQ(YamlTrimmedText(first->Child("Key150")), "150");
+  EXPECT_FALSE(first->HasKey("Name"));
+  EXPECT_EQ(Dump(objects->Item(1)), "{Name: 'b'}");
+}
+
 // ---- Round trips of random trees shaped like a drawing dump ----
 
 class TreeMaker {
