@@ -26,5 +26,6 @@ void CountMacroLexeme(const char* text, int length);
 // A line end outside a lexeme: next line, column 0.
 void CountMacroLineEnd();
 // The number spelt by the longest numeric prefix of a constant's lexeme, read with
-// '.' whatever the locale; suffix letters are ignored, 0 when there is none.
-double MacroConstantValue(const char* text, int length);
+// '.' whatever the locale; suffix letters are ignored, 0 when there is none. The
+// lexeme must end with a NUL character, as it does inside a rule's action.
+double MacroConstantValue(const char* text);

@@ -38,7 +38,7 @@ void CountMacroLineEnd() {
   ScanColumn = 0;
 }
 
-double MacroConstantValue(const char* text, int /*length*/) {
+double MacroConstantValue(const char* text) {
   // The lexeme is NUL-terminated inside the scanner's action; strtod stops at the
   // first suffix letter. Overflow gives infinity and underflow 0, as strtod does.
   return strtod_l(text, nullptr, ClassicLocale());
@@ -49,7 +49,8 @@ MacroScanner::MacroScanner(const AnsiString& text) : state_(std::make_unique<Sta
   if (macroscan_lex_init_extra(state_.get(), &scanner) != 0) throw std::bad_alloc();
   state_->scanner = scanner;
   // The scan ends at the first NUL character.
-  const std::size_t length = text.find('\0') == AnsiString::npos ? text.size() : text.find('\0');
+  const std::size_t nul = text.find('\0');
+  const std::size_t length = nul == AnsiString::npos ? text.size() : nul;
   if (length > static_cast<std::size_t>(INT_MAX) - 2) {
     state_->failed = true;
     state_->error = "macro text too large";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "foundation/regular_exp.h"
@@ -18,6 +19,8 @@ struct ScanCase {
   std::string text;
   std::string tokens;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
 
 class ScannerTokens : public ::testing::TestWithParam<ScanCase> {};
 
@@ -66,6 +69,8 @@ struct PositionCase {
   std::string text;
   std::string tokens;  // with positions
 };
+
+void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
 
 class ScannerPositions : public ::testing::TestWithParam<PositionCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,8 @@ struct ErrorCase {
   int line;
   int column;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
 
 class SyntaxErrors : public ::testing::TestWithParam<ErrorCase> {};
 
