@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -28,7 +29,10 @@ bool ParseUserDirsValue(const std::string& quoted, const std::string& home, std:
   bool closed = false;
   for (std::size_t i = 1; i < quoted.size(); ++i) {
     const char c = quoted[i];
-    if (c == '\\' && i + 1 < quoted.size()) {
+    // Inside double quotes a backslash escapes only these four characters.
+    const bool escape = c == '\\' && i + 1 < quoted.size() &&
+                        std::string_view("$`\"\\").find(quoted[i + 1]) != std::string_view::npos;
+    if (escape) {
       value += quoted[++i];
     } else if (c == '"') {
       closed = true;
@@ -82,7 +86,8 @@ std::string EnvironmentText(const char* name) {
 
 std::string UserHomeFolder() {
   std::string home = EnvironmentText("HOME");
-  if (home.empty()) {
+  if (home.empty() || home.front() != '/') {
+    home.clear();
     // Without $HOME (a service or a stripped environment) the password database
     // still knows the user's home folder.
     std::vector<char> buffer(16384);

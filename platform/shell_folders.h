@@ -5,8 +5,8 @@
 // gives them (bytes of the file-name encoding).
 #include <string>
 
-// $HOME; when unset or empty, the home folder of the password database; "/" as
-// the last resort. Never ends in '/' unless it is "/".
+// $HOME; when unset or not an absolute path, the home folder of the password
+// database; "/" as the last resort. Never ends in '/' unless it is "/".
 std::string UserHomeFolder();
 
 // XDG_DOCUMENTS_DIR of the user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs, else
