@@ -84,12 +84,14 @@ std::string EnvironmentText(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string UserHomeFolder() {
+namespace {
+
+// $HOME, else the password database's home folder (a service or a stripped
+// environment has no $HOME); "" when neither names an absolute folder.
+std::string KnownHomeFolder() {
   std::string home = EnvironmentText("HOME");
   if (home.empty() || home.front() != '/') {
     home.clear();
-    // Without $HOME (a service or a stripped environment) the password database
-    // still knows the user's home folder.
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* result = nullptr;
@@ -97,12 +99,20 @@ std::string UserHomeFolder() {
         result->pw_dir)
       home = result->pw_dir;
   }
-  if (home.empty() || home.front() != '/') return "/";
+  if (home.empty() || home.front() != '/') return "";
   return WithoutTrailingSlash(home);
 }
 
+}  // namespace
+
+std::string UserHomeFolder() {
+  const std::string home = KnownHomeFolder();
+  return home.empty() ? "/" : home;
+}
+
 std::string UserDocumentsFolder() {
-  const std::string home = UserHomeFolder();
+  const std::string home = KnownHomeFolder();
+  if (home.empty()) return "";
   const std::string fromUserDirs = DocumentsFromUserDirs(home);
   if (!fromUserDirs.empty()) return fromUserDirs;
   return (home == "/" ? "" : home) + "/Documents";

@@ -11,7 +11,7 @@ std::string UserHomeFolder();
 
 // XDG_DOCUMENTS_DIR of the user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs, else
 // <home>/.config/user-dirs.dirs), with a leading $HOME expanded; else
-// <home>/Documents. No trailing '/'.
+// <home>/Documents. No trailing '/'. "" when no home folder is known.
 std::string UserDocumentsFolder();
 
 // Full path of the running program file (/proc/self/exe); "" when unknown.
