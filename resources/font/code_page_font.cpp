@@ -94,9 +94,9 @@ std::vector<Path> MarkPaths(Mark mark, double cx, double yBottom) {
 Outline Accented(const Outline& base, Mark mark, bool capital) {
   const double cx = BoundsOf(base).CentreX();
   const double yBottom = capital ? kHersheyCapTop - 2.5 : kHersheyXHeight - 3;
-  Outline glyph = base;
-  for (Path& path : MarkPaths(mark, cx, yBottom)) glyph.paths.push_back(std::move(path));
-  return WithRoomAround(std::move(glyph), 1.5);
+  // Only a mark wider than the letter (on the dotless i) widens the advance.
+  const Outline marks = WithRoomAround({base.left, base.right, MarkPaths(mark, cx, yBottom)}, 1.5);
+  return Merged(base, marks);
 }
 
 Outline DotlessI() { return {-4, 4, {{{0, kHersheyXHeight}, {0, kHersheyBaseline}}}}; }
