@@ -41,10 +41,9 @@ const PointClass* Next(const ObjectClass* object, const PointClass* point) {
   return object->NextPoint(const_cast<PointClass*>(point));
 }
 
-void Store(PointClass* out, double x, double y) {
-  if (out == nullptr) return;
-  out->x = x;
-  out->y = y;
+void Store(PointClass& out, double x, double y) {
+  out.x = x;
+  out.y = y;
 }
 
 }  // namespace
@@ -64,9 +63,9 @@ bool IntersectInfiniteLines(double x1, double y1, double x2, double y2, double x
   return true;
 }
 
-bool IntersectInfiniteLinesPt(const PointClass* p1, const PointClass* p2, const PointClass* p3,
-                              const PointClass* p4, PointClass* out) {
-  return IntersectInfiniteLines(p1->x, p1->y, p2->x, p2->y, p3->x, p3->y, p4->x, p4->y, out->x, out->y);
+bool IntersectInfiniteLinesPt(const PointClass& p1, const PointClass& p2, const PointClass& p3,
+                              const PointClass& p4, PointClass& out) {
+  return IntersectInfiniteLines(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, out.x, out.y);
 }
 
 bool IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
@@ -93,8 +92,8 @@ bool IsOnSegment(double x1, double y1, double x2, double y2, double x3, double y
   return IsBetween(x1, x2, x3) && IsBetween(y1, y2, y3);
 }
 
-bool IsOnSegmentPt(const PointClass* p1, const PointClass* p2, const PointClass* p3) {
-  return IsOnSegment(p1->x, p1->y, p2->x, p2->y, p3->x, p3->y);
+bool IsOnSegmentPt(const PointClass& p1, const PointClass& p2, const PointClass& p3) {
+  return IsOnSegment(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
 }
 
 bool IntersectSegments(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy,
@@ -112,14 +111,9 @@ bool IntersectSegments(double ax, double ay, double bx, double by, double cx, do
   return true;
 }
 
-bool IntersectSegmentsPt(const PointClass* a, const PointClass* b, const PointClass* c, const PointClass* d,
-                         PointClass* out, bool endsIncluded) {
-  double x = out->x;
-  double y = out->y;
-  const bool hit = IntersectSegments(a->x, a->y, b->x, b->y, c->x, c->y, d->x, d->y, x, y, endsIncluded);
-  out->x = x;
-  out->y = y;
-  return hit;
+bool IntersectSegmentsPt(const PointClass& a, const PointClass& b, const PointClass& c, const PointClass& d,
+                         PointClass& out, bool endsIncluded) {
+  return IntersectSegments(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, out.x, out.y, endsIncluded);
 }
 
 bool SegmentsIntersect(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy,
@@ -189,7 +183,7 @@ int IntersectSegmentXarc(double xx, double xy, double cx, double cy, double ex, 
 }
 
 int IntersectSegmentWithXarcAt(const ObjectClass* object, const PointClass* x, const PointClass* segmentStart,
-                               const PointClass* segmentEnd, PointClass* first, PointClass* second,
+                               const PointClass* segmentEnd, PointClass& first, PointClass& second,
                                bool endsIncluded) {
   const PointClass* c = Next(object, x);
   const PointClass* e = Next(object, c);
@@ -203,8 +197,8 @@ int IntersectSegmentWithXarcAt(const ObjectClass* object, const PointClass* x, c
 }
 
 int IntersectSegmentWithXarc(const ObjectClass* curveObject, const PointClass* x,
-                             const ObjectClass* segmentObject, const PointClass* segmentPoint, PointClass* first,
-                             PointClass* second, bool endsIncluded) {
+                             const ObjectClass* segmentObject, const PointClass* segmentPoint, PointClass& first,
+                             PointClass& second, bool endsIncluded) {
   return IntersectSegmentWithXarcAt(curveObject, x, segmentPoint, Next(segmentObject, segmentPoint), first,
                                     second, endsIncluded);
 }
@@ -247,7 +241,7 @@ int IntersectXarcs(double x1x, double x1y, double c1x, double c1y, double e1x, d
 }
 
 int IntersectXarcsOfObjects(const ObjectClass* a, const PointClass* x1, const ObjectClass* b,
-                            const PointClass* x2, PointClass* p1, PointClass* p2, PointClass* p3, PointClass* p4,
+                            const PointClass* x2, PointClass& p1, PointClass& p2, PointClass& p3, PointClass& p4,
                             bool endsIncluded) {
   const PointClass* c1 = Next(a, x1);
   const PointClass* e1 = Next(a, c1);
@@ -258,13 +252,13 @@ int IntersectXarcsOfObjects(const ObjectClass* a, const PointClass* x1, const Ob
   double hy[4] = {0, 0, 0, 0};
   const int count = IntersectXarcs(x1->x, x1->y, c1->x, c1->y, e1->x, e1->y, x2->x, x2->y, c2->x, c2->y, e2->x,
                                    e2->y, hx, hy, endsIncluded);
-  PointClass* outs[4] = {p1, p2, p3, p4};
-  for (int i = 0; i < std::min(count, 4); ++i) Store(outs[i], hx[i], hy[i]);
+  PointClass* outs[4] = {&p1, &p2, &p3, &p4};
+  for (int i = 0; i < std::min(count, 4); ++i) Store(*outs[i], hx[i], hy[i]);
   return count;
 }
 
 int IntersectObjectSegments(const ObjectClass* a, const PointClass* pA, const ObjectClass* b,
-                            const PointClass* pB, PointClass* p1, PointClass* p2, PointClass* p3, PointClass* p4,
+                            const PointClass* pB, PointClass& p1, PointClass& p2, PointClass& p3, PointClass& p4,
                             bool endsIncluded) {
   if (pA == nullptr || pB == nullptr) return 0;
   const int typeA = pA->type;

@@ -148,22 +148,22 @@ void XarcMap(double& u, double& v, double xx, double xy, double cx, double cy, d
   v = y;
 }
 
-void XarcMapPts(double& u, double& v, const PointClass* x, const PointClass* c, const PointClass* e) {
-  XarcMap(u, v, x->x, x->y, c->x, c->y, e->x, e->y);
+void XarcMapPts(double& u, double& v, const PointClass& x, const PointClass& c, const PointClass& e) {
+  XarcMap(u, v, x.x, x.y, c.x, c.y, e.x, e.y);
 }
 
 void XarcMapAt(double& u, double& v, const ObjectClass* object, const PointClass* x, const PointClass* c) {
   const PointClass* e = PointAfter(object, c);
   if (e == nullptr) e = c;
-  XarcMapPts(u, v, x, c, e);
+  XarcMapPts(u, v, *x, *c, *e);
 }
 
-void XarcMapAtPt(PointClass* uv, const ObjectClass* object, const PointClass* x, const PointClass* c) {
-  XarcMapAt(uv->x, uv->y, object, x, c);
+void XarcMapAtPt(PointClass& uv, const ObjectClass* object, const PointClass* x, const PointClass* c) {
+  XarcMapAt(uv.x, uv.y, object, x, c);
 }
 
-void XarcMapPoint(PointClass* uv, const PointClass* x, const PointClass* c, const PointClass* e) {
-  XarcMapPts(uv->x, uv->y, x, c, e);
+void XarcMapPoint(PointClass& uv, const PointClass& x, const PointClass& c, const PointClass& e) {
+  XarcMapPts(uv.x, uv.y, x, c, e);
 }
 
 bool XarcUnmap(double& x, double& y, double xx, double xy, double cx, double cy, double ex, double ey) {
@@ -183,14 +183,14 @@ bool XarcUnmap(double& x, double& y, double xx, double xy, double cx, double cy,
   return true;
 }
 
-bool XarcUnmapPts(double& x, double& y, const PointClass* x0, const PointClass* c, const PointClass* e) {
-  return XarcUnmap(x, y, x0->x, x0->y, c->x, c->y, e->x, e->y);
+bool XarcUnmapPts(double& x, double& y, const PointClass& x0, const PointClass& c, const PointClass& e) {
+  return XarcUnmap(x, y, x0.x, x0.y, c.x, c.y, e.x, e.y);
 }
 
 bool XarcUnmapAt(double& x, double& y, const ObjectClass* object, const PointClass* x0, const PointClass* c) {
   const PointClass* e = PointAfter(object, c);
   if (e == nullptr) e = c;
-  return XarcUnmapPts(x, y, x0, c, e);
+  return XarcUnmapPts(x, y, *x0, *c, *e);
 }
 
 // --- Samples ---------------------------------------------------------------------
@@ -213,18 +213,17 @@ void XarcSamplePoint(double& x, double& y, double xx, double xy, double cx, doub
   }
 }
 
-void XarcPoint(double& x, double& y, const PointClass* x0, const PointClass* c, const PointClass* e, int i) {
-  XarcSamplePoint(x, y, x0->x, x0->y, c->x, c->y, e->x, e->y, i);
+void XarcPoint(double& x, double& y, const PointClass& x0, const PointClass& c, const PointClass& e, int i) {
+  XarcSamplePoint(x, y, x0.x, x0.y, c.x, c.y, e.x, e.y, i);
 }
 
-void XarcPointPt(PointClass* out, const PointClass* x, const PointClass* c, const PointClass* e, int i) {
-  XarcPoint(out->x, out->y, x, c, e, i);
+void XarcPointPt(PointClass& out, const PointClass& x, const PointClass& c, const PointClass& e, int i) {
+  XarcPoint(out.x, out.y, x, c, e, i);
 }
 
-double XarcStartAngle(const PointClass* point) {
-  if (point == nullptr) return 0;
-  if (point->type == 'X') return -kPi / 2;
-  if (point->type == 'C') return -kPi;
+double XarcStartAngle(const PointClass& point) {
+  if (point.type == 'X') return -kPi / 2;
+  if (point.type == 'C') return -kPi;
   return 0;
 }
 
@@ -258,8 +257,8 @@ bool XarcTangentPoint(const ObjectClass* object, const PointClass* x0, const Poi
 }
 
 bool XarcTangentPointPt(const ObjectClass* object, const PointClass* x0, const PointClass* c,
-                        const PointClass* point, PointClass* out) {
-  return XarcTangentPoint(object, x0, c, point->x, point->y, out->x, out->y);
+                        const PointClass& point, PointClass& out) {
+  return XarcTangentPoint(object, x0, c, point.x, point.y, out.x, out.y);
 }
 
 void XarcCornerFromMidpoint(double xx, double xy, double mx, double my, double& cx, double& cy, double ex,
@@ -273,8 +272,8 @@ void TangentCorner(double x1, double y1, double x2, double y2, double& x3, doubl
   PolarPoint(x2, y2, 0.6 * Distance(x2, y2, x3, y3), AngleOf(x1, y1, x2, y2), x3, y3);
 }
 
-void TangentCornerPt(double x1, double y1, double x2, double y2, PointClass* p3) {
-  TangentCorner(x1, y1, x2, y2, p3->x, p3->y);
+void TangentCornerPt(double x1, double y1, double x2, double y2, PointClass& p3) {
+  TangentCorner(x1, y1, x2, y2, p3.x, p3.y);
 }
 
 // --- Lengths and flattening ------------------------------------------------------
@@ -294,7 +293,7 @@ double SegmentLength(const ObjectClass* object, const PointClass* point) {
   for (int i = 1; i < table.pieces; ++i) {
     double x = 0;
     double y = 0;
-    XarcPoint(x, y, point, next, end, i);
+    XarcPoint(x, y, *point, *next, *end, i);
     length += Distance(px, py, x, y);
     px = x;
     py = y;

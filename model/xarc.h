@@ -63,28 +63,28 @@ extern XarcPiecesCount XarcPieces;
 
 // Replaces (u, v) by the drawing point O + u (X - C) + v (E - C).
 void XarcMap(double& u, double& v, double xx, double xy, double cx, double cy, double ex, double ey);
-void XarcMapPts(double& u, double& v, const PointClass* x, const PointClass* c, const PointClass* e);
+void XarcMapPts(double& u, double& v, const PointClass& x, const PointClass& c, const PointClass& e);
 // E is the point after C in the object's ring.
 void XarcMapAt(double& u, double& v, const ObjectClass* object, const PointClass* x, const PointClass* c);
 // The point holds (u, v) and receives the drawing point.
-void XarcMapAtPt(PointClass* uv, const ObjectClass* object, const PointClass* x, const PointClass* c);
-void XarcMapPoint(PointClass* uv, const PointClass* x, const PointClass* c, const PointClass* e);
+void XarcMapAtPt(PointClass& uv, const ObjectClass* object, const PointClass* x, const PointClass* c);
+void XarcMapPoint(PointClass& uv, const PointClass& x, const PointClass& c, const PointClass& e);
 
 // Replaces the drawing point (x, y) by its curve coordinates. False when the curve is
 // degenerate: all of its legs vanish ((x, y) is then set to C) or X, C and E lie on one
 // line ((x, y) is left alone).
 bool XarcUnmap(double& x, double& y, double xx, double xy, double cx, double cy, double ex, double ey);
-bool XarcUnmapPts(double& x, double& y, const PointClass* x0, const PointClass* c, const PointClass* e);
+bool XarcUnmapPts(double& x, double& y, const PointClass& x0, const PointClass& c, const PointClass& e);
 bool XarcUnmapAt(double& x, double& y, const ObjectClass* object, const PointClass* x0, const PointClass* c);
 
 // Sample i of the curve: i <= 0 gives X itself, i >= XarcPieces - 1 gives E itself.
 void XarcSamplePoint(double& x, double& y, double xx, double xy, double cx, double cy, double ex, double ey,
                      int i);
-void XarcPoint(double& x, double& y, const PointClass* x0, const PointClass* c, const PointClass* e, int i);
-void XarcPointPt(PointClass* out, const PointClass* x, const PointClass* c, const PointClass* e, int i);
+void XarcPoint(double& x, double& y, const PointClass& x0, const PointClass& c, const PointClass& e, int i);
+void XarcPointPt(PointClass& out, const PointClass& x, const PointClass& c, const PointClass& e, int i);
 
 // Unit-circle angle of a curve point by its type: 'X' -pi/2, 'C' -pi, other types 0.
-double XarcStartAngle(const PointClass* point);
+double XarcStartAngle(const PointClass& point);
 
 // A second point of the curve's tangent at the drawing point (x, y) on it. False, with
 // the out point set to C, at E or on a degenerate curve, where there is none.
@@ -94,7 +94,7 @@ bool XarcTangentPoint(double xx, double xy, double cx, double cy, double ex, dou
 bool XarcTangentPoint(const ObjectClass* object, const PointClass* x0, const PointClass* c, double x, double y,
                       double& tx, double& ty);
 bool XarcTangentPointPt(const ObjectClass* object, const PointClass* x0, const PointClass* c,
-                        const PointClass* point, PointClass* out);
+                        const PointClass& point, PointClass& out);
 
 // The corner C that makes the curve from X to E pass through M at its middle.
 void XarcCornerFromMidpoint(double xx, double xy, double mx, double my, double& cx, double& cy, double ex,
@@ -103,7 +103,7 @@ void XarcCornerFromMidpoint(double xx, double xy, double mx, double my, double& 
 // Moves P3 onto the ray P1 -> P2, 0.6 |P2 P3| beyond P2: the corner of a curve that
 // continues the edge P1 P2 without a kink.
 void TangentCorner(double x1, double y1, double x2, double y2, double& x3, double& y3);
-void TangentCornerPt(double x1, double y1, double x2, double y2, PointClass* p3);
+void TangentCornerPt(double x1, double y1, double x2, double y2, PointClass& p3);
 
 // Length of the edge that starts at the point: 0 for 'C' and 'O' points, the chord for
 // 'L', and for a curve the sum of the chords between its samples.
