@@ -19,7 +19,7 @@ double SignedArea(const ObjectClass* object) {
 }
 
 void PointSums::Add(const ObjectClass* object) {
-  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->next) {
+  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     sumX += p->x;
     sumY += p->y;
     ++count;
@@ -27,7 +27,7 @@ void PointSums::Add(const ObjectClass* object) {
 }
 
 void PointBox::Add(const ObjectClass* object) {
-  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->next) {
+  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     if (!any) {
       left = right = p->x;
       bottom = top = p->y;
@@ -62,7 +62,7 @@ bool ObjectCentroidPt(const ObjectClass* object, PointClass& out) { return Objec
 int CountCrossings(const ObjectClass* object, double x1, double y1, double x2, double y2) {
   if (object == nullptr) return 0;
   int total = 0;
-  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->next) {
+  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     const PointClass* next = NextInRing(object, p);
     if (p->type == 'L') {
       if (SegmentsIntersect(p->x, p->y, next->x, next->y, x1, y1, x2, y2, false)) ++total;

@@ -38,7 +38,7 @@ bool BoxesMeet(const Box& a, const Box& b) {
 
 const PointClass* Next(const ObjectClass* object, const PointClass* point) {
   if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(const_cast<PointClass*>(point));
+  return object->NextPoint(point);
 }
 
 void Store(PointClass& out, double x, double y) {

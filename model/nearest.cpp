@@ -169,7 +169,7 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
   if (edgePoint != nullptr) *edgePoint = nullptr;
   if (object == nullptr) return best;
   const bool piece = IsPieceType(object->type);
-  for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->next) {
+  for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     double d = kNothingMeasured;
     double cx = 0;
     double cy = 0;
@@ -225,7 +225,7 @@ double NearestPointOnObjectPt(PointClass& point, const ObjectClass* object, Poin
 
 PointClass* FindPointAt(const ObjectClass* object, double x, double y) {
   if (object == nullptr) return nullptr;
-  for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->next) {
+  for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     if (SamePoint(p->x, p->y, x, y)) return p;
   }
   return nullptr;

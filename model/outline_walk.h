@@ -5,12 +5,14 @@
 #include "model/point.h"
 #include "model/xarc.h"
 
-inline PointClass* FirstPointOf(const ObjectClass* object) { return object == nullptr ? nullptr : object->FirstPoint(); }
+inline PointClass* FirstPointOf(const ObjectClass* object) {
+  return object == nullptr ? nullptr : object->FirstPoint();
+}
 
 // The point after `point` in the object's ring; null when either is absent.
 inline PointClass* NextInRing(const ObjectClass* object, const PointClass* point) {
   if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(const_cast<PointClass*>(point));
+  return object->NextPoint(point);
 }
 
 // 'm' (a marker piece) counts as 'P' wherever a kind of outline is chosen.
@@ -20,7 +22,7 @@ inline bool IsPieceType(int type) { return type == 'P' || type == 'm'; }
 // outline, in chain order, with `table` giving the samples.
 template <class F>
 void ForEachChord(const ObjectClass* object, const XarcSampleTable& table, F&& f) {
-  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->next) {
+  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     if (p->type == 'L') {
       const PointClass* next = NextInRing(object, p);
       f(p->x, p->y, next->x, next->y);

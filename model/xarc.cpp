@@ -109,7 +109,7 @@ const Frame& CachedFrame(double xx, double xy, double cx, double cy, double ex, 
 
 const PointClass* PointAfter(const ObjectClass* object, const PointClass* point) {
   if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(const_cast<PointClass*>(point));
+  return object->NextPoint(point);
 }
 
 }  // namespace
@@ -306,14 +306,14 @@ void DecurveObject(ObjectClass* object) {
   const int pieces = ThreadTableRef().pieces;
   PointClass* p = object->FirstPoint();
   while (p != nullptr) {
-    PointClass* next = p->next;
+    PointClass* next = p->Next();
     if (p->type == 'X') {
       PointClass* c = object->NextPoint(p);
       PointClass* e = c == nullptr ? nullptr : object->NextPoint(c);
       if (c != nullptr && e != nullptr && c != p) {
         // A curve that closes the ring has its corner at the front; the walk then
         // ends at X as before, everything after it having been seen already.
-        const bool cornerFollows = c == p->next;
+        const bool cornerFollows = c == p->Next();
         const double xx = p->x, xy = p->y, cx = c->x, cy = c->y, ex = e->x, ey = e->y;
         PointClass* after = c;
         for (int i = 2; i <= pieces - 2; ++i) {
@@ -324,7 +324,7 @@ void DecurveObject(ObjectClass* object) {
         }
         XarcSamplePoint(c->x, c->y, xx, xy, cx, cy, ex, ey, 1);
         c->type = 'L';
-        if (cornerFollows) next = after->next;
+        if (cornerFollows) next = after->Next();
       }
       p->type = 'L';
     }
