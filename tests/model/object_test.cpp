@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "model/drawing.h"
 #include "tests/support/fake_drawing_interface.h"
@@ -267,13 +268,38 @@ TEST(ObjectTest, SplitAtOpenPointsReplacesTheObjectInPlace) {
   EXPECT_EQ(second->layer, 4);
 }
 
-TEST(ObjectTest, SplitAtOpenPointsDropsRepeatedOpenPoints) {
+struct SplitCase {
+  const char* types;
+  bool alive;                          // the object itself is still there
+  std::vector<std::string> resulting;  // names of the drawing's objects' points
+};
+
+class SplitAtOpenPointsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitAtOpenPointsTest, CutsAfterInnerOpenPoints) {
+  const SplitCase& c = GetParam();
   ScopedCurrentDrawing current;
-  ObjectClass* object = AddOutline(*current, "LOOL");
-  EXPECT_TRUE(object->SplitAtOpenPoints());  // one open point remains: rotated only
-  EXPECT_EQ(NamesOf(object), "p3 p0 p1");
-  EXPECT_EQ(TypesOf(object), "LLO");
+  ObjectClass* object = AddOutline(*current, c.types);
+  EXPECT_EQ(object->SplitAtOpenPoints(), c.alive);
+  std::vector<std::string> resulting;
+  for (ObjectClass* o : current->Objects()) resulting.push_back(NamesOf(o));
+  EXPECT_EQ(resulting, c.resulting);
+  for (ObjectClass* o : current->Objects()) {
+    if (o->PointCount() > 1) {
+      EXPECT_EQ(o->LastPoint()->type, 'O') << NamesOf(o);
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitAtOpenPointsTest,
+    ::testing::Values(
+        SplitCase{"LOLOLO", false, {"p0 p1", "p2 p3", "p4 p5"}},
+        SplitCase{"LOOL", true, {"p3 p0 p1"}},       // a repeated open point goes; rotated
+        SplitCase{"OLLO", true, {"p1 p2 p3"}},       // the last open point repeats the first
+        SplitCase{"LLLO", true, {"p0 p1 p2 p3"}},    // nothing to cut
+        SplitCase{"OO", false, {}},                  // one point left: removed
+        SplitCase{"O", true, {"p0"}}));              // too short to look at
 
 TEST(ObjectTest, RepairNeverDeletesAnObjectThatTheCurrentDrawingDoesNotHold) {
   ScopedCurrentDrawing current;
