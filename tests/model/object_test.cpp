@@ -329,6 +329,12 @@ TEST(ObjectTest, CopyFromMakesAnIndependentDeepCopyWithoutTheFillPicture) {
   ASSERT_NE(copy->MainPlaidPoint(), nullptr);
   EXPECT_EQ(copy->MainPlaidPoint()->x, 2);
 
+  // Copying again replaces what the first copy made.
+  copy->CopyFrom(*source);
+  EXPECT_EQ(copy->PlaidPoints().Count(), 2u);
+  EXPECT_EQ(copy->PointCount(), 4);
+  EXPECT_TRUE(copy->IsSameAs(*source));
+
   copy->FirstPoint()->Arrow()->SetDx(9, 0);
   copy->FirstPoint()->x = 7;
   EXPECT_EQ(source->FirstPoint()->Arrow()->GetDx(0), 0.5);
