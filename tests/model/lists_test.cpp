@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,14 @@ TEST(ListsTest, TIDoubleListAddsAtTheFrontAndOwnsWhenAsked) {
   }
   EXPECT_EQ(Item::alive, 0);
 
-  Item a(1), b(2);
+  auto a = std::make_unique<Item>(1);
+  auto b = std::make_unique<Item>(2);
   {
     TIDoubleListImp<Item> borrowing(false);
-    borrowing.Add(&a);
-    borrowing.Add(&b);
-    EXPECT_TRUE(borrowing.Remove(&a));
-    EXPECT_FALSE(borrowing.Remove(&a));
+    borrowing.Add(a.get());
+    borrowing.Add(b.get());
+    EXPECT_TRUE(borrowing.Remove(a.get()));
+    EXPECT_FALSE(borrowing.Remove(a.get()));
   }
   EXPECT_EQ(Item::alive, 2);  // a non-owning list deletes nothing
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "model/drawing.h"
@@ -181,6 +182,10 @@ struct NormalizeCase {
   const char* expected;  // nullptr: the object is removed from the drawing
 };
 
+void PrintTo(const NormalizeCase& c, std::ostream* os) {
+  *os << c.types << (c.wasOpen ? " was open" : "");
+}
+
 class NormalizePointTypesTest : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizePointTypesTest, RepairsLetters) {
@@ -225,6 +230,8 @@ struct DuplicateCase {
   bool usable;
   const char* expected;
 };
+
+void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.types; }
 
 class RemoveDuplicatePointsTest : public ::testing::TestWithParam<DuplicateCase> {};
 
@@ -273,6 +280,8 @@ struct SplitCase {
   bool alive;                          // the object itself is still there
   std::vector<std::string> resulting;  // names of the drawing's objects' points
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.types; }
 
 class SplitAtOpenPointsTest : public ::testing::TestWithParam<SplitCase> {};
 
