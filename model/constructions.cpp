@@ -192,6 +192,9 @@ void MatchXarcCorner(const PointClass& x1, const PointClass& c1, const PointClas
                      PointClass& c2, const PointClass& e2) {
   const double a = DirectionOf(x1.x - c1.x, x1.y - c1.y);
   const double b = DirectionOf(c1.x - e1.x, c1.y - e1.y);
+  // Parallel legs never meet; rounding in sin and cos would otherwise put the corner
+  // some 1e16 inches away.
+  if (std::fabs(std::sin(a - b)) < 1e-12) return;
   double x = 0;
   double y = 0;
   if (IntersectInfiniteLines(x2.x, x2.y, x2.x + std::cos(a), x2.y + std::sin(a), e2.x, e2.y, e2.x + std::cos(b),

@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
+#include "model/undo_store.h"
 #include "model/xarc.h"
 
 namespace geometrytest {
@@ -22,6 +24,26 @@ class ScopedXarcPieces {
   int old_;
 };
 
+// A drawing that is the current drawing while the guard lives.
+class ScopedCurrentDrawing {
+ public:
+  ScopedCurrentDrawing() : old_(UndoStore.Override()) { UndoStore.SetOverride(&drawing); }
+  ~ScopedCurrentDrawing() {
+    if (old_ != nullptr) {
+      UndoStore.SetOverride(old_);
+    } else {
+      UndoStore.ClearOverride();
+    }
+  }
+  ScopedCurrentDrawing(const ScopedCurrentDrawing&) = delete;
+  ScopedCurrentDrawing& operator=(const ScopedCurrentDrawing&) = delete;
+
+  DrawingData drawing;
+
+ private:
+  DrawingData* old_;
+};
+
 struct Pt {
   double x;
   double y;
@@ -31,6 +53,13 @@ struct Pt {
 // An object of the given kind with the points in order.
 inline std::unique_ptr<ObjectClass> MakeObject(int kind, std::initializer_list<Pt> points) {
   auto object = std::make_unique<ObjectClass>(kind);
+  for (const Pt& p : points) object->AddPoint(p.x, p.y, p.type);
+  return object;
+}
+
+// The same, appended to a drawing (which owns it).
+inline ObjectClass* AddObjectTo(DrawingData& drawing, int kind, std::initializer_list<Pt> points) {
+  ObjectClass* object = drawing.AddObject(kind);
   for (const Pt& p : points) object->AddPoint(p.x, p.y, p.type);
   return object;
 }
