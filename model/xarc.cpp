@@ -7,6 +7,7 @@
 #include "model/intersections.h"
 #include "model/nearest.h"
 #include "model/object.h"
+#include "model/outline_walk.h"
 #include "model/point.h"
 #include "model/tolerance.h"
 
@@ -108,8 +109,7 @@ const Frame& CachedFrame(double xx, double xy, double cx, double cy, double ex, 
 }
 
 const PointClass* PointAfter(const ObjectClass* object, const PointClass* point) {
-  if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(point);
+  return NextInRing(object, point);
 }
 
 }  // namespace
@@ -308,8 +308,8 @@ void DecurveObject(ObjectClass* object) {
   while (p != nullptr) {
     PointClass* next = p->Next();
     if (p->type == 'X') {
-      PointClass* c = object->NextPoint(p);
-      PointClass* e = c == nullptr ? nullptr : object->NextPoint(c);
+      PointClass* c = NextInRing(object, p);
+      PointClass* e = NextInRing(object, c);
       if (c != nullptr && e != nullptr && c != p) {
         // A curve that closes the ring has its corner at the front; the walk then
         // ends at X as before, everything after it having been seen already.
