@@ -1,6 +1,6 @@
 // Outline geometry on pieces of 100, 1000 and 10000 points, half of them on curves:
-// the containment test, the nearest point of the outline and the crossings of one
-// segment with the outline. Each should cost a fixed time per outline point; the
+// the containment test, the nearest point of the outline, the crossings of one
+// segment with the outline, and flattening the curves. Each should cost a fixed time per outline point; the
 // "items" rate is outline points per second.
 #include <benchmark/benchmark.h>
 
@@ -66,8 +66,26 @@ void BM_SegmentCrossingsWithObject(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_DecurveObject(benchmark::State& state) {
+  Setup(state);
+  auto piece = MakePiece(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copy = std::make_unique<ObjectClass>('P');
+    copy->CopyFrom(*piece);
+    state.ResumeTiming();
+    DecurveObject(copy.get());
+    benchmark::DoNotOptimize(copy->FirstPoint());
+    state.PauseTiming();
+    copy.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_PointInObject)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_NearestPointOnObject)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SegmentCrossingsWithObject)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_DecurveObject)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace

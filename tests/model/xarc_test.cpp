@@ -64,6 +64,16 @@ TEST(XarcTable, RefusesCountsThatCannotMakeATable) {
   EXPECT_EQ(static_cast<int>(XarcPieces), 20);
 }
 
+TEST(XarcTable, AReleasedTableIsBuiltAgainForTheSameCount) {
+  ScopedXarcPieces pieces(30);
+  const auto held = CurrentXarcSampleTable();
+  ReleaseXarcSampleTable();
+  EXPECT_EQ(held->pieces, 30);  // still usable by whoever holds it
+  EXPECT_EQ(static_cast<int>(XarcPieces), 30);
+  EXPECT_NE(CurrentXarcSampleTable(), held);
+  EXPECT_EQ(CurrentXarcSampleTable()->cosines.size(), 30u);
+}
+
 TEST(XarcTable, TwoPiecesSampleOnlyTheEnds) {
   ScopedXarcPieces pieces(2);
   double x = 0, y = 0;
