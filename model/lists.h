@@ -11,6 +11,8 @@
 // InternalList;`). It keeps the first and the last item, so appending is cheap;
 // it is the form of an object's point chain, its plaid points, the drawing's
 // object list and a symbol's parts. An item belongs to at most one list.
+//
+// A walk over either list must not remove the item it stands on.
 #include <cstddef>
 #include <iterator>
 #include <memory>

@@ -413,6 +413,8 @@ void ObjectClass::CopyFrom(const ObjectClass& other) {
                               ? other.mainPlaid_
                               : nullptr;
   PointClass* newMain = nullptr;
+  // A copy has exactly the other's plaid points, also when this object had some.
+  plaids_.Clear();
   for (PointClass* p : other.plaids_) {
     auto* copy = new PointClass;
     copy->CopyFrom(*p);

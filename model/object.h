@@ -160,7 +160,8 @@ class ObjectClass : public NameType, public DrawFlags {
   // number, name, text, font, angle, size and width.
   void CopyAttributes(const ObjectClass& other);
   // Deep copy of attributes, plaid points (with the main one), points and symbol
-  // name. The fill picture is not copied.
+  // name; this object's own points and plaid points are replaced. The fill picture
+  // is not copied.
   void CopyFrom(const ObjectClass& other);
   bool IsSameAs(const ObjectClass& other) const;
   // Kinds 1-5 set that notch, 6 removes it; NotchDir from the outline's orientation.
