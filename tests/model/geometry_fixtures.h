@@ -7,7 +7,6 @@
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
-#include "model/undo_store.h"
 #include "model/xarc.h"
 
 namespace geometrytest {
@@ -22,26 +21,6 @@ class ScopedXarcPieces {
 
  private:
   int old_;
-};
-
-// A drawing that is the current drawing while the guard lives.
-class ScopedCurrentDrawing {
- public:
-  ScopedCurrentDrawing() : old_(UndoStore.Override()) { UndoStore.SetOverride(&drawing); }
-  ~ScopedCurrentDrawing() {
-    if (old_ != nullptr) {
-      UndoStore.SetOverride(old_);
-    } else {
-      UndoStore.ClearOverride();
-    }
-  }
-  ScopedCurrentDrawing(const ScopedCurrentDrawing&) = delete;
-  ScopedCurrentDrawing& operator=(const ScopedCurrentDrawing&) = delete;
-
-  DrawingData drawing;
-
- private:
-  DrawingData* old_;
 };
 
 struct Pt {

@@ -12,13 +12,15 @@
 #include "model/font_type.h"
 #include "model/symbol.h"
 #include "tests/model/geometry_fixtures.h"
+#include "tests/support/fake_drawing_interface.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 
 using geometrytest::AddObjectTo;
 using geometrytest::MakeObject;
 using geometrytest::MakeOutline;
-using geometrytest::ScopedCurrentDrawing;
+using testsupport::ScopedCurrentDrawing;
 using geometrytest::ScopedXarcPieces;
 
 constexpr double kPi = 3.141592653589793;
@@ -113,7 +115,7 @@ TEST(ObjectExtentTest, TextNeedsTheMetricsService) {
 
 TEST(ObjectExtentTest, InsertBoxHoldsThePlacedParts) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   auto symbol = std::make_unique<SymbolClass>("Mark");
   ObjectClass* part = symbol->AddObject('P');
   for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 2.0}, {0.0, 2.0}}) part->AddPoint(x, y, 'L');
@@ -187,7 +189,7 @@ TEST(ExtentTransformsTest, MoveScaleAndTurn) {
 
 TEST(MarkerBoundsTest, VisiblePiecesAndYardageUnits) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   drawing.YardageUnit = 36;
   double right = 9, top = 9, left = 9, bottom = 9;
   int count = 9;
@@ -217,6 +219,17 @@ TEST(MarkerBoundsTest, VisiblePiecesAndYardageUnits) {
   drawing.MarkerBounds(right, top, left, bottom, count);
   EXPECT_EQ(right, 72);
   EXPECT_EQ(count, 3);
+
+  // Only visible pieces count.
+  testsupport::FakeDrawingInterface notifier;
+  notifier.visible = [marker](const ObjectClass* object) { return object != marker; };
+  {
+    testsupport::ScopedDrawingNotifier installed(&notifier);
+    drawing.MarkerBounds(right, top, left, bottom, count);
+  }
+  EXPECT_EQ(right, 20);
+  EXPECT_EQ(bottom, 0);
+  EXPECT_EQ(count, 1);
 
   drawing.YardageUnit = 0;
   drawing.MarkerBounds(right, top, left, bottom, count);

@@ -6,11 +6,12 @@
 
 #include "model/drawing.h"
 #include "tests/model/geometry_fixtures.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 
 using geometrytest::AddObjectTo;
-using geometrytest::ScopedCurrentDrawing;
+using testsupport::ScopedCurrentDrawing;
 using geometrytest::TypesOf;
 
 constexpr double kPi = 3.141592653589793;
@@ -34,7 +35,7 @@ void ExpectPositionsNear(const ObjectClass& object, const Positions& expected, c
 
 TEST(ExplodeSegmentsTest, ClosedTriangleAndACurve) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   ObjectClass* triangle = AddObjectTo(drawing, 'P', {{0, 0, 'L'}, {4, 0, 'L'}, {0, 3, 'L'}});
   triangle->layer = 7;
   ObjectClass* after = AddObjectTo(drawing, 'P', {{9, 9, 'L'}});
@@ -60,7 +61,7 @@ TEST(ExplodeSegmentsTest, ClosedTriangleAndACurve) {
 
 TEST(AddOffsetCopyTest, MovesEveryPointOutwardByTheOffsetDistance) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   drawing.OffsetDistance = 0.5;
   ObjectClass* clockwise = AddObjectTo(drawing, 'P', {{0, 0, 'L'}, {0, 1, 'L'}, {1, 1, 'L'}, {1, 0, 'L'}});
   ObjectClass* counter = AddObjectTo(drawing, 'P', {{0, 0, 'L'}, {1, 0, 'L'}, {1, 1, 'L'}, {0, 1, 'L'}});
@@ -74,7 +75,7 @@ TEST(AddOffsetCopyTest, MovesEveryPointOutwardByTheOffsetDistance) {
 
 TEST(RotateObjectTest, PointsAndArrowOffsetsTurnAboutTheCentre) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   ObjectClass* target = AddObjectTo(drawing, 'P', {{1, 0, 'L'}, {2, 0, 'L'}, {5, 5, 'L'}});
   ObjectClass* source = AddObjectTo(drawing, 'P', {{1, 0, 'L'}, {3, 1, 'L'}});
   target->FirstPoint()->NewArrow(0, 0, "A");
@@ -101,7 +102,7 @@ TEST(RotateObjectTest, PointsAndArrowOffsetsTurnAboutTheCentre) {
 
 TEST(RotateObjectTest, ATextTurnsOnceAlsoWhenItIsItsOwnSource) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   ObjectClass* text = AddObjectTo(drawing, 'T', {{2, 1, 'L'}});
   text->AddPlaidPoint(2, 2);
   text->SetAngle(0.25);
@@ -117,7 +118,7 @@ TEST(RotateObjectTest, ATextTurnsOnceAlsoWhenItIsItsOwnSource) {
 
 TEST(RotatePointTest, APointAtTheCentreStaysAndTheAngleFollowsTheSource) {
   ScopedCurrentDrawing current;
-  DrawingData& drawing = current.drawing;
+  DrawingData& drawing = *current;
   ObjectClass* insert = AddObjectTo(drawing, 'I', {{3, 4, 'L'}});
   ObjectClass* saved = AddObjectTo(drawing, 'I', {{3, 4, 'L'}});
   saved->SetAngle(1);
