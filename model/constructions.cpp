@@ -192,6 +192,9 @@ void MatchXarcCorner(const PointClass& x1, const PointClass& c1, const PointClas
                      PointClass& c2, const PointClass& e2) {
   const double a = DirectionOf(x1.x - c1.x, x1.y - c1.y);
   const double b = DirectionOf(c1.x - e1.x, c1.y - e1.y);
+  // Parallel legs never meet; rounding in sin and cos would otherwise put the corner
+  // some 1e16 inches away.
+  if (std::fabs(std::sin(a - b)) < 1e-12) return;
   double x = 0;
   double y = 0;
   if (IntersectInfiniteLines(x2.x, x2.y, x2.x + std::cos(a), x2.y + std::sin(a), e2.x, e2.y, e2.x + std::cos(b),
@@ -351,8 +354,8 @@ PointClass* InsertCutPoint(ObjectClass* source, const PointClass& target, const 
   if (edge == nullptr) return nullptr;
   if (edge->type == 'L') return source->AddPoint(target.x, target.y, 'L', edge);
   if (edge->type != 'X') return edge;
-  PointClass* c = source->NextPoint(edge);
-  PointClass* e = source->NextPoint(c);
+  PointClass* c = NextInRing(source, edge);
+  PointClass* e = NextInRing(source, c);
   if (SamePointPt(*e, lineStart) || SamePointPt(*e, lineEnd)) return e;
   // Split the curve at the nearest point: X, C, S, C2, E, the two halves on the old
   // curve (SplitXarc reads X, C and E before it moves C).
@@ -386,9 +389,9 @@ void SplitObjectByLine(ObjectClass* result, ObjectClass* source, const ObjectCla
   AppendCopy(result, *endCut);
   if (endCut->type == 'X') endCut->type = 'L';
   // The run from the end cut round to the start cut leaves the source.
-  PointClass* p = source->NextPoint(endCut);
+  PointClass* p = NextInRing(source, endCut);
   while (p != nullptr && p != startCut && p != endCut) {
-    PointClass* following = source->NextPoint(p);
+    PointClass* following = NextInRing(source, p);
     AppendCopy(result, *p);
     source->DeletePoint(p);
     p = following;
@@ -405,9 +408,9 @@ void ReplacePointRun(ObjectClass* a, PointClass* p, PointClass* q, ObjectClass* 
   const int rType = haveR ? r->type : 0;
   // The run P .. Q in A's order, wrapping at the end.
   std::vector<PointClass*> run;
-  for (PointClass* m = p;; m = a->NextPoint(m)) {
+  for (PointClass* m = p;; m = NextInRing(a, m)) {
     run.push_back(m);
-    if (m == q || a->NextPoint(m) == p) break;
+    if (m == q || NextInRing(a, m) == p) break;
   }
   std::vector<std::unique_ptr<PointClass>> removed;
   removed.reserve(run.size());
@@ -459,11 +462,11 @@ void ClipLineToObject(ObjectClass* object, ObjectClass* line) {
   for (const PointClass* p = object->FirstPoint(); p != nullptr; p = p->Next()) {
     double hx = 0, hy = 0;
     bool hit = false;
-    const PointClass* next = object->NextPoint(p);
+    const PointClass* next = NextInRing(object, p);
     if (p->type == 'L') {
       hit = IntersectSegments(p->x, p->y, next->x, next->y, l1->x, l1->y, l2->x, l2->y, hx, hy, true);
     } else if (p->type == 'X') {
-      const PointClass* e = object->NextPoint(next);
+      const PointClass* e = NextInRing(object, next);
       double h2x = 0, h2y = 0;
       hit = IntersectSegmentXarc(p->x, p->y, next->x, next->y, e->x, e->y, l1->x, l1->y, l2->x, l2->y, hx, hy, h2x,
                                  h2y, true) > 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/object.h"
+#include "model/outline_walk.h"
 #include "model/point.h"
 #include "model/tolerance.h"
 #include "model/xarc.h"
@@ -36,10 +37,7 @@ bool BoxesMeet(const Box& a, const Box& b) {
          b.bottom <= a.top + slack;
 }
 
-const PointClass* Next(const ObjectClass* object, const PointClass* point) {
-  if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(point);
-}
+const PointClass* Next(const ObjectClass* object, const PointClass* point) { return NextInRing(object, point); }
 
 void Store(PointClass& out, double x, double y) {
   out.x = x;

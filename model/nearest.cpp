@@ -132,33 +132,42 @@ void NearestOnXarcChordsPt(const PointClass& x, const PointClass& c, const Point
   NearestOnXarcChords(x.x, x.y, c.x, c.y, e.x, e.y, point.x, point.y);
 }
 
+namespace {
+
+// The nearest point of the curve X-C-E to P: on its chords when P lies in the curve's
+// sector, else the nearer end.
+double NearestOnCurve(const PointClass& x, const PointClass& c, const PointClass& e, double px, double py,
+                      double& nx, double& ny) {
+  double u = px;
+  double v = py;
+  if (!XarcUnmapPts(u, v, x, c, e)) return DistanceToSegment(px, py, x.x, x.y, c.x, c.y, nx, ny);
+  const double a = (NearlyEqual(u, 0, 0) && NearlyEqual(v, 0, 0)) ? 0 : NormalizeAngle(std::atan2(v, u));
+  if (NormalizeAngle(XarcStartAngle(x)) > a && NormalizeAngle(XarcStartAngle(c)) < a) {
+    nx = px;
+    ny = py;
+    NearestOnXarcChords(x.x, x.y, c.x, c.y, e.x, e.y, nx, ny);
+    return Distance(px, py, nx, ny);
+  }
+  const double de = Distance(e.x, e.y, px, py);
+  const double dx = Distance(x.x, x.y, px, py);
+  if (de < dx) {
+    nx = e.x;
+    ny = e.y;
+    return de;
+  }
+  nx = x.x;
+  ny = x.y;
+  return dx;
+}
+
+}  // namespace
+
 double NearestPointOnXarc(const ObjectClass* object, const PointClass* x, const PointClass& p,
                           PointClass& nearest) {
   const PointClass* c = NextInRing(object, x);
   const PointClass* e = NextInRing(object, c);
-  if (c == nullptr || e == nullptr) return DistanceToSegmentPt(p, *x, *x, nearest);
-  double u = p.x;
-  double v = p.y;
-  if (!XarcUnmapPts(u, v, *x, *c, *e)) return DistanceToSegmentPt(p, *x, *c, nearest);
-  const double a = (NearlyEqual(u, 0, 0) && NearlyEqual(v, 0, 0)) ? 0 : NormalizeAngle(std::atan2(v, u));
-  if (NormalizeAngle(XarcStartAngle(*x)) > a && NormalizeAngle(XarcStartAngle(*c)) < a) {
-    double nx = p.x;
-    double ny = p.y;
-    NearestOnXarcChords(x->x, x->y, c->x, c->y, e->x, e->y, nx, ny);
-    nearest.x = nx;
-    nearest.y = ny;
-    return Distance(p.x, p.y, nx, ny);
-  }
-  const double de = Distance(e->x, e->y, p.x, p.y);
-  const double dx = Distance(x->x, x->y, p.x, p.y);
-  if (de < dx) {
-    nearest.x = e->x;
-    nearest.y = e->y;
-    return de;
-  }
-  nearest.x = x->x;
-  nearest.y = x->y;
-  return dx;
+  if (c == nullptr || e == nullptr) return kNothingMeasured;
+  return NearestOnCurve(*x, *c, *e, p.x, p.y, nearest.x, nearest.y);
 }
 
 double NearestPointOnObject(double px, double py, const ObjectClass* object, double& nx, double& ny,
@@ -185,14 +194,9 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
         break;
       }
       case 'X': {
-        if (piece && NextInRing(object, p) != nullptr) {
-          PointClass target;
-          target.x = px;
-          target.y = py;
-          PointClass found;
-          d = NearestPointOnXarc(object, p, target, found);
-          cx = found.x;
-          cy = found.y;
+        if (piece) {
+          const PointClass* c = NextInRing(object, p);
+          d = NearestOnCurve(*p, *c, *NextInRing(object, c), px, py, cx, cy);
           measured = true;
         }
         break;

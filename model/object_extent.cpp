@@ -120,12 +120,16 @@ void PolylineExtent(ObjectExtent& extent, const ObjectClass* object) {
     } else if (p->type == 'X') {
       const PointClass* c = NextInRing(object, p);
       const PointClass* e = NextInRing(object, c);
-      for (int i = 0; i < table->pieces; ++i) {
-        double x = 0;
-        double y = 0;
-        XarcPoint(x, y, *p, *c, *e, i);
-        box.Add(x, y);
+      // Samples 0 .. pieces - 1: X, the mapped table entries, E.
+      const double ax = p->x - c->x, ay = p->y - c->y, bx = e->x - c->x, by = e->y - c->y;
+      const double ox = c->x + ax + bx, oy = c->y + ay + by;
+      box.Add(p->x, p->y);
+      for (int i = 1; i < table->pieces - 1; ++i) {
+        const double u = table->cosines[static_cast<std::size_t>(i)];
+        const double v = table->sines[static_cast<std::size_t>(i)];
+        box.Add(ax * u + bx * v + ox, ay * u + by * v + oy);
       }
+      box.Add(e->x, e->y);
     }
   }
   box.StoreInto(extent);

@@ -39,7 +39,7 @@ bool ObjectClass::ExplodeSegments() {
       PointClass* copy = segment->InsertPointAfter(nullptr);
       copy->CopyFrom(*source);
       if (i == count - 1) copy->type = 'O';
-      source = NextPoint(source);
+      source = NextInRing(this, source);
     }
     drawing->MoveObjectBefore(segment.release(), following);
   }
@@ -53,8 +53,10 @@ ObjectClass* DrawingData::AddOffsetCopy(const ObjectClass* object) {
   const int side = SignedArea(object) < 0 ? 1 : 0;
   const double d = OffsetDistance;
   PointClass* q = copy->FirstPoint();
+  const PointClass* previous = object->LastPoint();
   for (const PointClass* p = object->FirstPoint(); p != nullptr && q != nullptr; p = p->Next(), q = q->Next()) {
-    OffsetCorner(*object->PrevPoint(p), *p, *object->NextPoint(p), d, d, side, *q);
+    OffsetCorner(*previous, *p, *NextInRing(object, p), d, d, side, *q);
+    previous = p;
   }
   return copy;
 }

@@ -9,10 +9,14 @@ inline PointClass* FirstPointOf(const ObjectClass* object) {
   return object == nullptr ? nullptr : object->FirstPoint();
 }
 
-// The point after `point` in the object's ring; null when either is absent.
+// The point after `point` in the object's ring (the first after the last); null when
+// either is absent. The point must be one of the object's: unlike
+// ObjectClass::NextPoint this does not search the chain for it, so walking an outline
+// costs a fixed time per point.
 inline PointClass* NextInRing(const ObjectClass* object, const PointClass* point) {
   if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(point);
+  PointClass* next = point->Next();
+  return next != nullptr ? next : object->FirstPoint();
 }
 
 // 'm' (a marker piece) counts as 'P' wherever a kind of outline is chosen.

@@ -1,12 +1,15 @@
 #include "model/xarc.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 #include "model/intersections.h"
 #include "model/nearest.h"
 #include "model/object.h"
+#include "model/outline_walk.h"
 #include "model/point.h"
 #include "model/tolerance.h"
 
@@ -108,8 +111,7 @@ const Frame& CachedFrame(double xx, double xy, double cx, double cy, double ex, 
 }
 
 const PointClass* PointAfter(const ObjectClass* object, const PointClass* point) {
-  if (object == nullptr || point == nullptr) return nullptr;
-  return object->NextPoint(point);
+  return NextInRing(object, point);
 }
 
 }  // namespace
@@ -129,6 +131,15 @@ bool SetXarcPieces(int pieces) {
 void BuildXarcTable() {
   std::lock_guard<std::mutex> lock(g_tableMutex);
   InstallLocked(g_pieces);
+}
+
+void ReleaseXarcSampleTable() {
+  {
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    g_table.reset();
+    g_generation.fetch_add(1, std::memory_order_release);
+  }
+  t_table.table.reset();
 }
 
 XarcPiecesCount::operator int() const { return ThreadTableRef().pieces; }
@@ -302,33 +313,50 @@ double SegmentLength(const ObjectClass* object, const PointClass* point) {
 }
 
 void DecurveObject(ObjectClass* object) {
-  if (object == nullptr) return;
-  const int pieces = ThreadTableRef().pieces;
-  PointClass* p = object->FirstPoint();
-  while (p != nullptr) {
-    PointClass* next = p->Next();
-    if (p->type == 'X') {
-      PointClass* c = object->NextPoint(p);
-      PointClass* e = c == nullptr ? nullptr : object->NextPoint(c);
-      if (c != nullptr && e != nullptr && c != p) {
-        // A curve that closes the ring has its corner at the front; the walk then
-        // ends at X as before, everything after it having been seen already.
-        const bool cornerFollows = c == p->Next();
-        const double xx = p->x, xy = p->y, cx = c->x, cy = c->y, ex = e->x, ey = e->y;
-        PointClass* after = c;
-        for (int i = 2; i <= pieces - 2; ++i) {
-          double x = 0;
-          double y = 0;
-          XarcSamplePoint(x, y, xx, xy, cx, cy, ex, ey, i);
-          after = object->AddPoint(x, y, 'L', after);
-        }
-        XarcSamplePoint(c->x, c->y, xx, xy, cx, cy, ex, ey, 1);
-        c->type = 'L';
-        if (cornerFollows) next = after->Next();
+  if (object == nullptr || object->FirstPoint() == nullptr) return;
+  const auto table = CurrentXarcSampleTable();
+  const int pieces = table->pieces;
+  // Plan the new chain first: every point in order, each curve's inner samples
+  // 2 .. pieces - 2 right after its corner; then relink it in one pass (inserting
+  // point by point would search the chain for every new point).
+  std::vector<PointClass*> points;
+  for (PointClass* p = object->FirstPoint(); p != nullptr; p = p->Next()) points.push_back(p);
+  const std::size_t n = points.size();
+  struct Curve {
+    double xx, xy, cx, cy, ex, ey;
+  };
+  std::vector<Curve> curves;
+  std::vector<char> cornerTaken(n, 0);
+  std::vector<std::size_t> curveOfCorner(n, SIZE_MAX);
+  for (std::size_t i = 0; i < n; ++i) {
+    const PointClass* x = points[i];
+    if (x->type != 'X' || cornerTaken[i] || n < 2) continue;
+    const std::size_t c = (i + 1) % n;
+    const std::size_t e = (i + 2) % n;
+    if (cornerTaken[c]) continue;
+    cornerTaken[c] = 1;
+    curveOfCorner[c] = curves.size();
+    curves.push_back({x->x, x->y, points[c]->x, points[c]->y, points[e]->x, points[e]->y});
+  }
+  if (!curves.empty()) {
+    while (PointClass* first = object->FirstPoint()) object->UnlinkPoint(first);
+    for (std::size_t i = 0; i < n; ++i) {
+      PointClass* p = points[i];
+      object->LinkPointBefore(p, nullptr);
+      if (curveOfCorner[i] == SIZE_MAX) continue;
+      const Curve& curve = curves[curveOfCorner[i]];
+      for (int k = 2; k <= pieces - 2; ++k) {
+        PointClass* sample = object->InsertPointAfter(nullptr);
+        XarcSamplePoint(sample->x, sample->y, curve.xx, curve.xy, curve.cx, curve.cy, curve.ex, curve.ey, k);
+        sample->type = 'L';
       }
+      XarcSamplePoint(p->x, p->y, curve.xx, curve.xy, curve.cx, curve.cy, curve.ex, curve.ey, 1);
       p->type = 'L';
     }
-    p = next;
+  }
+  // No curve is left: every start becomes straight.
+  for (PointClass* p : points) {
+    if (p->type == 'X') p->type = 'L';
   }
 }
 

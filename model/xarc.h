@@ -50,6 +50,11 @@ bool SetXarcPieces(int pieces);
 // Builds a fresh table for the current count and swaps it in.
 void BuildXarcTable();
 
+// Drops the shared table (at shut-down). Tables that other threads still hold stay
+// valid until they let go of them, and the next sampling builds a new table for the
+// same count.
+void ReleaseXarcSampleTable();
+
 // `XarcPieces` reads as the int sample count of the table in force; assigning to it is
 // SetXarcPieces (a refused count leaves it as it was).
 class XarcPiecesCount {
