@@ -1,0 +1,339 @@
+#include "foundation/file_helpers.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+
+#include "foundation/atomic_file.h"
+#include "foundation/data_folders.h"
+#include "foundation/text_helpers.h"
+#include "platform/shell_folders.h"
+
+namespace {
+
+bool HasNul(const AnsiString& text) { return text.find('\0') != AnsiString::npos; }
+
+void CheckPathText(const AnsiString& path) {
+  if (HasNul(path)) throw FileError("Invalid character in path");
+}
+
+// The two-part combination that JoinPath chains.
+AnsiString Combine(const AnsiString& first, const AnsiString& second) {
+  if (first.empty()) return second;
+  if (second.empty()) return first;
+  if (second.front() == '/') return second;
+  if (first.back() == '/') return first + second;
+  return first + "/" + second;
+}
+
+bool StatPath(const AnsiString& path, struct stat& info) {
+  if (path.empty() || HasNul(path)) return false;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool Exists(const AnsiString& path) {
+  struct stat info {};
+  if (path.empty() || HasNul(path)) return false;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool SameFile(const AnsiString& a, const AnsiString& b) {
+  struct stat first {}, second {};
+  return StatPath(a, first) && StatPath(b, second) && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+bool ReadBytes(const AnsiString& path, AnsiString& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+AnsiString WithSlashes(AnsiString name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return name;
+}
+
+}  // namespace
+
+void StringList::AddUnique(const AnsiString& text) {
+  for (const auto& item : items_)
+    if (item == text) return;
+  items_.push_back(text);
+}
+
+// ---- Path texts ----
+
+AnsiString JoinPath(const AnsiString& p1, const AnsiString& p2, const AnsiString& p3,
+                    const AnsiString& p4) {
+  AnsiString r = Combine(p1, p2);
+  if (!p3.empty()) r = Combine(r, p3);
+  if (!p4.empty()) r = Combine(r, p4);
+  return FullPath(r);
+}
+
+AnsiString FullPath(const AnsiString& path) {
+  CheckPathText(path);
+  if (path.empty()) return "";
+  AnsiString absolute = path;
+  if (absolute.front() != '/') {
+    AnsiString base = CurrentFolder();
+    if (base.empty()) base = "/";
+    absolute = Combine(base, absolute);
+  }
+  const bool trailing = absolute.back() == '/';
+  std::vector<AnsiString> steps;
+  std::size_t pos = 0;
+  while (pos <= absolute.size()) {
+    std::size_t next = absolute.find('/', pos);
+    if (next == AnsiString::npos) next = absolute.size();
+    const AnsiString step = absolute.substr(pos, next - pos);
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    pos = next + 1;
+  }
+  AnsiString out;
+  for (const auto& step : steps) out += "/" + step;
+  if (out.empty()) return "/";
+  if (trailing) out += '/';
+  return out;
+}
+
+AnsiString PathInFolderBase(const AnsiString& folder, const AnsiString& name) {
+  if (folder.empty()) return name;
+  return JoinPath(folder, name);
+}
+
+AnsiString PathInFolder(const AnsiString& folder, const AnsiString& name) {
+  return PathInFolderBase(folder, name);
+}
+
+AnsiString FolderOfPath(const AnsiString& path) {
+  const AnsiString full = FullPath(path.empty() ? AnsiString("/") : path);
+  const auto slash = full.rfind('/');
+  if (slash == AnsiString::npos || slash == 0) return "/";
+  return full.substr(0, slash);
+}
+
+AnsiString FolderPart(const AnsiString& path) {
+  const auto slash = path.rfind('/');
+  return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash);
+}
+
+AnsiString FileNamePart(const AnsiString& path) {
+  const auto slash = path.rfind('/');
+  return slash == AnsiString::npos ? path : path.substr(slash + 1);
+}
+
+AnsiString ExtensionOf(const AnsiString& path) {
+  const auto dot = path.rfind('.');
+  return dot == AnsiString::npos ? AnsiString() : path.substr(dot);
+}
+
+AnsiString RemoveExtension(const AnsiString& path, bool nameOnly) {
+  const auto slash = path.rfind('/');
+  const AnsiString folder = slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
+  AnsiString name = slash == AnsiString::npos ? path : path.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  if (dot != AnsiString::npos) name.erase(dot);
+  if (nameOnly) return name;
+  return JoinPath(folder, name);
+}
+
+AnsiString ChangeExtension(const AnsiString& path, const AnsiString& extension) {
+  return RemoveExtension(path, false) + "." + extension;
+}
+
+AnsiString CurrentFolder() {
+  std::vector<char> buffer(256);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "";
+    buffer.resize(buffer.size() * 2);
+  }
+  return AnsiString(buffer.data());
+}
+
+bool NameStaysInFolder(const AnsiString& name) {
+  if (HasNul(name)) return false;
+  if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    return false;
+  std::size_t pos = 0;
+  while (pos <= name.size()) {
+    std::size_t next = name.find_first_of("/\\", pos);
+    if (next == AnsiString::npos) next = name.size();
+    if (name.compare(pos, next - pos, "..") == 0) return false;
+    pos = next + 1;
+  }
+  return true;
+}
+
+// ---- File system ----
+
+bool PathIsFile(const AnsiString& path) {
+  struct stat info {};
+  return StatPath(path, info) && S_ISREG(info.st_mode);
+}
+
+bool FolderExists(const AnsiString& path) {
+  struct stat info {};
+  return StatPath(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool FolderIsEmpty(const AnsiString& path) {
+  if (!FolderExists(path)) return true;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return true;
+  bool empty = true;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return empty;
+}
+
+bool ForceFolder(const AnsiString& path) {
+  if (path.empty() || HasNul(path)) return false;
+  if (PathIsFile(path)) return true;
+  // Make every missing folder on the way; existing ones are fine.
+  for (std::size_t slash = path.find('/', 1); slash != AnsiString::npos;
+       slash = path.find('/', slash + 1)) {
+    ::mkdir(path.substr(0, slash).c_str(), 0777);
+  }
+  ::mkdir(path.c_str(), 0777);
+  return FolderExists(path);
+}
+
+bool DeleteFileIfPresent(const AnsiString& path) {
+  if (PathIsFile(path)) ::unlink(path.c_str());
+  return PathIsFile(path);
+}
+
+void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite) {
+  if (!overwrite && Exists(destination)) return;
+  if (UpperCaseText(source) == UpperCaseText(destination)) return;
+  if (!PathIsFile(source)) return;
+  // Different texts can name one file ("a/../b", links); replacing it would lose it.
+  if (SameFile(source, destination)) return;
+  AnsiString bytes;
+  if (!ReadBytes(source, bytes)) return;
+  WriteFileAtomically(destination, bytes);
+}
+
+void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite) {
+  if (!PathIsFile(source)) return;
+  CopyFileTo(source, JoinPath(folder, FileNamePart(source)), overwrite);
+}
+
+void CopyWithExtension(const AnsiString& source, const AnsiString& extension) {
+  CopyFileTo(source, RemoveExtension(source, false) + "." + extension, true);
+}
+
+// ---- Text files ----
+
+AnsiString ReadTextFile(const AnsiString& path) {
+  AnsiString bytes;
+  if (!PathIsFile(path) || !ReadBytes(path, bytes)) return "";
+  return bytes;
+}
+
+AnsiString LoadTextFile(const AnsiString& path) { return ReadTextFile(path); }
+
+bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
+  CheckPathText(path);
+  ForceFolder(FolderPart(path));
+  if (!WriteFileAtomically(path, text)) throw FileError("Cannot write file \"" + path + "\"");
+  return true;
+}
+
+AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {
+  const AnsiString folder = TemporaryFolder();
+  // The final name is created exclusively, so no other process can take it and
+  // no placeholder of another name is left behind.
+  const AnsiString name = CreateUniqueFile(folder + "/vestrel-XXXXXX." + extension,
+                                           static_cast<int>(extension.size()) + 1);
+  if (name.empty()) throw FileError("Cannot create a temporary file in \"" + folder + "\"");
+  try {
+    WriteTextFile(name, text);
+  } catch (...) {
+    ::unlink(name.c_str());
+    throw;
+  }
+  return name;
+}
+
+AnsiString ReadLine(std::ifstream& in) {
+  if (!in.is_open()) return "";
+  if (!in.good()) {
+    in.close();
+    return "";
+  }
+  AnsiString line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+bool ReadLanguageLine(std::FILE* file, AnsiString& key, AnsiString& value) {
+  if (file == nullptr) return false;
+  char buffer[800];
+  if (std::fgets(buffer, sizeof buffer, file) == nullptr) return false;
+  const AnsiString line = TrimText(buffer);
+  AnsiString k;
+  AnsiString v;
+  if (line.find(":::") != AnsiString::npos) {
+    const auto p = line.find("::");
+    k = line.substr(0, p + 1);
+    v = line.substr(p + 3);
+  } else if (const auto p = line.find("::"); p != AnsiString::npos) {
+    k = line.substr(0, p);
+    v = line.substr(p + 2);
+  } else {
+    k = line;
+  }
+  key = TrimText(k);
+  value = TrimText(v);
+  return true;
+}
+
+AnsiString FindFileInFolders(const StringList& folders, const AnsiString& name) {
+  if (!NameStaysInFolder(name)) return "";
+  for (const auto& folder : folders) {
+    const AnsiString path = JoinPath(folder, name);
+    if (PathIsFile(path)) return path;
+  }
+  return "";
+}
+
+AnsiString FindMeasureFile(const AnsiString& fileName, const AnsiString& tableName,
+                           const AnsiString& extraFolder) {
+  // Both names come from measurement tables, which may have been made on Windows.
+  const AnsiString file = WithSlashes(fileName);
+  const AnsiString table = WithSlashes(tableName);
+  StringList folders;
+  if (!extraFolder.empty()) folders.AddUnique(extraFolder);
+  const AnsiString sharedPictures = SharedSubfolderPath(MeasurePicturesFolderName);
+  const AnsiString userPictures = UserSubfolderPath(MeasurePicturesFolderName);
+  folders.AddUnique(sharedPictures);
+  folders.AddUnique(userPictures);
+  if (NameStaysInFolder(table)) {
+    folders.AddUnique(JoinPath(sharedPictures, table));
+    folders.AddUnique(JoinPath(userPictures, table));
+  }
+  folders.AddUnique(SharedSubfolderPath(MeasureTablesFolderName));
+  folders.AddUnique(UserSubfolderPath(MeasureTablesFolderName));
+  return FindFileInFolders(folders, file);
+}

@@ -1,0 +1,129 @@
+#pragma once
+// Path texts and whole-file text I/O shared by every subsystem. Paths are 8-bit
+// texts with '/' as the separator. The helpers report by their result (an empty
+// text, false); a write that fails throws FileError, which travels to the caller.
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/ansi_string.h"
+
+// A failed write or an unusable path (one holding a NUL byte).
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// File name of a drawing that has not been saved yet.
+inline const AnsiString DefaultFileName = "NONAME.VES";
+// Caption of the user's home place until start-up replaces it.
+inline const AnsiString HomeName = "[Home]";
+
+// An ordered list of texts, used as a search list of folders.
+class StringList {
+ public:
+  StringList() = default;
+  // Appends the text unless an equal text (exact, case-sensitive) is listed.
+  void AddUnique(const AnsiString& text);
+  void Add(const AnsiString& text) { items_.push_back(text); }
+  std::size_t Count() const { return items_.size(); }
+  const AnsiString& operator[](std::size_t i) const { return items_[i]; }
+  std::vector<AnsiString>::const_iterator begin() const { return items_.begin(); }
+  std::vector<AnsiString>::const_iterator end() const { return items_.end(); }
+
+ private:
+  std::vector<AnsiString> items_;
+};
+
+// ---- Path texts ----
+
+// Absolute, normalised path of the parts combined in order. An empty part is
+// skipped; a rooted part (beginning with '/') replaces what came before.
+AnsiString JoinPath(const AnsiString& p1, const AnsiString& p2, const AnsiString& p3 = "",
+                    const AnsiString& p4 = "");
+// Absolute, normalised form: taken from the current folder when relative, "."
+// and ".." steps resolved, repeated separators merged, a given trailing '/' kept.
+// Lexical only (links are not followed). "" stays "".
+AnsiString FullPath(const AnsiString& path);
+// The name unchanged when the folder is ""; else JoinPath(folder, name).
+AnsiString PathInFolderBase(const AnsiString& folder, const AnsiString& name);
+AnsiString PathInFolder(const AnsiString& folder, const AnsiString& name);
+// Folder of the path's absolute form, without a trailing '/' (but "/" for the
+// root); an empty path stands for "/".
+AnsiString FolderOfPath(const AnsiString& path);
+// Text before the last '/'; "" without one. Not made absolute.
+AnsiString FolderPart(const AnsiString& path);
+// Text after the last '/'; the whole text without one.
+AnsiString FileNamePart(const AnsiString& path);
+// "." and the text after the last dot anywhere in the text ("/a.d/b" gives
+// ".d/b"); "" without a dot.
+AnsiString ExtensionOf(const AnsiString& path);
+// nameOnly: the file name without folder and without its last extension.
+// Otherwise the absolute path without the file name's extension.
+AnsiString RemoveExtension(const AnsiString& path, bool nameOnly);
+// RemoveExtension(path, false) + "." + extension.
+AnsiString ChangeExtension(const AnsiString& path, const AnsiString& extension);
+// The process's current folder.
+AnsiString CurrentFolder();
+
+// True when a name read from a file stays inside the folder it is joined to:
+// not rooted ('/', '\\' or a drive such as "C:"), no ".." step (with either
+// separator), no NUL byte.
+bool NameStaysInFolder(const AnsiString& name);
+
+// ---- File system ----
+
+// A regular file (not a folder) of that name exists.
+bool PathIsFile(const AnsiString& path);
+bool FolderExists(const AnsiString& path);
+// True when the folder does not exist or holds no entries.
+bool FolderIsEmpty(const AnsiString& path);
+// Creates the folder with its missing parents. False for "" and when the folder
+// could not be made; true (doing nothing) when a file of that name exists.
+bool ForceFolder(const AnsiString& path);
+// Deletes the file when it exists; returns whether a file of that name still exists.
+bool DeleteFileIfPresent(const AnsiString& path);
+// Copies a file. Does nothing when overwrite is off and the destination exists,
+// when both names are equal apart from letter case or name the same file, or
+// when the source does not exist. The destination is replaced in one step.
+void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite);
+// Copies the file into the folder under its own name.
+void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite);
+// Copies the file beside itself with another extension (no dot), overwriting.
+void CopyWithExtension(const AnsiString& source, const AnsiString& extension);
+
+// ---- Text files ----
+
+// The whole file as bytes; "" when there is no such file or it cannot be read.
+AnsiString ReadTextFile(const AnsiString& path);
+AnsiString LoadTextFile(const AnsiString& path);
+// Creates the file's folder, then replaces the file with the text in one step.
+// Returns true; throws FileError when the file cannot be written.
+bool WriteTextFile(const AnsiString& path, const AnsiString& text);
+// Writes the text to a new, exclusively created file in the temporary folder
+// whose name ends in "." and the extension; returns its path. Throws FileError
+// when no such file can be made.
+AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension);
+
+// Next line of a stream the caller opened, without its line end (LF or CR LF),
+// of any length. "" for an empty line and at the end; a stream already at its
+// end (or failed, or not open) is closed and gives "". Callers stop at the
+// first empty text.
+AnsiString ReadLine(std::ifstream& in);
+
+// Reads one line of at most 799 characters (a longer line arrives in pieces)
+// of a translation file and splits it into key and value at "::" (at ":::" the
+// key keeps one colon). Both trimmed. False at the end of the file, leaving
+// key and value unchanged.
+bool ReadLanguageLine(std::FILE* file, AnsiString& key, AnsiString& value);
+
+// Full path of the name in the first listed folder where it is a file; "".
+// A name that would reach outside the folders (NameStaysInFolder) finds nothing.
+AnsiString FindFileInFolders(const StringList& folders, const AnsiString& name);
+// Looks a measurement picture or note file up: the extra folder (when given),
+// the shared then the user "MeasurePictures" folder, their subfolders named
+// after the table, the shared then the user "MeasureTables" folder. Both names
+// may use '\\' as separator; a name reaching outside its folder is refused.
+AnsiString FindMeasureFile(const AnsiString& fileName, const AnsiString& tableName,
+                           const AnsiString& extraFolder);

@@ -1,0 +1,126 @@
+#include "foundation/text_helpers.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/feet_inches.h"
+#include "foundation/number_text.h"
+#include "foundation/regular_exp.h"
+
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+AnsiString ThreeDecimalsText(double x) {
+  // Beyond 2^53 every double is a whole number, and k would overflow its integer.
+  if (!std::isfinite(x) || std::fabs(x) >= 9.0e15) return GeneralNumberText(x);
+  // The sum and product are formed in extended precision, so that 1.0005 (just
+  // below the half as a double) rounds down and 2.0005 (just above) rounds up.
+  const long double half = 0.0005L;
+  const long double wide = static_cast<long double>(x);
+  const long double scaled = (x >= 0 ? wide + half : wide - half) * 1000.0L;
+  const long long k = static_cast<long long>(std::trunc(scaled));
+  return GeneralNumberText(static_cast<double>(k) * 0.001);
+}
+
+double RoundTo9Decimals(double x) {
+  const double scale = std::pow(10.0, 9.0);
+  return std::floor(x * scale + 0.5) / scale;
+}
+
+double TextToNumber(const AnsiString& text) {
+  // The plain conversion ignores blanks around the number.
+  const auto first = text.find_first_not_of(' ');
+  if (first != AnsiString::npos) {
+    const auto last = text.find_last_not_of(' ');
+    double value = 0;
+    if (ParseNumber(std::string_view(text).substr(first, last - first + 1), value)) return value;
+  }
+  return ParseFeetInches(text);
+}
+
+AnsiString NthField(const AnsiString& line, char delimiter, int n) {
+  // Group 1: the leading run of neither delimiter nor quote; group 2: the
+  // delimiter or quote after it; group 3: the rest.
+  char escaped[16];
+  std::snprintf(escaped, sizeof escaped, "\\x{%02x}", static_cast<unsigned char>(delimiter));
+  const AnsiString d(escaped);
+  RegularExp pattern("^([^" + d + "\"]*)([" + d + "\"])(.*)$");
+
+  int field = 1;
+  AnsiString acc;
+  bool quoted = false;
+  AnsiString rest = line;
+  while (true) {
+    pattern.Match(rest);
+    if (!pattern.Matched) return field == n ? TrimText(acc + rest) : AnsiString();
+    acc += pattern.Group(1);
+    const AnsiString separator = pattern.Group(2);
+    rest = pattern.Group(3);
+    if (separator == "\"") {
+      quoted = !quoted;
+    } else if (quoted) {
+      acc += delimiter;
+    } else if (field == n) {
+      return acc;
+    } else {
+      acc.clear();
+      ++field;
+    }
+  }
+}
+
+bool IsPrintableChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  // Letters, digits, the blank and the punctuation of ASCII are exactly the codes
+  // 32 to 126.
+  return u >= 32 && u <= 126;
+}
+
+AnsiString EscapeQuotes(const AnsiString& text) {
+  AnsiString out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+AnsiString TrimText(const AnsiString& text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTrimmed(text[begin])) ++begin;
+  while (end > begin && IsTrimmed(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+AnsiString LowerCaseText(const AnsiString& text) {
+  AnsiString out = text;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+      c = static_cast<char>(u + 0x20);
+    else if (u == 0x8A || u == 0x8C || u == 0x8E)
+      c = static_cast<char>(u + 0x10);
+    else if (u == 0x9F)
+      c = static_cast<char>(0xFF);
+  }
+  return out;
+}
+
+AnsiString UpperCaseText(const AnsiString& text) {
+  AnsiString out = text;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+      c = static_cast<char>(u - 0x20);
+    else if (u == 0x9A || u == 0x9C || u == 0x9E)
+      c = static_cast<char>(u - 0x10);
+    else if (u == 0xFF)
+      c = static_cast<char>(0x9F);
+  }
+  return out;
+}

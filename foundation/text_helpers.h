@@ -1,0 +1,39 @@
+#pragma once
+// Short texts of numbers and numbers of texts for edit fields and the command
+// line, field splitting, the typed-character test, quote escaping and the
+// Windows-1252 case mapping. Stateless; every text is 8-bit Windows-1252.
+#include "platform/ansi_string.h"
+
+// x rounded half away from zero to three decimals, as the general number text
+// ('.' as decimal separator, no trailing zeros): 2.0005 gives "2.001".
+AnsiString ThreeDecimalsText(double x);
+
+// x rounded to nine decimals, halves toward positive infinity.
+double RoundTo9Decimals(double x);
+
+// A plain decimal number ('.' as separator, blanks around it allowed); any other
+// text is read as feet and inches (ParseFeetInches), so a text without digits
+// gives 0. Never fails.
+double TextToNumber(const AnsiString& text);
+
+// Field n (from 1) of a line split at `delimiter`; double quotes group (a
+// delimiter between quotes belongs to the field) and are dropped. The last field
+// of the line is trimmed, a field ended by a delimiter is not. "" when the line
+// has fewer fields.
+AnsiString NthField(const AnsiString& line, char delimiter, int n);
+
+// A letter or digit of ASCII, the blank, or one of the 32 ASCII punctuation
+// characters. Control characters and codes from 128 on are not printable.
+bool IsPrintableChar(char c);
+
+// Every double quote preceded by a backslash; other backslashes stay as they are.
+AnsiString EscapeQuotes(const AnsiString& text);
+
+// The text without the characters of code 32 or below at either end.
+AnsiString TrimText(const AnsiString& text);
+
+// Windows-1252 case mapping of the whole text: A-Z and the accented capitals
+// (0xC0-0xDE but 0xD7), and the pairs 0x8A/0x9A, 0x8C/0x9C, 0x8E/0x9E, 0x9F/0xFF.
+// The same in every locale.
+AnsiString LowerCaseText(const AnsiString& text);
+AnsiString UpperCaseText(const AnsiString& text);
