@@ -89,7 +89,8 @@ DrawColor AbstractGraphics::GuideColor() const { return ColorFromName("GREEN"); 
 
 DrawColor AbstractGraphics::VisibleColor(const DrawColor& color) const {
   if (BackgroundWhite && SameRgb(color, ColorFromName("WHITE"))) return ColorFromName("BLACK");
-  if (!BackgroundWhite && SameRgb(color, ColorFromName("BLACK"))) return ColorFromName("WHITE");
+  // Black is black with the flag clear: the use-layer colour, also (0, 0, 0), stays.
+  if (!BackgroundWhite && color == ColorFromName("BLACK")) return ColorFromName("WHITE");
   return color;
 }
 
