@@ -185,4 +185,15 @@ void RecordingGraphics::DeviceToWorld(int deviceX, int deviceY, double& x, doubl
   ViewDeviceToWorld(View(), DeviceHeight, deviceX, deviceY, x, y);
 }
 
+ScopedTextServices::ScopedTextServices(BorlandFont* font, FontSizeClass* metrics)
+    : oldFont_(StrokeFont), oldMetrics_(TextMetrics) {
+  StrokeFont = font;
+  TextMetrics = metrics;
+}
+
+ScopedTextServices::~ScopedTextServices() {
+  StrokeFont = oldFont_;
+  TextMetrics = oldMetrics_;
+}
+
 }  // namespace testsupport

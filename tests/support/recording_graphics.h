@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/borland_font.h"
+#include "model/font_type.h"
 #include "model/graphics.h"
 
 namespace testsupport {
@@ -108,6 +110,20 @@ class RecordingGraphics : public AbstractGraphics {
  private:
   RecordedPrimitive Record(PrimitiveKind kind, std::vector<WorldPoint> points) const;
   std::map<std::pair<int, int>, DrawColor> pixels_;
+};
+
+// Installs a stroke font and a text-metrics service (either may be null) for the
+// life of the guard and puts the previous ones back.
+class ScopedTextServices {
+ public:
+  ScopedTextServices(BorlandFont* font, FontSizeClass* metrics);
+  ~ScopedTextServices();
+  ScopedTextServices(const ScopedTextServices&) = delete;
+  ScopedTextServices& operator=(const ScopedTextServices&) = delete;
+
+ private:
+  BorlandFont* oldFont_;
+  FontSizeClass* oldMetrics_;
 };
 
 }  // namespace testsupport
