@@ -11,18 +11,16 @@
 #include "tests/support/chr_font_builder.h"
 #include "tests/support/recording_graphics.h"
 
-using testsupport::ChrFont;
 using testsupport::ChrGlyph;
 using testsupport::RecordedPrimitive;
 using testsupport::RecordingGraphics;
+using testsupport::MakeTestStrokeFont;
 using testsupport::ScopedTextServices;
+using testsupport::TestGlyphWidth;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// Width of the synthetic glyph of a font code: every code its own.
-int GlyphWidth(int code) { return 5 + (code * 7) % 50; }
 
 void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& pairs) {
   to.insert(to.end(), pairs.begin(), pairs.end());
@@ -42,26 +40,7 @@ ChrGlyph GlyphA() {
   return g;
 }
 
-// Glyphs for the codes 32 .. 32 + count - 1, capital height 28; every glyph but 'A'
-// is one line from its origin to (its width, 10).
-BorlandFont SyntheticFont(int count) {
-  ChrFont chr;
-  for (int code = 32; code < 32 + count; ++code) {
-    if (code == 'A') {
-      chr.glyphs.push_back(GlyphA());
-    } else {
-      ChrGlyph g;
-      g.width = GlyphWidth(code);
-      Append(g.strokes, testsupport::StrokeMove(0, 0));
-      Append(g.strokes, testsupport::StrokeDraw(g.width, 10));
-      chr.glyphs.push_back(g);
-    }
-  }
-  BorlandFont font;
-  const std::vector<std::uint8_t> bytes = chr.Bytes();
-  EXPECT_TRUE(font.LoadFromBytes(bytes));
-  return font;
-}
+BorlandFont SyntheticFont(int count) { return MakeTestStrokeFont(count, {{'A', GlyphA()}}); }
 
 void ExpectLine(const RecordedPrimitive& line, double x1, double y1, double x2, double y2,
                 const std::string& what) {
@@ -148,7 +127,7 @@ TEST_F(TextTest, AnsiCharactersAreDrawnWithTheirCodePage437Glyphs) {
     g.DrawText(0, 0, 0, 28, 28, kTextModeNormal, Font(), std::string(1, static_cast<char>(c.ansi)));
     const auto lines = g.Lines();
     ASSERT_EQ(lines.size(), 1u) << int(c.ansi);
-    EXPECT_NEAR(lines[0].Points[1].X, GlyphWidth(c.glyph), 1e-12) << int(c.ansi);
+    EXPECT_NEAR(lines[0].Points[1].X, TestGlyphWidth(c.glyph), 1e-12) << int(c.ansi);
   }
 }
 
@@ -206,7 +185,7 @@ TEST_F(TextTest, AHighlightedTextShowsOnlyItsBoxAsHighAsTheWidthArgument) {
   SetSelectedLineWidth(3);
   // Height 2 but width 1: the box is 1 high.
   g.DrawText(3, 4, 0, 2, 1, kTextModeHighlighted, Font(), "AB");
-  const double w = (12.0 + GlyphWidth('B')) / 28;
+  const double w = (12.0 + TestGlyphWidth('B')) / 28;
   const auto lines = g.Lines();
   ASSERT_EQ(lines.size(), 4u);
   ExpectLine(lines[0], 3 + w, 4, 3 + w, 5, "right side");

@@ -80,6 +80,7 @@ std::vector<RecordedPrimitive> RecordingGraphics::XorResidue() const {
 
 void RecordingGraphics::Clear() {
   Primitives.clear();
+  Texts.clear();
   MaterialReports.clear();
   Messages.clear();
   BackgroundChanges.clear();
@@ -117,6 +118,12 @@ RecordedPrimitive RecordingGraphics::Record(PrimitiveKind kind,
   p.Points = std::move(points);
   p.Pen = {PenColor, LineStyle, LineWidth, XorMode, FillPattern.Name()};
   return p;
+}
+
+void RecordingGraphics::DrawText(double x, double y, double angle, double height, double width,
+                                 int mode, const FontTypeClass& font, const AnsiString& text) {
+  Texts.push_back({x, y, angle, height, width, mode, font.Name, text});
+  AbstractGraphics::DrawText(x, y, angle, height, width, mode, font, text);
 }
 
 void RecordingGraphics::DrawLine(double x1, double y1, double x2, double y2) {
@@ -183,6 +190,19 @@ void RecordingGraphics::WorldToDevice(double x, double y, int& deviceX, int& dev
 
 void RecordingGraphics::DeviceToWorld(int deviceX, int deviceY, double& x, double& y) const {
   ViewDeviceToWorld(View(), DeviceHeight, deviceX, deviceY, x, y);
+}
+
+int TestGlyphWidth(int code) { return 5 + (code * 7) % 50; }
+
+BorlandFont MakeTestStrokeFont(int count, const std::map<int, ChrGlyph>& special) {
+  ChrFont chr;
+  for (int code = 32; code < 32 + count; ++code) {
+    const auto found = special.find(code);
+    chr.glyphs.push_back(found != special.end() ? found->second : SimpleGlyph(TestGlyphWidth(code)));
+  }
+  BorlandFont font;
+  font.LoadFromBytes(chr.Bytes());
+  return font;
 }
 
 ScopedTextServices::ScopedTextServices(BorlandFont* font, FontSizeClass* metrics)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chr_font_builder.h"
+
 #include "model/borland_font.h"
 #include "model/font_type.h"
 #include "model/graphics.h"
@@ -36,6 +38,18 @@ struct RecordedPrimitive {
   PenState Pen;
 };
 
+// One call of DrawText (its glyph strokes are recorded as lines too).
+struct RecordedText {
+  double X = 0.0;
+  double Y = 0.0;
+  double Angle = 0.0;
+  double Height = 0.0;
+  double Width = 0.0;
+  int Mode = 0;
+  AnsiString Font;
+  AnsiString Text;
+};
+
 class RecordingGraphics : public AbstractGraphics {
  public:
   // A drawing area of the given size in device pixels.
@@ -43,6 +57,7 @@ class RecordingGraphics : public AbstractGraphics {
 
   // --- What was drawn --------------------------------------------------------------
   std::vector<RecordedPrimitive> Primitives;
+  std::vector<RecordedText> Texts;
   std::vector<double> MaterialReports;  // ReportMaterialUse
   std::vector<AnsiString> Messages;     // ShowMessage
   std::vector<bool> BackgroundChanges;  // BackgroundChanged
@@ -92,6 +107,8 @@ class RecordingGraphics : public AbstractGraphics {
   bool SnapIsOff() const override { return SnapOff; }
   bool DrawingSuppressed() const override { return Suppressed; }
 
+  void DrawText(double x, double y, double angle, double height, double width, int mode,
+                const FontTypeClass& font, const AnsiString& text) override;
   void DrawLine(double x1, double y1, double x2, double y2) override;
   DrawColor SetPixel(double x, double y, const DrawColor& color) override;
   DrawColor GetPixel(double x, double y) const override;
@@ -111,6 +128,12 @@ class RecordingGraphics : public AbstractGraphics {
   RecordedPrimitive Record(PrimitiveKind kind, std::vector<WorldPoint> points) const;
   std::map<std::pair<int, int>, DrawColor> pixels_;
 };
+
+// A stroked font for drawing tests: glyphs for the codes 32 .. 32 + count - 1,
+// capital height 28, each one line from its origin to (TestGlyphWidth(code), 10),
+// except the codes given in `special`.
+int TestGlyphWidth(int code);
+BorlandFont MakeTestStrokeFont(int count = 223, const std::map<int, ChrGlyph>& special = {});
 
 // Installs a stroke font and a text-metrics service (either may be null) for the
 // life of the guard and puts the previous ones back.
