@@ -58,6 +58,10 @@ class ArrowPointClass : public NameType {
   // Exact comparison of base offsets and names, and of every break point of the
   // OTHER arrow at sizes 1-23 (break points only this arrow has are not compared).
   bool Equals(const ArrowPointClass& other) const;
+  // Makes this arrow exactly what a new arrow given `other`'s base offsets and name
+  // and then CopyFrom(other) would be: name, size-0 record, and the other's break
+  // points at sizes 1-23.
+  void AssignCopyOf(const ArrowPointClass& other);
 
   const std::vector<ArrowBreakPoint>& BreakPoints() const { return breaks_; }
 

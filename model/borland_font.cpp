@@ -13,7 +13,6 @@ BorlandFont* StrokeFont = nullptr;
 namespace {
 
 // Layout of a .CHR file: a 128-byte file header, then the font header.
-constexpr std::size_t kFileHeaderSize = 128;
 constexpr std::size_t kCountOffset = 129;
 constexpr std::size_t kFirstCharacterOffset = 132;
 constexpr std::size_t kCapitalOffset = 136;

@@ -164,6 +164,22 @@ class DrawingData {
   // ---- Geometry (extents and transforms) ----
   // Recomputes the cached extent of every symbol part, then of every object.
   void RecomputeExtents();
+  // The box of the visible pieces ('P' and 'm'; boxes never computed are computed
+  // first) and the number of yardage units they span (0 for a unit of 0). A drawing
+  // without visible pieces gives the box (0, 0, 0, 0).
+  void MarkerBounds(double& right, double& top, double& left, double& bottom, int& count);
+  // Appends a copy of the object whose every point is moved sideways by the offset
+  // distance, to the side given by the outline's orientation; returns it.
+  ObjectClass* AddOffsetCopy(const ObjectClass* object);
+  // The target's points and plaid points become the source's turned counter-clockwise
+  // by the angle (radians) about the centre, with their grading-arrow offsets; a text
+  // or insert target takes the source's angle plus the angle. Target and source may
+  // be the same object.
+  void RotateObject(ObjectClass* target, const ObjectClass* source, double angle, double centreX,
+                    double centreY);
+  // One point of RotateObject; the objects may be null (then no angle is set).
+  void RotatePoint(ObjectClass* target, PointClass* targetPoint, const ObjectClass* source,
+                   const PointClass* sourcePoint, double angle, double centreX, double centreY);
   // ---- end of geometry ----
 
  private:

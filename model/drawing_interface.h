@@ -36,6 +36,13 @@ class DrawingInterface {
 // passes the translated word).
 void ResetDrawingLayers(DrawingData* drawing, const AnsiString& layerWord);
 
+// "Symbol" followed by the smallest N from 1 for which neither drawing (either may
+// be null) has a symbol of that name.
+AnsiString NextFreeSymbolName(const DrawingData* drawing, const DrawingData* library);
+
+// Removes from the drawing's library, and deletes, every symbol that no insert uses.
+void PurgeUnusedSymbolsOf(DrawingData* drawing);
+
 // The one drawing interface, created by the entry function; null before. The model
 // answers as the base class does while it is null.
 extern DrawingInterface* DrawingNotifier;

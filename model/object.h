@@ -181,6 +181,10 @@ class ObjectClass : public NameType, public DrawFlags {
   template <class>
   friend class InternalList;
 
+  // Unlinks this object from the current drawing and deletes it; false (nothing
+  // done) when the current drawing does not hold it.
+  bool RemoveFromCurrentDrawing();
+
   int lineStyle_ = 0;
   int lineWidth_ = 1;
   InternalList<PointClass> points_;
@@ -192,6 +196,7 @@ class ObjectClass : public NameType, public DrawFlags {
 // The point of the object nearest to (x, y) and its distance; the earlier on equal
 // distances; null (distance 0) for an object without points.
 PointClass* NearestVertex(const ObjectClass* object, double x, double y, double& distance);
+PointClass* NearestVertex(const ObjectClass* object, const PointClass& point, double& distance);
 
 // ---- Geometry helpers used by the model (defined with the geometry) ----
 // Fills the extent for the object by its kind and marks it computed.

@@ -1,0 +1,232 @@
+#include "model/nearest.h"
+
+#include <cmath>
+
+#include "model/intersections.h"
+#include "model/object.h"
+#include "model/outline_walk.h"
+#include "model/point.h"
+#include "model/tolerance.h"
+#include "model/xarc.h"
+
+namespace {
+
+constexpr double kNothingMeasured = 1e13;
+
+// Plain strict betweenness, either order.
+bool StrictlyInside(double a, double b, double x) { return (a < x && x < b) || (b < x && x < a); }
+
+}  // namespace
+
+double DistanceToSegment(double px, double py, double ax, double ay, double bx, double by, double& nx,
+                         double& ny) {
+  if (px == ax && py == ay) {
+    nx = px;
+    ny = py;
+    return 0;
+  }
+  if (NearlyEqual(ax, bx, 0)) {
+    if (StrictlyInside(ay, by, py)) {
+      nx = ax;
+      ny = py;
+      return std::fabs(px - ax);
+    }
+  } else if (NearlyEqual(ay, by, 0)) {
+    if (StrictlyInside(ax, bx, px)) {
+      nx = px;
+      ny = ay;
+      return std::fabs(py - ay);
+    }
+  } else {
+    const double s = (by - ay) / (bx - ax);
+    const double intercept = py + px / s;
+    const double mx = (intercept - (by - bx * s)) / (s + 1 / s);
+    const double my = intercept - mx / s;
+    if (StrictlyInside(ax, bx, mx) && StrictlyInside(ay, by, my)) {
+      nx = mx;
+      ny = my;
+      return Distance(px, py, mx, my);
+    }
+  }
+  const double da = Distance(px, py, ax, ay);
+  const double db = Distance(px, py, bx, by);
+  if (da < db) {
+    nx = ax;
+    ny = ay;
+    return da;
+  }
+  nx = bx;
+  ny = by;
+  return db;
+}
+
+double DistanceToSegmentPt(const PointClass& p, const PointClass& a, const PointClass& b, PointClass& nearest) {
+  return DistanceToSegment(p.x, p.y, a.x, a.y, b.x, b.y, nearest.x, nearest.y);
+}
+
+double SegmentEndDot(double ax, double ay, double bx, double by, double px, double py) {
+  return (bx - ax) * (px - bx) + (by - ay) * (py - by);
+}
+
+double ProjectOntoSegment(double px, double py, double ax, double ay, double bx, double by, double& nx,
+                          double& ny) {
+  if (SamePoint(ax, ay, bx, by)) {
+    nx = ax;
+    ny = ay;
+  } else if (SegmentEndDot(ax, ay, bx, by, px, py) > 0) {
+    nx = bx;
+    ny = by;
+  } else if (SegmentEndDot(bx, by, ax, ay, px, py) > 0) {
+    nx = ax;
+    ny = ay;
+  } else {
+    const double dx = -(by - ay);
+    const double dy = bx - ax;
+    if (!IntersectLines(ax, ay, bx, by, px, py, px + dx, py + dy, false, nx, ny)) {
+      nx = ax;
+      ny = ay;
+    }
+  }
+  return Distance(px, py, nx, ny);
+}
+
+double ProjectOntoSegmentPt(const PointClass& p, const PointClass& a, const PointClass& b, PointClass* nearest) {
+  double nx = 0;
+  double ny = 0;
+  const double d = ProjectOntoSegment(p.x, p.y, a.x, a.y, b.x, b.y, nx, ny);
+  if (nearest != nullptr) {
+    nearest->x = nx;
+    nearest->y = ny;
+  }
+  return d;
+}
+
+void NearestOnXarcChords(double xx, double xy, double cx, double cy, double ex, double ey, double& x, double& y) {
+  const int pieces = CurrentXarcSampleTable()->pieces;
+  double best = 0;
+  double bestX = x;
+  double bestY = y;
+  double ax = xx;
+  double ay = xy;
+  // The last chord is E to E, as the chords have always been walked.
+  for (int i = 0; i < pieces; ++i) {
+    double bx = 0;
+    double by = 0;
+    XarcSamplePoint(bx, by, xx, xy, cx, cy, ex, ey, i + 1);
+    double nx = 0;
+    double ny = 0;
+    const double d = ProjectOntoSegment(x, y, ax, ay, bx, by, nx, ny);
+    if (i == 0 || d < best) {
+      best = d;
+      bestX = nx;
+      bestY = ny;
+    }
+    ax = bx;
+    ay = by;
+  }
+  x = bestX;
+  y = bestY;
+}
+
+void NearestOnXarcChordsPt(const PointClass& x, const PointClass& c, const PointClass& e, PointClass& point) {
+  NearestOnXarcChords(x.x, x.y, c.x, c.y, e.x, e.y, point.x, point.y);
+}
+
+double NearestPointOnXarc(const ObjectClass* object, const PointClass* x, const PointClass& p,
+                          PointClass& nearest) {
+  const PointClass* c = NextInRing(object, x);
+  const PointClass* e = NextInRing(object, c);
+  if (c == nullptr || e == nullptr) return DistanceToSegmentPt(p, *x, *x, nearest);
+  double u = p.x;
+  double v = p.y;
+  if (!XarcUnmapPts(u, v, *x, *c, *e)) return DistanceToSegmentPt(p, *x, *c, nearest);
+  const double a = (NearlyEqual(u, 0, 0) && NearlyEqual(v, 0, 0)) ? 0 : NormalizeAngle(std::atan2(v, u));
+  if (NormalizeAngle(XarcStartAngle(*x)) > a && NormalizeAngle(XarcStartAngle(*c)) < a) {
+    double nx = p.x;
+    double ny = p.y;
+    NearestOnXarcChords(x->x, x->y, c->x, c->y, e->x, e->y, nx, ny);
+    nearest.x = nx;
+    nearest.y = ny;
+    return Distance(p.x, p.y, nx, ny);
+  }
+  const double de = Distance(e->x, e->y, p.x, p.y);
+  const double dx = Distance(x->x, x->y, p.x, p.y);
+  if (de < dx) {
+    nearest.x = e->x;
+    nearest.y = e->y;
+    return de;
+  }
+  nearest.x = x->x;
+  nearest.y = x->y;
+  return dx;
+}
+
+double NearestPointOnObject(double px, double py, const ObjectClass* object, double& nx, double& ny,
+                            PointClass** edgePoint) {
+  double best = kNothingMeasured;
+  nx = 0;
+  ny = 0;
+  if (edgePoint != nullptr) *edgePoint = nullptr;
+  if (object == nullptr) return best;
+  const bool piece = IsPieceType(object->type);
+  for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
+    double d = kNothingMeasured;
+    double cx = 0;
+    double cy = 0;
+    bool measured = false;
+    switch (p->type) {
+      case 'C':
+      case 'O':
+        break;
+      case 'L': {
+        const PointClass* next = NextInRing(object, p);
+        d = DistanceToSegment(px, py, p->x, p->y, next->x, next->y, cx, cy);
+        measured = true;
+        break;
+      }
+      case 'X': {
+        if (piece && NextInRing(object, p) != nullptr) {
+          PointClass target;
+          target.x = px;
+          target.y = py;
+          PointClass found;
+          d = NearestPointOnXarc(object, p, target, found);
+          cx = found.x;
+          cy = found.y;
+          measured = true;
+        }
+        break;
+      }
+      default:
+        d = Distance(px, py, p->x, p->y);
+        cx = p->x;
+        cy = p->y;
+        measured = true;
+        break;
+    }
+    if (measured && d < best) {
+      best = d;
+      nx = cx;
+      ny = cy;
+      if (edgePoint != nullptr) *edgePoint = p;
+    }
+  }
+  return best;
+}
+
+double NearestPointOnObjectPt(PointClass& point, const ObjectClass* object, PointClass** edgePoint) {
+  double nx = 0;
+  double ny = 0;
+  const double d = NearestPointOnObject(point.x, point.y, object, nx, ny, edgePoint);
+  point.x = nx;
+  point.y = ny;
+  return d;
+}
+
+PointClass* FindPointAt(const ObjectClass* object, double x, double y) {
+  if (object == nullptr) return nullptr;
+  for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
+    if (SamePoint(p->x, p->y, x, y)) return p;
+  }
+  return nullptr;
+}
