@@ -2,8 +2,10 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 #include "foundation/collation.h"
+#include "platform/text_conversion.h"
 
 namespace {
 
@@ -89,6 +91,26 @@ DrawColor ColorFromInt(int value) {
   color.Green = (value / 256) % 256;
   color.Blue = value / 65536;
   return color;
+}
+
+pYamlStringList ColorToYaml(const DrawColor& color) {
+  pYamlStringList list = NewYamlStringList();
+  list->AddKeyValue("red", std::to_string(color.Red));
+  list->AddKeyValue("blue", std::to_string(color.Blue));
+  list->AddKeyValue("green", std::to_string(color.Green));
+  list->AddKeyValue("name", ColorToName(color, kColorTable[0].name));
+  list->AddKeyValue("useLayer", color.UseLayer ? "1" : "0");
+  return list;
+}
+
+void ColorFromYaml(DrawColor& color, YamlNode& node) {
+  auto read = [&node](std::string_view key) { return StrictTextToInt(YamlTrimmedText(node.Child(key))); };
+  DrawColor result;
+  result.Red = read("red");
+  result.Green = read("green");
+  result.Blue = read("blue");
+  result.UseLayer = read("useLayer") != 0;
+  color = result;
 }
 
 int LineStyleFromName(const AnsiString& name) {

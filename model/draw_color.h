@@ -1,6 +1,8 @@
 #pragma once
 // Colours and line styles as objects, layers, settings, pattern files and dialogs
 // name them, with the conversions between names, table indexes and packed integers.
+#include "foundation/yaml_node.h"
+#include "foundation/yaml_writer.h"
 #include "platform/ansi_string.h"
 
 // A drawing colour. With UseLayer set the colour stands for the colour of the
@@ -35,6 +37,18 @@ int RgbToColor(int red, int green, int blue);
 // for the use-layer colour with red = green = blue = 0 (0 itself is black).
 int ColorToInt(const DrawColor& color);
 DrawColor ColorFromInt(int value);
+
+// The colour as the YAML lines "red", "blue", "green", "name" and "useLayer", in
+// that order, for the caller to nest under its own key. A colour outside the table
+// (black included) is named "USELAYERCOLOR" whatever its flag; the flag itself is
+// written as "1" or "0".
+pYamlStringList ColorToYaml(const DrawColor& color);
+
+// Reads "red", "green", "blue" and "useLayer" of a map node as decimal integers
+// ("name" is not read); a non-zero "useLayer" sets the flag. Missing keys are
+// created empty, as the node's child lookup does. A missing key or a text that is
+// no integer throws ConversionError and leaves the colour unchanged.
+void ColorFromYaml(DrawColor& color, YamlNode& node);
 
 // Line styles 0-4: "SOLID_LINE", "DOTTED_LINE", "CENTER_LINE", "DASHED_LINE",
 // "USERBIT_LINE". An unknown name gives 0, an unknown index "SOLID_LINE".

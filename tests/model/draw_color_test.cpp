@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
+
+#include "foundation/yaml_reader.h"
+#include "platform/text_conversion.h"
 
 namespace {
 
@@ -92,6 +96,60 @@ TEST(LineStyleTest, NamesAndIndexes) {
   }
   for (int style : {-1, 5, 99}) EXPECT_EQ(LineStyleToName(style), "SOLID_LINE") << style;
   for (const char* name : {"dashed_line", "", "DASHED"}) EXPECT_EQ(LineStyleFromName(name), 0) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColorYamlTest, WritesFiveLinesInOrder) {
+  EXPECT_EQ(ColorToYaml({false, 0, 0, 192})->Lines(),
+            (std::vector<AnsiString>{"red: 0", "blue: 192", "green: 0", "name: BLUE",
+                                     "useLayer: 0"}));
+  // Black is in no table entry, so it is written with the use-layer name.
+  EXPECT_EQ(ColorToYaml({false, 0, 0, 0})->Line(3), "name: USELAYERCOLOR");
+  EXPECT_EQ(ColorToYaml({true, 0, 0, 0})->Line(4), "useLayer: 1");
+}
+
+TEST(ColorYamlTest, RoundTripKeepsFlagAndComponents) {
+  const DrawColor colors[] = {
+      {false, 0, 0, 0}, {true, 0, 0, 0}, {false, 255, 255, 255}, {false, 1, 2, 3}, {true, 10, 20, 30},
+  };
+  for (const DrawColor& color : colors) {
+    pYamlStringList lines = NewYamlStringList();
+    lines->AddKeyList("color", ColorToYaml(color));
+    Yaml document;
+    document.ParseText(lines->JoinLines());
+    DrawColor read = ColorFromName("USELAYERCOLOR");
+    ColorFromYaml(read, *document.Child("color"));
+    EXPECT_EQ(read, color) << lines->JoinLines();
+  }
+}
+
+TEST(ColorYamlTest, MissingOrBadValuesThrowAndLeaveTheColour) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"missing blue", "color:\n  red: 1\n  green: 2\n  useLayer: 0\n"},
+      {"missing useLayer", "color:\n  red: 1\n  green: 2\n  blue: 3\n"},
+      {"not an integer", "color:\n  red: 1.5\n  green: 2\n  blue: 3\n  useLayer: 0\n"},
+      {"a word", "color:\n  red: RED\n  green: 2\n  blue: 3\n  useLayer: 0\n"},
+  };
+  for (const auto& c : cases) {
+    Yaml document;
+    document.ParseText(c.text);
+    DrawColor color{false, 9, 9, 9};
+    EXPECT_THROW(ColorFromYaml(color, *document.Child("color")), ConversionError) << c.what;
+    EXPECT_EQ(color, (DrawColor{false, 9, 9, 9})) << c.what;
+  }
+  // The name is not read; any non-zero useLayer sets the flag.
+  Yaml document;
+  document.ParseText("color:\n  red: 4\n  green: 5\n  blue: 6\n  useLayer: 2\n  name: WHITE\n");
+  DrawColor color;
+  ColorFromYaml(color, *document.Child("color"));
+  EXPECT_EQ(color, (DrawColor{true, 4, 5, 6}));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// A YAML document: the root YamlNode and the program's own line reader that fills
+// it. The reader knows the block-style dialect that YamlStringList writes, plus
+// double-quoted scalars, "|" blocks and skipped "---" lines. It is not a general
+// YAML parser: no flow forms, comments, anchors, tags or escapes. Indentation is
+// resolved with two tables, one entry per level of two blanks.
+//
+// A document is filled by one thread at a time.
+#include <array>
+#include <string_view>
+
+#include "foundation/yaml_node.h"
+#include "foundation/yaml_writer.h"
+#include "platform/ansi_string.h"
+
+class Yaml {
+ public:
+  static constexpr int kLevels = 100;
+
+  // An empty document.
+  Yaml();
+  // A document parsed from the lines of a writer list.
+  explicit Yaml(const pYamlStringList& lines);
+  ~Yaml();
+  Yaml(const Yaml&) = delete;
+  Yaml& operator=(const Yaml&) = delete;
+
+  // A new empty scalar root and fresh reading state.
+  void Reset();
+  // Feeds every line of the file (LF or CR LF line ends, any length; a last line
+  // without a line break too) to the document as it stands. False, with the
+  // document unchanged, when the file cannot be read.
+  bool LoadFile(const AnsiString& path);
+  // Feeds every line of the text that ends with a line feed; a last piece
+  // without one is not read.
+  void ParseText(std::string_view text);
+  // Writes DocumentText to the file through a temporary file in the same folder,
+  // creating the folder when missing. False when the file could not be written.
+  bool SaveFile(const AnsiString& path) const;
+  // "---\n" followed by the root's YAML text.
+  AnsiString DocumentText() const;
+
+  pYamlNode& Child(std::string_view key) { return root_->Child(key); }
+  pYamlNode& Item(int n) { return root_->Item(n); }
+  pYamlNode& Root() { return root_; }
+  const pYamlNode& Root() const { return root_; }
+
+  // One line of text, without its line end.
+  void FeedLine(std::string_view line);
+
+ private:
+  // A text being parsed: `indent` blanks followed by `rest`.
+  struct LineText {
+    std::size_t indent = 0;
+    std::string_view rest;
+  };
+
+  void ParseLine(LineText text);
+  void ParseScalar(LineText text, bool keyValue);
+  void OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next);
+  void OpenMapEntry(int depth, std::size_t indentation, std::string_view key, std::string_view value);
+  void EnsureDepth(int depth);
+  int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
+  pYamlNode NewNode() const { return NewYamlNode(YamlNode::Scalar); }
+
+  pYamlNode root_;
+  YamlNodeVector nodeStack_;
+  std::array<int, kLevels> depthTable_{};
+  std::array<YamlNode::NodeType, kLevels> kindTable_{};
+  int baseDepth_ = 0;
+  int constructCount_ = -1;
+
+  // A "|" block in progress: its lines need `blockIndent_` leading blanks and
+  // their text goes to `blockNode_`.
+  bool blockMode_ = false;
+  std::size_t blockIndent_ = 0;
+  bool blockStarted_ = false;
+  pYamlNode blockNode_;
+};
+
+// The document root's child under the key (made as YamlNode::Child makes it).
+pYamlNode& YamlTopValue(Yaml& document, std::string_view key);
+// The document root is a map holding the key.
+bool YamlHasTopKey(const Yaml& document, std::string_view key);
