@@ -96,6 +96,20 @@ bool PerpendicularFoot(double x1, double y1, double x2, double y2, double x3, do
   return IntersectInfinite(x1, y1, x2, y2, x3, y3, qx, qy, outX, outY);
 }
 
+bool MirrorCoordinates(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double& outX, double& outY) {
+  double footX = 0.0;
+  double footY = 0.0;
+  if (!PerpendicularFoot(x1, y1, x2, y2, x3, y3, footX, footY)) {
+    outX = x3;
+    outY = y3;
+    return false;
+  }
+  PolarPoint(footX, footY, Distance(footX, footY, x3, y3), AngleOf(x3, y3, footX, footY), outX,
+             outY);
+  return true;
+}
+
 double DimensionLength(double x1, double y1, double x2, double y2, int dimensionType) {
   if (dimensionType == 'H') return std::fabs(x2 - x1);
   if (dimensionType == 'V') return std::fabs(y2 - y1);

@@ -148,6 +148,65 @@ TEST(PerpendicularFootTest, FootOnTheLineOrNone) {
   EXPECT_EQ(y, 8);
 }
 
+// Stands in for a point of an outline: the twins read and write only x and y.
+struct Pt {
+  double x = 0;
+  double y = 0;
+  int tag = 0;
+};
+
+TEST(PointTwinsTest, ReadAndWriteOnlyXAndY) {
+  const Pt a{1, 2, 1};
+  const Pt b{4, 6, 2};
+  EXPECT_DOUBLE_EQ(PointDistance(a, b), 5);
+  EXPECT_DOUBLE_EQ(PointAngle(a, b), AngleOf(1, 2, 4, 6));
+  EXPECT_TRUE(SamePointPt(Pt{10, 10}, Pt{10.001, 9.999}));
+  EXPECT_FALSE(SamePointPt(a, b));
+
+  Pt out{0, 0, 7};
+  PolarPointTo(1, 1, 2, 0, out);
+  EXPECT_DOUBLE_EQ(out.x, 3);
+  EXPECT_DOUBLE_EQ(out.y, 1);
+  EXPECT_EQ(out.tag, 7);
+  PolarPointFrom(out, 1, kPi / 2, out);  // from and out the same point
+  EXPECT_DOUBLE_EQ(out.x, 3);
+  EXPECT_DOUBLE_EQ(out.y, 2);
+
+  ASSERT_TRUE(PerpendicularFootPt(Pt{0, 0}, Pt{10, 0}, Pt{3, 4}, out));
+  EXPECT_NEAR(out.x, 3, 1e-12);
+  EXPECT_NEAR(out.y, 0, 1e-12);
+  EXPECT_EQ(out.tag, 7);
+}
+
+TEST(MirrorPointTest, MirrorsInTheLine) {
+  struct Case {
+    Pt p1, p2, p3, image;
+  };
+  const Case cases[] = {
+      {{0, 0}, {10, 0}, {3, 4}, {3, -4}},
+      {{0, 0}, {0, 5}, {2, 1}, {-2, 1}},
+      {{0, 0}, {1, 1}, {2, 0}, {0, 2}},
+      {{0, 0}, {10, 0}, {3, 0}, {3, 0}},  // a point on the line is its own image
+  };
+  for (const auto& c : cases) {
+    Pt out{0, 0, 5};
+    EXPECT_TRUE(MirrorPoint(out, c.p1, c.p2, c.p3));
+    EXPECT_NEAR(out.x, c.image.x, 1e-12) << c.p3.x << "," << c.p3.y;
+    EXPECT_NEAR(out.y, c.image.y, 1e-12) << c.p3.x << "," << c.p3.y;
+    EXPECT_EQ(out.tag, 5);
+  }
+  Pt p3{3, 4};
+  EXPECT_TRUE(MirrorPoint(p3, Pt{0, 0}, Pt{10, 0}, p3));  // in place
+  EXPECT_NEAR(p3.y, -4, 1e-12);
+}
+
+TEST(MirrorPointTest, NoLineWhenTheTwoPointsCoincide) {
+  Pt out{9, 9};
+  EXPECT_FALSE(MirrorPoint(out, Pt{1, 1}, Pt{1, 1}, Pt{3, 4}));
+  EXPECT_EQ(out.x, 3);
+  EXPECT_EQ(out.y, 4);
+}
+
 TEST(DimensionLengthTest, ByKindLetter) {
   EXPECT_EQ(DimensionLength(0, 0, -3, 4, 'H'), 3);
   EXPECT_EQ(DimensionLength(0, 0, 3, -4, 'V'), 4);
