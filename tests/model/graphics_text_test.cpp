@@ -8,6 +8,7 @@
 #include "model/borland_font.h"
 #include "model/font_type.h"
 #include "model/graphics.h"
+#include "model/object.h"
 #include "tests/support/chr_font_builder.h"
 #include "tests/support/recording_graphics.h"
 
@@ -213,6 +214,55 @@ TEST_F(TextTest, WithoutTextMetricsTheBoxIsNeitherMeasuredNorDrawn) {
   for (const WorldPoint& c : corners) EXPECT_EQ(c, (WorldPoint{7, 7}));
   g.DrawText(0, 0, 0, 1, 1, kTextModeHighlighted, Font(), "AB");
   EXPECT_TRUE(g.Primitives.empty());
+}
+
+TEST_F(TextTest, ATextObjectDrawsItsTextAtItsFirstPoint) {
+  ObjectClass text('T');
+  text.AddPoint(1, 2, 'L');
+  text.AddPoint(9, 9, 'L');
+  text.text = "50% off";
+  text.SetAngle(kPi / 4);
+  text.size = 2;
+  text.width = 1.5;
+  text.font = FontTypeClass();
+  text.font.Name = "Serif";  // a TrueType name: still drawn with the stroke font
+  g.DrawTextObject(text, kTextModeXor);
+  ASSERT_EQ(g.Texts.size(), 1u);
+  const auto& drawn = g.Texts[0];
+  EXPECT_EQ(drawn.X, 1);
+  EXPECT_EQ(drawn.Y, 2);
+  EXPECT_DOUBLE_EQ(drawn.Angle, kPi / 4);
+  EXPECT_EQ(drawn.Height, 2);
+  EXPECT_EQ(drawn.Width, 1.5);
+  EXPECT_EQ(drawn.Mode, kTextModeXor);
+  EXPECT_EQ(drawn.Font, "Serif");
+  EXPECT_EQ(drawn.Text, "50% off");  // never taken as a format
+  EXPECT_EQ(g.Lines().size(), 7u);
+  EXPECT_TRUE(g.Lines()[0].Pen.Xor);
+}
+
+TEST_F(TextTest, ATextObjectWithoutTextSizeWidthOrPointDrawsNothing) {
+  const struct {
+    const char* what;
+    const char* text;
+    double size, width;
+    bool point;
+  } cases[] = {
+      {"empty text", "", 1, 1, true},
+      {"size 0", "A", 0, 1, true},
+      {"width 0", "A", 1, 0, true},
+      {"no point", "A", 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    ObjectClass text('T');
+    if (c.point) text.AddPoint(0, 0, 'L');
+    text.text = c.text;
+    text.size = c.size;
+    text.width = c.width;
+    g.DrawTextObject(text, kTextModeNormal);
+    EXPECT_TRUE(g.Texts.empty()) << c.what;
+    EXPECT_TRUE(g.Primitives.empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <climits>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/graphics.h"
+#include "model/object.h"
 #include "tests/support/recording_graphics.h"
 
 using testsupport::RecordingGraphics;
@@ -194,6 +198,52 @@ TEST_F(ZoomTest, AZeroFactorChangesAndSavesNothingButPanAlwaysSaves) {
   ExpectView(g.View(), 10, 5, 20, "pan");
   EXPECT_EQ(g.View().PreviousOriginX, 10);
   EXPECT_EQ(g.View().PreviousScale, 20);
+}
+
+// An outline of straight edges through the given corners.
+std::unique_ptr<ObjectClass> Outline(std::initializer_list<WorldPoint> corners) {
+  auto object = std::make_unique<ObjectClass>('P');
+  for (const WorldPoint& c : corners) object->AddPoint(c.X, c.Y, 'L');
+  return object;
+}
+
+TEST_F(ZoomTest, ZoomToObjectsFitsTheirBoxWithATenthToSpareOnTheTighterAxis) {
+  const auto piece = Outline({{0, 0}, {10, 0}, {10, 2}, {0, 2}});
+  // A stale cached extent is recomputed.
+  piece->extent = ObjectExtent{100, -100, 100, -100, true};
+  ZoomToObjects(g.View(), g, {piece.get()}, 0, 0, 0, 0);
+  EXPECT_DOUBLE_EQ(g.ViewWidth(), 11);  // x is the tighter axis
+  EXPECT_NEAR(CentreX(), 5, 1e-12);
+  EXPECT_NEAR(CentreY(), 1, 1e-12);
+  EXPECT_EQ(piece->extent.right, 10);
+  EXPECT_EQ(g.View().PreviousScale, 20);  // one zoom step
+
+  // Two objects: the box holds both.
+  const auto other = Outline({{-5, 20}, {-4, 21}});
+  ZoomToObjects(g.View(), g, {piece.get(), other.get()}, 0, 0, 0, 0);
+  EXPECT_NEAR(g.ViewHeight(), 21 * 1.1, 1e-9);  // now y is the tighter axis
+  EXPECT_NEAR(CentreX(), 2.5, 1e-12);
+  EXPECT_NEAR(CentreY(), 10.5, 1e-12);
+}
+
+TEST_F(ZoomTest, ZoomToObjectsStartsFromAGivenRectangle) {
+  // A marker strip 36 wide from x = 0, and a small piece far along it.
+  const auto piece = Outline({{100, 10}, {104, 10}, {104, 14}});
+  ZoomToObjects(g.View(), g, {piece.get()}, 0, 0, 36, 0);
+  EXPECT_NEAR(CentreX(), 52, 1e-9);
+  EXPECT_NEAR(CentreY(), 18, 1e-9);
+  EXPECT_NEAR(g.ViewWidth(), 104 * 1.1, 1e-9);
+}
+
+TEST_F(ZoomTest, ZoomToObjectsLeavesTheViewForNothingOrAFlatBox) {
+  const auto line = Outline({{0, 3}, {10, 3}});
+  const auto dot = Outline({{4, 4}});
+  const std::vector<std::vector<ObjectClass*>> cases = {{}, {line.get()}, {dot.get()}};
+  for (const auto& objects : cases) {
+    ZoomToObjects(g.View(), g, objects, 0, 0, 0, 0);
+    ExpectView(g.View(), 10, 5, 20, std::to_string(objects.size()) + " objects");
+    EXPECT_EQ(g.View().PreviousScale, 20);
+  }
 }
 
 }  // namespace
