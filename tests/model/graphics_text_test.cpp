@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/borland_font.h"
+#include "model/embedded_font.h"
 #include "model/font_type.h"
 #include "model/graphics.h"
 #include "model/object.h"
@@ -134,20 +135,24 @@ TEST_F(TextTest, AnsiCharactersAreDrawnWithTheirCodePage437Glyphs) {
 
 TEST_F(TextTest, DrawnAdvanceMatchesTheMeasuredWidthOfEveryCharacter) {
   BorlandFont small = SyntheticFont(96);  // codes 32-127 only
-  for (BorlandFont* f : {&font, &small}) {
+  VrBorlandFont embedded;
+  for (BorlandFont* f : {&font, &small, static_cast<BorlandFont*>(&embedded)}) {
     ScopedTextServices withFont(f, &metrics);
+    // Where the strokes of '!' begin when it stands alone ...
+    g.Clear();
+    g.DrawText(0, 0, 0, 1, 1, kTextModeNormal, Font(), "!");
+    const std::size_t bangLines = g.Lines().size();
+    ASSERT_GT(bangLines, 0u);
+    const double alone = g.Lines().front().Points[0].X;
     for (int c = 1; c < 256; ++c) {
-      if (c == 'A') continue;
-      // The glyph of '!' starts with a line from its origin, which shows where the
-      // character before it ended.
-      const std::string text = {static_cast<char>(c), '!'};
+      // ... and after the character: the difference is the character's advance.
       g.Clear();
-      g.DrawText(0, 0, 0, 1, 1, kTextModeNormal, Font(), text);
+      g.DrawText(0, 0, 0, 1, 1, kTextModeNormal, Font(), {static_cast<char>(c), '!'});
       const auto lines = g.Lines();
-      ASSERT_FALSE(lines.empty()) << c;
-      EXPECT_NEAR(lines.back().Points[0].X, metrics.CharWidth(static_cast<unsigned char>(c), 1, Font()),
-                  1e-12)
-          << "character " << c;
+      ASSERT_GE(lines.size(), bangLines) << c;
+      const double start = lines[lines.size() - bangLines].Points[0].X;
+      const double measured = metrics.TextWidth(std::string(1, static_cast<char>(c)), 1, Font());
+      EXPECT_NEAR(start - alone, measured, 1e-12) << "character " << c;
     }
   }
   // Characters outside the font draw nothing and take no room.
