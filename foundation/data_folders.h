@@ -18,7 +18,8 @@ inline const AnsiString ConfigFolderName = "Config";
 inline const AnsiString SharedFilesName = "Shared Files";
 inline const AnsiString CollectionsName = "Collections";
 
-// The user's Documents folder (see UserDocumentsFolder in platform/shell_folders.h).
+// The user's Documents folder (see UserDocumentsFolder in platform/shell_folders.h);
+// "/" when the user has no known home folder.
 AnsiString DocumentsFolder();
 // <Documents>/Vestrel/Personal Files, with a final '/' when asked.
 AnsiString UserRootPath(bool trailingSeparator);

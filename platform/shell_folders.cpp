@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -28,7 +29,10 @@ bool ParseUserDirsValue(const std::string& quoted, const std::string& home, std:
   bool closed = false;
   for (std::size_t i = 1; i < quoted.size(); ++i) {
     const char c = quoted[i];
-    if (c == '\\' && i + 1 < quoted.size()) {
+    // Inside double quotes a backslash escapes only these four characters.
+    const bool escape = c == '\\' && i + 1 < quoted.size() &&
+                        std::string_view("$`\"\\").find(quoted[i + 1]) != std::string_view::npos;
+    if (escape) {
       value += quoted[++i];
     } else if (c == '"') {
       closed = true;
@@ -80,11 +84,14 @@ std::string EnvironmentText(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string UserHomeFolder() {
+namespace {
+
+// $HOME, else the password database's home folder (a service or a stripped
+// environment has no $HOME); "" when neither names an absolute folder.
+std::string KnownHomeFolder() {
   std::string home = EnvironmentText("HOME");
-  if (home.empty()) {
-    // Without $HOME (a service or a stripped environment) the password database
-    // still knows the user's home folder.
+  if (home.empty() || home.front() != '/') {
+    home.clear();
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* result = nullptr;
@@ -92,12 +99,20 @@ std::string UserHomeFolder() {
         result->pw_dir)
       home = result->pw_dir;
   }
-  if (home.empty() || home.front() != '/') return "/";
+  if (home.empty() || home.front() != '/') return "";
   return WithoutTrailingSlash(home);
 }
 
+}  // namespace
+
+std::string UserHomeFolder() {
+  const std::string home = KnownHomeFolder();
+  return home.empty() ? "/" : home;
+}
+
 std::string UserDocumentsFolder() {
-  const std::string home = UserHomeFolder();
+  const std::string home = KnownHomeFolder();
+  if (home.empty()) return "";
   const std::string fromUserDirs = DocumentsFromUserDirs(home);
   if (!fromUserDirs.empty()) return fromUserDirs;
   return (home == "/" ? "" : home) + "/Documents";

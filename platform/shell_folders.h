@@ -5,13 +5,13 @@
 // gives them (bytes of the file-name encoding).
 #include <string>
 
-// $HOME; when unset or empty, the home folder of the password database; "/" as
-// the last resort. Never ends in '/' unless it is "/".
+// $HOME; when unset or not an absolute path, the home folder of the password
+// database; "/" as the last resort. Never ends in '/' unless it is "/".
 std::string UserHomeFolder();
 
 // XDG_DOCUMENTS_DIR of the user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs, else
 // <home>/.config/user-dirs.dirs), with a leading $HOME expanded; else
-// <home>/Documents. No trailing '/'.
+// <home>/Documents. No trailing '/'. "" when no home folder is known.
 std::string UserDocumentsFolder();
 
 // Full path of the running program file (/proc/self/exe); "" when unknown.

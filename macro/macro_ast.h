@@ -1,0 +1,115 @@
+#pragma once
+// The parser's own syntax tree. It lives only inside one parse: the conversion
+// turns it into the Symbol tree and it is released right after.
+//
+// The chain of top-level definitions, like the scan position, belongs to the
+// thread that parses, so parses on two threads never share it.
+
+// Kinds of parser nodes. Kinds 3, 13, 15, 35, 55, 56 and 58 are never made.
+enum AstKind : int {
+  astConstant = 0,
+  astString = 1,
+  astFunctionCall = 2,
+  astId = 3,
+  astArray = 4,
+  astNot = 5,
+  astUnaryMinus = 6,
+  astUnaryPlus = 7,
+  astMultiply = 8,
+  astDivide = 9,
+  astModulo = 10,
+  astAdd = 11,
+  astSubtract = 12,
+  astIncrement = 13,
+  astPostIncrement = 14,
+  astPreDecrement = 15,
+  astPostDecrement = 16,
+  astLess = 17,
+  astGreater = 18,
+  astLessEqual = 19,
+  astGreaterEqual = 20,
+  astEqual = 21,
+  astNotEqual = 22,
+  astAnd = 23,
+  astOr = 24,
+  astAssign = 25,
+  astAddAssign = 26,
+  astSubtractAssign = 27,
+  astMultiplyAssign = 28,
+  astDivideAssign = 29,
+  astModuloAssign = 30,
+  astIdentifier = 31,
+  astFunction = 32,
+  astParamType = 33,
+  astParam = 34,
+  astDouble = 35,
+  astVarDouble = 36,
+  astVarObject = 37,
+  astVarSelection = 38,
+  astVarPoint = 39,
+  astVarString = 40,
+  astVarColor = 41,
+  astVarLine = 42,
+  astVarPattern = 43,
+  astNull = 44,
+  astReturn = 45,
+  astStatement = 46,
+  astVar = 47,
+  astVarList = 48,
+  astReturnType = 49,
+  astOpList = 50,
+  astDo = 51,
+  astIf = 52,
+  astWhile = 53,
+  astFor = 54,
+  astStatementList = 55,
+  astGlobalFunction = 56,
+  astGlobalVariable = 57,
+  astLocalVariable = 58,
+  astExpressionStatement = 59,
+  astParenthesis = 60,
+};
+
+struct MacroAstNode {
+  int kind = 0;
+  MacroAstNode* first = nullptr;
+  MacroAstNode* second = nullptr;
+  MacroAstNode* third = nullptr;
+  MacroAstNode* fourth = nullptr;  // for definitions: the next definition of the chain
+  char* text = nullptr;            // owned copy, only for "String" and "Identifier" nodes
+  double number = 0;
+  int line = 0;
+  int column = 0;
+};
+
+// The name of a kind; "Unknown" for kinds without a name (59, 60 and any other).
+const char* AstKindName(int kind);
+
+// Node makers. Each takes ownership of the children it is given. A maker that
+// cannot allocate releases those children and returns null, which the parser
+// reports as "memory exhausted". Every node records ScanLine as its line.
+MacroAstNode* NewAstNode(int kind);
+MacroAstNode* MakeAstNode(int kind, MacroAstNode* first, MacroAstNode* second);
+MacroAstNode* MakeAstNode4(int kind, MacroAstNode* first, MacroAstNode* second, MacroAstNode* third,
+                           MacroAstNode* fourth);
+// Stores its own copy of `text`.
+MacroAstNode* MakeTextNode(const char* text, int kind, MacroAstNode* first, MacroAstNode* second);
+MacroAstNode* MakeConstantNode(double number, int kind, MacroAstNode* first, MacroAstNode* second);
+// A "Function" node (head, parameters, body), appended to the chain.
+MacroAstNode* MakeFunctionNode(MacroAstNode* head, MacroAstNode* parameters, MacroAstNode* body);
+// A "Global Variable" node holding the declaration, appended to the chain.
+MacroAstNode* MakeGlobalVariableNode(MacroAstNode* declaration);
+
+// Appends a definition: the head of an empty chain, else the tail's fourth child.
+void AppendDefinition(MacroAstNode* node);
+// Head of the chain built by the parse on this thread; null when there is none.
+MacroAstNode* AstDefinitions();
+// Replaces the chain (null starts a new one).
+void SetAstDefinitions(MacroAstNode* node);
+
+// Releases a parser tree and, through the fourth links, the rest of a chain,
+// every node and text exactly once, without recursion.
+void FreeAst(MacroAstNode* node);
+
+// Sets the syntax-error flag and stores the message.
+void ReportSyntaxError(const char* message);

@@ -1,0 +1,305 @@
+/* Grammar of the macro language: an LALR(1) parser with one token of lookahead
+   and no error recovery; the first syntax error ends the parse. Every action
+   builds parser nodes; top-level definitions are appended to the chain as soon
+   as their last token has been read. The parser keeps no global state. */
+
+%require "3.8"
+%define api.pure full
+%define api.prefix {macroyy}
+%define api.token.prefix {TOK_}
+%define api.header.include {"macro/macro_parser.hpp"}
+%define parse.error simple
+%expect 0
+
+%parse-param {MacroScanner& scanner}
+%lex-param {MacroScanner& scanner}
+
+%code requires {
+class MacroScanner;
+struct MacroAstNode;
+}
+
+%code top {
+/* The parser stack starts with 200 entries and doubles up to five million. */
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 5000000
+}
+
+%code {
+#include "macro/macro_ast.h"
+#include "macro/macro_parser.h"
+#include "macro/macro_scanner.h"
+
+namespace {
+
+int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
+  const int code = scanner.Next();
+  switch (code) {
+    case TOK_CONSTANT:
+      value->number = scanner.Number();
+      break;
+    case TOK_IDENTIFIER:
+    case TOK_STRING_LITERAL:
+      /* The lexeme stays valid until the next token is scanned; the node that
+         copies it is made before that, since these tokens reduce at once. */
+      value->text = scanner.Text().data();
+      break;
+    case MacroScanner::kScanError:
+      /* The scanner's own message; the parse ends without a second one. */
+      ReportSyntaxError(scanner.ErrorMessage().c_str());
+      return TOK_MACROYYerror;
+    default:
+      break;
+  }
+  return code;
+}
+
+void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntaxError(message); }
+
+}  // namespace
+
+/* A node maker returns null only when it could not allocate. */
+#define MADE(node) do { if ((node) == nullptr) YYNOMEM; } while (0)
+}
+
+%union {
+  double number;
+  const char* text;
+  MacroAstNode* node;
+}
+
+%token <number> CONSTANT 258
+%token <text> IDENTIFIER 259 STRING_LITERAL 260
+%token ARROW 261 INCREMENT 262 DECREMENT 263 SHIFT_LEFT 264 SHIFT_RIGHT 265
+%token LESS_EQUAL 266 GREATER_EQUAL 267 EQUAL 268 NOT_EQUAL 269 AND 270 OR 271
+%token MULTIPLY_ASSIGN 272 DIVIDE_ASSIGN 273 MODULO_ASSIGN 274 ADD_ASSIGN 275
+%token SUBTRACT_ASSIGN 276 SHIFT_LEFT_ASSIGN 277 SHIFT_RIGHT_ASSIGN 278
+%token AND_ASSIGN 279 XOR_ASSIGN 280 OR_ASSIGN 281 NEVER_SCANNED 282
+%token OBJECT 283 SELECTION 284 POINT 285 STRING 286 COLORTYPE 287 LINETYPE 288
+%token PATTERNTYPE 289 DOUBLE 290 STRUCT 291 UNION 292 ELLIPSIS 293
+%token CASE 294 DEFAULT 295 IF 296 ELSE 297 SWITCH 298 WHILE 299 DO 300 FOR 301
+%token GOTO 302 CONTINUE 303 BREAK 304 RETURN 305
+
+%type <node> function_head parameter_list parameter declaration declarator array_suffix
+%type <node> more_declarators type statement closed_statement simple_statement
+%type <node> opt_expression block statement_list expression assignment logical_or
+%type <node> logical_and equality relational additive multiplicative unary postfix_ops
+%type <node> postfix primary identifier
+
+/* Nodes left on the stack by a syntax error belong to no chain. */
+%destructor { FreeAst($$); } <node>
+
+%start program
+
+%%
+
+program
+  : definition program
+  | %empty
+  ;
+
+definition
+  : function_definition
+  | declaration                  { MADE(MakeGlobalVariableNode($1)); }
+  ;
+
+function_definition
+  : function_head '(' parameter_list ')' block
+                                 { MADE(MakeFunctionNode($1, $3, $5)); }
+  | function_head '(' ')' block  { MADE(MakeFunctionNode($1, nullptr, $4)); }
+  ;
+
+parameter_list
+  : parameter ',' parameter_list { MADE($$ = MakeAstNode(astParam, $1, $3)); }
+  | parameter                    { MADE($$ = MakeAstNode(astParam, $1, nullptr)); }
+  ;
+
+parameter
+  : type identifier              { MADE($$ = MakeAstNode(astParamType, $1, $2)); }
+  ;
+
+function_head
+  : type identifier              { MADE($$ = MakeAstNode(astReturnType, $1, $2)); }
+  | identifier                   { $$ = $1; }
+  ;
+
+declaration
+  : type declarator more_declarators ';'
+                                 { MADE($$ = MakeAstNode4(astVar, $1, $2, $3, nullptr)); }
+  ;
+
+declarator
+  : identifier array_suffix      { MADE($$ = MakeAstNode(astVar, $1, $2)); }
+  | identifier array_suffix '=' logical_or
+                                 { MADE($$ = MakeAstNode4(astVar, $1, $2, $4, nullptr)); }
+  ;
+
+array_suffix
+  : '[' expression ']'           { MADE($$ = MakeAstNode(astArray, $2, nullptr)); }
+  | %empty                       { MADE($$ = NewAstNode(astNull)); }
+  ;
+
+more_declarators
+  : ',' declarator more_declarators
+                                 { MADE($$ = MakeAstNode4(astVarList, nullptr, $2, $3, nullptr)); }
+  | %empty                       { MADE($$ = NewAstNode(astNull)); }
+  ;
+
+type
+  : DOUBLE                       { MADE($$ = NewAstNode(astVarDouble)); }
+  | OBJECT                       { MADE($$ = NewAstNode(astVarObject)); }
+  | SELECTION                    { MADE($$ = NewAstNode(astVarSelection)); }
+  | POINT                        { MADE($$ = NewAstNode(astVarPoint)); }
+  | STRING                       { MADE($$ = NewAstNode(astVarString)); }
+  | COLORTYPE                    { MADE($$ = NewAstNode(astVarColor)); }
+  | LINETYPE                     { MADE($$ = NewAstNode(astVarLine)); }
+  | PATTERNTYPE                  { MADE($$ = NewAstNode(astVarPattern)); }
+  ;
+
+/* The then-part of an if that has an else is a closed statement (one without a
+   dangling if), so every else belongs to the nearest if. */
+statement
+  : declaration
+  | IF '(' expression ')' statement
+                                 { MADE($$ = MakeAstNode4(astIf, $3, nullptr, $5, nullptr)); }
+  | IF '(' expression ')' closed_statement ELSE statement
+                                 { MADE($$ = MakeAstNode4(astIf, $3, nullptr, $5, $7)); }
+  | WHILE '(' expression ')' statement
+                                 { MADE($$ = MakeAstNode4(astWhile, $3, nullptr, $5, nullptr)); }
+  | FOR '(' opt_expression ';' opt_expression ';' opt_expression ')' statement
+                                 { MADE($$ = MakeAstNode4(astFor, $3, $5, $7, $9)); }
+  | simple_statement
+  ;
+
+closed_statement
+  : IF '(' expression ')' closed_statement ELSE closed_statement
+                                 { MADE($$ = MakeAstNode4(astIf, $3, nullptr, $5, $7)); }
+  | WHILE '(' expression ')' closed_statement
+                                 { MADE($$ = MakeAstNode4(astWhile, $3, nullptr, $5, nullptr)); }
+  | FOR '(' opt_expression ';' opt_expression ';' opt_expression ')' closed_statement
+                                 { MADE($$ = MakeAstNode4(astFor, $3, $5, $7, $9)); }
+  | simple_statement
+  ;
+
+simple_statement
+  : DO statement WHILE '(' expression ')'
+                                 { MADE($$ = MakeAstNode4(astDo, $5, nullptr, $2, nullptr)); }
+  | block
+  | expression ';'               { MADE($$ = MakeAstNode(astExpressionStatement, $1, nullptr)); }
+  | RETURN expression ';'        { MADE($$ = MakeAstNode(astReturn, $2, nullptr)); }
+  | RETURN ';'                   { MADE($$ = NewAstNode(astReturn)); }
+  | ';'                          { MADE($$ = NewAstNode(astNull)); }
+  ;
+
+opt_expression
+  : expression
+  | %empty                       { MADE($$ = NewAstNode(astNull)); }
+  ;
+
+/* An empty block is a NULL node; otherwise the last statement ends the list. */
+block
+  : '{' statement_list '}'       { $$ = $2; }
+  | '{' '}'                      { MADE($$ = NewAstNode(astNull)); }
+  ;
+
+statement_list
+  : statement statement_list     { MADE($$ = MakeAstNode(astStatement, $1, $2)); }
+  | statement                    { MADE($$ = MakeAstNode(astStatement, $1, nullptr)); }
+  ;
+
+expression
+  : expression ',' assignment    { MADE($$ = MakeAstNode(astOpList, $1, $3)); }
+  | assignment
+  ;
+
+assignment
+  : logical_or '=' assignment    { MADE($$ = MakeAstNode(astAssign, $1, $3)); }
+  | logical_or ADD_ASSIGN assignment
+                                 { MADE($$ = MakeAstNode(astAddAssign, $1, $3)); }
+  | logical_or SUBTRACT_ASSIGN assignment
+                                 { MADE($$ = MakeAstNode(astSubtractAssign, $1, $3)); }
+  | logical_or MULTIPLY_ASSIGN assignment
+                                 { MADE($$ = MakeAstNode(astMultiplyAssign, $1, $3)); }
+  | logical_or DIVIDE_ASSIGN assignment
+                                 { MADE($$ = MakeAstNode(astDivideAssign, $1, $3)); }
+  | logical_or MODULO_ASSIGN assignment
+                                 { MADE($$ = MakeAstNode(astModuloAssign, $1, $3)); }
+  | logical_or
+  ;
+
+logical_or
+  : logical_or OR logical_and    { MADE($$ = MakeAstNode(astOr, $1, $3)); }
+  | logical_and
+  ;
+
+logical_and
+  : logical_and AND equality     { MADE($$ = MakeAstNode(astAnd, $1, $3)); }
+  | equality
+  ;
+
+equality
+  : equality EQUAL relational    { MADE($$ = MakeAstNode(astEqual, $1, $3)); }
+  | equality NOT_EQUAL relational
+                                 { MADE($$ = MakeAstNode(astNotEqual, $1, $3)); }
+  | relational
+  ;
+
+relational
+  : relational '<' additive      { MADE($$ = MakeAstNode(astLess, $1, $3)); }
+  | relational '>' additive      { MADE($$ = MakeAstNode(astGreater, $1, $3)); }
+  | relational LESS_EQUAL additive
+                                 { MADE($$ = MakeAstNode(astLessEqual, $1, $3)); }
+  | relational GREATER_EQUAL additive
+                                 { MADE($$ = MakeAstNode(astGreaterEqual, $1, $3)); }
+  | additive
+  ;
+
+additive
+  : additive '+' multiplicative  { MADE($$ = MakeAstNode(astAdd, $1, $3)); }
+  | additive '-' multiplicative  { MADE($$ = MakeAstNode(astSubtract, $1, $3)); }
+  | multiplicative
+  ;
+
+multiplicative
+  : multiplicative '*' unary     { MADE($$ = MakeAstNode(astMultiply, $1, $3)); }
+  | multiplicative '/' unary     { MADE($$ = MakeAstNode(astDivide, $1, $3)); }
+  | multiplicative '%' unary     { MADE($$ = MakeAstNode(astModulo, $1, $3)); }
+  | unary
+  ;
+
+/* A postfix "++" or "--" binds tighter than a prefix operator: -x++ is -(x++). */
+unary
+  : '!' unary                    { MADE($$ = MakeAstNode(astNot, $2, nullptr)); }
+  | '-' unary                    { MADE($$ = MakeAstNode(astUnaryMinus, $2, nullptr)); }
+  | '+' unary                    { MADE($$ = MakeAstNode(astUnaryPlus, $2, nullptr)); }
+  | postfix_ops
+  ;
+
+postfix_ops
+  : postfix_ops DECREMENT        { MADE($$ = MakeAstNode(astPostDecrement, $1, nullptr)); }
+  | postfix_ops INCREMENT        { MADE($$ = MakeAstNode(astPostIncrement, $1, nullptr)); }
+  | postfix
+  ;
+
+postfix
+  : postfix '[' expression ']'   { MADE($$ = MakeAstNode(astArray, $1, $3)); }
+  | primary
+  ;
+
+primary
+  : CONSTANT                     { MADE($$ = MakeConstantNode($1, astConstant, nullptr, nullptr)); }
+  | STRING_LITERAL               { MADE($$ = MakeTextNode($1, astString, nullptr, nullptr)); }
+  | identifier '(' ')'           { MADE($$ = MakeAstNode(astFunctionCall, $1, nullptr)); }
+  | identifier '(' expression ')'
+                                 { MADE($$ = MakeAstNode(astFunctionCall, $1, $3)); }
+  | identifier                   { MADE($$ = MakeAstNode(astVar, $1, nullptr)); }
+  | '(' expression ')'           { MADE($$ = MakeAstNode(astParenthesis, $2, nullptr)); }
+  ;
+
+identifier
+  : IDENTIFIER                   { MADE($$ = MakeTextNode($1, astIdentifier, nullptr, nullptr)); }
+  ;
+
+%%
+
+int MacroParser(MacroScanner& scanner) { return macroyyparse(scanner); }

@@ -1,0 +1,31 @@
+#pragma once
+// What the generated scanner shares with MacroScanner: the value of the token
+// just scanned and the helpers its rules call. Only the scanner's own files
+// include this.
+#include "macro/macro_scanner.h"
+
+struct MacroScanner::State {
+  void* scanner = nullptr;  // the generated scanner's handle
+  void* buffer = nullptr;   // its copy of the text
+  double number = 0;
+  const char* text = nullptr;
+  int length = 0;
+  AnsiString error;
+  bool failed = false;    // the scan cannot go on
+  bool finished = false;  // the end or the failure has been reported
+};
+
+// Thrown by the generated scanner for a failure it cannot go on from.
+struct MacroScanFailure {
+  const char* message;
+};
+
+// Advances the scan position over a counted lexeme: each character adds one to
+// the column, each line end starts a new line.
+void CountMacroLexeme(const char* text, int length);
+// A line end outside a lexeme: next line, column 0.
+void CountMacroLineEnd();
+// The number spelt by the longest numeric prefix of a constant's lexeme, read with
+// '.' whatever the locale; suffix letters are ignored, 0 when there is none. The
+// lexeme must end with a NUL character, as it does inside a rule's action.
+double MacroConstantValue(const char* text);

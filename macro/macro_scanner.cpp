@@ -1,0 +1,97 @@
+#include "macro/macro_scanner.h"
+
+#include <locale.h>
+
+#include <climits>
+#include <cstdlib>
+#include <new>
+
+#include "macro/macro_scan_state.h"
+#include "macro/macro_scanner_lex.h"
+
+thread_local int ScanLine = 1;
+thread_local int ScanColumn = 0;
+
+namespace {
+
+// The "C" locale, made once, so that constants read with '.' in every locale.
+locale_t ClassicLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+}  // namespace
+
+void CountMacroLexeme(const char* text, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (text[i] == '\n') {
+      ++ScanLine;
+      ScanColumn = 0;
+    } else {
+      ++ScanColumn;
+    }
+  }
+}
+
+void CountMacroLineEnd() {
+  ++ScanLine;
+  ScanColumn = 0;
+}
+
+double MacroConstantValue(const char* text) {
+  // The lexeme is NUL-terminated inside the scanner's action; strtod stops at the
+  // first suffix letter. Overflow gives infinity and underflow 0, as strtod does.
+  return strtod_l(text, nullptr, ClassicLocale());
+}
+
+MacroScanner::MacroScanner(const AnsiString& text) : state_(std::make_unique<State>()) {
+  yyscan_t scanner = nullptr;
+  if (macroscan_lex_init_extra(state_.get(), &scanner) != 0) throw std::bad_alloc();
+  state_->scanner = scanner;
+  // The scan ends at the first NUL character.
+  const std::size_t nul = text.find('\0');
+  const std::size_t length = nul == AnsiString::npos ? text.size() : nul;
+  if (length > static_cast<std::size_t>(INT_MAX) - 2) {
+    state_->failed = true;
+    state_->error = "macro text too large";
+    return;
+  }
+  try {
+    state_->buffer = macroscan__scan_bytes(text.data(), static_cast<int>(length), scanner);
+  } catch (const MacroScanFailure& failure) {
+    state_->failed = true;
+    state_->error = failure.message;
+  }
+}
+
+MacroScanner::~MacroScanner() {
+  if (state_->scanner != nullptr) macroscan_lex_destroy(static_cast<yyscan_t>(state_->scanner));
+}
+
+int MacroScanner::Next() {
+  State& state = *state_;
+  if (state.finished) return 0;
+  if (state.failed) {
+    state.finished = true;
+    return kScanError;
+  }
+  int code = 0;
+  try {
+    code = macroscan_lex(static_cast<yyscan_t>(state.scanner));
+  } catch (const MacroScanFailure& failure) {
+    state.failed = true;
+    state.error = failure.message;
+    code = kScanError;
+  }
+  if (code == 0 || code == kScanError) state.finished = true;
+  return code;
+}
+
+double MacroScanner::Number() const { return state_->number; }
+
+std::string_view MacroScanner::Text() const {
+  if (state_->text == nullptr) return {};
+  return {state_->text, static_cast<std::size_t>(state_->length)};
+}
+
+const AnsiString& MacroScanner::ErrorMessage() const { return state_->error; }

@@ -1,0 +1,148 @@
+#pragma once
+// The syntax tree that the macro interpreter walks: one Symbol per token or
+// construct, children in source order. Trees of long macros are very deep (lists
+// nest to the right), so nothing here recurses over a tree.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/ansi_string.h"
+
+// Kinds of Symbol nodes. 0-52 are token kinds, 53-82 construct kinds. The kinds of
+// the eight type words double as the type codes of macro values, and symVariant is
+// the code of an untyped value.
+enum SymbolKind : int {
+  symEOF = 0,
+  symError = 1,
+  symWhitespace = 2,
+  symCommentEnd = 3,
+  symCommentLine = 4,
+  symCommentStart = 5,
+  symMinus = 6,
+  symMinusMinus = 7,
+  symNot = 8,
+  symNotEqual = 9,
+  symPercent = 10,
+  symAndAnd = 11,
+  symLeftParen = 12,
+  symRightParen = 13,
+  symTimes = 14,
+  symTimesAssign = 15,
+  symComma = 16,
+  symDivide = 17,
+  symDivideAssign = 18,
+  symSemicolon = 19,
+  symLeftBracket = 20,
+  symRightBracket = 21,
+  symLeftBrace = 22,
+  symOrOr = 23,
+  symRightBrace = 24,
+  symPlus = 25,
+  symPlusPlus = 26,
+  symPlusAssign = 27,
+  symLess = 28,
+  symLessEqual = 29,
+  symAssign = 30,
+  symMinusAssign = 31,
+  symEqualEqual = 32,
+  symGreater = 33,
+  symGreaterEqual = 34,
+  symColortype = 35,
+  symDecLiteral = 36,
+  symDo = 37,
+  symDouble = 38,
+  symElse = 39,
+  symFloatLiteral = 40,
+  symFor = 41,
+  symId = 42,
+  symIf = 43,
+  symLinetype = 44,
+  symObject = 45,
+  symPatterntype = 46,
+  symPoint = 47,
+  symReturn = 48,
+  symSelection = 49,
+  symString = 50,
+  symStringLiteral = 51,
+  symWhile = 52,
+  symArg = 53,
+  symArray = 54,
+  symBlock = 55,
+  symDecl = 56,
+  symDecls = 57,
+  symExpr = 58,
+  symFuncDecl = 59,
+  symFuncId = 60,
+  symNormalStm = 61,
+  symOpAdd = 62,
+  symOpAnd = 63,
+  symOpArray = 64,
+  symOpAssign = 65,
+  symOpCompare = 66,
+  symOpEquate = 67,
+  symOpMult = 68,
+  symOpOr = 69,
+  symOpUnary = 70,
+  symParam = 71,
+  symParamList = 72,
+  symStm = 73,
+  symStmList = 74,
+  symThenStm = 75,
+  symType = 76,
+  symValue = 77,
+  symVar = 78,
+  symVarDecl = 79,
+  symVarList = 80,
+  symUnnamed = 81,
+  symVariant = 82,
+};
+
+// The name of a kind; "Unknown" for 81 and for every number outside 0-82.
+const char* SymbolKindName(int kind);
+
+class Symbol {
+ public:
+  // A stand-alone node without parent, kind name, text or children.
+  explicit Symbol(bool terminal);
+  // Deletes the whole subtree with a work list, however deep it is.
+  ~Symbol();
+  Symbol(const Symbol&) = delete;
+  Symbol& operator=(const Symbol&) = delete;
+
+  // Makes a node as MakeSymbol does, appends it as the last child and returns it.
+  Symbol* AddChild(int kind, const AnsiString& text, unsigned line, unsigned column);
+  // Moves the children, in order, to the end of `workList` and returns true;
+  // false (list untouched) when there are none.
+  bool TakeChildren(std::vector<Symbol*>& workList);
+
+  // The token text of a terminal; "" for a construct.
+  const AnsiString& GetText() const;
+  // Number of children; 0 for a terminal.
+  int ChildCount() const;
+  // Child at `index` from 0; null for a terminal or an index past the last child.
+  Symbol* GetChild(std::uint32_t index) const;
+  Symbol* GetParent() const { return parent_; }
+
+  bool Terminal;
+  const char* KindName = "";
+  int Kind = 0;
+  unsigned Line = 0;
+  unsigned Column = 0;
+  AnsiString Text;
+
+ private:
+  Symbol* parent_ = nullptr;
+  std::vector<Symbol*> children_;  // owned
+};
+
+// A new parentless node: a terminal holding `text` when the text is not empty,
+// else a construct; its kind name is SymbolKindName(kind).
+std::unique_ptr<Symbol> MakeSymbol(int kind, const AnsiString& text, unsigned line, unsigned column);
+
+// The front end's syntax-error state. It belongs to the thread that parses: the
+// macro thread parses and then reads it, and parses on other threads (tests, a
+// second macro) never see each other's errors.
+void SetSyntaxError(bool flag);
+bool HasSyntaxError();
+void SetSyntaxErrorMessage(const AnsiString& message);
+const AnsiString& SyntaxErrorMessage();

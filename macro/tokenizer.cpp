@@ -1,0 +1,696 @@
+#include "macro/tokenizer.h"
+
+#include "foundation/number_text.h"
+#include "macro/macro_ast.h"
+#include "macro/symbol.h"
+
+namespace {
+
+// A step that has more to do after this one (its record stays on the stack).
+constexpr bool kMore = false;
+// A step past the last: the record is done.
+constexpr bool kDone = true;
+
+unsigned LineOf(const MacroAstNode* node) { return static_cast<unsigned>(node->line); }
+unsigned ColumnOf(const MacroAstNode* node) { return static_cast<unsigned>(node->column); }
+
+// Adds a Symbol made from `node`'s position.
+Symbol* Add(Symbol* parent, int kind, const AnsiString& text, const MacroAstNode* node) {
+  return parent->AddChild(kind, text, LineOf(node), ColumnOf(node));
+}
+
+// Adds a Symbol on the line of `lineNode` (a name's own node), with `node`'s column.
+Symbol* AddOnLine(Symbol* parent, int kind, const AnsiString& text, const MacroAstNode* lineNode,
+                  const MacroAstNode* node) {
+  const MacroAstNode* at = lineNode != nullptr ? lineNode : node;
+  return parent->AddChild(kind, text, LineOf(at), ColumnOf(node));
+}
+
+AnsiString NodeText(const MacroAstNode* node) {
+  return node != nullptr && node->text != nullptr ? AnsiString(node->text) : AnsiString();
+}
+
+bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
+
+// The two-operand operators: the construct and the operator's terminal.
+struct BinaryForm {
+  int construct;
+  int op;
+  const char* text;
+};
+
+bool BinaryFormOf(int kind, BinaryForm& form) {
+  switch (kind) {
+    case astMultiply: form = {symOpMult, symTimes, "*"}; return true;
+    case astDivide: form = {symOpMult, symDivide, "/"}; return true;
+    case astModulo: form = {symOpMult, symPercent, "%"}; return true;
+    case astAdd: form = {symOpAdd, symPlus, "+"}; return true;
+    case astSubtract: form = {symOpAdd, symMinus, "-"}; return true;
+    case astLess: form = {symOpCompare, symLess, "<"}; return true;
+    case astGreater: form = {symOpCompare, symGreater, ">"}; return true;
+    case astLessEqual: form = {symOpCompare, symLessEqual, "<="}; return true;
+    case astGreaterEqual: form = {symOpCompare, symGreaterEqual, ">="}; return true;
+    case astEqual: form = {symOpEquate, symEqualEqual, "=="}; return true;
+    case astNotEqual: form = {symOpEquate, symNotEqual, "!="}; return true;
+    case astAnd: form = {symOpAnd, symAndAnd, "&&"}; return true;
+    case astOr: form = {symOpOr, symOrOr, "||"}; return true;
+    case astAssign: form = {symOpAssign, symAssign, "="}; return true;
+    case astAddAssign: form = {symOpAssign, symPlusAssign, "+="}; return true;
+    case astSubtractAssign: form = {symOpAssign, symMinusAssign, "-="}; return true;
+    case astMultiplyAssign: form = {symOpAssign, symTimesAssign, "*="}; return true;
+    case astDivideAssign: form = {symOpAssign, symDivideAssign, "/="}; return true;
+    // There is no kind of its own for "%=": it shares the kind of "+=" and keeps its
+    // text for the rebuilt source, so the interpreter runs it as "+=".
+    case astModuloAssign: form = {symOpAssign, symPlusAssign, "%="}; return true;
+    default: return false;
+  }
+}
+
+// The keyword terminal of a type node.
+bool TypeKeywordOf(int kind, int& keyword, const char*& text) {
+  switch (kind) {
+    case astVarDouble: keyword = symDouble; text = "double"; return true;
+    case astVarObject: keyword = symObject; text = "object"; return true;
+    case astVarSelection: keyword = symSelection; text = "selection"; return true;
+    case astVarPoint: keyword = symPoint; text = "point"; return true;
+    case astVarString: keyword = symString; text = "string"; return true;
+    case astVarColor: keyword = symColortype; text = "colortype"; return true;
+    case astVarLine: keyword = symLinetype; text = "linetype"; return true;
+    case astVarPattern: keyword = symPatterntype; text = "patterntype"; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Tokenizer::Tokenizer(const MacroAstNode* first, Symbol* root) {
+  Push(first, root);
+  while (!stack_.empty()) {
+    if (Step(stack_.size() - 1)) stack_.pop_back();
+  }
+}
+
+void Tokenizer::Push(const MacroAstNode* node, Symbol* parent) {
+  if (node == nullptr) return;
+  PushMode(TokenMode::ByKind, node, parent);
+}
+
+void Tokenizer::PushMode(TokenMode mode, const MacroAstNode* node, Symbol* parent) {
+  Token token;
+  token.Node = node;
+  token.Parent = parent;
+  token.Mode = mode;
+  stack_.push_back(token);
+}
+
+// Every step below reads its record afresh and pushes, if at all, as its last
+// action: a push may move the stack's storage.
+bool Tokenizer::Step(std::size_t index) {
+  Token& token = stack_[index];
+  if (token.Node == nullptr) return kDone;
+  const int step = token.Step++;
+  switch (token.Mode) {
+    case TokenMode::ByKind:
+      return StepByKind(index, step);
+    case TokenMode::FunctionBody: {
+      const MacroAstNode* node = token.Node;
+      if (step == 0) {
+        Symbol* block = Add(token.Parent, symBlock, "", node);
+        token.Block = block;
+        Add(block, symLeftBrace, "{", node);
+        if (IsNull(node)) {
+          Add(block, symStmList, "", node);
+          return kMore;
+        }
+        Push(node, block);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(token.Block, symRightBrace, "}", node);
+        return kMore;
+      }
+      return kDone;
+    }
+    case TokenMode::ListedStatement:
+      return StepListedStatement(index, step, token.Node->first);
+    case TokenMode::LoneStatement:
+      return StepListedStatement(index, step, token.Node);
+    case TokenMode::Declaration:
+      return StepDeclaration(index, step);
+    case TokenMode::Declarator:
+      return StepDeclarator(index, step);
+    case TokenMode::Branch:
+      if (token.Node->kind == astExpressionStatement) {
+        const MacroAstNode* node = token.Node;
+        if (step == 0) {
+          Symbol* statement = Add(token.Parent, symNormalStm, "", node);
+          token.Construct = statement;
+          Push(node->first, statement);
+          return kMore;
+        }
+        if (step == 1) {
+          Add(token.Construct, symSemicolon, ";", node);
+          return kMore;
+        }
+        return kDone;
+      }
+      return StepBody(index, step);
+    case TokenMode::LoopBody:
+      return StepBody(index, step);
+    case TokenMode::ForPart:
+      if (step == 0) {
+        if (IsNull(token.Node)) {
+          Add(token.Parent, symArg, "", token.Node);
+          return kMore;
+        }
+        Push(token.Node, token.Parent);
+        return kMore;
+      }
+      return kDone;
+  }
+  return kDone;
+}
+
+bool Tokenizer::StepByKind(std::size_t index, int step) {
+  Token& token = stack_[index];
+  const MacroAstNode* node = token.Node;
+  Symbol* parent = token.Parent;
+
+  BinaryForm binary{};
+  if (BinaryFormOf(node->kind, binary)) {
+    if (step == 0) {
+      token.Construct = Add(parent, binary.construct, "", node);
+      Push(node->first, token.Construct);
+      return kMore;
+    }
+    if (step == 1) {
+      Symbol* construct = token.Construct;
+      Add(construct, binary.op, binary.text, node);
+      Push(node->second, construct);
+      return kMore;
+    }
+    return kDone;
+  }
+  int keyword = 0;
+  const char* keywordText = nullptr;
+  if (TypeKeywordOf(node->kind, keyword, keywordText)) {
+    if (step == 0) {
+      Symbol* type = Add(parent, symType, "", node);
+      Add(type, keyword, keywordText, node);
+      return kMore;
+    }
+    return kDone;
+  }
+
+  switch (node->kind) {
+    case astConstant:
+      if (step == 0) {
+        Symbol* value = Add(parent, symValue, "", node);
+        Add(value, symDecLiteral, GeneralNumberText(node->number, 15), node);
+        return kMore;
+      }
+      return kDone;
+
+    case astString:
+      if (step == 0) {
+        Symbol* value = Add(parent, symValue, "", node);
+        Add(value, symStringLiteral, NodeText(node), node);
+        return kMore;
+      }
+      return kDone;
+
+    case astFunctionCall: {
+      // The name and the parentheses stand on the line of the called name.
+      const MacroAstNode* name = node->first;
+      if (step == 0) {
+        Symbol* value = Add(parent, symValue, "", node);
+        token.Construct = value;
+        AddOnLine(value, symId, NodeText(name), name, node);
+        AddOnLine(value, symLeftParen, "(", name, node);
+        Push(node->second, value);
+        return kMore;
+      }
+      if (step == 1) {
+        AddOnLine(token.Construct, symRightParen, ")", name, node);
+        return kMore;
+      }
+      return kDone;
+    }
+
+    case astArray:
+      if (step == 0) {
+        token.Array = Add(parent, symOpArray, "", node);
+        Push(node->first, token.Array);
+        return kMore;
+      }
+      if (step == 1) {
+        Symbol* array = token.Array;
+        Add(array, symLeftBracket, "[", node);
+        Push(node->second, array);
+        return kMore;
+      }
+      if (step == 2) {
+        Add(token.Array, symRightBracket, "]", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astNot:
+    case astUnaryMinus:
+    case astUnaryPlus:
+      if (step == 0) {
+        Symbol* unary = Add(parent, symOpUnary, "", node);
+        if (node->kind == astNot)
+          Add(unary, symNot, "!", node);
+        else if (node->kind == astUnaryMinus)
+          Add(unary, symMinus, "-", node);
+        else
+          Add(unary, symPlus, "+", node);
+        Push(node->first, unary);
+        return kMore;
+      }
+      return kDone;
+
+    case astPostIncrement:
+    case astPostDecrement:
+      if (step == 0) {
+        token.Construct = Add(parent, symOpUnary, "", node);
+        Push(node->first, token.Construct);
+        return kMore;
+      }
+      if (step == 1) {
+        if (node->kind == astPostIncrement)
+          Add(token.Construct, symPlusPlus, "++", node);
+        else
+          Add(token.Construct, symMinusMinus, "--", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astIdentifier:
+      if (step == 0) {
+        Add(parent, symId, NodeText(node), node);
+        return kMore;
+      }
+      return kDone;
+
+    case astFunction:
+      return StepFunction(index, step);
+
+    case astParamType:
+      if (step == 0) {
+        token.Construct = Add(parent, symParam, "", node);
+        Push(node->first, token.Construct);
+        return kMore;
+      }
+      if (step == 1) {
+        Push(node->second, token.Construct);
+        return kMore;
+      }
+      return kDone;
+
+    case astParam:
+      if (node->second == nullptr) {
+        // The last parameter stands unwrapped.
+        if (step == 0) {
+          Push(node->first, parent);
+          return kMore;
+        }
+        return kDone;
+      }
+      if (step == 0) {
+        token.Decls = Add(parent, symParamList, "", node);
+        Push(node->first, token.Decls);
+        return kMore;
+      }
+      if (step == 1) {
+        Symbol* list = token.Decls;
+        Add(list, symComma, ",", node);
+        Push(node->second, list);
+        return kMore;
+      }
+      return kDone;
+
+    case astNull:
+      if (step == 0) {
+        Add(parent, symSemicolon, ";", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astReturn:
+      if (step == 0) {
+        Add(parent, symReturn, "return", node);
+        Push(node->first, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(parent, symSemicolon, ";", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astStatement:
+      // "Stm List" [ this statement, the rest of the list or an empty "Stm List" ].
+      if (step == 0) {
+        token.StmList = Add(parent, symStmList, "", node);
+        PushMode(TokenMode::ListedStatement, node, token.StmList);
+        return kMore;
+      }
+      if (step == 1) {
+        if (node->second != nullptr) {
+          Push(node->second, token.StmList);
+          return kMore;
+        }
+        Add(token.StmList, symStmList, "", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astVar:
+      // A variable used in an expression.
+      if (step == 0) {
+        token.Construct = Add(parent, symValue, "", node);
+        Push(node->first, token.Construct);
+        return kMore;
+      }
+      return kDone;
+
+    case astVarList:
+      if (step == 0) {
+        Add(parent, symComma, ",", node);
+        PushMode(TokenMode::Declarator, node->second, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        Symbol* list = Add(parent, symVarList, "", node);
+        if (node->third != nullptr && !IsNull(node->third)) Push(node->third, list);
+        return kMore;
+      }
+      return kDone;
+
+    case astOpList:
+      if (step == 0) {
+        token.Expr = Add(parent, symExpr, "", node);
+        Push(node->first, token.Expr);
+        return kMore;
+      }
+      if (step == 1) {
+        Symbol* expr = token.Expr;
+        Add(expr, symComma, ",", node);
+        Push(node->second, expr);
+        return kMore;
+      }
+      return kDone;
+
+    case astDo:
+      if (step == 0) {
+        Add(parent, symDo, "do", node);
+        PushMode(TokenMode::LoopBody, node->third, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(parent, symWhile, "while", node);
+        Add(parent, symLeftParen, "(", node);
+        Push(node->first, parent);
+        return kMore;
+      }
+      if (step == 2) {
+        Add(parent, symRightParen, ")", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astIf:
+      if (step == 0) {
+        Add(parent, symIf, "if", node);
+        Add(parent, symLeftParen, "(", node);
+        Push(node->first, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(parent, symRightParen, ")", node);
+        PushMode(TokenMode::Branch, node->third, parent);
+        return kMore;
+      }
+      if (step == 2) {
+        if (node->fourth != nullptr) {
+          Add(parent, symElse, "else", node);
+          PushMode(TokenMode::Branch, node->fourth, parent);
+        }
+        return kMore;
+      }
+      return kDone;
+
+    case astWhile:
+      if (step == 0) {
+        Add(parent, symWhile, "while", node);
+        Add(parent, symLeftParen, "(", node);
+        Push(node->first, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(parent, symRightParen, ")", node);
+        PushMode(TokenMode::LoopBody, node->third, parent);
+        return kMore;
+      }
+      return kDone;
+
+    case astFor:
+      if (step == 0) {
+        Add(parent, symFor, "for", node);
+        Add(parent, symLeftParen, "(", node);
+        PushMode(TokenMode::ForPart, node->first, parent);
+        return kMore;
+      }
+      if (step == 1 || step == 2) {
+        Add(parent, symSemicolon, ";", node);
+        PushMode(TokenMode::ForPart, step == 1 ? node->second : node->third, parent);
+        return kMore;
+      }
+      if (step == 3) {
+        Add(parent, symRightParen, ")", node);
+        PushMode(TokenMode::LoopBody, node->fourth, parent);
+        return kMore;
+      }
+      return kDone;
+
+    case astGlobalVariable:
+      // The declaration, then "Decls" [ the rest of the program ].
+      if (step == 0) {
+        PushMode(TokenMode::ListedStatement, node, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        token.Decls = Add(parent, symDecls, "", node);
+        Push(node->fourth, token.Decls);
+        return kMore;
+      }
+      return kDone;
+
+    case astExpressionStatement:
+      if (step == 0) {
+        Push(node->first, parent);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(parent, symSemicolon, ";", node);
+        return kMore;
+      }
+      return kDone;
+
+    case astParenthesis:
+      if (step == 0) {
+        Symbol* value = Add(parent, symValue, "", node);
+        token.Construct = value;
+        Add(value, symLeftParen, "(", node);
+        Push(node->first, value);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(token.Construct, symRightParen, ")", node);
+        return kMore;
+      }
+      return kDone;
+
+    default:
+      // Kinds the grammar never builds convert to nothing.
+      return kDone;
+  }
+}
+
+// "Func Decl" [ "Func ID" [ type?, name ], "(", parameters, ")", body ], then
+// "Decls" [ the rest of the program ].
+bool Tokenizer::StepFunction(std::size_t index, int step) {
+  Token& token = stack_[index];
+  const MacroAstNode* node = token.Node;
+  const MacroAstNode* head = node->first;
+  switch (step) {
+    case 0: {
+      token.FuncDecl = Add(token.Parent, symFuncDecl, "", node);
+      token.Decls = Add(token.Parent, symDecls, "", node);
+      token.FuncId = Add(token.FuncDecl, symFuncId, "", node);
+      if (head != nullptr && head->kind == astReturnType) {
+        token.SavedNode = head->second;
+        Push(head->first, token.FuncId);
+      } else {
+        token.SavedNode = head;
+      }
+      return kMore;
+    }
+    case 1:
+      Push(token.SavedNode, token.FuncId);
+      return kMore;
+    case 2: {
+      Symbol* funcDecl = token.FuncDecl;
+      AddOnLine(funcDecl, symLeftParen, "(", head, node);
+      Push(node->second, funcDecl);
+      return kMore;
+    }
+    case 3: {
+      Symbol* funcDecl = token.FuncDecl;
+      AddOnLine(funcDecl, symRightParen, ")", head, node);
+      PushMode(TokenMode::FunctionBody, node->third, funcDecl);
+      return kMore;
+    }
+    case 4:
+      Push(node->fourth, token.Decls);
+      return kMore;
+    default:
+      return kDone;
+  }
+}
+
+// One statement of a list (or a body written without braces), by what it is.
+bool Tokenizer::StepListedStatement(std::size_t index, int step, const MacroAstNode* statement) {
+  Token& token = stack_[index];
+  const MacroAstNode* node = token.Node;
+  if (statement == nullptr) return kDone;
+  switch (statement->kind) {
+    case astVar:
+      if (step == 0) {
+        token.VarDecl = Add(token.Parent, symVarDecl, "", node);
+        PushMode(TokenMode::Declaration, statement, token.VarDecl);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(token.VarDecl, symSemicolon, ";", node);
+        return kMore;
+      }
+      return kDone;
+    case astIf:
+    case astWhile:
+    case astFor:
+      if (step == 0) {
+        Push(statement, Add(token.Parent, symStm, "", node));
+        return kMore;
+      }
+      return kDone;
+    case astStatement:
+      // A compound statement nested in the list.
+      if (step == 0) {
+        Symbol* normal = Add(token.Parent, symNormalStm, "", node);
+        token.Block = Add(normal, symBlock, "", node);
+        Add(token.Block, symLeftBrace, "{", node);
+        Push(statement, token.Block);
+        return kMore;
+      }
+      if (step == 1) {
+        Add(token.Block, symRightBrace, "}", node);
+        return kMore;
+      }
+      return kDone;
+    default:
+      if (step == 0) {
+        Push(statement, Add(token.Parent, symNormalStm, "", node));
+        return kMore;
+      }
+      return kDone;
+  }
+}
+
+// "Type" [ keyword ], the first variable, "Var List" [ the others ].
+bool Tokenizer::StepDeclaration(std::size_t index, int step) {
+  Token& token = stack_[index];
+  const MacroAstNode* node = token.Node;
+  switch (step) {
+    case 0:
+      Push(node->first, token.Parent);
+      return kMore;
+    case 1:
+      PushMode(TokenMode::Declarator, node->second, token.Parent);
+      return kMore;
+    case 2: {
+      Symbol* list = Add(token.Parent, symVarList, "", node);
+      if (node->third != nullptr && !IsNull(node->third)) Push(node->third, list);
+      return kMore;
+    }
+    default:
+      return kDone;
+  }
+}
+
+// "Var" [ "Id" name, "Array" [ "[" size "]" ]?, "=" value? ]. The "Array" is added
+// before the initial value and filled first, so its place never changes.
+bool Tokenizer::StepDeclarator(std::size_t index, int step) {
+  Token& token = stack_[index];
+  const MacroAstNode* node = token.Node;
+  const MacroAstNode* brackets = node->second;
+  const bool sized = brackets != nullptr && brackets->kind == astArray;
+  switch (step) {
+    case 0: {
+      token.Construct = Add(token.Parent, symVar, "", node);
+      AddOnLine(token.Construct, symId, NodeText(node->first), node->first, node);
+      token.Array = Add(token.Construct, symArray, "", node);
+      if (sized) {
+        Symbol* array = token.Array;
+        Add(array, symLeftBracket, "[", node);
+        Push(brackets->first, array);
+      }
+      return kMore;
+    }
+    case 1: {
+      Symbol* var = token.Construct;
+      if (sized) Add(token.Array, symRightBracket, "]", node);
+      if (node->third != nullptr) {
+        Add(var, symAssign, "=", node);
+        Push(node->third, var);
+      }
+      return kMore;
+    }
+    default:
+      return kDone;
+  }
+}
+
+// A loop body, or an if branch other than an expression statement:
+// "Block" [ "{", content, "}" ]. A compound statement's list is the content; a
+// statement written without braces gets the list it would have inside braces,
+// and an empty body an empty "Stm List", so that each runs as the one statement
+// written, in a scope of its own.
+bool Tokenizer::StepBody(std::size_t index, int step) {
+  Token& token = stack_[index];
+  const MacroAstNode* node = token.Node;
+  switch (step) {
+    case 0: {
+      Symbol* block = Add(token.Parent, symBlock, "", node);
+      token.Block = block;
+      Add(block, symLeftBrace, "{", node);
+      if (node->kind == astStatement) {
+        Push(node, block);
+      } else if (IsNull(node)) {
+        Add(block, symStmList, "", node);
+      } else {
+        token.StmList = Add(block, symStmList, "", node);
+        PushMode(TokenMode::LoneStatement, node, token.StmList);
+      }
+      return kMore;
+    }
+    case 1:
+      if (token.StmList != nullptr) Add(token.StmList, symStmList, "", node);
+      Add(token.Block, symRightBrace, "}", node);
+      return kMore;
+    default:
+      return kDone;
+  }
+}

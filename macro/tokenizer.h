@@ -1,0 +1,74 @@
+#pragma once
+// Turns the parser's tree into the Symbol tree that the interpreter walks. The
+// interpreter finds the parts of a construct by their child positions, so the
+// shapes built here are a contract with it.
+//
+// The conversion never recurses: its pending work is a stack of Token records on
+// the heap, so very long statement lists and files with thousands of definitions
+// convert however deep their trees are.
+#include <cstdint>
+#include <vector>
+
+struct MacroAstNode;
+class Symbol;
+
+// Which conversion a record applies to its node. The values lie above the parser's
+// node kinds so that one dispatch serves both.
+enum class TokenMode : std::int32_t {
+  ByKind = 61,           // by the node's kind
+  FunctionBody = 62,     // a function's body
+  ListedStatement = 63,  // the statement of one statement-list node, or a global declaration
+  Declaration = 64,      // a variable declaration
+  Declarator = 65,       // one declared variable
+  Branch = 66,           // the then- or else-statement of an if
+  LoopBody = 67,         // the body of a while, do or for
+  ForPart = 68,          // one of the three parts in the head of a for
+  LoneStatement = 69,    // a statement that stands alone as a body or branch
+};
+
+// One pending conversion.
+struct Token {
+  std::int32_t Step = 0;  // the next step of this record's conversion
+  const MacroAstNode* Node = nullptr;
+  Symbol* Parent = nullptr;
+  // Nonterminals made by an earlier step that a later step adds to.
+  Symbol* FuncDecl = nullptr;
+  Symbol* Decls = nullptr;  // also a parameter list's "Param"
+  Symbol* FuncId = nullptr;
+  Symbol* Block = nullptr;
+  Symbol* StmList = nullptr;
+  Symbol* VarDecl = nullptr;
+  Symbol* Array = nullptr;  // also "Op Array"
+  Symbol* Construct = nullptr;
+  Symbol* Expr = nullptr;
+  const MacroAstNode* SavedNode = nullptr;  // the function's name between two steps
+  TokenMode Mode = TokenMode::ByKind;
+};
+
+class Tokenizer {
+ public:
+  // Converts `first` and, through the fourth links, the definitions chained to
+  // it, under `root`, before it returns. A null node converts nothing.
+  Tokenizer(const MacroAstNode* first, Symbol* root);
+  Tokenizer(const Tokenizer&) = delete;
+  Tokenizer& operator=(const Tokenizer&) = delete;
+
+  // Pushes a record in mode ByKind; a null node pushes nothing.
+  void Push(const MacroAstNode* node, Symbol* parent);
+  // Pushes a record in the given mode; one with a null node is later dropped
+  // without output.
+  void PushMode(TokenMode mode, const MacroAstNode* node, Symbol* parent);
+  // Performs the next step of the record at `index`; true when it is done (it
+  // then has pushed nothing).
+  bool Step(std::size_t index);
+
+ private:
+  bool StepByKind(std::size_t index, int step);
+  bool StepFunction(std::size_t index, int step);
+  bool StepListedStatement(std::size_t index, int step, const MacroAstNode* statement);
+  bool StepDeclaration(std::size_t index, int step);
+  bool StepDeclarator(std::size_t index, int step);
+  bool StepBody(std::size_t index, int step);
+
+  std::vector<Token> stack_;
+};

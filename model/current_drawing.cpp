@@ -1,0 +1,5 @@
+#include "model/current_drawing.h"
+
+#include "model/undo_store.h"
+
+DrawingData* CurrentDrawing() { return UndoStore.Current(); }

@@ -1,0 +1,148 @@
+#include "model/point.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "model/tolerance.h"
+
+void DrawFlags::SetHighlight(int mode) {
+  ClearHighlight();
+  if (mode & 0x02)
+    HighlightFlags |= kThirdTool;
+  else if (mode & 0x01)
+    HighlightFlags |= kSecondTool;
+  else
+    HighlightFlags |= kFirstTool;
+  if (mode & 0x10) HighlightFlags |= kExtraMark;
+  if (mode & 0x20)
+    HighlightFlags |= kSegmentStyle;
+  else
+    HighlightFlags |= kPointStyle;
+}
+
+PointClass::~PointClass() = default;
+
+void PointClass::NewArrow(double dx, double dy, const AnsiString& name) {
+  auto arrow = std::make_unique<ArrowPointClass>();
+  arrow->SetName(name);
+  arrow->SetDx(dx, 0);
+  arrow->SetDy(dy, 0);
+  arrow_ = std::move(arrow);
+}
+
+void PointClass::SetArrow(const ArrowPointClass& arrow) {
+  // The given arrow may be this point's own: take its values before replacing it.
+  const std::vector<ArrowBreakPoint> records = arrow.BreakPoints();
+  const AnsiString name = arrow.Name();
+  const double dx = arrow.GetDx(0);
+  const double dy = arrow.GetDy(0);
+  NewArrow(dx, dy, name);
+  for (const ArrowBreakPoint& b : records) arrow_->SetBreakPoint(b.size, b.dx, b.dy);
+}
+
+void PointClass::CopyFrom(const PointClass& other) {
+  if (&other == this) return;
+  x = other.x;
+  y = other.y;
+  type = other.type;
+  CopyAttributes(other);
+}
+
+void PointClass::CopyAttributes(const PointClass& other) {
+  if (&other == this) return;
+  type = other.type;
+  SetNotch(other.GetNotch());
+  NotchDir = other.NotchDir;
+  SetName(other.Name());
+  if (other.arrow_) {
+    if (!arrow_) arrow_ = std::make_unique<ArrowPointClass>();
+    arrow_->AssignCopyOf(*other.arrow_);
+  }
+}
+
+bool PointClass::SamePosition(const PointClass& other) const {
+  return NearlyEqual(x, other.x, 0) && NearlyEqual(y, other.y, 0);
+}
+
+bool PointClass::Equals(const PointClass& other) const {
+  if (!SamePosition(other)) return false;
+  if (type != other.type || GetNotch() != other.GetNotch() || NotchDir != other.NotchDir)
+    return false;
+  if (Name() != other.Name()) return false;
+  if (!arrow_ || !other.arrow_) return !arrow_ && !other.arrow_;
+  return arrow_->Equals(*other.arrow_);
+}
+
+void PointClass::SetNotch(NotchType kind) {
+  if (type != 'C') notch_ = kind;
+}
+
+void PointClass::SetGradedPosition(double px, double py, int size) {
+  if (!arrow_) return;  // callers give the point an arrow first
+  arrow_->SetDx(px - x, size);
+  arrow_->SetDy(py - y, size);
+}
+
+void PointClass::GradedOffsetBetween(const PointClass* a, const PointClass* b, int size,
+                                     double& dx, double& dy) const {
+  const double d = Distance(a->x, a->y, x, y);
+  const double t = AngleOf(a->x, a->y, x, y) - AngleOf(a->x, a->y, b->x, b->y);
+  const double along = d * std::cos(t);
+  const double across = d * std::sin(t);
+  const double length = Distance(a->x, a->y, b->x, b->y);
+
+  const ArrowPointClass* arrowA = a->Arrow();
+  const ArrowPointClass* arrowB = b->Arrow();
+  const double ax = a->x + (arrowA ? arrowA->GetDx(size) : 0.0);
+  const double ay = a->y + (arrowA ? arrowA->GetDy(size) : 0.0);
+  const double bx = b->x + (arrowB ? arrowB->GetDx(size) : 0.0);
+  const double by = b->y + (arrowB ? arrowB->GetDy(size) : 0.0);
+  const double gradedLength = Distance(ax, ay, bx, by);
+
+  double gradedAlong = 0.0;
+  double gradedAcross = 0.0;
+  double u = 0.0;
+  if (length != 0.0 && gradedLength != 0.0) {
+    gradedAlong = gradedLength * (along / length);
+    gradedAcross = gradedLength * (across / length);
+    u = AngleOf(ax, ay, bx, by);
+  }
+  double qx = 0.0;
+  double qy = 0.0;
+  PolarPoint(ax, ay, gradedAlong, u, qx, qy);
+  double rx = 0.0;
+  double ry = 0.0;
+  PolarPoint(qx, qy, gradedAcross, u + std::numbers::pi / 2, rx, ry);
+  dx = rx - x;
+  dy = ry - y;
+}
+
+bool PointClass::GradeBetween(const PointClass* a, const PointClass* b) {
+  if (!a || !b || !a->HasArrow() || !b->HasArrow()) return false;
+  if (a == this || b == this) return true;
+
+  auto offsetAt = [&](int size, double& dx, double& dy) {
+    if (a == b) {
+      dx = a->Arrow()->GetDx(size);
+      dy = a->Arrow()->GetDy(size);
+    } else {
+      GradedOffsetBetween(a, b, size, dx, dy);
+    }
+  };
+
+  double lastDx = 0.0;
+  double lastDy = 0.0;
+  offsetAt(0, lastDx, lastDy);
+  NewArrow(lastDx, lastDy, Name());
+  for (int size = 1; size < kGradingSizes; ++size) {
+    double dx = 0.0;
+    double dy = 0.0;
+    offsetAt(size, dx, dy);
+    if (NearlyEqual(dx, lastDx, 0) && NearlyEqual(dy, lastDy, 0)) continue;
+    arrow_->SetBreak(dx, dy, size);
+    lastDx = dx;
+    lastDy = dy;
+  }
+  return true;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A point of an outline, a text anchor, a dimension or an insert.
+#include <memory>
+
+#include "model/arrow_point.h"
+#include "platform/ansi_string.h"
+
+template <class T>
+class InternalList;
+class ObjectClass;
+
+// Positions before and after a recorded command and the selection highlight bits,
+// shared by points and objects.
+class DrawFlags {
+ public:
+  // Highlight bits.
+  static constexpr unsigned kPointStyle = 0x01;     // selected in point style
+  static constexpr unsigned kFirstTool = 0x02;      // chosen by the first selection tool
+  static constexpr unsigned kSecondTool = 0x08;     // by the second
+  static constexpr unsigned kThirdTool = 0x10;      // by the third
+  static constexpr unsigned kExtraMark = 0x20;      // extra mark asked by mode bit 0x10
+  static constexpr unsigned kSegmentStyle = 0x40;   // selected in segment style
+  static constexpr unsigned kDragged = 0x80;        // geometry being dragged
+  static constexpr unsigned kHighlightMask = 0x7B;  // the bits the two operations manage
+
+  int StartPos = -1;
+  int EndPos = -1;
+  unsigned HighlightFlags = 0;
+
+  void ClearHighlight() { HighlightFlags &= ~kHighlightMask; }
+  void SetHighlight(int mode);
+};
+
+// Type letters of points (stored as ints holding a character).
+using PointType = int;
+// Notch kinds: 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 buttonhole.
+using NotchType = int;
+
+class PointClass : public NameType, public DrawFlags {
+ public:
+  PointClass() = default;
+  PointClass(double px, double py, PointType ptype) : x(px), y(py), type(ptype) {}
+  ~PointClass();
+  PointClass(const PointClass&) = delete;
+  PointClass& operator=(const PointClass&) = delete;
+
+  double x = 0.0;  // inches, to the right
+  double y = 0.0;  // inches, up
+  // 'L' straight edge to the next point, 'X' start of a curve, 'C' its corner,
+  // 'O' no edge to the next point, 'I' from YAML only, 0 untyped.
+  PointType type = 0;
+  // The side of the notch: the outline ran counter-clockwise when it was set.
+  bool NotchDir = false;
+
+  // The next point of the owning chain; null on the last point.
+  PointClass* Next() const { return next_; }
+
+  // The grading arrow, owned by the point; null when it has none.
+  ArrowPointClass* Arrow() const { return arrow_.get(); }
+  bool HasArrow() const { return arrow_ != nullptr; }
+  // Replaces the arrow by a new one with that name and base offset.
+  void NewArrow(double dx, double dy, const AnsiString& name);
+  // Replaces the arrow by a copy of the given one.
+  void SetArrow(const ArrowPointClass& arrow);
+  // Deletes the arrow.
+  void RemoveArrow() { arrow_.reset(); }
+
+  // Position and type from the other point, then its attributes.
+  void CopyFrom(const PointClass& other);
+  // Type, notch, notch side and name; the other's arrow when it has one (a point
+  // without arrow leaves this point's arrow alone).
+  void CopyAttributes(const PointClass& other);
+  // x and y each equal within a relative 1e-13.
+  bool SamePosition(const PointClass& other) const;
+  bool Equals(const PointClass& other) const;
+
+  // The notch kind; a corner point never has one.
+  void SetNotch(NotchType kind);
+  NotchType GetNotch() const { return type == 'C' ? 0 : notch_; }
+
+  // Requires an arrow: the point lies at (px, py) in that size.
+  void SetGradedPosition(double px, double py, int size);
+  // The offset this point needs at `size` to keep its place relative to A and B
+  // as they move by their own arrows.
+  void GradedOffsetBetween(const PointClass* a, const PointClass* b, int size, double& dx,
+                           double& dy) const;
+  // Gives the point an arrow derived from A's and B's; false when either is
+  // missing or has no arrow.
+  bool GradeBetween(const PointClass* a, const PointClass* b);
+
+ private:
+  template <class>
+  friend class InternalList;
+
+  std::unique_ptr<ArrowPointClass> arrow_;
+  NotchType notch_ = 0;
+  PointClass* next_ = nullptr;
+};

@@ -1,0 +1,247 @@
+#include "macro/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "macro/macro_ast.h"
+#include "macro/parse_source.h"
+#include "tests/macro/tree_dump.h"
+
+using macrotest::SymbolDump;
+
+namespace {
+
+std::string ProgramTree(const std::string& text) {
+  const std::unique_ptr<Symbol> root = ParseSource(text, true);
+  EXPECT_FALSE(HasSyntaxError()) << text << ": " << SyntaxErrorMessage();
+  return SymbolDump(root.get());
+}
+
+// The statement list of the body of `f() { body }`.
+std::string BodyTree(const std::string& body) {
+  const std::unique_ptr<Symbol> root = ParseSource("f() { " + body + " }", true);
+  EXPECT_FALSE(HasSyntaxError()) << body << ": " << SyntaxErrorMessage();
+  const Symbol* block = root->GetChild(0)->GetChild(3);
+  if (block == nullptr || block->Kind != symBlock) return "no block";
+  return SymbolDump(block->GetChild(1));
+}
+
+TEST(Tokenizer, ConvertsTheSampleProgram) {
+  EXPECT_EQ(ProgramTree("double x; main() { x = 2 * 3; }"),
+            "Decls(57) [ Var Decl(79) [ Type(76) [ double(38) ], Var(78) [ Id(42) x, Array(54) [ ] ], "
+            "Var List(80) [ ], ;(19) ], Decls(57) [ Func Decl(59) [ Func ID(60) [ Id(42) main ], ((12), )(13), "
+            "Block(55) [ {(22), Stm List(74) [ Normal Stm(61) [ Op Assign(65) [ Value(77) [ Id(42) x ], =(30), "
+            "Op Mult(68) [ Value(77) [ DecLiteral(36) 2 ], *(14), Value(77) [ DecLiteral(36) 3 ] ] ], ;(19) ], "
+            "Stm List(74) [ ] ], }(24) ] ], Decls(57) [ ] ] ]");
+}
+
+TEST(Tokenizer, ConvertsFunctionHeads) {
+  EXPECT_EQ(ProgramTree(""), "Decls(57) [ ]");
+  EXPECT_EQ(ProgramTree("main() { }"),
+            "Decls(57) [ Func Decl(59) [ Func ID(60) [ Id(42) main ], ((12), )(13), "
+            "Block(55) [ {(22), Stm List(74) [ ], }(24) ] ], Decls(57) [ ] ]");
+  EXPECT_EQ(ProgramTree("double f(double a, point b, string c) { ; }"),
+            "Decls(57) [ Func Decl(59) [ Func ID(60) [ Type(76) [ double(38) ], Id(42) f ], ((12), "
+            "Param(72) [ Param(71) [ Type(76) [ double(38) ], Id(42) a ], ,(16), "
+            "Param(72) [ Param(71) [ Type(76) [ point(47) ], Id(42) b ], ,(16), "
+            "Param(71) [ Type(76) [ string(50) ], Id(42) c ] ] ], )(13), "
+            "Block(55) [ {(22), Stm List(74) [ Normal Stm(61) [ ;(19) ], Stm List(74) [ ] ], }(24) ] ], "
+            "Decls(57) [ ] ]");
+  EXPECT_EQ(ProgramTree("colortype g(linetype l) { }"),
+            "Decls(57) [ Func Decl(59) [ Func ID(60) [ Type(76) [ colortype(35) ], Id(42) g ], ((12), "
+            "Param(71) [ Type(76) [ linetype(44) ], Id(42) l ], )(13), "
+            "Block(55) [ {(22), Stm List(74) [ ], }(24) ] ], Decls(57) [ ] ]");
+}
+
+TEST(Tokenizer, ConvertsGlobalDeclarations) {
+  EXPECT_EQ(ProgramTree("object o[4], p = 1; patterntype t;"),
+            "Decls(57) [ Var Decl(79) [ Type(76) [ object(45) ], Var(78) [ Id(42) o, Array(54) [ [(20), "
+            "Value(77) [ DecLiteral(36) 4 ], ](21) ] ], Var List(80) [ ,(16), Var(78) [ Id(42) p, Array(54) [ ], "
+            "=(30), Value(77) [ DecLiteral(36) 1 ] ], Var List(80) [ ] ], ;(19) ], "
+            "Decls(57) [ Var Decl(79) [ Type(76) [ patterntype(46) ], Var(78) [ Id(42) t, Array(54) [ ] ], "
+            "Var List(80) [ ], ;(19) ], Decls(57) [ ] ] ]");
+}
+
+struct BodyCase {
+  std::string body;
+  std::string tree;
+};
+
+TEST(Tokenizer, ConvertsStatements) {
+  const BodyCase cases[] = {
+      {"a %= b;",
+       "Stm List(74) [ Normal Stm(61) [ Op Assign(65) [ Value(77) [ Id(42) a ], +=(27) %=, Value(77) [ Id(42) b ] ], "
+       ";(19) ], Stm List(74) [ ] ]"},
+      {";", "Stm List(74) [ Normal Stm(61) [ ;(19) ], Stm List(74) [ ] ]"},
+      {"{ }", "Stm List(74) [ Normal Stm(61) [ ;(19) ], Stm List(74) [ ] ]"},
+      {"{ f(); }",
+       "Stm List(74) [ Normal Stm(61) [ Block(55) [ {(22), Stm List(74) [ Normal Stm(61) [ Value(77) [ Id(42) f, "
+       "((12), )(13) ], ;(19) ], Stm List(74) [ ] ], }(24) ] ], Stm List(74) [ ] ]"},
+      {"return;", "Stm List(74) [ Normal Stm(61) [ return(48), ;(19) ], Stm List(74) [ ] ]"},
+      {"return 5;",
+       "Stm List(74) [ Normal Stm(61) [ return(48), Value(77) [ DecLiteral(36) 5 ], ;(19) ], Stm List(74) [ ] ]"},
+      {"f(a, b, c);",
+       "Stm List(74) [ Normal Stm(61) [ Value(77) [ Id(42) f, ((12), Expr(58) [ Expr(58) [ Value(77) [ Id(42) a ], "
+       ",(16), Value(77) [ Id(42) b ] ], ,(16), Value(77) [ Id(42) c ] ], )(13) ], ;(19) ], Stm List(74) [ ] ]"},
+      {"a[i] = -(x)++ || !\"s\";",
+       "Stm List(74) [ Normal Stm(61) [ Op Assign(65) [ Op Array(64) [ Value(77) [ Id(42) a ], [(20), "
+       "Value(77) [ Id(42) i ], ](21) ], =(30), Op Or(69) [ Op Unary(70) [ -(6), Op Unary(70) [ Value(77) [ ((12), "
+       "Value(77) [ Id(42) x ], )(13) ], ++(26) ] ], ||(23), Op Unary(70) [ !(8), Value(77) [ StringLiteral(51) "
+       "\"s\" ] ] ] ], ;(19) ], Stm List(74) [ ] ]"},
+      {"x-- ; y = +z;",
+       "Stm List(74) [ Normal Stm(61) [ Op Unary(70) [ Value(77) [ Id(42) x ], --(7) ], ;(19) ], "
+       "Stm List(74) [ Normal Stm(61) [ Op Assign(65) [ Value(77) [ Id(42) y ], =(30), Op Unary(70) [ +(25), "
+       "Value(77) [ Id(42) z ] ] ], ;(19) ], Stm List(74) [ ] ] ]"},
+      {"a == b != c; a < b > c <= d >= e; a - b + c / d % e && f;",
+       "Stm List(74) [ Normal Stm(61) [ Op Equate(67) [ Op Equate(67) [ Value(77) [ Id(42) a ], ==(32), "
+       "Value(77) [ Id(42) b ] ], !=(9), Value(77) [ Id(42) c ] ], ;(19) ], Stm List(74) [ Normal Stm(61) [ "
+       "Op Compare(66) [ Op Compare(66) [ Op Compare(66) [ Op Compare(66) [ Value(77) [ Id(42) a ], <(28), "
+       "Value(77) [ Id(42) b ] ], >(33), Value(77) [ Id(42) c ] ], <=(29), Value(77) [ Id(42) d ] ], >=(34), "
+       "Value(77) [ Id(42) e ] ], ;(19) ], Stm List(74) [ Normal Stm(61) [ Op And(63) [ Op Add(62) [ "
+       "Op Add(62) [ Value(77) [ Id(42) a ], -(6), Value(77) [ Id(42) b ] ], +(25), Op Mult(68) [ Op Mult(68) [ "
+       "Value(77) [ Id(42) c ], /(17), Value(77) [ Id(42) d ] ], %(10), Value(77) [ Id(42) e ] ] ], &&(11), "
+       "Value(77) [ Id(42) f ] ], ;(19) ], Stm List(74) [ ] ] ] ]"},
+      {"a -= 1, b *= 2; c /= 3;",
+       "Stm List(74) [ Normal Stm(61) [ Expr(58) [ Op Assign(65) [ Value(77) [ Id(42) a ], -=(31), Value(77) [ "
+       "DecLiteral(36) 1 ] ], ,(16), Op Assign(65) [ Value(77) [ Id(42) b ], *=(15), Value(77) [ DecLiteral(36) 2 ] "
+       "] ], ;(19) ], Stm List(74) [ Normal Stm(61) [ Op Assign(65) [ Value(77) [ Id(42) c ], /=(18), Value(77) [ "
+       "DecLiteral(36) 3 ] ], ;(19) ], Stm List(74) [ ] ] ]"},
+      {"double a = 1, b[a + 1];",
+       "Stm List(74) [ Var Decl(79) [ Type(76) [ double(38) ], Var(78) [ Id(42) a, Array(54) [ ], =(30), "
+       "Value(77) [ DecLiteral(36) 1 ] ], Var List(80) [ ,(16), Var(78) [ Id(42) b, Array(54) [ [(20), "
+       "Op Add(62) [ Value(77) [ Id(42) a ], +(25), Value(77) [ DecLiteral(36) 1 ] ], ](21) ] ], Var List(80) [ ] ], "
+       ";(19) ], Stm List(74) [ ] ]"},
+      {"selection s = \"x\";",
+       "Stm List(74) [ Var Decl(79) [ Type(76) [ selection(49) ], Var(78) [ Id(42) s, Array(54) [ ], =(30), "
+       "Value(77) [ StringLiteral(51) \"x\" ] ], Var List(80) [ ], ;(19) ], Stm List(74) [ ] ]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BodyTree(c.body), c.tree) << c.body;
+}
+
+TEST(Tokenizer, ConvertsControlStatements) {
+  const BodyCase cases[] = {
+      {"for (;;) ;",
+       "Stm List(74) [ Stm(73) [ for(41), ((12), Arg(53) [ ], ;(19), Arg(53) [ ], ;(19), Arg(53) [ ], )(13), "
+       "Block(55) [ {(22), Stm List(74) [ ], }(24) ] ], Stm List(74) [ ] ]"},
+      {"for (i = 0; i < 3; i++) { f(i); }",
+       "Stm List(74) [ Stm(73) [ for(41), ((12), Op Assign(65) [ Value(77) [ Id(42) i ], =(30), Value(77) [ "
+       "DecLiteral(36) 0 ] ], ;(19), Op Compare(66) [ Value(77) [ Id(42) i ], <(28), Value(77) [ DecLiteral(36) 3 "
+       "] ], ;(19), Op Unary(70) [ Value(77) [ Id(42) i ], ++(26) ], )(13), Block(55) [ {(22), Stm List(74) [ "
+       "Normal Stm(61) [ Value(77) [ Id(42) f, ((12), Value(77) [ Id(42) i ], )(13) ], ;(19) ], Stm List(74) [ ] ], "
+       "}(24) ] ], Stm List(74) [ ] ]"},
+      {"if (a) b; else { c; }",
+       "Stm List(74) [ Stm(73) [ if(43), ((12), Value(77) [ Id(42) a ], )(13), Normal Stm(61) [ Value(77) [ "
+       "Id(42) b ], ;(19) ], else(39), Block(55) [ {(22), Stm List(74) [ Normal Stm(61) [ Value(77) [ Id(42) c ], "
+       ";(19) ], Stm List(74) [ ] ], }(24) ] ], Stm List(74) [ ] ]"},
+      // Bodies and branches written without braces get the list they would
+      // have inside braces; empty ones an empty list.
+      {"if (a) return 1;",
+       "Stm List(74) [ Stm(73) [ if(43), ((12), Value(77) [ Id(42) a ], )(13), Block(55) [ {(22), Stm List(74) [ "
+       "Normal Stm(61) [ return(48), Value(77) [ DecLiteral(36) 1 ], ;(19) ], Stm List(74) [ ] ], }(24) ] ], "
+       "Stm List(74) [ ] ]"},
+      {"if (a) { } else ;",
+       "Stm List(74) [ Stm(73) [ if(43), ((12), Value(77) [ Id(42) a ], )(13), Block(55) [ {(22), Stm List(74) [ ], "
+       "}(24) ], else(39), Block(55) [ {(22), Stm List(74) [ ], }(24) ] ], Stm List(74) [ ] ]"},
+      {"if (a) b; else if (c) d;",
+       "Stm List(74) [ Stm(73) [ if(43), ((12), Value(77) [ Id(42) a ], )(13), Normal Stm(61) [ Value(77) [ "
+       "Id(42) b ], ;(19) ], else(39), Block(55) [ {(22), Stm List(74) [ Stm(73) [ if(43), ((12), Value(77) [ "
+       "Id(42) c ], )(13), Normal Stm(61) [ Value(77) [ Id(42) d ], ;(19) ] ], Stm List(74) [ ] ], }(24) ] ], "
+       "Stm List(74) [ ] ]"},
+      {"while (a) double y;",
+       "Stm List(74) [ Stm(73) [ while(52), ((12), Value(77) [ Id(42) a ], )(13), Block(55) [ {(22), "
+       "Stm List(74) [ Var Decl(79) [ Type(76) [ double(38) ], Var(78) [ Id(42) y, Array(54) [ ] ], "
+       "Var List(80) [ ], ;(19) ], Stm List(74) [ ] ], }(24) ] ], Stm List(74) [ ] ]"},
+      {"while (a) { }",
+       "Stm List(74) [ Stm(73) [ while(52), ((12), Value(77) [ Id(42) a ], )(13), Block(55) [ {(22), "
+       "Stm List(74) [ ], }(24) ] ], Stm List(74) [ ] ]"},
+      {"do x++; while (x < 3) ;",
+       "Stm List(74) [ Normal Stm(61) [ do(37), Block(55) [ {(22), Stm List(74) [ Normal Stm(61) [ Op Unary(70) [ "
+       "Value(77) [ Id(42) x ], ++(26) ], ;(19) ], Stm List(74) [ ] ], }(24) ], while(52), ((12), Op Compare(66) [ "
+       "Value(77) [ Id(42) x ], <(28), Value(77) [ DecLiteral(36) 3 ] ], )(13) ], Stm List(74) [ Normal Stm(61) [ "
+       ";(19) ], Stm List(74) [ ] ] ]"},
+      {"do { } while (0)",
+       "Stm List(74) [ Normal Stm(61) [ do(37), Block(55) [ {(22), Stm List(74) [ ], }(24) ], while(52), ((12), "
+       "Value(77) [ DecLiteral(36) 0 ], )(13) ], Stm List(74) [ ] ]"},
+      {"while (a) while (b) c;",
+       "Stm List(74) [ Stm(73) [ while(52), ((12), Value(77) [ Id(42) a ], )(13), Block(55) [ {(22), "
+       "Stm List(74) [ Stm(73) [ while(52), ((12), Value(77) [ Id(42) b ], )(13), Block(55) [ {(22), "
+       "Stm List(74) [ Normal Stm(61) [ Value(77) [ Id(42) c ], ;(19) ], Stm List(74) [ ] ], }(24) ] ], "
+       "Stm List(74) [ ] ], }(24) ] ], Stm List(74) [ ] ]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BodyTree(c.body), c.tree) << c.body;
+}
+
+TEST(Tokenizer, WritesNumbersWithFifteenDigits) {
+  const BodyCase cases[] = {
+      {"0.1;", "0.1"},
+      {"017;", "17"},
+      {"12345678901234567;", "1.23456789012346E16"},
+      {"0.12345678901234567;", "0.123456789012346"},
+      {"1e300;", "1E300"},
+      {"1.5e-7;", "1.5E-7"},
+      {"'a';", "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = "Stm List(74) [ Normal Stm(61) [ Value(77) [ DecLiteral(36) " + c.tree +
+                                 " ], ;(19) ], Stm List(74) [ ] ]";
+    EXPECT_EQ(BodyTree(c.body), expected) << c.body;
+  }
+}
+
+// Symbols take the line of the parser node they come from; the name and the
+// parentheses of a call, of a declared variable and of a function head take the
+// line of the name.
+TEST(Tokenizer, KeepsLines) {
+  const std::unique_ptr<Symbol> root = ParseSource("main\n(\n)\n{\n  f\n  (\n  1\n  );\n  double\n  v;\n}\n", true);
+  ASSERT_FALSE(HasSyntaxError());
+  const Symbol* funcDecl = root->GetChild(0);
+  EXPECT_EQ(funcDecl->Line, 11u);
+  EXPECT_EQ(funcDecl->GetChild(0)->GetChild(0)->Line, 1u);  // Id main
+  EXPECT_EQ(funcDecl->GetChild(1)->Line, 1u);               // (
+  EXPECT_EQ(funcDecl->GetChild(2)->Line, 1u);               // )
+  const Symbol* list = funcDecl->GetChild(3)->GetChild(1);
+  const Symbol* call = list->GetChild(0)->GetChild(0);
+  EXPECT_EQ(call->Line, 8u);
+  EXPECT_EQ(call->GetChild(0)->Line, 5u);
+  EXPECT_EQ(call->GetChild(1)->Line, 5u);
+  EXPECT_EQ(call->GetChild(2)->GetChild(0)->Line, 7u);
+  EXPECT_EQ(call->GetChild(3)->Line, 5u);
+  const Symbol* var = list->GetChild(1)->GetChild(0)->GetChild(1);
+  EXPECT_EQ(var->Kind, symVar);
+  EXPECT_EQ(var->GetChild(0)->Line, 10u);
+  EXPECT_EQ(var->Column, 0u);
+}
+
+TEST(Tokenizer, ConvertsTheDefinitionsBeforeASyntaxError) {
+  bool error = false;
+  const std::unique_ptr<Symbol> root = ParseSource("a() { } b() { x; } c() { x = ; }", true, error);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(SymbolDump(root.get()),
+            "Decls(57) [ Func Decl(59) [ Func ID(60) [ Id(42) a ], ((12), )(13), Block(55) [ {(22), Stm List(74) [ ], "
+            "}(24) ] ], Decls(57) [ Func Decl(59) [ Func ID(60) [ Id(42) b ], ((12), )(13), Block(55) [ {(22), "
+            "Stm List(74) [ Normal Stm(61) [ Value(77) [ Id(42) x ], ;(19) ], Stm List(74) [ ] ], }(24) ] ], "
+            "Decls(57) [ ] ] ]");
+}
+
+TEST(Tokenizer, WithoutConversionTheRootStaysEmpty) {
+  const std::unique_ptr<Symbol> root = ParseSource("main() { }", false);
+  EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ ]");
+}
+
+// Nodes of a kind the grammar never builds, and missing nodes, convert to nothing.
+TEST(Tokenizer, DropsUnknownKindsAndMissingNodes) {
+  MacroAstNode unknown;
+  unknown.kind = astStatementList;
+  MacroAstNode paren;
+  paren.kind = astParenthesis;
+  paren.first = &unknown;
+  auto root = MakeSymbol(symDecls, "", 0, 0);
+  Tokenizer fromUnknown(&unknown, root.get());
+  Tokenizer fromNothing(nullptr, root.get());
+  EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ ]");
+  Tokenizer fromParenthesis(&paren, root.get());
+  EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ Value(77) [ ((12), )(13) ] ]");
+}
+
+}  // namespace

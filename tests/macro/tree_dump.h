@@ -1,0 +1,89 @@
+#pragma once
+// Compact texts of tokens and trees, so that tests compare whole shapes at once.
+#include <string>
+
+#include "foundation/number_text.h"
+#include "macro/macro_ast.h"
+#include "macro/macro_scanner.h"
+#include "macro/symbol.h"
+
+namespace macrotest {
+
+// The tokens of a text, blank-separated: a one-character token as itself,
+// C(value), I(text) and S(text) for constants, identifiers and string literals,
+// any other token as its code, and "E(message)" for a failed scan. With
+// `positions`, each token is followed by @line:column as the scanner left them.
+inline std::string ScanDump(const std::string& text, bool positions = false,
+                            const std::string& separator = " ") {
+  ScanLine = 1;
+  ScanColumn = 0;
+  MacroScanner scanner(text);
+  std::string out;
+  for (int code = scanner.Next(); code != 0; code = scanner.Next()) {
+    if (!out.empty()) out += separator;
+    if (code < 256)
+      out += static_cast<char>(code);
+    else if (code == 258)
+      out += "C(" + GeneralNumberText(scanner.Number()) + ")";
+    else if (code == 259)
+      out += "I(" + std::string(scanner.Text()) + ")";
+    else if (code == 260)
+      out += "S(" + std::string(scanner.Text()) + ")";
+    else if (code == MacroScanner::kScanError)
+      out += "E(" + scanner.ErrorMessage() + ")";
+    else
+      out += std::to_string(code);
+    if (positions) out += "@" + std::to_string(ScanLine) + ":" + std::to_string(ScanColumn);
+  }
+  return out;
+}
+
+// A parser node as Name{children}: Identifier and String nodes show their text,
+// Constant nodes their number, a missing child is "_", trailing missing children
+// are left out, kinds without a name show as #kind.
+inline std::string AstDump(const MacroAstNode* node) {
+  if (node == nullptr) return "_";
+  std::string name = AstKindName(node->kind);
+  if (name == "Unknown") name = "#" + std::to_string(node->kind);
+  if (node->kind == astConstant) return GeneralNumberText(node->number);
+  if (node->text != nullptr) return name + ":" + node->text;
+  const MacroAstNode* children[] = {node->first, node->second, node->third, node->fourth};
+  int count = 4;
+  while (count > 0 && children[count - 1] == nullptr) --count;
+  if (count == 0) return name;
+  std::string out = name + "{";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) out += ", ";
+    out += AstDump(children[i]);
+  }
+  return out + "}";
+}
+
+// A Symbol as name(kind), then for a terminal whose text differs from its name
+// " text", for a construct " [ children ]".
+inline std::string SymbolDump(const Symbol* node) {
+  if (node == nullptr) return "null";
+  std::string out = std::string(node->KindName) + "(" + std::to_string(node->Kind) + ")";
+  if (node->Terminal) {
+    if (node->Text != node->KindName) out += " " + node->Text;
+    return out;
+  }
+  out += " [";
+  for (int i = 0; i < node->ChildCount(); ++i) {
+    out += i == 0 ? " " : ", ";
+    out += SymbolDump(node->GetChild(static_cast<std::uint32_t>(i)));
+  }
+  return out + " ]";
+}
+
+// The text with every line feed made a carriage return and a line feed.
+inline std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace macrotest
