@@ -3,15 +3,19 @@
 // read is set beside splitting the same bytes into lines with std::getline.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/atomic_file.h"
 #include "foundation/number_text.h"
 #include "foundation/yaml_reader.h"
 #include "foundation/yaml_writer.h"
+#include "platform/shell_folders.h"
 
 namespace {
 
@@ -115,10 +119,17 @@ BENCHMARK(BM_ReadDump)->Apply(Sizes);
 
 // The same comparison from a file: std::getline over an ifstream against LoadFile.
 const std::string& DumpFile(int points) {
-  static std::map<int, std::string> paths;
-  auto& path = paths[points];
+  // The files go when the benchmark ends.
+  struct Files {
+    std::map<int, std::string> paths;
+    ~Files() {
+      for (const auto& entry : paths) std::remove(entry.second.c_str());
+    }
+  };
+  static Files files;
+  auto& path = files.paths[points];
   if (path.empty()) {
-    path = "/tmp/vestrel-yaml-bench-" + std::to_string(points) + ".yaml";
+    path = CreateUniqueFile(TemporaryFolder() + "/vestrel-yaml-bench-XXXXXX.yaml", 5);
     std::ofstream(path, std::ios::binary) << DumpText(points);
   }
   return path;
