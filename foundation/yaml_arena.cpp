@@ -2,75 +2,107 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <new>
 
 namespace {
-constexpr std::size_t kLargestChunk = 4 * 1024 * 1024;
-constexpr std::size_t kMappedChunk = 512 * 1024;
+constexpr std::size_t kPage = 4096;
 }  // namespace
 
+// A block above kLargeBlock: its header, then the block at its alignment.
+struct YamlArena::LargeHeader {
+  LargeHeader* previous;
+  LargeHeader* next;
+  std::size_t alignment;
+};
+
 YamlArena::~YamlArena() {
-  for (const Chunk& chunk : chunks_) {
-    if (chunk.mapped)
-      ::munmap(chunk.data, chunk.size);
-    else
-      ::operator delete(chunk.data);
+  for (ChunkHeader* chunk = lastChunk_; chunk;) {
+    ChunkHeader* previous = chunk->previous;
+    ::munmap(chunk, chunk->size);
+    chunk = previous;
+  }
+  for (LargeHeader* block = largeBlocks_; block;) {
+    LargeHeader* previous = block->previous;
+    ::operator delete(block, std::align_val_t(block->alignment));
+    block = previous;
   }
 }
 
-void YamlArena::Release() {
-  if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+void YamlArena::ReleaseNodes(long count) noexcept {
+  if (references_.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
+}
+
+void YamlArena::ReleaseOwner() noexcept {
+  const long mine = reserved_ + 1;
+  reserved_ = 0;
+  ReleaseNodes(mine);
+}
+
+void YamlArena::ReserveReferences() {
+  constexpr long kAhead = 1024;
+  references_.fetch_add(kAhead, std::memory_order_relaxed);
+  reserved_ = kAhead;
 }
 
 void YamlArena::NewChunk(std::size_t atLeast) {
   std::size_t size = nextChunkSize_;
   while (size < atLeast) size *= 2;
-  if (nextChunkSize_ < kLargestChunk) nextChunkSize_ *= 2;
-  Chunk chunk{nullptr, size, false};
-  if (size >= kMappedChunk) {
-    // Large chunks come with their pages ready: one step instead of a fault per page.
-    void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (data != MAP_FAILED) {
-      chunk.data = static_cast<char*>(data);
-      chunk.mapped = true;
-    }
-  }
-  if (!chunk.data) chunk.data = static_cast<char*>(::operator new(size));
-  chunks_.reserve(chunks_.size() + 1);
-  chunks_.push_back(chunk);
-  next_ = chunk.data;
-  end_ = chunk.data + size;
+  if (size > kChunkAlignment) throw std::bad_alloc();
+  if (nextChunkSize_ < kChunkAlignment) nextChunkSize_ *= 2;
+  // Map more than needed and keep the part that starts at a multiple of the alignment.
+  const std::size_t mapped = size + kChunkAlignment;
+  void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(area);
+  const auto aligned = (start + kChunkAlignment - 1) & ~(kChunkAlignment - 1);
+  if (aligned > start) ::munmap(area, aligned - start);
+  const std::size_t after = start + mapped - (aligned + size);
+  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
+
+  auto* chunk = reinterpret_cast<ChunkHeader*>(aligned);
+  chunk->arena = this;
+  chunk->previous = lastChunk_;
+  chunk->size = size;
+  lastChunk_ = chunk;
+  next_ = reinterpret_cast<char*>(chunk + 1);
+  end_ = reinterpret_cast<char*>(aligned + size);
 }
 
-void* YamlArena::do_allocate(std::size_t bytes, std::size_t alignment) {
-  auto aligned = [this, alignment] {
-    const auto at = reinterpret_cast<std::uintptr_t>(next_);
-    return reinterpret_cast<char*>((at + alignment - 1) & ~(std::uintptr_t(alignment) - 1));
-  };
-  char* block = next_ ? aligned() : nullptr;
-  if (!block || bytes > static_cast<std::size_t>(end_ - block)) {
-    NewChunk(bytes + alignment);
-    block = aligned();
+namespace {
+// Where a large block lies after its header: the same for the same alignment.
+std::size_t LargeAlignment(std::size_t alignment, std::size_t headerAlignment) {
+  return std::max(alignment, headerAlignment);
+}
+}  // namespace
+
+void* YamlArena::TakeSlowly(std::size_t bytes, std::size_t alignment) {
+  if (bytes > kLargeBlock) {
+    const std::size_t align = LargeAlignment(alignment, alignof(LargeHeader));
+    const std::size_t headerSize = (sizeof(LargeHeader) + align - 1) & ~(align - 1);
+    auto* block = static_cast<LargeHeader*>(::operator new(headerSize + bytes, std::align_val_t(align)));
+    block->previous = largeBlocks_;
+    block->next = nullptr;
+    block->alignment = align;
+    if (largeBlocks_) largeBlocks_->next = block;
+    largeBlocks_ = block;
+    return reinterpret_cast<char*>(block) + headerSize;
   }
-  next_ = block + bytes;
-  return block;
+  // The rest of the current chunk is too small: start a new one.
+  const std::size_t needed = sizeof(ChunkHeader) + bytes + alignment;
+  NewChunk((needed + kPage - 1) & ~(kPage - 1));
+  return Take(bytes, alignment);
 }
 
-void* YamlArena::TakeNode(std::size_t bytes, std::size_t alignment) {
-  void* block = do_allocate(bytes, alignment);
-  if (reserved_ == 0) {
-    constexpr long kAhead = 1024;
-    references_.fetch_add(kAhead, std::memory_order_relaxed);
-    reserved_ = kAhead;
-  }
-  --reserved_;
-  return block;
-}
-
-void YamlArena::ReleaseOwner() {
-  const long mine = reserved_ + 1;
-  reserved_ = 0;
-  if (references_.fetch_sub(mine, std::memory_order_acq_rel) == mine) delete this;
+void YamlArena::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
+  if (bytes <= kLargeBlock) return;  // given back with the arena
+  const std::size_t align = LargeAlignment(alignment, alignof(LargeHeader));
+  const std::size_t headerSize = (sizeof(LargeHeader) + align - 1) & ~(align - 1);
+  auto* header = reinterpret_cast<LargeHeader*>(static_cast<char*>(block) - headerSize);
+  if (header->previous) header->previous->next = header->next;
+  if (header->next)
+    header->next->previous = header->previous;
+  else
+    largeBlocks_ = header->previous;
+  ::operator delete(header, std::align_val_t(header->alignment));
 }

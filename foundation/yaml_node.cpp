@@ -1,6 +1,9 @@
 #include "foundation/yaml_node.h"
 
-#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "foundation/yaml_arena.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ void WriteNode(const YamlNode& node, YamlStringList& out) {
       }
       break;
     case YamlNode::Scalar:
-      out.AddLine(node.Text());
+      out.AddLine(node.Text().str());
       break;
     default:
       break;  // Unset (and the reader's level marks) write nothing
@@ -51,83 +54,168 @@ void WriteNode(const YamlNode& node, YamlStringList& out) {
 
 }  // namespace
 
+// ---- YamlNodeMap ----
+
 YamlNodeMap::~YamlNodeMap() {
-  for (value_type* entry : entries_) Destroy(entry);
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    slots_[i]->~value_type();
+    memory_->deallocate(slots_[i], sizeof(value_type), alignof(value_type));
+  }
+  if (slots_) memory_->deallocate(slots_, capacity_ * sizeof(value_type*), alignof(value_type*));
 }
 
-void YamlNodeMap::Destroy(value_type* entry) {
-  std::pmr::polymorphic_allocator<value_type>(entries_.get_allocator()).delete_object(entry);
-}
-
-YamlNodeMap::Entries::const_iterator YamlNodeMap::LowerBound(std::string_view key) const {
-  return std::lower_bound(entries_.begin(), entries_.end(), key,
-                          [](const value_type* entry, std::string_view k) {
-                            return CollateCompare(entry->first, k) < 0;
-                          });
+std::uint32_t YamlNodeMap::LowerBound(std::string_view key) const {
+  std::uint32_t low = 0;
+  std::uint32_t high = size_;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (CollateCompare(slots_[middle]->first, key) < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
 }
 
 const pYamlNode* YamlNodeMap::Find(std::string_view key) const {
-  const auto found = LowerBound(key);
-  return found != entries_.end() && CollateEqual((*found)->first, key) ? &(*found)->second : nullptr;
+  const std::uint32_t at = LowerBound(key);
+  return at < size_ && CollateEqual(slots_[at]->first, key) ? &slots_[at]->second : nullptr;
 }
 
 pYamlNode* YamlNodeMap::Find(std::string_view key) {
   return const_cast<pYamlNode*>(static_cast<const YamlNodeMap*>(this)->Find(key));
 }
 
-std::pair<pYamlNode*, bool> YamlNodeMap::Emplace(std::string_view key, pYamlNode node) {
-  std::size_t at = entries_.size();
-  if (!entries_.empty() && CollateCompare(entries_.back()->first, key) >= 0) {
-    const auto found = LowerBound(key);
-    if (CollateEqual((*found)->first, key)) return {&(*found)->second, false};
-    at = static_cast<std::size_t>(found - entries_.cbegin());
+void YamlNodeMap::Grow() {
+  if (capacity_ >= (std::uint32_t(1) << 31)) throw std::length_error("YAML map too large");
+  const std::uint32_t capacity = capacity_ ? 2 * capacity_ : 4;  // most maps are small
+  auto** slots = static_cast<value_type**>(
+      memory_->allocate(capacity * sizeof(value_type*), alignof(value_type*)));
+  if (size_) std::memcpy(slots, slots_, size_ * sizeof(value_type*));
+  if (slots_) memory_->deallocate(slots_, capacity_ * sizeof(value_type*), alignof(value_type*));
+  slots_ = slots;
+  capacity_ = capacity;
+}
+
+std::pair<pYamlNode*, bool> YamlNodeMap::TryEmplace(std::string_view key, pYamlNode& node) {
+  std::uint32_t at = size_;
+  if (size_ > 0 && CollateCompare(slots_[size_ - 1]->first, key) >= 0) {
+    at = LowerBound(key);
+    if (CollateEqual(slots_[at]->first, key)) return {&slots_[at]->second, false};
   }
-  if (entries_.capacity() == 0) entries_.reserve(8);  // most maps are small
-  value_type* entry = std::pmr::polymorphic_allocator<value_type>(entries_.get_allocator())
-                          .new_object<value_type>(AnsiString(key), std::move(node));
+  if (size_ == capacity_) Grow();
+  void* place = memory_->allocate(sizeof(value_type), alignof(value_type));
+  value_type* entry;
   try {
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    entry = new (place) value_type(YamlText(key), std::move(node));
   } catch (...) {
-    Destroy(entry);
+    memory_->deallocate(place, sizeof(value_type), alignof(value_type));
     throw;
   }
+  if (at < size_) std::memmove(slots_ + at + 1, slots_ + at, (size_ - at) * sizeof(value_type*));
+  slots_[at] = entry;
+  ++size_;
   return {&entry->second, true};
 }
 
+std::pair<pYamlNode*, bool> YamlNodeMap::Emplace(std::string_view key, pYamlNode node) {
+  return TryEmplace(key, node);
+}
+
 bool YamlNodeMap::Erase(std::string_view key) {
-  const auto found = LowerBound(key);
-  if (found == entries_.end() || !CollateEqual((*found)->first, key)) return false;
-  value_type* entry = *found;
-  entries_.erase(found);
-  Destroy(entry);
+  const std::uint32_t at = LowerBound(key);
+  if (at == size_ || !CollateEqual(slots_[at]->first, key)) return false;
+  value_type* entry = slots_[at];
+  std::memmove(slots_ + at, slots_ + at + 1, (size_ - at - 1) * sizeof(value_type*));
+  --size_;
+  entry->~value_type();
+  memory_->deallocate(entry, sizeof(value_type), alignof(value_type));
   return true;
 }
 
-YamlNode::~YamlNode() {
-  if (containers_) {
-    std::pmr::polymorphic_allocator<Containers> allocator(containers_->items.get_allocator());
-    allocator.delete_object(containers_);
+// ---- YamlNode ----
+
+YamlNode::Containers::~Containers() {
+  if (items) {
+    std::pmr::memory_resource* memory = children.Memory();
+    items->~YamlNodeVector();
+    memory->deallocate(items, sizeof(YamlNodeVector), alignof(YamlNodeVector));
   }
 }
 
-YamlNode::Containers& YamlNode::Own(std::pmr::memory_resource* memory) {
-  if (!containers_)
-    containers_ = std::pmr::polymorphic_allocator<Containers>(memory).new_object<Containers>(memory);
-  return *containers_;
+YamlNode::~YamlNode() { DestroyContainers(); }
+
+void YamlNode::DestroyContainers() noexcept {
+  Containers* containers = OwnContainers();
+  if (!containers) return;
+  state_ &= ~kContainerBits;
+  std::pmr::memory_resource* memory = containers->children.Memory();
+  containers->~Containers();
+  memory->deallocate(containers, sizeof(Containers), alignof(Containers));
+}
+
+void YamlNode::Free(YamlNode* node) noexcept {
+  // A node freed while another is being freed (its child, its child's child...)
+  // joins a queue that the outermost call works through, so a deeply nested tree
+  // needs no deep stack. The queue runs through the texts of the queued nodes.
+  thread_local YamlNode* queued = nullptr;
+  thread_local bool freeing = false;
+  node->text_.SetLink(queued);
+  queued = node;
+  if (freeing) return;
+  freeing = true;
+  // Nodes of one arena give their references back together.
+  YamlArena* arena = nullptr;
+  long arenaNodes = 0;
+  while (queued) {
+    YamlNode* next = queued;
+    queued = static_cast<YamlNode*>(next->text_.Link());
+    const bool inArena = (next->state_ & kInArena) != 0;
+    YamlArena* home = inArena ? &YamlArena::Of(next) : nullptr;
+    next->~YamlNode();
+    if (!inArena) {
+      ::operator delete(next);
+      continue;
+    }
+    if (home != arena) {
+      if (arena) arena->ReleaseNodes(arenaNodes);
+      arena = home;
+      arenaNodes = 0;
+    }
+    ++arenaNodes;
+  }
+  if (arena) arena->ReleaseNodes(arenaNodes);
+  freeing = false;
+}
+
+YamlNode::Containers& YamlNode::MakeContainers(std::pmr::memory_resource* memory) {
+  void* place = memory->allocate(sizeof(Containers), alignof(Containers));
+  auto* containers = new (place) Containers(memory);
+  state_ |= reinterpret_cast<std::uintptr_t>(containers);
+  return *containers;
+}
+
+YamlNodeVector& YamlNode::MakeItems(Containers& containers) {
+  std::pmr::memory_resource* memory = containers.children.Memory();
+  void* place = memory->allocate(sizeof(YamlNodeVector), alignof(YamlNodeVector));
+  containers.items = new (place) YamlNodeVector(memory);
+  return *containers.items;
 }
 
 const YamlNodeVector& YamlNode::Items() const {
   static const YamlNodeVector kNone;
-  return containers_ ? containers_->items : kNone;
+  const Containers* containers = OwnContainers();
+  return containers && containers->items ? *containers->items : kNone;
 }
 
 const YamlNodeMap& YamlNode::Children() const {
   static const YamlNodeMap kNone;
-  return containers_ ? containers_->children : kNone;
+  const Containers* containers = OwnContainers();
+  return containers ? containers->children : kNone;
 }
 
 pYamlNode& YamlNode::Child(std::string_view key) {
-  kind_ = Map;
+  SetKind(Map);
   YamlNodeMap& children = Own().children;
   if (pYamlNode* found = children.Find(key)) return *found;
   return *children.Emplace(key, NewYamlNode(Unset)).first;
@@ -135,25 +223,25 @@ pYamlNode& YamlNode::Child(std::string_view key) {
 
 pYamlNode& YamlNode::Item(int n) {
   if (n < 0) throw std::out_of_range("YAML item index below 0");
-  kind_ = Sequence;
-  YamlNodeVector& items = Own().items;
+  SetKind(Sequence);
+  YamlNodeVector& items = OwnItems();
   while (items.size() <= static_cast<std::size_t>(n)) items.push_back(NewYamlNode(Unset));
   return items[static_cast<std::size_t>(n)];
 }
 
 bool YamlNode::HasKey(std::string_view key) const {
-  return kind_ == Map && Children().Find(key) != nullptr;
+  return Kind() == Map && Children().Find(key) != nullptr;
 }
 
-int YamlNode::SequenceSize() const { return kind_ == Sequence ? ItemCount() : 0; }
+int YamlNode::SequenceSize() const { return Kind() == Sequence ? ItemCount() : 0; }
 
 int YamlNode::ItemCount() const { return static_cast<int>(Items().size()); }
 
 std::vector<AnsiString> YamlNode::SortedKeys() const {
   std::vector<AnsiString> keys;
-  if (kind_ != Map) return keys;
+  if (Kind() != Map) return keys;
   keys.reserve(Children().size());
-  for (const auto& entry : Children()) keys.push_back(entry.first);
+  for (const auto& entry : Children()) keys.emplace_back(entry.first.view());
   return keys;
 }
 
@@ -167,29 +255,34 @@ AnsiString YamlNode::ToText() const {
 
 AnsiString YamlNode::DocumentText() const { return "---\n" + ToText(); }
 
-void YamlNode::SetText(AnsiString text) {
-  if (kind_ != Unset && kind_ != Scalar) throw YamlTypeError();
-  kind_ = Scalar;
-  text_ = std::move(text);
+void YamlNode::SetText(std::string_view text) {
+  if (Kind() != Unset && Kind() != Scalar) throw YamlTypeError();
+  text_.Assign(text);
+  SetKind(Scalar);
 }
 
 void YamlNode::Insert(std::string_view key, pYamlNode node) {
-  if (kind_ == Sequence) throw YamlTypeError();
-  if (kind_ != Map && kind_ != Unset && kind_ != Scalar) throw YamlTypeError();
-  kind_ = Map;
-  Own().children.Emplace(key, std::move(node));
+  if (Kind() == Sequence) throw YamlTypeError();
+  if (Kind() != Map && Kind() != Unset && Kind() != Scalar) throw YamlTypeError();
+  YamlNodeMap& children = Own().children;
+  SetKind(Map);
+  children.Emplace(key, std::move(node));
 }
 
 void YamlNode::Append(pYamlNode node) {
-  if (kind_ != Sequence && kind_ != Unset && kind_ != Scalar) throw YamlTypeError();
-  kind_ = Sequence;
-  Own().items.push_back(std::move(node));
+  if (Kind() != Sequence && Kind() != Unset && Kind() != Scalar) throw YamlTypeError();
+  YamlNodeVector& items = OwnItems();
+  SetKind(Sequence);
+  items.push_back(std::move(node));
 }
 
 bool YamlNode::RemoveKey(std::string_view key) {
-  if (kind_ != Map) return false;
-  return containers_ && containers_->children.Erase(key);
+  if (Kind() != Map) return false;
+  Containers* containers = OwnContainers();
+  return containers && containers->children.Erase(key);
 }
+
+pYamlNode NewYamlNode(YamlNode::NodeType kind) { return YamlNode::Hold(new YamlNode(kind)); }
 
 pYamlNode& YamlChild(pYamlNode& holder, std::string_view key) {
   if (!holder) holder = NewYamlNode(YamlNode::Unset);

@@ -4,10 +4,15 @@
 //
 // A tree is used by one thread at a time. The nodes of a document that the reader
 // filled share that document's memory (yaml_arena.h), so two threads must not
-// change nodes of the same document at the same time either.
+// change nodes of the same document at the same time either. Holders may be copied
+// and let go on any thread, as with std::shared_ptr.
+//
+// A drawing's document holds millions of nodes, so a node is kept to 24 bytes: its
+// count of holders, its text (yaml_text.h) and one word for its containers and kind.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <memory>
 #include <memory_resource>
 #include <stdexcept>
 #include <string_view>
@@ -15,12 +20,59 @@
 #include <vector>
 
 #include "foundation/collation.h"
+#include "foundation/yaml_text.h"
 #include "foundation/yaml_writer.h"
 #include "platform/ansi_string.h"
 
 class YamlNode;
 class Yaml;
-using pYamlNode = std::shared_ptr<YamlNode>;
+
+// A shared, reference-counted pointer to a node: the count lives in the node.
+class YamlNodePointer {
+ public:
+  constexpr YamlNodePointer() noexcept = default;
+  constexpr YamlNodePointer(std::nullptr_t) noexcept {}
+  YamlNodePointer(const YamlNodePointer& other) noexcept;
+  YamlNodePointer(YamlNodePointer&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+  ~YamlNodePointer();
+  YamlNodePointer& operator=(const YamlNodePointer& other) noexcept;
+  YamlNodePointer& operator=(YamlNodePointer&& other) noexcept;
+  YamlNodePointer& operator=(std::nullptr_t) noexcept {
+    reset();
+    return *this;
+  }
+
+  YamlNode* get() const noexcept { return node_; }
+  YamlNode& operator*() const noexcept { return *node_; }
+  YamlNode* operator->() const noexcept { return node_; }
+  explicit operator bool() const noexcept { return node_ != nullptr; }
+  void reset() noexcept;
+  void swap(YamlNodePointer& other) noexcept { std::swap(node_, other.node_); }
+  long use_count() const noexcept;
+
+  friend bool operator==(const YamlNodePointer& a, const YamlNodePointer& b) noexcept {
+    return a.node_ == b.node_;
+  }
+  friend bool operator==(const YamlNodePointer& a, std::nullptr_t) noexcept { return !a.node_; }
+
+
+ private:
+  friend class YamlNode;
+  friend class Yaml;
+
+  // Takes over the one reference that a newly made node starts with.
+  static YamlNodePointer Adopt(YamlNode* node) noexcept {
+    YamlNodePointer pointer;
+    pointer.node_ = node;
+    return pointer;
+  }
+  // A further holder of a node that is held already.
+  static YamlNodePointer Share(YamlNode* node) noexcept;
+
+  YamlNode* node_ = nullptr;
+};
+
+using pYamlNode = YamlNodePointer;
 // Lists and maps of nodes that the reader made take their memory from the
 // document's arena; those of nodes made by hand from the heap.
 using YamlNodeVector = std::pmr::vector<pYamlNode>;
@@ -28,11 +80,10 @@ using YamlNodeVector = std::pmr::vector<pYamlNode>;
 // The children of a map: key and holder pairs in collation order. Each pair has a
 // place of its own, so a holder stays where it is while other keys come and go
 // (YamlNode::Child hands out the holder itself); the order is kept in an array of
-// pointers. Keys that arrive in order, as every file the program writes has them,
-// are appended at the end.
+// pointers. Keys that arrive in order are appended at the end.
 class YamlNodeMap {
  public:
-  using value_type = std::pair<const AnsiString, pYamlNode>;
+  using value_type = std::pair<const YamlText, pYamlNode>;
 
   class const_iterator {
    public:
@@ -58,13 +109,12 @@ class YamlNodeMap {
 
    private:
     friend class YamlNodeMap;
-    using Base = std::pmr::vector<value_type*>::const_iterator;
-    explicit const_iterator(Base at) : at_(at) {}
-    Base at_;
+    explicit const_iterator(value_type* const* at) : at_(at) {}
+    value_type* const* at_ = nullptr;
   };
 
   YamlNodeMap() : YamlNodeMap(std::pmr::new_delete_resource()) {}
-  explicit YamlNodeMap(std::pmr::memory_resource* memory) : entries_(memory) {}
+  explicit YamlNodeMap(std::pmr::memory_resource* memory) : memory_(memory) {}
   ~YamlNodeMap();
   YamlNodeMap(const YamlNodeMap&) = delete;
   YamlNodeMap& operator=(const YamlNodeMap&) = delete;
@@ -75,20 +125,28 @@ class YamlNodeMap {
   // Puts the node under the key when the key is absent. Returns the holder under
   // the key and whether the node was put there.
   std::pair<pYamlNode*, bool> Emplace(std::string_view key, pYamlNode node);
+  // As Emplace, but the node is moved only when it is put there; otherwise the
+  // caller keeps it.
+  std::pair<pYamlNode*, bool> TryEmplace(std::string_view key, pYamlNode& node);
   // Removes the key; true when it was there.
   bool Erase(std::string_view key);
 
-  const_iterator begin() const { return const_iterator(entries_.begin()); }
-  const_iterator end() const { return const_iterator(entries_.end()); }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  const_iterator begin() const { return const_iterator(slots_); }
+  const_iterator end() const { return const_iterator(slots_ + size_); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  std::pmr::memory_resource* Memory() const { return memory_; }
 
  private:
-  using Entries = std::pmr::vector<value_type*>;
-  void Destroy(value_type* entry);
-  Entries::const_iterator LowerBound(std::string_view key) const;
+  // The first place whose key does not sort before `key`.
+  std::uint32_t LowerBound(std::string_view key) const;
+  void Grow();
 
-  Entries entries_;
+  value_type** slots_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+  std::pmr::memory_resource* memory_;
 };
 
 // Raised when a value is stored into a node of a kind that cannot take it.
@@ -103,15 +161,15 @@ class YamlNode {
   enum NodeType { Sequence = 0, Map = 1, Scalar = 2, NoLevel = 3, ItemMap = 4, Unset = 5 };
 
   // An empty scalar.
-  YamlNode() = default;
-  explicit YamlNode(NodeType kind) : kind_(kind) {}
+  YamlNode() noexcept = default;
+  explicit YamlNode(NodeType kind) noexcept : state_(static_cast<std::uintptr_t>(kind)) {}
   ~YamlNode();
   YamlNode(const YamlNode&) = delete;
   YamlNode& operator=(const YamlNode&) = delete;
 
-  NodeType Kind() const { return kind_; }
+  NodeType Kind() const { return static_cast<NodeType>(state_ & kKindBits); }
   // The scalar text (kept whatever the kind).
-  const AnsiString& Text() const { return text_; }
+  const YamlText& Text() const { return text_; }
 
   // The holder of the child under the key. The node becomes a map whatever it was;
   // an absent key gets a new Unset node first.
@@ -136,7 +194,7 @@ class YamlNode {
 
   // Each throws YamlTypeError, leaving the node unchanged, when the kind cannot take the value.
   // Unset or scalar becomes a scalar holding the text; a map or sequence fails.
-  void SetText(AnsiString text);
+  void SetText(std::string_view text);
   // Unset or scalar becomes a map; a map takes the entry (a present key keeps its
   // child, the new node is dropped); a sequence fails.
   void Insert(std::string_view key, pYamlNode node);
@@ -150,26 +208,93 @@ class YamlNode {
   const YamlNodeMap& Children() const;
 
  private:
-  friend class Yaml;  // the reader sets kinds and texts directly while it fills a tree
+  friend class YamlNodePointer;
+  friend class Yaml;  // the reader makes nodes in its arena and fills them directly
+  friend pYamlNode NewYamlNode(NodeType kind);
 
-  // Most nodes of a document are scalars: the containers are made when first used.
-  struct Containers {
-    explicit Containers(std::pmr::memory_resource* memory) : items(memory), children(memory) {}
-    YamlNodeVector items;
+  // Most nodes of a document are scalars: the containers are made when first used,
+  // and the item list only for a node that gets items.
+  struct alignas(16) Containers {
+    explicit Containers(std::pmr::memory_resource* memory) : children(memory) {}
+    ~Containers();
     YamlNodeMap children;
+    YamlNodeVector* items = nullptr;
   };
+
+  // state_: the address of the containers (aligned to 16), the kind in the low
+  // three bits and, in the fourth, whether the node was made in an arena.
+  static constexpr std::uintptr_t kKindBits = 7;
+  static constexpr std::uintptr_t kInArena = 8;
+  static constexpr std::uintptr_t kContainerBits = ~std::uintptr_t(15);
+
+  Containers* OwnContainers() const {
+    return reinterpret_cast<Containers*>(state_ & kContainerBits);
+  }
+  void SetKind(NodeType kind) { state_ = (state_ & ~kKindBits) | static_cast<std::uintptr_t>(kind); }
   // The containers, made from `memory` when the node has none yet (the reader
   // passes its document's arena; nodes changed later take the heap).
-  Containers& Own(std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+  Containers& Own(std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) {
+    Containers* containers = OwnContainers();
+    return containers ? *containers : MakeContainers(memory);
+  }
+  YamlNodeVector& OwnItems(std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) {
+    Containers& containers = Own(memory);
+    return containers.items ? *containers.items : MakeItems(containers);
+  }
+  Containers& MakeContainers(std::pmr::memory_resource* memory);
+  static YamlNodeVector& MakeItems(Containers& containers);
+  void DestroyContainers() noexcept;
 
-  NodeType kind_ = Scalar;
-  AnsiString text_;
-  Containers* containers_ = nullptr;
+  // The first holder of a node just made.
+  static pYamlNode Hold(YamlNode* made) noexcept {
+    made->references_.store(1, std::memory_order_relaxed);
+    return YamlNodePointer::Adopt(made);
+  }
+  void AddReference() noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
+  void DropReference() noexcept {
+    if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free(this);
+  }
+  // Frees a node whose last holder went, and the nodes that go with it.
+  static void Free(YamlNode* node) noexcept;
+
+  std::atomic<std::uint32_t> references_{0};
+  YamlText text_;
+  std::uintptr_t state_ = Scalar;
 };
 
-inline pYamlNode NewYamlNode(YamlNode::NodeType kind = YamlNode::Scalar) {
-  return std::make_shared<YamlNode>(kind);
+static_assert(sizeof(YamlNode) == 24, "a YAML node takes 24 bytes");
+
+inline YamlNodePointer::YamlNodePointer(const YamlNodePointer& other) noexcept : node_(other.node_) {
+  if (node_) node_->AddReference();
 }
+
+inline YamlNodePointer::~YamlNodePointer() {
+  if (node_) node_->DropReference();
+}
+
+inline YamlNodePointer& YamlNodePointer::operator=(const YamlNodePointer& other) noexcept {
+  YamlNodePointer(other).swap(*this);
+  return *this;
+}
+
+inline YamlNodePointer& YamlNodePointer::operator=(YamlNodePointer&& other) noexcept {
+  YamlNodePointer(std::move(other)).swap(*this);
+  return *this;
+}
+
+inline void YamlNodePointer::reset() noexcept { YamlNodePointer().swap(*this); }
+
+inline long YamlNodePointer::use_count() const noexcept {
+  return node_ ? static_cast<long>(node_->references_.load(std::memory_order_relaxed)) : 0;
+}
+
+inline YamlNodePointer YamlNodePointer::Share(YamlNode* node) noexcept {
+  if (node) node->AddReference();
+  return Adopt(node);
+}
+
+// A new node of the given kind, made on the heap.
+pYamlNode NewYamlNode(YamlNode::NodeType kind = YamlNode::Scalar);
 
 // YamlNode::Child of the node the holder points to (an empty holder first gets an Unset node).
 pYamlNode& YamlChild(pYamlNode& holder, std::string_view key);

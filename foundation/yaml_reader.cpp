@@ -1,8 +1,13 @@
 #include "foundation/yaml_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
@@ -27,17 +32,21 @@ std::size_t LeadingBlanksOrControls(std::string_view text) {
   return n;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  text.remove_prefix(LeadingBlanksOrControls(text));
-  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // Drops the carriage return of a CR LF line end.
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
+
+// Separates documents: "---" with nothing but blanks and control characters around.
+bool IsSeparator(std::string_view line) {
+  const std::size_t at = LeadingBlanksOrControls(line);
+  if (line.size() < at + 3 || line.compare(at, 3, "---") != 0) return false;
+  return LeadingBlanksOrControls(line.substr(at + 3)) == line.size() - at - 3;
+}
+
+// Blocks read from a file at a time; a longer line grows the buffer.
+constexpr std::size_t kReadBlock = 256 * 1024;
 
 }  // namespace
 
@@ -50,20 +59,34 @@ Yaml::Yaml(const pYamlStringList& lines) {
 
 Yaml::~Yaml() {
   nodeStack_.clear();
+  pins_.clear();
+  held_.clear();
   blockNode_.reset();
   root_.reset();
   if (arena_) arena_->ReleaseOwner();
 }
 
 pYamlNode Yaml::NewNode() {
-  return std::allocate_shared<YamlNode>(YamlNodeAllocator<YamlNode>(arena_), YamlNode::Scalar);
+  void* place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  auto* node = new (place) YamlNode(YamlNode::Scalar);
+  node->state_ |= YamlNode::kInArena;
+  return YamlNode::Hold(node);
 }
 
 void Yaml::Reset() {
+  YamlArena* fresh = YamlArena::Create();
+  nodeStack_.clear();
+  pins_.clear();
+  spare_.clear();
+  held_.clear();
+  blockNode_.reset();
+  root_.reset();
   if (arena_) arena_->ReleaseOwner();
-  arena_ = YamlArena::Create();
+  arena_ = fresh;
   root_ = NewNode();
-  nodeStack_.assign(1, root_);
+  nodeStack_.assign(1, root_.get());
+  pins_.assign(1, root_);
+  spare_.reserve(1);
   depthTable_.fill(0);
   kindTable_.fill(YamlNode::NoLevel);
   baseDepth_ = 0;
@@ -71,34 +94,57 @@ void Yaml::Reset() {
   blockMode_ = false;
   blockIndent_ = 0;
   blockStarted_ = false;
-  blockNode_.reset();
 }
 
 bool Yaml::LoadFile(const AnsiString& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  AnsiString text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    if (end == std::string_view::npos) {
-      FeedLine(WithoutLineEnd(rest));  // a last line without a line break
-      break;
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct Closer {
+    int file;
+    ~Closer() { ::close(file); }
+  } closer{file};
+  Feeding feeding{*this};
+
+  std::size_t capacity = kReadBlock;
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  std::size_t kept = 0;  // the start of a line whose end is still to come
+  while (true) {
+    if (kept == capacity) {
+      // A line longer than the buffer.
+      std::unique_ptr<char[]> larger(new char[2 * capacity]);
+      std::memcpy(larger.get(), buffer.get(), kept);
+      buffer = std::move(larger);
+      capacity *= 2;
     }
-    FeedLine(WithoutLineEnd(rest.substr(0, end)));
-    rest.remove_prefix(end + 1);
+    const ssize_t got = ::read(file, buffer.get() + kept, capacity - kept);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    const char* start = buffer.get();
+    const char* const end = start + kept + got;
+    while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
+      const char* const at = static_cast<const char*>(lineFeed);
+      FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
+      start = at + 1;
+    }
+    kept = static_cast<std::size_t>(end - start);
+    std::memmove(buffer.get(), start, kept);
   }
+  if (kept > 0) FeedOne(WithoutLineEnd(std::string_view(buffer.get(), kept)));  // a last line without a line break
   return true;
 }
 
 void Yaml::ParseText(std::string_view text) {
-  std::size_t start = 0;
-  while (true) {
-    const auto end = text.find('\n', start);
-    if (end == std::string_view::npos) break;  // a piece without a line feed is not read
-    FeedLine(WithoutLineEnd(text.substr(start, end - start)));
-    start = end + 1;
+  Feeding feeding{*this};
+  const char* start = text.data();
+  const char* const end = start + text.size();
+  while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
+    // A piece without a line feed at the end is not read.
+    const char* const at = static_cast<const char*>(lineFeed);
+    FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
+    start = at + 1;
   }
 }
 
@@ -111,63 +157,91 @@ bool Yaml::SaveFile(const AnsiString& path) const {
 AnsiString Yaml::DocumentText() const { return root_->DocumentText(); }
 
 void Yaml::FeedLine(std::string_view line) {
-  const bool blockLine = blockMode_ && line.size() >= blockIndent_ &&
-                         LeadingBlanks(line.substr(0, blockIndent_)) == blockIndent_;
-  // "---" separates documents; inside an indented block it is the block's text.
-  if (Trimmed(line) == "---" && !(blockLine && blockIndent_ > 0)) return;
-  if (blockMode_) {
-    if (blockLine) {
-      if (blockNode_) {
-        AnsiString& text = blockNode_->text_;
-        if (blockStarted_) text.push_back('\n');
-        text.append(line.substr(blockIndent_));
-      }
-      blockStarted_ = true;
-      return;
-    }
-    blockMode_ = false;
-    blockNode_.reset();
-  }
-  constructCount_ = -1;
-  ParseLine(LineText{0, line});
+  Feeding feeding{*this};
+  FeedOne(line);
 }
 
-void Yaml::ParseLine(LineText text) {
+void Yaml::PinStack() noexcept {
+  // Every node of the stack gets its holder before any holder of the last call
+  // goes, since a node may live only through one that is about to be let go.
+  // Both lists have room for the whole stack (DeepenStack), so nothing here fails.
+  for (std::size_t i = 0; i < nodeStack_.size(); ++i) {
+    if (i < pins_.size() && pins_[i].get() == nodeStack_[i])
+      spare_.push_back(std::move(pins_[i]));
+    else
+      spare_.push_back(pYamlNode::Share(nodeStack_[i]));
+  }
+  pins_.swap(spare_);
+  spare_.clear();
+  held_.clear();
+}
+
+void Yaml::FeedOne(std::string_view line) {
+  const std::size_t blanks = LeadingBlanks(line);
+  // "---" needs a '-' as its first character above code 32.
+  const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) || line[blanks] == '-';
+  if (blockMode_ || maybeSeparator) {
+    const bool blockLine = blockMode_ && blanks >= blockIndent_;
+    // "---" separates documents; inside an indented block it is the block's text.
+    if (maybeSeparator && IsSeparator(line) && !(blockLine && blockIndent_ > 0)) return;
+    if (blockMode_) {
+      if (blockLine) {
+        if (blockNode_) {
+          YamlText& text = blockNode_->text_;
+          if (blockStarted_) text.Append("\n");
+          text.Append(line.substr(blockIndent_));
+        }
+        blockStarted_ = true;
+        return;
+      }
+      blockMode_ = false;
+      blockNode_.reset();
+    }
+  }
+  constructCount_ = -1;
+  ParseLine(LineText{0, line}, blanks);
+}
+
+void Yaml::ParseLine(LineText text, std::size_t blanks) {
   // A sequence item hands the rest of its line back here; the loop takes the place
-  // of that recursion so that a line of many dashes needs no deep stack.
+  // of that recursion so that a line of many dashes needs no deep stack. `blanks`
+  // counts the blanks that begin the rest.
   while (true) {
     ++constructCount_;
-    if (text.indent == 0 && text.rest.empty()) return;
+    const std::string_view rest = text.rest;
+    if (text.indent == 0 && rest.empty()) return;
 
     // "^( *)- (.*)$": a sequence item.
-    const std::size_t blanks = LeadingBlanks(text.rest);
-    if (text.rest.size() >= blanks + 2 && text.rest[blanks] == '-' && text.rest[blanks + 1] == ' ') {
+    if (rest.size() >= blanks + 2 && rest[blanks] == '-' && rest[blanks + 1] == ' ') {
       const std::size_t indentation = text.indent + blanks + 2;
       const int depth = ResolveDepth(indentation, YamlNode::Sequence);
       if (constructCount_ == 0) baseDepth_ = depth;
       LineText next;
-      OpenSequenceItem(depth, indentation, text.rest.substr(blanks + 2), next);
+      OpenSequenceItem(depth, indentation, rest.substr(blanks + 2), next);
       text = next;
+      blanks = LeadingBlanks(text.rest);
       continue;
     }
 
     // "^([ ]*[^:]*): (.*)$" and "^([ ]*[^:]*):$": a key, with or without a value.
-    const auto colon = text.rest.find(':');
-    if (colon != std::string_view::npos &&
-        (colon + 1 == text.rest.size() || text.rest[colon + 1] == ' ')) {
-      const std::string_view rawKey = text.rest.substr(0, colon);
-      const std::string_view key = Trimmed(rawKey);
-      // The indentation counts everything that trimming took from the key text.
-      const std::size_t indentation = text.indent + rawKey.size() - key.size();
-      const std::string_view value =
-          colon + 1 == text.rest.size() ? std::string_view() : text.rest.substr(colon + 2);
+    const auto colon = rest.find(':', blanks);
+    if (colon != std::string_view::npos && (colon + 1 == rest.size() || rest[colon + 1] == ' ')) {
+      // The key is the text before the colon trimmed; the indentation counts
+      // everything that trimming took from it.
+      std::size_t keyStart = blanks;
+      while (keyStart < colon && IsBlankOrControl(rest[keyStart])) ++keyStart;
+      std::size_t keyEnd = colon;
+      while (keyEnd > keyStart && IsBlankOrControl(rest[keyEnd - 1])) --keyEnd;
+      const std::string_view key = rest.substr(keyStart, keyEnd - keyStart);
+      const std::size_t indentation = text.indent + colon - key.size();
+      const std::string_view value = colon + 1 == rest.size() ? std::string_view() : rest.substr(colon + 2);
       const int depth = ResolveDepth(indentation, YamlNode::Map);
       if (constructCount_ == 0) baseDepth_ = depth;
       OpenMapEntry(depth, indentation, key, value);
       if (!value.empty()) {
         ++constructCount_;
         // A block under the key needs two blanks more than the key's own column.
-        blockIndent_ = text.indent + LeadingBlanksOrControls(rawKey) + 2;
+        blockIndent_ = text.indent + keyStart + 2;
         ParseScalar(LineText{indentation, value}, true);
       }
       return;
@@ -179,44 +253,50 @@ void Yaml::ParseLine(LineText text) {
 }
 
 void Yaml::ParseScalar(LineText text, bool keyValue) {
+  const std::string_view rest = text.rest;
   // "^([ ]*)[|]$": a block starts.
-  const std::size_t blanks = LeadingBlanks(text.rest);
-  if (text.rest.size() == blanks + 1 && text.rest[blanks] == '|') {
+  const std::size_t blanks = LeadingBlanks(rest);
+  if (rest.size() == blanks + 1 && rest[blanks] == '|') {
     blockMode_ = true;
     if (constructCount_ == 0) {
       // A line that is only "|": everything after it is the root's text.
-      blockNode_ = nodeStack_.front();
+      blockNode_ = pYamlNode::Share(nodeStack_.front());
       blockIndent_ = 0;
     } else {
       // The node that opened the block: the one a scalar here would fill.
       const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
-      blockNode_ = entry < nodeStack_.size() ? nodeStack_[entry] : nullptr;
+      blockNode_ = entry < nodeStack_.size() ? pYamlNode::Share(nodeStack_[entry]) : nullptr;
       if (!keyValue) blockIndent_ = text.indent + blanks;
     }
     blockStarted_ = blockNode_ && !blockNode_->text_.empty();
     return;
   }
 
-  std::string_view value = Trimmed(text.rest);
-  const std::size_t indentation = text.indent + LeadingBlanksOrControls(text.rest);
+  // The value is the text trimmed.
+  std::size_t start = blanks;
+  while (start < rest.size() && IsBlankOrControl(rest[start])) ++start;
+  std::size_t end = rest.size();
+  while (end > start && IsBlankOrControl(rest[end - 1])) --end;
+  std::string_view value = rest.substr(start, end - start);
+  const std::size_t indentation = text.indent + start;
   // "^\"(.*)\"$": one pair of double quotes is removed, nothing inside is unescaped.
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
     value = value.substr(1, value.size() - 2);
   if (constructCount_ == 0) baseDepth_ = ResolveDepth(indentation, YamlNode::Scalar);
   const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
-  if (entry < nodeStack_.size()) nodeStack_[entry]->text_.assign(value);
+  // Every node of the stack was made in this document's arena: its text may live there.
+  if (entry < nodeStack_.size()) nodeStack_[entry]->text_.AssignIn(value, *arena_);
 }
 
 void Yaml::OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next) {
   EnsureDepth(depth);
   const std::size_t d = static_cast<std::size_t>(depth);
   YamlNode& sequence = *nodeStack_[d];
-  sequence.kind_ = YamlNode::Sequence;
+  sequence.SetKind(YamlNode::Sequence);
   pYamlNode item = NewNode();
-  nodeStack_[d + 1] = item;
-  YamlNodeVector& items = sequence.Own(arena_).items;
-  if (items.capacity() == 0) items.reserve(4);
-  items.push_back(std::move(item));
+  YamlNode* const opened = item.get();
+  sequence.OwnItems(arena_).push_back(std::move(item));
+  nodeStack_[d + 1] = opened;
   next = LineText{indentation, rest};
 }
 
@@ -225,16 +305,29 @@ void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/, std::string_view
   EnsureDepth(depth);
   const std::size_t d = static_cast<std::size_t>(depth);
   YamlNode& map = *nodeStack_[d];
-  map.kind_ = YamlNode::Map;
+  map.SetKind(YamlNode::Map);
   pYamlNode entry = NewNode();
-  nodeStack_[d + 1] = entry;
+  YamlNode* const opened = entry.get();
   // A repeated key keeps its first child; the new node stays open but in no tree.
-  map.Own(arena_).children.Emplace(key, std::move(entry));
+  if (!map.Own(arena_).children.TryEmplace(key, entry).second) held_.push_back(std::move(entry));
+  nodeStack_[d + 1] = opened;
 }
 
-void Yaml::EnsureDepth(int depth) {
-  const std::size_t wanted = static_cast<std::size_t>(depth) + 2;
-  while (nodeStack_.size() < wanted) nodeStack_.push_back(NewNode());
+void Yaml::DeepenStack(std::size_t entries) {
+  // Room for the whole stack in both pin lists first, so that pinning cannot fail;
+  // growing by half again keeps a line of many dashes linear.
+  if (entries > nodeStack_.capacity()) {
+    const std::size_t room = std::max(entries, nodeStack_.capacity() + nodeStack_.capacity() / 2);
+    nodeStack_.reserve(room);
+  }
+  pins_.reserve(nodeStack_.capacity());
+  spare_.reserve(nodeStack_.capacity());
+  while (nodeStack_.size() < entries) {
+    pYamlNode placeholder = NewNode();
+    YamlNode* const node = placeholder.get();
+    held_.push_back(std::move(placeholder));
+    nodeStack_.push_back(node);
+  }
 }
 
 int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {

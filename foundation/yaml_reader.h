@@ -10,6 +10,7 @@
 // lives until the document and the last of those nodes are gone.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "foundation/yaml_arena.h"
 #include "foundation/yaml_node.h"
@@ -31,8 +32,9 @@ class Yaml {
   // A new empty scalar root and fresh reading state.
   void Reset();
   // Feeds every line of the file (LF or CR LF line ends, any length; a last line
-  // without a line break too) to the document as it stands. False, with the
-  // document unchanged, when the file cannot be read.
+  // without a line break too) to the document as it stands. False when the file
+  // cannot be opened or read: the document is unchanged when nothing could be read,
+  // and keeps the lines read before a failing read otherwise.
   bool LoadFile(const AnsiString& path);
   // Feeds every line of the text that ends with a line feed; a last piece
   // without one is not read.
@@ -57,18 +59,37 @@ class Yaml {
     std::size_t indent = 0;
     std::string_view rest;
   };
+  // Pins the node stack when a call that feeds lines ends, however it ends.
+  struct Feeding {
+    Yaml& document;
+    ~Feeding() { document.PinStack(); }
+  };
 
-  void ParseLine(LineText text);
+  void FeedOne(std::string_view line);
+  void ParseLine(LineText text, std::size_t blanks);
   void ParseScalar(LineText text, bool keyValue);
   void OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next);
   void OpenMapEntry(int depth, std::size_t indentation, std::string_view key, std::string_view value);
-  void EnsureDepth(int depth);
+  void EnsureDepth(int depth) {
+    if (nodeStack_.size() < static_cast<std::size_t>(depth) + 2) DeepenStack(static_cast<std::size_t>(depth) + 2);
+  }
+  void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
+  void PinStack() noexcept;
 
-  YamlArena* arena_ = nullptr;  // where the reader makes its nodes and their lists
+  YamlArena* arena_ = nullptr;  // where the reader makes its nodes, their lists and texts
   pYamlNode root_;
-  YamlNodeVector nodeStack_;
+  // The node stack. While lines are fed it holds plain addresses: every node on it
+  // stays alive through the call, being in the tree below a node that does, or
+  // held in held_. Between calls pins_ holds each of them, since the caller may
+  // change the tree.
+  std::vector<YamlNode*> nodeStack_;
+  std::vector<pYamlNode> pins_;
+  std::vector<pYamlNode> spare_;  // the next pins, made before the last ones go
+  // Nodes that only the reader holds (placeholders, the node of a repeated key),
+  // kept until the call ends.
+  std::vector<pYamlNode> held_;
   std::array<int, kLevels> depthTable_{};
   std::array<YamlNode::NodeType, kLevels> kindTable_{};
   int baseDepth_ = 0;
