@@ -68,8 +68,9 @@ struct Table {
 constexpr Table kCollation{};
 
 // The levels of the texts from `first`, the first position where they differ,
-// whose bases agree there.
-int CompareFrom(std::string_view a, std::string_view b, std::size_t first) {
+// whose bases agree there. Kept out of line so that the common case, settled by
+// the bases at the first differing byte, stays a short call.
+[[gnu::noinline]] int CompareFrom(std::string_view a, std::string_view b, std::size_t first) {
   const auto& w = kCollation.w;
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
   int accent = 0;

@@ -74,7 +74,7 @@ class YamlArena : public std::pmr::memory_resource {
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;
   }
-  void* TakeSlowly(std::size_t bytes, std::size_t alignment);
+  [[gnu::noinline]] void* TakeSlowly(std::size_t bytes, std::size_t alignment);
   void NewChunk(std::size_t atLeast);
   void ReserveReferences();
 

@@ -77,17 +77,41 @@ std::uint32_t YamlNodeMap::LowerBound(std::string_view key) const {
   return low;
 }
 
-const pYamlNode* YamlNodeMap::Find(std::string_view key) const {
+std::uint32_t YamlNodeMap::IndexOf(std::string_view key) const {
+  if (loose_) {
+    for (std::uint32_t i = 0; i < size_; ++i)
+      if (SameKey(*slots_[i], key)) return i;
+    return size_;
+  }
   const std::uint32_t at = LowerBound(key);
-  return at < size_ && CollateEqual(slots_[at]->first, key) ? &slots_[at]->second : nullptr;
+  return at < size_ && CollateEqual(slots_[at]->first, key) ? at : size_;
+}
+
+const pYamlNode* YamlNodeMap::Find(std::string_view key) const {
+  const std::uint32_t at = IndexOf(key);
+  return at < size_ ? &slots_[at]->second : nullptr;
 }
 
 pYamlNode* YamlNodeMap::Find(std::string_view key) {
   return const_cast<pYamlNode*>(static_cast<const YamlNodeMap*>(this)->Find(key));
 }
 
+void YamlNodeMap::PutInOrder() const {
+  // Few entries: an insertion sort.
+  for (std::uint32_t i = 1; i < size_; ++i) {
+    value_type* entry = slots_[i];
+    std::uint32_t at = i;
+    while (at > 0 && CollateCompare(slots_[at - 1]->first, entry->first) > 0) {
+      slots_[at] = slots_[at - 1];
+      --at;
+    }
+    slots_[at] = entry;
+  }
+  loose_ = 0;
+}
+
 void YamlNodeMap::Grow() {
-  if (capacity_ >= (std::uint32_t(1) << 31)) throw std::length_error("YAML map too large");
+  if (capacity_ >= (std::uint32_t(1) << 29)) throw std::length_error("YAML map too large");
   const std::uint32_t capacity = capacity_ ? 2 * capacity_ : 4;  // most maps are small
   auto** slots = static_cast<value_type**>(
       memory_->allocate(capacity * sizeof(value_type*), alignof(value_type*)));
@@ -97,21 +121,25 @@ void YamlNodeMap::Grow() {
   capacity_ = capacity;
 }
 
-std::pair<pYamlNode*, bool> YamlNodeMap::TryEmplace(std::string_view key, pYamlNode& node) {
+std::pair<pYamlNode*, bool> YamlNodeMap::Place(std::string_view key, pYamlNode& node) {
+  if (loose_) {
+    // The key is absent (TryEmplace looked). A loose map that is full takes its
+    // order before it grows beyond kLooseKeys.
+    if (size_ < kLooseKeys) {
+      if (size_ == capacity_) Grow();
+      value_type* entry = NewEntry(key, node);
+      slots_[size_++] = entry;
+      return {&entry->second, true};
+    }
+    PutInOrder();
+  }
   std::uint32_t at = size_;
   if (size_ > 0 && CollateCompare(slots_[size_ - 1]->first, key) >= 0) {
     at = LowerBound(key);
     if (CollateEqual(slots_[at]->first, key)) return {&slots_[at]->second, false};
   }
   if (size_ == capacity_) Grow();
-  void* place = memory_->allocate(sizeof(value_type), alignof(value_type));
-  value_type* entry;
-  try {
-    entry = new (place) value_type(YamlText(key), std::move(node));
-  } catch (...) {
-    memory_->deallocate(place, sizeof(value_type), alignof(value_type));
-    throw;
-  }
+  value_type* entry = NewEntry(key, node);
   if (at < size_) std::memmove(slots_ + at + 1, slots_ + at, (size_ - at) * sizeof(value_type*));
   slots_[at] = entry;
   ++size_;
@@ -123,8 +151,8 @@ std::pair<pYamlNode*, bool> YamlNodeMap::Emplace(std::string_view key, pYamlNode
 }
 
 bool YamlNodeMap::Erase(std::string_view key) {
-  const std::uint32_t at = LowerBound(key);
-  if (at == size_ || !CollateEqual(slots_[at]->first, key)) return false;
+  const std::uint32_t at = IndexOf(key);
+  if (at == size_) return false;
   value_type* entry = slots_[at];
   std::memmove(slots_ + at, slots_ + at + 1, (size_ - at - 1) * sizeof(value_type*));
   --size_;

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <iterator>
 #include <memory_resource>
+#include <new>
 #include <stdexcept>
+#include <tuple>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,13 +79,20 @@ using pYamlNode = YamlNodePointer;
 // document's arena; those of nodes made by hand from the heap.
 using YamlNodeVector = std::pmr::vector<pYamlNode>;
 
-// The children of a map: key and holder pairs in collation order. Each pair has a
-// place of its own, so a holder stays where it is while other keys come and go
-// (YamlNode::Child hands out the holder itself); the order is kept in an array of
-// pointers. Keys that arrive in order are appended at the end.
+// The children of a map: key and holder pairs, listed in collation order. Each
+// pair has a place of its own, so a holder stays where it is while other keys come
+// and go (YamlNode::Child hands out the holder itself); the order is kept in an
+// array of pointers.
+//
+// A small map keeps its keys in the order they came and finds them by their bytes
+// (keys are one key only when they are the same bytes); it is put in collation
+// order when it is first listed or grows beyond kLooseKeys, and stays so. The maps
+// of a drawing are small and their keys come in the writer's own order, so reading
+// them needs no collation at all.
 class YamlNodeMap {
  public:
   using value_type = std::pair<const YamlText, pYamlNode>;
+  static constexpr std::uint32_t kLooseKeys = 16;
 
   class const_iterator {
    public:
@@ -127,11 +136,26 @@ class YamlNodeMap {
   std::pair<pYamlNode*, bool> Emplace(std::string_view key, pYamlNode node);
   // As Emplace, but the node is moved only when it is put there; otherwise the
   // caller keeps it.
-  std::pair<pYamlNode*, bool> TryEmplace(std::string_view key, pYamlNode& node);
+  std::pair<pYamlNode*, bool> TryEmplace(std::string_view key, pYamlNode& node) {
+    if (loose_) {
+      for (std::uint32_t i = 0; i < size_; ++i)
+        if (SameKey(*slots_[i], key)) return {&slots_[i]->second, false};
+      if (size_ < capacity_ && size_ < kLooseKeys) {
+        value_type* entry = NewEntry(key, node);
+        slots_[size_++] = entry;
+        return {&entry->second, true};
+      }
+    }
+    return Place(key, node);
+  }
   // Removes the key; true when it was there.
   bool Erase(std::string_view key);
 
-  const_iterator begin() const { return const_iterator(slots_); }
+  // The entries in collation order (a small map is put in order here, once).
+  const_iterator begin() const {
+    if (loose_) PutInOrder();
+    return const_iterator(slots_);
+  }
   const_iterator end() const { return const_iterator(slots_ + size_); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -139,13 +163,34 @@ class YamlNodeMap {
   std::pmr::memory_resource* Memory() const { return memory_; }
 
  private:
-  // The first place whose key does not sort before `key`.
+  static bool SameKey(const value_type& entry, std::string_view key) {
+    const YamlText& text = entry.first;
+    return text.size() == key.size() && (key.empty() || (text[0] == key[0] && text.view() == key));
+  }
+  // The place of the key, or size_ when it is absent.
+  std::uint32_t IndexOf(std::string_view key) const;
+  // The first place whose key does not sort before `key` (in collation order).
   std::uint32_t LowerBound(std::string_view key) const;
+  std::pair<pYamlNode*, bool> Place(std::string_view key, pYamlNode& node);
+  value_type* NewEntry(std::string_view key, pYamlNode& node) {
+    void* place = memory_->allocate(sizeof(value_type), alignof(value_type));
+    try {
+      return new (place) value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                                    std::forward_as_tuple(std::move(node)));
+    } catch (...) {
+      memory_->deallocate(place, sizeof(value_type), alignof(value_type));
+      throw;
+    }
+  }
   void Grow();
+  // Sorts the entries by the collation; the order does not change what a
+  // reader of the map sees, so a listing may do it.
+  void PutInOrder() const;
 
-  value_type** slots_ = nullptr;
+  mutable value_type** slots_ = nullptr;
   std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = 0;
+  std::uint32_t capacity_ : 31 = 0;
+  mutable std::uint32_t loose_ : 1 = 1;  // in arrival order, not yet in collation order
   std::pmr::memory_resource* memory_;
 };
 

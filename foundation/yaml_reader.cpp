@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,6 +24,16 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::size_t LeadingBlanks(std::string_view text) {
   std::size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time: the first one that is not a blank ends the count.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    while (n + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + n, 8);
+      if (const std::uint64_t other = word ^ kBlanks) return n + std::countr_zero(other) / 8;
+      n += 8;
+    }
+  }
   while (n < text.size() && text[n] == ' ') ++n;
   return n;
 }
@@ -224,8 +236,9 @@ void Yaml::ParseLine(LineText text, std::size_t blanks) {
     }
 
     // "^([ ]*[^:]*): (.*)$" and "^([ ]*[^:]*):$": a key, with or without a value.
-    const auto colon = rest.find(':', blanks);
-    if (colon != std::string_view::npos && (colon + 1 == rest.size() || rest[colon + 1] == ' ')) {
+    std::size_t colon = blanks;
+    while (colon < rest.size() && rest[colon] != ':') ++colon;
+    if (colon < rest.size() && (colon + 1 == rest.size() || rest[colon + 1] == ' ')) {
       // The key is the text before the colon trimmed; the indentation counts
       // everything that trimming took from it.
       std::size_t keyStart = blanks;

@@ -20,10 +20,7 @@ YamlText& YamlText::operator=(YamlText&& other) noexcept {
   return *this;
 }
 
-void YamlText::Clear() noexcept {
-  if (tag_ == kOwned) ::operator delete(Far());
-  tag_ = 0;
-}
+void YamlText::FreeOwned() noexcept { ::operator delete(Far()); }
 
 void YamlText::AssignFar(std::string_view text) {
   if (text.size() <= kInPlace) {

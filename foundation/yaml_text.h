@@ -8,6 +8,7 @@
 // AnsiString, compares with either, and has the usual size(), data(), begin() and
 // end(). A copy owns its characters.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iosfwd>
 #include <memory_resource>
@@ -65,7 +66,10 @@ class YamlText {
   // costs time in proportion to its length.
   void Append(std::string_view text);
   // The empty text.
-  void Clear() noexcept;
+  void Clear() noexcept {
+    if (tag_ == kOwned) FreeOwned();
+    tag_ = 0;
+  }
 
   friend bool operator==(const YamlText& a, const YamlText& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const YamlText& a, std::string_view b) noexcept { return a.view() == b; }
@@ -94,12 +98,35 @@ class YamlText {
     std::memcpy(bytes_ + kFarAt, &far, sizeof far);
   }
   static FarBlock* NewOwnedBlock(std::size_t capacity);
+  void FreeOwned() noexcept;
   void AssignFar(std::string_view text);
   void AssignFarIn(std::string_view text, std::pmr::memory_resource& memory);
   // For a text of at most kInPlace characters, in place of one that owns no block.
+  // Short texts are the common case: they are copied in a few moves (all read
+  // before any is written, so the text may lie in this object) rather than by a
+  // library call.
   void AssignInPlace(std::string_view text) noexcept {
-    tag_ = static_cast<unsigned char>(text.size());
-    if (!text.empty()) std::memmove(bytes_, text.data(), text.size());
+    const std::size_t n = text.size();
+    const char* from = text.data();
+    if (n >= 8) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + n - 8, 8);
+      std::memcpy(bytes_, &head, 8);
+      std::memcpy(bytes_ + n - 8, &tail, 8);
+    } else if (n >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + n - 4, 4);
+      std::memcpy(bytes_, &head, 4);
+      std::memcpy(bytes_ + n - 4, &tail, 4);
+    } else if (n > 0) {
+      const char first = from[0], middle = from[n / 2], last = from[n - 1];
+      bytes_[0] = first;
+      bytes_[n / 2] = middle;
+      bytes_[n - 1] = last;
+    }
+    tag_ = static_cast<unsigned char>(n);
   }
 
   // A node being freed holds the next such node here (the text is empty by then).
