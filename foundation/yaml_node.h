@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/collation.h"
+#include "foundation/yaml_arena.h"
 #include "foundation/yaml_text.h"
 #include "foundation/yaml_writer.h"
 #include "platform/ansi_string.h"
@@ -137,16 +138,7 @@ class YamlNodeMap {
   // As Emplace, but the node is moved only when it is put there; otherwise the
   // caller keeps it.
   std::pair<pYamlNode*, bool> TryEmplace(std::string_view key, pYamlNode& node) {
-    if (loose_) {
-      for (std::uint32_t i = 0; i < size_; ++i)
-        if (SameKey(*slots_[i], key)) return {&slots_[i]->second, false};
-      if (size_ < capacity_ && size_ < kLooseKeys) {
-        value_type* entry = NewEntry(key, node);
-        slots_[size_++] = entry;
-        return {&entry->second, true};
-      }
-    }
-    return Place(key, node);
+    return TryEmplaceIn(key, node, nullptr);
   }
   // Removes the key; true when it was there.
   bool Erase(std::string_view key);
@@ -163,6 +155,22 @@ class YamlNodeMap {
   std::pmr::memory_resource* Memory() const { return memory_; }
 
  private:
+  friend class Yaml;  // the reader passes its arena for the entries' memory
+
+  // TryEmplace, with the memory of the new entry taken from `arena` directly when
+  // it is the map's own memory.
+  std::pair<pYamlNode*, bool> TryEmplaceIn(std::string_view key, pYamlNode& node, YamlArena* arena) {
+    if (loose_) {
+      for (std::uint32_t i = 0; i < size_; ++i)
+        if (SameKey(*slots_[i], key)) return {&slots_[i]->second, false};
+      if (size_ < capacity_ && size_ < kLooseKeys) {
+        value_type* entry = NewEntry(key, node, arena);
+        slots_[size_++] = entry;
+        return {&entry->second, true};
+      }
+    }
+    return Place(key, node);
+  }
   static bool SameKey(const value_type& entry, std::string_view key) {
     const YamlText& text = entry.first;
     return text.size() == key.size() && (key.empty() || (text[0] == key[0] && text.view() == key));
@@ -172,8 +180,9 @@ class YamlNodeMap {
   // The first place whose key does not sort before `key` (in collation order).
   std::uint32_t LowerBound(std::string_view key) const;
   std::pair<pYamlNode*, bool> Place(std::string_view key, pYamlNode& node);
-  value_type* NewEntry(std::string_view key, pYamlNode& node) {
-    void* place = memory_->allocate(sizeof(value_type), alignof(value_type));
+  value_type* NewEntry(std::string_view key, pYamlNode& node, YamlArena* arena = nullptr) {
+    void* place = arena && arena == memory_ ? arena->Take(sizeof(value_type), alignof(value_type))
+                                            : memory_->allocate(sizeof(value_type), alignof(value_type));
     try {
       return new (place) value_type(std::piecewise_construct, std::forward_as_tuple(key),
                                     std::forward_as_tuple(std::move(node)));

@@ -44,6 +44,27 @@ std::size_t LeadingBlanksOrControls(std::string_view text) {
   return n;
 }
 
+// The first colon from `from` on, or the size of the text when there is none.
+std::size_t FindColon(std::string_view text, std::size_t from) {
+  std::size_t n = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time: a byte of the word XOR colons is zero at a
+    // colon, and the lowest byte the test marks is the first zero byte.
+    constexpr std::uint64_t kColons = 0x3a3a3a3a3a3a3a3au;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (n + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + n, 8);
+      const std::uint64_t x = word ^ kColons;
+      if (const std::uint64_t zero = (x - kOnes) & ~x & kHighBits) return n + std::countr_zero(zero) / 8;
+      n += 8;
+    }
+  }
+  while (n < text.size() && text[n] != ':') ++n;
+  return n;
+}
+
 // Drops the carriage return of a CR LF line end.
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -76,13 +97,6 @@ Yaml::~Yaml() {
   blockNode_.reset();
   root_.reset();
   if (arena_) arena_->ReleaseOwner();
-}
-
-pYamlNode Yaml::NewNode() {
-  void* place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
-  auto* node = new (place) YamlNode(YamlNode::Scalar);
-  node->state_ |= YamlNode::kInArena;
-  return YamlNode::Hold(node);
 }
 
 void Yaml::Reset() {
@@ -188,162 +202,16 @@ void Yaml::PinStack() noexcept {
   held_.clear();
 }
 
-void Yaml::FeedOne(std::string_view line) {
-  const std::size_t blanks = LeadingBlanks(line);
-  // "---" needs a '-' as its first character above code 32.
-  const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) || line[blanks] == '-';
-  if (blockMode_ || maybeSeparator) {
-    const bool blockLine = blockMode_ && blanks >= blockIndent_;
-    // "---" separates documents; inside an indented block it is the block's text.
-    if (maybeSeparator && IsSeparator(line) && !(blockLine && blockIndent_ > 0)) return;
-    if (blockMode_) {
-      if (blockLine) {
-        if (blockNode_) {
-          YamlText& text = blockNode_->text_;
-          if (blockStarted_) text.Append("\n");
-          text.Append(line.substr(blockIndent_));
-        }
-        blockStarted_ = true;
-        return;
-      }
-      blockMode_ = false;
-      blockNode_.reset();
-    }
-  }
-  constructCount_ = -1;
-  ParseLine(LineText{0, line}, blanks);
+// ---- The steps of reading a line, in the order a line meets them ----
+
+[[gnu::always_inline]] inline pYamlNode Yaml::NewNode() {
+  void* place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  auto* node = new (place) YamlNode(YamlNode::Scalar);
+  node->state_ |= YamlNode::kInArena;
+  return YamlNode::Hold(node);
 }
 
-void Yaml::ParseLine(LineText text, std::size_t blanks) {
-  // A sequence item hands the rest of its line back here; the loop takes the place
-  // of that recursion so that a line of many dashes needs no deep stack. `blanks`
-  // counts the blanks that begin the rest.
-  while (true) {
-    ++constructCount_;
-    const std::string_view rest = text.rest;
-    if (text.indent == 0 && rest.empty()) return;
-
-    // "^( *)- (.*)$": a sequence item.
-    if (rest.size() >= blanks + 2 && rest[blanks] == '-' && rest[blanks + 1] == ' ') {
-      const std::size_t indentation = text.indent + blanks + 2;
-      const int depth = ResolveDepth(indentation, YamlNode::Sequence);
-      if (constructCount_ == 0) baseDepth_ = depth;
-      LineText next;
-      OpenSequenceItem(depth, indentation, rest.substr(blanks + 2), next);
-      text = next;
-      blanks = LeadingBlanks(text.rest);
-      continue;
-    }
-
-    // "^([ ]*[^:]*): (.*)$" and "^([ ]*[^:]*):$": a key, with or without a value.
-    std::size_t colon = blanks;
-    while (colon < rest.size() && rest[colon] != ':') ++colon;
-    if (colon < rest.size() && (colon + 1 == rest.size() || rest[colon + 1] == ' ')) {
-      // The key is the text before the colon trimmed; the indentation counts
-      // everything that trimming took from it.
-      std::size_t keyStart = blanks;
-      while (keyStart < colon && IsBlankOrControl(rest[keyStart])) ++keyStart;
-      std::size_t keyEnd = colon;
-      while (keyEnd > keyStart && IsBlankOrControl(rest[keyEnd - 1])) --keyEnd;
-      const std::string_view key = rest.substr(keyStart, keyEnd - keyStart);
-      const std::size_t indentation = text.indent + colon - key.size();
-      const std::string_view value = colon + 1 == rest.size() ? std::string_view() : rest.substr(colon + 2);
-      const int depth = ResolveDepth(indentation, YamlNode::Map);
-      if (constructCount_ == 0) baseDepth_ = depth;
-      OpenMapEntry(depth, indentation, key, value);
-      if (!value.empty()) {
-        ++constructCount_;
-        // A block under the key needs two blanks more than the key's own column.
-        blockIndent_ = text.indent + keyStart + 2;
-        ParseScalar(LineText{indentation, value}, true);
-      }
-      return;
-    }
-
-    ParseScalar(text, false);
-    return;
-  }
-}
-
-void Yaml::ParseScalar(LineText text, bool keyValue) {
-  const std::string_view rest = text.rest;
-  // "^([ ]*)[|]$": a block starts.
-  const std::size_t blanks = LeadingBlanks(rest);
-  if (rest.size() == blanks + 1 && rest[blanks] == '|') {
-    blockMode_ = true;
-    if (constructCount_ == 0) {
-      // A line that is only "|": everything after it is the root's text.
-      blockNode_ = pYamlNode::Share(nodeStack_.front());
-      blockIndent_ = 0;
-    } else {
-      // The node that opened the block: the one a scalar here would fill.
-      const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
-      blockNode_ = entry < nodeStack_.size() ? pYamlNode::Share(nodeStack_[entry]) : nullptr;
-      if (!keyValue) blockIndent_ = text.indent + blanks;
-    }
-    blockStarted_ = blockNode_ && !blockNode_->text_.empty();
-    return;
-  }
-
-  // The value is the text trimmed.
-  std::size_t start = blanks;
-  while (start < rest.size() && IsBlankOrControl(rest[start])) ++start;
-  std::size_t end = rest.size();
-  while (end > start && IsBlankOrControl(rest[end - 1])) --end;
-  std::string_view value = rest.substr(start, end - start);
-  const std::size_t indentation = text.indent + start;
-  // "^\"(.*)\"$": one pair of double quotes is removed, nothing inside is unescaped.
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
-  if (constructCount_ == 0) baseDepth_ = ResolveDepth(indentation, YamlNode::Scalar);
-  const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
-  // Every node of the stack was made in this document's arena: its text may live there.
-  if (entry < nodeStack_.size()) nodeStack_[entry]->text_.AssignIn(value, *arena_);
-}
-
-void Yaml::OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next) {
-  EnsureDepth(depth);
-  const std::size_t d = static_cast<std::size_t>(depth);
-  YamlNode& sequence = *nodeStack_[d];
-  sequence.SetKind(YamlNode::Sequence);
-  pYamlNode item = NewNode();
-  YamlNode* const opened = item.get();
-  sequence.OwnItems(arena_).push_back(std::move(item));
-  nodeStack_[d + 1] = opened;
-  next = LineText{indentation, rest};
-}
-
-void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/, std::string_view key,
-                        std::string_view /*value*/) {
-  EnsureDepth(depth);
-  const std::size_t d = static_cast<std::size_t>(depth);
-  YamlNode& map = *nodeStack_[d];
-  map.SetKind(YamlNode::Map);
-  pYamlNode entry = NewNode();
-  YamlNode* const opened = entry.get();
-  // A repeated key keeps its first child; the new node stays open but in no tree.
-  if (!map.Own(arena_).children.TryEmplace(key, entry).second) held_.push_back(std::move(entry));
-  nodeStack_[d + 1] = opened;
-}
-
-void Yaml::DeepenStack(std::size_t entries) {
-  // Room for the whole stack in both pin lists first, so that pinning cannot fail;
-  // growing by half again keeps a line of many dashes linear.
-  if (entries > nodeStack_.capacity()) {
-    const std::size_t room = std::max(entries, nodeStack_.capacity() + nodeStack_.capacity() / 2);
-    nodeStack_.reserve(room);
-  }
-  pins_.reserve(nodeStack_.capacity());
-  spare_.reserve(nodeStack_.capacity());
-  while (nodeStack_.size() < entries) {
-    pYamlNode placeholder = NewNode();
-    YamlNode* const node = placeholder.get();
-    held_.push_back(std::move(placeholder));
-    nodeStack_.push_back(node);
-  }
-}
-
-int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {
+[[gnu::always_inline]] inline int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {
   // Indentation beyond the tables counts as their last level.
   const int level = static_cast<int>(std::min<std::size_t>(indentation / 2, kLevels - 1));
   auto& K = kindTable_;
@@ -382,6 +250,163 @@ int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {
   }
   for (int l = level + 1; l < kLevels && K[l] != YamlNode::NoLevel; ++l) K[l] = YamlNode::NoLevel;
   return depth;
+}
+
+[[gnu::always_inline]] inline void Yaml::OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next) {
+  EnsureDepth(depth);
+  const std::size_t d = static_cast<std::size_t>(depth);
+  YamlNode& sequence = *nodeStack_[d];
+  sequence.SetKind(YamlNode::Sequence);
+  pYamlNode item = NewNode();
+  YamlNode* const opened = item.get();
+  sequence.OwnItems(arena_).push_back(std::move(item));
+  nodeStack_[d + 1] = opened;
+  next = LineText{indentation, rest};
+}
+
+[[gnu::always_inline]] inline void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/, std::string_view key,
+                        std::string_view /*value*/) {
+  EnsureDepth(depth);
+  const std::size_t d = static_cast<std::size_t>(depth);
+  YamlNode& map = *nodeStack_[d];
+  map.SetKind(YamlNode::Map);
+  pYamlNode entry = NewNode();
+  YamlNode* const opened = entry.get();
+  // A repeated key keeps its first child; the new node stays open but in no tree.
+  if (!map.Own(arena_).children.TryEmplaceIn(key, entry, arena_).second) held_.push_back(std::move(entry));
+  nodeStack_[d + 1] = opened;
+}
+
+[[gnu::always_inline]] inline void Yaml::ParseScalar(LineText text, bool keyValue) {
+  const std::string_view rest = text.rest;
+  // "^([ ]*)[|]$": a block starts.
+  const std::size_t blanks = LeadingBlanks(rest);
+  if (rest.size() == blanks + 1 && rest[blanks] == '|') {
+    blockMode_ = true;
+    if (constructCount_ == 0) {
+      // A line that is only "|": everything after it is the root's text.
+      blockNode_ = pYamlNode::Share(nodeStack_.front());
+      blockIndent_ = 0;
+    } else {
+      // The node that opened the block: the one a scalar here would fill.
+      const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
+      blockNode_ = entry < nodeStack_.size() ? pYamlNode::Share(nodeStack_[entry]) : nullptr;
+      if (!keyValue) blockIndent_ = text.indent + blanks;
+    }
+    blockStarted_ = blockNode_ && !blockNode_->text_.empty();
+    return;
+  }
+
+  // The value is the text trimmed.
+  std::size_t start = blanks;
+  while (start < rest.size() && IsBlankOrControl(rest[start])) ++start;
+  std::size_t end = rest.size();
+  while (end > start && IsBlankOrControl(rest[end - 1])) --end;
+  std::string_view value = rest.substr(start, end - start);
+  const std::size_t indentation = text.indent + start;
+  // "^\"(.*)\"$": one pair of double quotes is removed, nothing inside is unescaped.
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  if (constructCount_ == 0) baseDepth_ = ResolveDepth(indentation, YamlNode::Scalar);
+  const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
+  // Every node of the stack was made in this document's arena: its text may live there.
+  if (entry < nodeStack_.size()) nodeStack_[entry]->text_.AssignIn(value, *arena_);
+}
+
+void Yaml::FeedOne(std::string_view line) {
+  const std::size_t blanks = LeadingBlanks(line);
+  // "---" needs a '-' as its first character above code 32, followed by another.
+  const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) ||
+                              (line[blanks] == '-' && blanks + 1 < line.size() && line[blanks + 1] == '-');
+  if ((blockMode_ || maybeSeparator) && FeedBlockOrSeparator(line, blanks, maybeSeparator)) return;
+  constructCount_ = -1;
+  ParseLine(LineText{0, line}, blanks);
+}
+
+bool Yaml::FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool maybeSeparator) {
+  const bool blockLine = blockMode_ && blanks >= blockIndent_;
+  // "---" separates documents; inside an indented block it is the block's text.
+  if (maybeSeparator && IsSeparator(line) && !(blockLine && blockIndent_ > 0)) return true;
+  if (!blockMode_) return false;
+  if (blockLine) {
+    if (blockNode_) {
+      YamlText& text = blockNode_->text_;
+      if (blockStarted_) text.Append("\n");
+      text.Append(line.substr(blockIndent_));
+    }
+    blockStarted_ = true;
+    return true;
+  }
+  blockMode_ = false;
+  blockNode_.reset();
+  return false;
+}
+
+void Yaml::ParseLine(LineText text, std::size_t blanks) {
+  // A sequence item hands the rest of its line back here; the loop takes the place
+  // of that recursion so that a line of many dashes needs no deep stack. `blanks`
+  // counts the blanks that begin the rest.
+  while (true) {
+    ++constructCount_;
+    const std::string_view rest = text.rest;
+    if (text.indent == 0 && rest.empty()) return;
+
+    // "^( *)- (.*)$": a sequence item.
+    if (rest.size() >= blanks + 2 && rest[blanks] == '-' && rest[blanks + 1] == ' ') {
+      const std::size_t indentation = text.indent + blanks + 2;
+      const int depth = ResolveDepth(indentation, YamlNode::Sequence);
+      if (constructCount_ == 0) baseDepth_ = depth;
+      LineText next;
+      OpenSequenceItem(depth, indentation, rest.substr(blanks + 2), next);
+      text = next;
+      blanks = LeadingBlanks(text.rest);
+      continue;
+    }
+
+    // "^([ ]*[^:]*): (.*)$" and "^([ ]*[^:]*):$": a key, with or without a value.
+    const std::size_t colon = FindColon(rest, blanks);
+    if (colon < rest.size() && (colon + 1 == rest.size() || rest[colon + 1] == ' ')) {
+      // The key is the text before the colon trimmed; the indentation counts
+      // everything that trimming took from it.
+      std::size_t keyStart = blanks;
+      while (keyStart < colon && IsBlankOrControl(rest[keyStart])) ++keyStart;
+      std::size_t keyEnd = colon;
+      while (keyEnd > keyStart && IsBlankOrControl(rest[keyEnd - 1])) --keyEnd;
+      const std::string_view key = rest.substr(keyStart, keyEnd - keyStart);
+      const std::size_t indentation = text.indent + colon - key.size();
+      const std::string_view value = colon + 1 == rest.size() ? std::string_view() : rest.substr(colon + 2);
+      const int depth = ResolveDepth(indentation, YamlNode::Map);
+      if (constructCount_ == 0) baseDepth_ = depth;
+      OpenMapEntry(depth, indentation, key, value);
+      if (!value.empty()) {
+        ++constructCount_;
+        // A block under the key needs two blanks more than the key's own column.
+        blockIndent_ = text.indent + keyStart + 2;
+        ParseScalar(LineText{indentation, value}, true);
+      }
+      return;
+    }
+
+    ParseScalar(text, false);
+    return;
+  }
+}
+
+void Yaml::DeepenStack(std::size_t entries) {
+  // Room for the whole stack in both pin lists first, so that pinning cannot fail;
+  // growing by half again keeps a line of many dashes linear.
+  if (entries > nodeStack_.capacity()) {
+    const std::size_t room = std::max(entries, nodeStack_.capacity() + nodeStack_.capacity() / 2);
+    nodeStack_.reserve(room);
+  }
+  pins_.reserve(nodeStack_.capacity());
+  spare_.reserve(nodeStack_.capacity());
+  while (nodeStack_.size() < entries) {
+    pYamlNode placeholder = NewNode();
+    YamlNode* const node = placeholder.get();
+    held_.push_back(std::move(placeholder));
+    nodeStack_.push_back(node);
+  }
 }
 
 pYamlNode& YamlTopValue(Yaml& document, std::string_view key) { return document.Child(key); }

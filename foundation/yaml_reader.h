@@ -66,6 +66,7 @@ class Yaml {
   };
 
   void FeedOne(std::string_view line);
+  [[gnu::noinline]] bool FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool maybeSeparator);
   void ParseLine(LineText text, std::size_t blanks);
   void ParseScalar(LineText text, bool keyValue);
   void OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next);
@@ -73,7 +74,7 @@ class Yaml {
   void EnsureDepth(int depth) {
     if (nodeStack_.size() < static_cast<std::size_t>(depth) + 2) DeepenStack(static_cast<std::size_t>(depth) + 2);
   }
-  void DeepenStack(std::size_t entries);
+  [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
   void PinStack() noexcept;
