@@ -95,7 +95,15 @@ void* YamlArena::TakeSlowly(std::size_t bytes, std::size_t alignment) {
 }
 
 void YamlArena::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
-  if (bytes <= kLargeBlock) return;  // given back with the arena
+  if (bytes <= kLargeBlock) {
+    const int grain = ReusedClass(bytes, alignment);
+    if (grain >= 0) {
+      auto* reusable = static_cast<Reusable*>(block);
+      reusable->next = reusable_[grain];
+      reusable_[grain] = reusable;
+    }
+    return;  // otherwise given back with the arena
+  }
   const std::size_t align = LargeAlignment(alignment, alignof(LargeHeader));
   const std::size_t headerSize = (sizeof(LargeHeader) + align - 1) & ~(align - 1);
   auto* header = reinterpret_cast<LargeHeader*>(static_cast<char*>(block) - headerSize);

@@ -8,14 +8,16 @@
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
 // no pointer of its own. Blocks larger than kLargeBlock (the lists of long
-// sequences) come from the heap one by one and go back when let go; memory of
-// smaller blocks given back before the arena goes is not reused.
+// sequences) come from the heap one by one and go back when let go; of smaller
+// blocks given back before the arena goes, the arrays that lists and maps leave
+// behind as they grow are reused for the next such array of their size.
 //
 // Only nodes hold references: the lists, map entries and texts of a node live in
 // its node's arena and are gone before their node is, so they take memory without
 // one. Only the thread that fills or changes the document takes memory; any thread
 // may give references back.
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -24,6 +26,7 @@ class YamlArena : public std::pmr::memory_resource {
  public:
   static constexpr std::size_t kChunkAlignment = std::size_t(1) << 20;
   static constexpr std::size_t kLargeBlock = 64 * 1024;
+  static constexpr std::size_t kGrain = alignof(void*);
 
   // A new arena holding one reference, the caller's.
   static YamlArena* Create() { return new YamlArena; }
@@ -43,14 +46,28 @@ class YamlArena : public std::pmr::memory_resource {
     --reserved_;
     return block;
   }
-  // Memory that lives as long as the arena, for the node being filled.
+  // Memory that lives as long as the arena, for the node being filled. The next
+  // free byte is kept at a multiple of kGrain, so most requests need no rounding.
   void* Take(std::size_t bytes, std::size_t alignment) {
-    const auto at = (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
-    if (next_ && bytes <= kLargeBlock && at + bytes <= reinterpret_cast<std::uintptr_t>(end_)) {
-      next_ = reinterpret_cast<char*>(at + bytes);
-      return reinterpret_cast<char*>(at);
+    bytes = (bytes + kGrain - 1) & ~(kGrain - 1);
+    char* at = next_;
+    if (alignment > kGrain)
+      at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(at) + alignment - 1) & ~(alignment - 1));
+    if (bytes <= kLargeBlock && bytes <= static_cast<std::size_t>(end_ - at)) {
+      next_ = at + bytes;
+      return at;
     }
     return TakeSlowly(bytes, alignment);
+  }
+  // A list or map array: one that a growing list gave back is taken again first.
+  void* TakeArray(std::size_t bytes, std::size_t alignment) {
+    const int grain = ReusedClass(bytes, alignment);
+    if (grain >= 0 && reusable_[grain]) {
+      Reusable* block = reusable_[grain];
+      reusable_[grain] = block->next;
+      return block;
+    }
+    return Take(bytes, alignment);
   }
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
@@ -65,11 +82,23 @@ class YamlArena : public std::pmr::memory_resource {
     std::size_t size;
   };
   struct LargeHeader;
+  // A block given back, waiting for a request of its size.
+  struct Reusable {
+    Reusable* next;
+  };
+  // Blocks of 16 to 4096 bytes whose size is a power of two, as lists and maps
+  // grow them, are kept for reuse: class c holds blocks of 16 << c bytes.
+  static constexpr int kReusedClasses = 9;
+  static int ReusedClass(std::size_t bytes, std::size_t alignment) {
+    if (alignment > kGrain || bytes < 16 || bytes > (16u << (kReusedClasses - 1)) || (bytes & (bytes - 1)))
+      return -1;
+    return std::countr_zero(bytes) - 4;
+  }
 
   YamlArena() = default;
   ~YamlArena() override;
 
-  void* do_allocate(std::size_t bytes, std::size_t alignment) override { return Take(bytes, alignment); }
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override { return TakeArray(bytes, alignment); }
   void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override;
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;
@@ -84,6 +113,7 @@ class YamlArena : public std::pmr::memory_resource {
   long reserved_ = 0;
   ChunkHeader* lastChunk_ = nullptr;
   LargeHeader* largeBlocks_ = nullptr;
+  Reusable* reusable_[kReusedClasses] = {};
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::size_t nextChunkSize_ = 64 * 1024;

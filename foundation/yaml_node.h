@@ -163,7 +163,8 @@ class YamlNodeMap {
     if (loose_) {
       for (std::uint32_t i = 0; i < size_; ++i)
         if (SameKey(*slots_[i], key)) return {&slots_[i]->second, false};
-      if (size_ < capacity_ && size_ < kLooseKeys) {
+      if (size_ < kLooseKeys) {
+        if (size_ == capacity_) Grow(arena);
         value_type* entry = NewEntry(key, node, arena);
         slots_[size_++] = entry;
         return {&entry->second, true};
@@ -191,7 +192,7 @@ class YamlNodeMap {
       throw;
     }
   }
-  void Grow();
+  [[gnu::noinline]] void Grow(YamlArena* arena = nullptr);
   // Sorts the entries by the collation; the order does not change what a
   // reader of the map sees, so a listing may do it.
   void PutInOrder() const;

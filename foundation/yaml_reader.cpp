@@ -313,36 +313,7 @@ void Yaml::PinStack() noexcept {
   if (entry < nodeStack_.size()) nodeStack_[entry]->text_.AssignIn(value, *arena_);
 }
 
-void Yaml::FeedOne(std::string_view line) {
-  const std::size_t blanks = LeadingBlanks(line);
-  // "---" needs a '-' as its first character above code 32, followed by another.
-  const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) ||
-                              (line[blanks] == '-' && blanks + 1 < line.size() && line[blanks + 1] == '-');
-  if ((blockMode_ || maybeSeparator) && FeedBlockOrSeparator(line, blanks, maybeSeparator)) return;
-  constructCount_ = -1;
-  ParseLine(LineText{0, line}, blanks);
-}
-
-bool Yaml::FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool maybeSeparator) {
-  const bool blockLine = blockMode_ && blanks >= blockIndent_;
-  // "---" separates documents; inside an indented block it is the block's text.
-  if (maybeSeparator && IsSeparator(line) && !(blockLine && blockIndent_ > 0)) return true;
-  if (!blockMode_) return false;
-  if (blockLine) {
-    if (blockNode_) {
-      YamlText& text = blockNode_->text_;
-      if (blockStarted_) text.Append("\n");
-      text.Append(line.substr(blockIndent_));
-    }
-    blockStarted_ = true;
-    return true;
-  }
-  blockMode_ = false;
-  blockNode_.reset();
-  return false;
-}
-
-void Yaml::ParseLine(LineText text, std::size_t blanks) {
+[[gnu::always_inline]] inline void Yaml::ParseLine(LineText text, std::size_t blanks) {
   // A sequence item hands the rest of its line back here; the loop takes the place
   // of that recursion so that a line of many dashes needs no deep stack. `blanks`
   // counts the blanks that begin the rest.
@@ -391,6 +362,36 @@ void Yaml::ParseLine(LineText text, std::size_t blanks) {
     return;
   }
 }
+
+void Yaml::FeedOne(std::string_view line) {
+  const std::size_t blanks = LeadingBlanks(line);
+  // "---" needs a '-' as its first character above code 32, followed by another.
+  const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) ||
+                              (line[blanks] == '-' && blanks + 1 < line.size() && line[blanks + 1] == '-');
+  if ((blockMode_ || maybeSeparator) && FeedBlockOrSeparator(line, blanks, maybeSeparator)) return;
+  constructCount_ = -1;
+  ParseLine(LineText{0, line}, blanks);
+}
+
+bool Yaml::FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool maybeSeparator) {
+  const bool blockLine = blockMode_ && blanks >= blockIndent_;
+  // "---" separates documents; inside an indented block it is the block's text.
+  if (maybeSeparator && IsSeparator(line) && !(blockLine && blockIndent_ > 0)) return true;
+  if (!blockMode_) return false;
+  if (blockLine) {
+    if (blockNode_) {
+      YamlText& text = blockNode_->text_;
+      if (blockStarted_) text.Append("\n");
+      text.Append(line.substr(blockIndent_));
+    }
+    blockStarted_ = true;
+    return true;
+  }
+  blockMode_ = false;
+  blockNode_.reset();
+  return false;
+}
+
 
 void Yaml::DeepenStack(std::size_t entries) {
   // Room for the whole stack in both pin lists first, so that pinning cannot fail;
