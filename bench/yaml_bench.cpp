@@ -1,11 +1,15 @@
 // Reading and writing YAML shaped like a drawing dump: objects, each holding points
 // with a name, coordinates, a notch and a grading arrow of two break points. The
-// read is set beside splitting the same bytes into lines with std::getline.
+// read is set beside splitting the same bytes into lines with std::getline: the
+// getline benchmarks run on their own, and the reading benchmarks also time a
+// getline pass in each iteration and show the ratio of the speeds as "vs_getline".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include <chrono>
 #include <fstream>
+#include <istream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -102,16 +106,59 @@ void BM_GetlineCollect(benchmark::State& state) {
 }
 BENCHMARK(BM_GetlineCollect)->Apply(Sizes);
 
+// Splits the text into lines with std::getline from a stream, as BM_GetlineSplit does.
+std::size_t GetlineLines(std::istream& in) {
+  std::string line;
+  std::size_t lines = 0;
+  while (std::getline(in, line)) ++lines;
+  return lines;
+}
+
+// Sets "vs_getline": the speed of reading over the speed of splitting the same
+// bytes with std::getline, both timed in every iteration so that they meet the
+// same load on the machine. Reading is meant to keep at least a third (0.33).
+class GetlineRatio {
+ public:
+  template <typename Split>
+  void TimeGetline(benchmark::State& state, Split split) {
+    state.PauseTiming();
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(split());
+    getline_ += Clock::now() - start;
+    state.ResumeTiming();
+  }
+  template <typename Read>
+  void TimeRead(Read read) {
+    const auto start = Clock::now();
+    read();
+    read_ += Clock::now() - start;
+  }
+  void Report(benchmark::State& state) const {
+    if (read_.count() > 0) state.counters["vs_getline"] = getline_ / read_;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::chrono::duration<double> getline_{0};
+  std::chrono::duration<double> read_{0};
+};
+
 void BM_ReadDump(benchmark::State& state) {
   const std::string& text = DumpText(static_cast<int>(state.range(0)));
+  GetlineRatio ratio;
   for (auto _ : state) {
+    ratio.TimeGetline(state, [&] {
+      std::istringstream in(text);
+      return GetlineLines(in);
+    });
     Yaml document;
-    document.ParseText(text);
+    ratio.TimeRead([&] { document.ParseText(text); });
     benchmark::DoNotOptimize(document.Root().get());
     state.PauseTiming();
     document.Reset();  // releasing the tree is not part of reading it
     state.ResumeTiming();
   }
+  ratio.Report(state);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.SetComplexityN(state.range(0));
 }
@@ -151,14 +198,20 @@ BENCHMARK(BM_GetlineFile)->Apply(Sizes);
 
 void BM_LoadFile(benchmark::State& state) {
   const std::string& path = DumpFile(static_cast<int>(state.range(0)));
+  GetlineRatio ratio;
   for (auto _ : state) {
+    ratio.TimeGetline(state, [&] {
+      std::ifstream in(path);
+      return GetlineLines(in);
+    });
     Yaml document;
-    document.LoadFile(path);
+    ratio.TimeRead([&] { document.LoadFile(path); });
     benchmark::DoNotOptimize(document.Root().get());
     state.PauseTiming();
     document.Reset();
     state.ResumeTiming();
   }
+  ratio.Report(state);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DumpText(static_cast<int>(state.range(0))).size()));
   state.SetComplexityN(state.range(0));
 }
