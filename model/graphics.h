@@ -212,9 +212,6 @@ class AbstractGraphics {
                    double* usedLength);
   // Moves the two points of a line onto the borders of the view.
   void ExtendLineToView(PointClass* p1, PointClass* p2);
-  // How deep inserts inside symbols are being drawn; a symbol that holds an insert
-  // of itself stops at a fixed depth.
-  int InsertDepth = 0;
   // === end of drawing of objects, grading arrows and backgrounds ===================
 
   // --- Helpers of the drawing of text and dimensions ------------------------------

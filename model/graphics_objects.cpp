@@ -26,9 +26,6 @@ constexpr unsigned kToolBits = DrawFlags::kFirstTool | DrawFlags::kSecondTool | 
 // Set on a point whose notch a single-segment drawing has drawn.
 constexpr unsigned kNotchDrawn = 0x200;
 
-// Inserts whose symbols hold inserts are drawn this deep at most, so that a symbol
-// that (through a file) contains an insert of itself cannot recurse without end.
-constexpr int kMaxInsertDepth = 16;
 
 bool HasToolBits(const DrawFlags& flags) { return (flags.HighlightFlags & kToolBits) != 0; }
 
@@ -372,14 +369,11 @@ void AbstractGraphics::DrawObject(ObjectClass* object, DrawColor color, int high
       break;
     }
     case 'I':
-      if (drawing != nullptr && drawing->SymbolOfInsert(object) != nullptr &&
-          InsertDepth < kMaxInsertDepth) {
+      if (drawing != nullptr && drawing->SymbolOfInsert(object) != nullptr) {
         const bool vertices = drawing->VerticesOn;
         drawing->VerticesOn = false;
         if (DrawingNotifier) DrawingNotifier->ShowVerticesChanged(false, true);
-        ++InsertDepth;
         DrawInsert(object, color, highlight, skipText);
-        --InsertDepth;
         drawing->VerticesOn = vertices;
         if (DrawingNotifier) DrawingNotifier->ShowVerticesChanged(vertices, true);
       }
