@@ -225,6 +225,9 @@ void AbstractGraphics::ExtendLineToView(PointClass* p1, PointClass* p2) {
                         false, x, y)) {
       continue;
     }
+    // A line through a corner meets two borders there; keeping that point twice
+    // would shrink the line to a point.
+    if (current == 1 && SamePoint(x, y, slots[0].X, slots[0].Y)) continue;
     slots[current] = {x, y};
     const bool within = border.horizontal ? (x >= l && x <= r) : (y >= b && y <= t);
     if (within && ++current == 2) break;
