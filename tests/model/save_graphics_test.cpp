@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/yaml_reader.h"
@@ -57,6 +58,12 @@ struct Recorded {
   std::vector<std::pair<AnsiString, AnsiString>> points;  // X and Y as written
 };
 
+// The child of a map node under the key; an empty node when it is missing.
+pYamlNode KeyOf(const pYamlNode& node, std::string_view key) {
+  const pYamlNode* found = node->Children().Find(key);
+  return found != nullptr && *found ? *found : NewYamlNode();
+}
+
 // The recorded primitives, read back with the program's YAML reader.
 std::vector<Recorded> ReadBack(const pYamlStringList& lines) {
   Yaml document(lines);
@@ -64,10 +71,10 @@ std::vector<Recorded> ReadBack(const pYamlStringList& lines) {
   const pYamlNode& root = document.Root();
   for (const pYamlNode& item : root->Items()) {
     Recorded r;
-    r.type = YamlTrimmedText(item->Children().at("Type"));
-    for (const pYamlNode& point : item->Children().at("Points")->Items()) {
-      r.points.emplace_back(YamlTrimmedText(point->Children().at("X")),
-                            YamlTrimmedText(point->Children().at("Y")));
+    r.type = YamlTrimmedText(KeyOf(item, "Type"));
+    for (const pYamlNode& point : KeyOf(item, "Points")->Items()) {
+      r.points.emplace_back(YamlTrimmedText(KeyOf(point, "X")),
+                            YamlTrimmedText(KeyOf(point, "Y")));
     }
     recorded.push_back(r);
   }
