@@ -48,9 +48,20 @@ Yaml::Yaml(const pYamlStringList& lines) {
   if (lines) ParseText(lines->JoinLines());
 }
 
-Yaml::~Yaml() = default;
+Yaml::~Yaml() {
+  nodeStack_.clear();
+  blockNode_.reset();
+  root_.reset();
+  if (arena_) arena_->ReleaseOwner();
+}
+
+pYamlNode Yaml::NewNode() {
+  return std::allocate_shared<YamlNode>(YamlNodeAllocator<YamlNode>(arena_), YamlNode::Scalar);
+}
 
 void Yaml::Reset() {
+  if (arena_) arena_->ReleaseOwner();
+  arena_ = YamlArena::Create();
   root_ = NewNode();
   nodeStack_.assign(1, root_);
   depthTable_.fill(0);
@@ -203,7 +214,9 @@ void Yaml::OpenSequenceItem(int depth, std::size_t indentation, std::string_view
   sequence.kind_ = YamlNode::Sequence;
   pYamlNode item = NewNode();
   nodeStack_[d + 1] = item;
-  sequence.items_.push_back(std::move(item));
+  YamlNodeVector& items = sequence.Own(arena_).items;
+  if (items.capacity() == 0) items.reserve(4);
+  items.push_back(std::move(item));
   next = LineText{indentation, rest};
 }
 
@@ -216,7 +229,7 @@ void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/, std::string_view
   pYamlNode entry = NewNode();
   nodeStack_[d + 1] = entry;
   // A repeated key keeps its first child; the new node stays open but in no tree.
-  map.children_.emplace(AnsiString(key), std::move(entry));
+  map.Own(arena_).children.Emplace(key, std::move(entry));
 }
 
 void Yaml::EnsureDepth(int depth) {
@@ -243,8 +256,15 @@ int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {
     K[level] = YamlNode::ItemMap;
     D[level] = depth;
   } else if (K[level] == YamlNode::ItemMap) {
-    // The next item of that sequence, or the next key of the item's map.
-    depth = kind == YamlNode::Sequence ? D[level] - 1 : D[level];
+    if (kind == YamlNode::Sequence) {
+      // The next item of that sequence: the level holds the sequence again, so that
+      // an item that is itself a sequence ("- - x") nests one level below it.
+      depth = D[level] - 1;
+      K[level] = YamlNode::Sequence;
+      D[level] = depth;
+    } else {
+      depth = D[level];  // the next key of the item's map
+    }
   } else if (level == 0) {
     // A scalar line at the top level (a comment, "key:value"): it belongs to the
     // root and leaves the tables alone, so the structure around it reads on.

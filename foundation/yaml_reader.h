@@ -5,10 +5,13 @@
 // YAML parser: no flow forms, comments, anchors, tags or escapes. Indentation is
 // resolved with two tables, one entry per level of two blanks.
 //
-// A document is filled by one thread at a time.
+// A document is filled by one thread at a time. The nodes it makes, with their
+// lists and map entries, take their memory from an arena of the document, which
+// lives until the document and the last of those nodes are gone.
 #include <array>
 #include <string_view>
 
+#include "foundation/yaml_arena.h"
 #include "foundation/yaml_node.h"
 #include "foundation/yaml_writer.h"
 #include "platform/ansi_string.h"
@@ -61,8 +64,9 @@ class Yaml {
   void OpenMapEntry(int depth, std::size_t indentation, std::string_view key, std::string_view value);
   void EnsureDepth(int depth);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
-  pYamlNode NewNode() const { return NewYamlNode(YamlNode::Scalar); }
+  pYamlNode NewNode();
 
+  YamlArena* arena_ = nullptr;  // where the reader makes its nodes and their lists
   pYamlNode root_;
   YamlNodeVector nodeStack_;
   std::array<int, kLevels> depthTable_{};

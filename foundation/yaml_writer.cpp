@@ -99,14 +99,12 @@ void YamlStringList::AddKeyList(std::string_view key, const pYamlStringList& chi
   std::string_view first = child->lines_.front();
   while (!first.empty() && IsBlankOrControl(first.front())) first.remove_prefix(1);
   const bool sequence = !first.empty() && first.front() == '-';
-  lines_.reserve(lines_.size() + child->lines_.size());
   for (const AnsiString& line : child->lines_) lines_.push_back(sequence ? line : Joined("  ", line));
   BlockStyle = BlockStyle || child->BlockStyle;
 }
 
 void YamlStringList::AddSequenceList(const pYamlStringList& child) {
   if (!child || child->Empty()) return;
-  lines_.reserve(lines_.size() + child->lines_.size());
   bool first = true;
   for (const AnsiString& line : child->lines_) {
     lines_.push_back(Joined(first ? "- " : "  ", line));

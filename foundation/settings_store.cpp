@@ -1,0 +1,89 @@
+#include "foundation/settings_store.h"
+
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
+
+bool SettingsFileIsNew = true;
+Sql* ProgramSettings = nullptr;
+
+Sql::Sql(const AnsiString& name, const AnsiString& rootKey)
+    : rootKey_(rootKey.empty() ? name : rootKey) {
+  Open(name + ".cfg");
+}
+
+Sql::~Sql() {
+  if (!closed_) Save();
+}
+
+bool Sql::Open(const AnsiString& fileName) {
+  filePath_ = UserFolderFilePath(ConfigFolderName, fileName);
+  const bool exists = PathIsFile(filePath_);
+  document_ = std::make_shared<Yaml>();
+  SettingsFileIsNew = !exists;
+  loadFailed_ = exists && !document_->LoadFile(filePath_);
+  return true;
+}
+
+const YamlNode* Sql::Settings() const {
+  const pYamlNode& root = document_->Root();
+  if (!root || !root->HasKey(rootKey_)) return nullptr;
+  return root->Children().Find(rootKey_)->get();
+}
+
+const YamlNode* Sql::Value(const AnsiString& key) const {
+  const YamlNode* settings = Settings();
+  if (!settings || !settings->HasKey(key)) return nullptr;
+  return settings->Children().Find(key)->get();
+}
+
+AnsiString Sql::ReadString(const AnsiString& key, const AnsiString& defaultValue) const {
+  const YamlNode* value = Value(key);
+  if (!value) return defaultValue;
+  return TrimText(value->Kind() == YamlNode::Scalar ? value->Text() : value->ToText());
+}
+
+void Sql::WriteString(const AnsiString& key, const AnsiString& text) {
+  YamlChild(YamlTopValue(*document_, rootKey_), key)->SetText(text);
+}
+
+double Sql::ReadFloat(const AnsiString& key, double defaultValue) const {
+  if (!Value(key)) return defaultValue;
+  const AnsiString text = ReadString(key, AnsiString());
+  double number = 0;
+  if (!ParseNumber(text, number)) throw SettingsNumberError(text);
+  return number;
+}
+
+void Sql::WriteFloat(const AnsiString& key, double value) { WriteString(key, GeneralNumberText(value)); }
+
+void Sql::DeleteValue(const AnsiString& key) {
+  const pYamlNode& root = document_->Root();
+  if (!root || !root->HasKey(rootKey_)) return;
+  if (const pYamlNode& settings = root->Child(rootKey_)) settings->RemoveKey(key);
+}
+
+bool Sql::Save() {
+  if (loadFailed_) return false;
+  return document_->SaveFile(filePath_);
+}
+
+bool Sql::Close() {
+  closed_ = true;
+  return Save();
+}
+
+Sql& CreateProgramSettings() {
+  if (ProgramSettings) ReleaseProgramSettings();
+  ProgramSettings = new Sql("VR", "VESTREL");
+  return *ProgramSettings;
+}
+
+bool ReleaseProgramSettings() {
+  if (!ProgramSettings) return false;
+  const bool saved = ProgramSettings->Close();
+  delete ProgramSettings;
+  ProgramSettings = nullptr;
+  return saved;
+}

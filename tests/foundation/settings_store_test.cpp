@@ -1,0 +1,179 @@
+#include "foundation/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/support/test_env.h"
+
+namespace {
+
+// A fresh user root: the Documents folder below a temporary home.
+class SettingsStore : public ::testing::Test {
+ protected:
+  std::filesystem::path ConfigFolder() const {
+    return home_.path() / "Documents" / "Vestrel" / "Personal Files" / "Config";
+  }
+  std::filesystem::path SettingsFile() const { return ConfigFolder() / "VR.cfg"; }
+  void WriteSettings(const std::string& text) {
+    std::filesystem::create_directories(ConfigFolder());
+    testsupport::WriteFileBytes(SettingsFile(), text);
+  }
+  void TearDown() override {
+    if (ProgramSettings) ReleaseProgramSettings();
+  }
+
+  testsupport::ScopedTempDir home_;
+  testsupport::ScopedEnv homeEnv_{"HOME", home_.str()};
+  testsupport::ScopedEnv configEnv_{"XDG_CONFIG_HOME", (home_.path() / ".config").string()};
+};
+
+TEST_F(SettingsStore, FirstRunWritesTheSortedKeysUnderTheRootKey) {
+  for (bool commaLocale : {false, true}) {
+    std::filesystem::remove_all(ConfigFolder());
+    std::optional<testsupport::ScopedCommaLocale> locale;
+    if (commaLocale) {
+      locale.emplace();
+      if (!locale->active()) GTEST_SKIP() << "no comma-decimal locale on this machine";
+    }
+    Sql& settings = CreateProgramSettings();
+    EXPECT_TRUE(SettingsFileIsNew);
+    EXPECT_EQ(settings.ReadString("a", "default"), "default");
+    EXPECT_EQ(settings.ReadFloat("SnapDistance", 2.5), 2.5);
+    settings.WriteFloat("b", 2);
+    settings.WriteFloat("a", 1);
+    settings.WriteFloat("c", 0.1);
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));  // nothing is written before a save
+    ASSERT_TRUE(ReleaseProgramSettings());
+    EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\nVESTREL: \n  a: 1\n  b: 2\n  c: 0.1\n")
+        << (commaLocale ? "comma locale" : "C locale");
+  }
+}
+
+TEST_F(SettingsStore, ReadsAnExistingFileWhateverTheLocale) {
+  WriteSettings("---\nOTHER: \n  x: 1\nVESTREL: \n  SnapDistance: 2.5\n  Name:   padded  \n  Empty: \n");
+  testsupport::ScopedCommaLocale locale;
+  Sql& settings = CreateProgramSettings();
+  EXPECT_FALSE(SettingsFileIsNew);
+  EXPECT_EQ(settings.ReadFloat("SnapDistance", 0), 2.5);
+  EXPECT_EQ(settings.ReadString("Name", "d"), "padded");
+  EXPECT_EQ(settings.ReadString("Empty", "d"), "");
+  EXPECT_EQ(settings.ReadString("x", "d"), "d");  // only the root key's map counts
+  settings.WriteFloat("XarcPieces", 36);
+  ASSERT_TRUE(settings.Save());
+  EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()),
+            "---\nOTHER: \n  x: 1\nVESTREL: \n  Empty: \n  Name: padded\n  SnapDistance: 2.5\n"
+            "  XarcPieces: 36\n");
+}
+
+TEST_F(SettingsStore, ReadingNeverCreatesKeys) {
+  Sql& settings = CreateProgramSettings();
+  settings.ReadString("a", "");
+  settings.ReadFloat("b", 0);
+  ASSERT_TRUE(settings.Save());
+  EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\n\n");
+}
+
+TEST_F(SettingsStore, ValuesReadBackExactly) {
+  const AnsiString values[] = {"  blanks around  ", "two\nlines", "\"quoted\"", "a: b", "|", "",
+                               "C:/Users/x/Documents/file.ves"};
+  {
+    Sql& settings = CreateProgramSettings();
+    int n = 0;
+    for (const auto& value : values) settings.WriteString("Key" + std::to_string(n++), value);
+    ASSERT_TRUE(ReleaseProgramSettings());
+  }
+  Sql& settings = CreateProgramSettings();
+  int n = 0;
+  for (const auto& value : values) {
+    const AnsiString expected = value == "  blanks around  " ? "blanks around" : value;
+    EXPECT_EQ(settings.ReadString("Key" + std::to_string(n++), "?"), expected);
+  }
+}
+
+TEST_F(SettingsStore, NotANumberRaisesTheConversionError) {
+  WriteSettings("---\nVESTREL: \n  Width: 3,5\n");
+  Sql& settings = CreateProgramSettings();
+  try {
+    settings.ReadFloat("Width", 1);
+    FAIL() << "no exception";
+  } catch (const SettingsNumberError& e) {
+    EXPECT_STREQ(e.what(), "'3,5' is not a valid floating point value");
+  }
+}
+
+TEST_F(SettingsStore, WritingOverAMapRaisesTypeError) {
+  WriteSettings("---\nVESTREL: \n  Layout: \n    Left: 1\n");
+  Sql& settings = CreateProgramSettings();
+  EXPECT_THROW(settings.WriteString("Layout", "x"), YamlTypeError);
+  EXPECT_EQ(settings.ReadString("Layout", ""), "Left: 1");
+}
+
+TEST_F(SettingsStore, DeleteValueRemovesTheKey) {
+  Sql& settings = CreateProgramSettings();
+  settings.WriteString("Button_A", "1");
+  settings.WriteString("Keep", "2");
+  settings.DeleteValue("Button_A");
+  settings.DeleteValue("Absent");
+  EXPECT_EQ(settings.ReadString("Button_A", "gone"), "gone");
+  ASSERT_TRUE(ReleaseProgramSettings());
+  EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\nVESTREL: \n  Keep: 2\n");
+}
+
+// Runs the check in a child process without the superuser's rights (when the
+// tests run as root, where file permissions would not bind); true when it passed.
+bool PassesWithoutPrivileges(const std::function<bool()>& check) {
+  if (geteuid() != 0) return check();
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(dropped && check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsStore, AFileThatCannotBeReadIsNeverOverwritten) {
+  WriteSettings("---\nVESTREL: \n  Precious: 1\n");
+  // The folder stays writable, so only the store's refusal keeps the file.
+  std::filesystem::permissions(ConfigFolder(), std::filesystem::perms::all);
+  std::filesystem::permissions(SettingsFile(), std::filesystem::perms::none);
+  EXPECT_TRUE(PassesWithoutPrivileges([] {
+    Sql& settings = CreateProgramSettings();
+    const bool loaded = !SettingsFileIsNew && settings.LoadFailed() &&
+                        settings.ReadString("Precious", "d") == "d";
+    settings.WriteString("New", "2");
+    const bool refused = !settings.Save();
+    return loaded && refused && !ReleaseProgramSettings();
+  }));
+  std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write);
+  EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\nVESTREL: \n  Precious: 1\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ConfigFolder()), {}), 1);
+}
+
+TEST_F(SettingsStore, AFailedSaveIsReported) {
+  // A file where the "Config" folder should be.
+  std::filesystem::create_directories(ConfigFolder().parent_path());
+  testsupport::WriteFileBytes(ConfigFolder(), "not a folder");
+  Sql& settings = CreateProgramSettings();
+  settings.WriteString("a", "1");
+  EXPECT_FALSE(settings.Save());
+  EXPECT_FALSE(ReleaseProgramSettings());
+}
+
+TEST_F(SettingsStore, StoreOfItsOwnNameAndRootKey) {
+  {
+    Sql store("Export", "");
+    EXPECT_EQ(store.RootKey(), "Export");
+    EXPECT_EQ(store.FilePath(), (ConfigFolder() / "Export.cfg").string());
+    store.WriteString("k", "v");
+  }  // saved when destroyed
+  EXPECT_EQ(testsupport::ReadFileBytes(ConfigFolder() / "Export.cfg"), "---\nExport: \n  k: v\n");
+}
+
+}  // namespace
