@@ -43,10 +43,9 @@ AnsiString NumberText(double value) { return GeneralNumberText(value); }
 // never creates the key.
 const YamlNode* NodeAt(const YamlNode& map, std::string_view key) {
   if (map.Kind() != YamlNode::Map) return nullptr;
-  const auto found = map.Children().find(key);
-  if (found == map.Children().end() || !found->second || found->second->Kind() == YamlNode::Unset)
-    return nullptr;
-  return found->second.get();
+  const pYamlNode* holder = map.Children().Find(key);
+  if (!holder || !*holder || (*holder)->Kind() == YamlNode::Unset) return nullptr;
+  return holder->get();
 }
 
 const YamlNode* ScalarAt(const YamlNode& map, std::string_view key) {

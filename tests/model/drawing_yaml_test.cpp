@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -400,6 +401,30 @@ TEST(DrawingYamlTest, DrawingLinesEndEachObjectAndAreNotRead) {
   ScopedCurrentDrawing read;
   DrawingFromYaml(read.get(), *root);
   ExpectSameObjects(*read, *drawing);
+}
+
+// The type and the points ("x,y" each) of every primitive under an object's
+// "DrawingLines".
+std::vector<std::string> Primitives(YamlNode& object) {
+  std::vector<std::string> out;
+  for (const pYamlNode& primitive : YamlSequenceItems(object, "DrawingLines")) {
+    std::string line = YamlTextValue(*primitive, "Type");
+    for (const pYamlNode& point : YamlSequenceItems(*primitive, "Points"))
+      line += " " + YamlTextValue(*point, "X") + "," + YamlTextValue(*point, "Y");
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(DrawingYamlTest, DrawingLinesHoldTheRecordedPrimitives) {
+  ScopedCurrentDrawing drawing;
+  testsupport::AddOutline(*drawing, "L", {{1, 2.5}});
+  testsupport::AddOutline(*drawing, "LLLL", {{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+  pYamlNode root = ParseText(WrittenText(*drawing, true));
+  const YamlNodeVector& objects = root->Child("Objects")->Items();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_THAT(Primitives(*objects[0]), ElementsAre("Dot 1,2.5"));
+  EXPECT_THAT(Primitives(*objects[1]), ElementsAre("Polygone 0,0 2,0 2,1 0,1 0,0"));
 }
 
 }  // namespace
