@@ -168,8 +168,9 @@ pYamlStringList ObjectToYaml(const ObjectClass* object, const DrawingData* drawi
   if (!object) return list;
   list->AddKeyValue("StartPos", IntText(object->StartPos));
   list->AddKeyValue("EndPos", IntText(object->EndPos));
-  // A text's width is not part of its map: stored logs and the tools that compare
-  // them know texts without it, so a text read back has the width a new one has.
+  // A text is measured at its own width; without it the text would come back at
+  // width 1 and change its look.
+  if (object->type == 'T') list->AddKeyValue("Width", NumberText(object->width));
   if (object->type == 'I') {
     list->AddKeyValue("Height", NumberText(object->size));
     list->AddKeyValue("Width", NumberText(object->width));
@@ -272,10 +273,13 @@ void ObjectFromYaml(ObjectClass* object, YamlNode& map) {
       const double angle = YamlNumberValue(map, "Angle");
       const AnsiString text = YamlTextValue(map, "Text");
       const AnsiString font = YamlTextValue(map, "Font");
+      // Files written before texts kept their width have none: width 1.
+      const double width = NodeAt(map, "Width") ? YamlNumberValue(map, "Width") : 1.0;
       object->size = size;
       object->SetAngle(angle);
       object->SetText(text);
       object->SetFont(font);
+      object->width = width;
       break;
     }
     case 'I': {

@@ -68,6 +68,7 @@ void BuildSmallDrawing(DrawingData& drawing) {
   label->size = 0.5;
   label->SetAngle(1.5);
   label->SetText("Size 12");
+  label->width = 0.75;
   label->AddPoint(1, 1.5, 0);
 
   ObjectClass* insert = drawing.AddObject('I');
@@ -194,6 +195,7 @@ TEST(DrawingYamlTest, FullDrawingSurvivesTheRoundTrip) {
   ObjectClass* text = testsupport::AddOutline(*drawing, "O", {{2, 2}}, 'T');
   text->SetText("Back: cut 1 on fold");
   text->size = 0.4;
+  text->width = 0.3;
   text->SetAngle(6);
   ObjectClass* dimension = testsupport::AddOutline(*drawing, "LLL", {{0, -1}, {5, -1}, {2.5, -2}}, 'D');
   dimension->DimType = 'H';

@@ -72,7 +72,7 @@ TEST(ObjectYamlTest, KeysOfEachKindInWrittenOrder) {
         "EndPos", "Points"}},
       {'T', 0,
        {"Name", "Layer", "Color", "Type", "Size", "Angle", "Text", "Font", "StartPos", "EndPos",
-        "Points"}},
+        "Width", "Points"}},
       {'D', 0, {"Name", "Layer", "Color", "Type", "DimType", "StartPos", "EndPos", "Points"}},
       {'I', 0,
        {"Name", "Layer", "Color", "Type", "StartPos", "EndPos", "Height", "Width", "Angle",
@@ -175,6 +175,7 @@ TEST(ObjectYamlTest, EachKindReadsBackTheSame) {
   ObjectClass* text = AddOutline(*drawing, "O", {{2, 1}}, 'T');
   text->SetText("Cut 2");
   text->size = 0.75;
+  text->width = 0.6;
   text->SetAngle(4.5);
 
   ObjectClass* dimension = AddOutline(*drawing, "LLL", {{0, 0}, {4, 0}, {2, -1}}, 'D');
@@ -192,11 +193,8 @@ TEST(ObjectYamlTest, EachKindReadsBackTheSame) {
     EXPECT_TRUE(copy->IsSameAs(*object)) << char(object->type);
   }
   // Spot checks of what IsSameAs covers only by equality.
-  // A text's width is not written: it comes back as a new text's 1.
-  text->width = 0.6;
   const ObjectClass* textCopy = ReadBack(*drawing, text);
-  EXPECT_DOUBLE_EQ(textCopy->width, 1.0);
-  EXPECT_DOUBLE_EQ(textCopy->size, 0.75);
+  EXPECT_DOUBLE_EQ(textCopy->width, 0.6);
   const ObjectClass* insertCopy = ReadBack(*drawing, insert);
   EXPECT_EQ(insertCopy->symbolName, "Logo");
   EXPECT_DOUBLE_EQ(insertCopy->size, 2);
