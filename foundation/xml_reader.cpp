@@ -74,7 +74,7 @@ void XMLReader::Parse() {
         const XMLStackElement element = Elements.back();
         Elements.pop_back();
         CurrentElementId = element.ParentId;
-        EndElement(name, XmlUnescape(element.Text));
+        EndElement(name, element.Text);
         p = gt + 1;
         continue;
       }
@@ -102,31 +102,4 @@ void XMLReader::Parse() {
     AppendText(piece(lt, next));
     p = next;
   }
-}
-
-AnsiString XmlUnescape(const AnsiString& text) {
-  if (text.find('&') == AnsiString::npos) return text;
-  AnsiString out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      if (text.compare(i, 4, "&lt;") == 0) {
-        out.push_back('<');
-        i += 3;
-        continue;
-      }
-      if (text.compare(i, 4, "&gt;") == 0) {
-        out.push_back('>');
-        i += 3;
-        continue;
-      }
-      if (text.compare(i, 5, "&amp;") == 0) {
-        out.push_back('&');
-        i += 4;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
 }

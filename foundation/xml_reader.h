@@ -3,8 +3,8 @@
 // elements and hands each element's name and text to its subclass. There are no
 // attributes, declarations, comments or character references; markup that is not a
 // plain element with a matching closing tag is kept as text of the element around it.
-// Texts come back with "&lt;", "&gt;" and "&amp;" turned into "<", ">" and "&" (the
-// writer's escapes) and with CR LF line ends as a line feed.
+// Texts come back raw (entity references as they stand), with CR LF line ends as a
+// line feed.
 #include <cstddef>
 #include <vector>
 
@@ -49,6 +49,3 @@ class XMLReader {
   AnsiString fileText_;
   bool loaded_ = false;
 };
-
-// The writer's escapes undone: "&lt;", "&gt;" and "&amp;"; anything else stays.
-AnsiString XmlUnescape(const AnsiString& text);

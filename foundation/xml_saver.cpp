@@ -32,7 +32,7 @@ void XMLSaver::WriteLine(const AnsiString& text) {
 }
 
 void XMLSaver::WriteElement(const AnsiString& name, const AnsiString& value) {
-  WriteLine("<" + name + ">" + XmlEscape(value) + "</" + name + ">\n");
+  WriteLine("<" + name + ">" + value + "</" + name + ">\n");
 }
 
 void XMLSaver::WriteNumber(const AnsiString& name, double number) {
@@ -64,26 +64,4 @@ bool XMLSaver::Close() {
     written_ = WriteFileAtomically(path_, bytes_);
   }
   return written_;
-}
-
-AnsiString XmlEscape(const AnsiString& text) {
-  if (text.find_first_of("&<>") == AnsiString::npos) return text;
-  AnsiString out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Writes indented, element-only XML: two blanks per level of nesting, one element
-// per line, lines ended by CR LF. Element values have "&", "<" and ">" escaped so
-// that XMLReader gives them back unchanged.
+// per line, lines ended by CR LF. Nothing is escaped: values are written as they
+// stand, as XMLReader reads them.
 //
 // The lines are gathered in memory and the file is replaced in one step when the
 // writer is closed, so a failed write never leaves a half-written file behind.
@@ -20,7 +20,7 @@ class XMLSaver {
 
   // Two blanks per level, then the text, which carries its own line feed.
   void WriteLine(const AnsiString& text);
-  // "<name>value</name>" with the value escaped.
+  // "<name>value</name>", the value unchanged.
   void WriteElement(const AnsiString& name, const AnsiString& value);
   // WriteElement with "0" for a negligible number (below 1e-13 in magnitude),
   // "-10000" below -10000, "10000" above 10000, else the number's decimal text.
@@ -45,6 +45,3 @@ class XMLSaver {
   bool closed_ = false;
   bool written_ = false;
 };
-
-// "&", "<" and ">" as "&amp;", "&lt;" and "&gt;".
-AnsiString XmlEscape(const AnsiString& text);

@@ -96,17 +96,16 @@ pYamlStringList DrawingToYaml(const DrawingData* drawing, bool withDrawingLines)
 void DrawingFromYaml(DrawingData* drawing, YamlNode& map) {
   if (!drawing) return;
   if (map.Kind() != YamlNode::Map) throw YamlKindError("the drawing is not a map");
-  // The writer always gives both; without them the text is no drawing (or was
-  // cut short), and nothing is taken from it.
-  for (const char* key : {"Objects", "Layers"}) {
-    if (!map.HasKey(key)) throw YamlReadError(AnsiString("the drawing has no \"") + key + "\"");
-  }
+  // An absent "Objects" or "Layers" holds nothing: a map of layers alone changes
+  // only the layers, one of objects alone only adds objects. A key of the wrong
+  // form is found before anything is taken.
   const YamlNodeVector objects = YamlSequenceItems(map, "Objects");
-  YamlSequenceItems(map, "Layers");
+  const bool hasLayers = map.HasKey("Layers");
+  if (hasLayers) YamlSequenceItems(map, "Layers");
   const bool hasSymbols = map.HasKey("Symbols");
   if (hasSymbols && PresentChild(map, "Symbols").Kind() != YamlNode::Map) YamlSequenceItems(map, "Symbols");
 
-  LayersFromYaml(drawing, PresentChild(map, "Layers"));
+  if (hasLayers) LayersFromYaml(drawing, PresentChild(map, "Layers"));
   if (hasSymbols) SymbolsFromYaml(drawing, PresentChild(map, "Symbols"));
 
   // Group ids of the file mapped to the new groups made for them.

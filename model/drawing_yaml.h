@@ -26,7 +26,8 @@ pYamlStringList DrawingToYaml(const DrawingData* drawing, bool withDrawingLines)
 // Reads a drawing map into the drawing: layer values, symbols, then the objects,
 // appended in order. Group ids of the file only tie objects together: each one
 // gets a new group of the drawing (the lowest free id, in order of first
-// appearance), named from its "Group". A map that lacks "Objects" or "Layers",
-// or holds them in the wrong form, changes nothing. A bad value stops the load:
-// the layers and objects read before it stay, the object it was in does not.
+// appearance), named from its "Group". An absent "Objects" or "Layers" holds
+// nothing; a map that holds either in the wrong form changes nothing. A bad value
+// stops the load: the layers and objects read before it stay, the object it was
+// in does not.
 void DrawingFromYaml(DrawingData* drawing, YamlNode& map);

@@ -359,9 +359,11 @@ void AbstractGraphics::DrawObject(ObjectClass* object, DrawColor color, int high
 
   switch (isPiece ? 'P' : object->type) {
     case 'D': {
+      // The first three points of the ring: a dimension short of points takes its
+      // first point again.
       const PointClass* p1 = object->FirstPoint();
-      const PointClass* p2 = p1 != nullptr ? p1->Next() : nullptr;
-      const PointClass* p3 = p2 != nullptr ? p2->Next() : nullptr;
+      const PointClass* p2 = object->NextPoint(p1);
+      const PointClass* p3 = p2 != nullptr ? object->NextPoint(p2) : nullptr;
       if (p3 != nullptr) {
         DrawDimension(p1->x, p1->y, p2->x, p2->y, p3->x, p3->y, AnsiString(), object->DimType,
                       highlight);

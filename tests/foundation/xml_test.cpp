@@ -91,20 +91,18 @@ TEST(XmlSaver, NumbersAreClampedAndNegligibleOnesWrittenAsZero) {
   EXPECT_EQ(testsupport::ReadFileBytes(path), expected);
 }
 
-TEST(XmlSaver, TextsAreEscapedAndReadBackUnchanged) {
+TEST(XmlSaver, TextsAreWrittenAndReadRaw) {
   testsupport::ScopedTempDir dir;
   const auto path = dir.path() / "e.mif";
-  const std::string nasty = "a < b && c > d &amp; </V> <V>\nsecond line";
+  const std::string raw = "R&D a < b &amp; c > d <x";
   LambdaSaver saver(path.string(), [&](XMLSaver& s) {
-    s.WriteElement("V", nasty);
+    s.WriteElement("V", raw);
     s.WriteElement("Empty", "");
   });
   saver.WriteDocument();
   ASSERT_TRUE(saver.Close());
-  EXPECT_EQ(testsupport::ReadFileBytes(path),
-            "<V>a &lt; b &amp;&amp; c &gt; d &amp;amp; &lt;/V&gt; &lt;V&gt;\r\nsecond line</V>\r\n"
-            "<Empty></Empty>\r\n");
-  EXPECT_EQ(ReadEvents(path), (Events{"+V", "-V=" + nasty, "+Empty", "-Empty="}));
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "<V>" + raw + "</V>\r\n<Empty></Empty>\r\n");
+  EXPECT_EQ(ReadEvents(path), (Events{"+V", "-V=" + raw, "+Empty", "-Empty="}));
 }
 
 TEST(XmlSaver, AFailedWriteIsReportedAndLeavesNoFile) {
@@ -154,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"StrayClosingTagWithNothingOpen", "</x>text<a>1</a>", {"+a", "-a=1"}},
         ParseCase{"CarriageReturnRunsCollapse", "<a>x\r\r\ry</a><b>p\r\r\nq</b>",
                   {"+a", "-a=x\ry", "+b", "-b=p\nq"}},
-        ParseCase{"OtherReferencesStay", "<a>&quot;&#65;&lt</a>", {"+a", "-a=&quot;&#65;&lt"}},
+        ParseCase{"ReferencesStay", "<a>&amp;&lt;b&gt;&quot;&#65;&lt</a>",
+                  {"+a", "-a=&amp;&lt;b&gt;&quot;&#65;&lt"}},
         ParseCase{"LessThanWithoutGreaterThanEndsTheScan", "<a><b>1</b>2<", {"+b", "-b=1"}},
         ParseCase{"LoneLessThanInsideText", "<a>x < y</a>", {"+a", "-a=x < y"}},
         ParseCase{"EmptyFile", "", {}}));

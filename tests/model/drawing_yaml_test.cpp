@@ -291,6 +291,22 @@ TEST(DrawingYamlTest, LayersAreTakenByPlaceWhileItemsLast) {
   }
 }
 
+TEST(DrawingYamlTest, AbsentObjectsOrLayersHoldNothing) {
+  {
+    ScopedCurrentDrawing drawing;
+    DrawingFromYaml(drawing.get(), *ParseText("Layers: \n" + LayerItem(9, "Only layers")));
+    EXPECT_EQ(drawing->ObjectCount(), 0);
+    EXPECT_EQ(drawing->Layer(0).name, "Only layers");
+    EXPECT_EQ(drawing->Layer(0).number, 9);
+  }
+  {
+    ScopedCurrentDrawing drawing;
+    DrawingFromYaml(drawing.get(), *ParseText("Objects: \n" + DimItem("a") + DimItem("b")));
+    EXPECT_EQ(drawing->ObjectCount(), 2);
+    EXPECT_EQ(drawing->Layer(0).name, "Layer0");
+  }
+}
+
 TEST(DrawingYamlTest, BadDrawingsGiveClearErrors) {
   const std::string layers = "Layers: \n" + LayerItem(0, "Zero") + LayerItem(1, "One");
   struct Case {
@@ -303,8 +319,6 @@ TEST(DrawingYamlTest, BadDrawingsGiveClearErrors) {
   const Case cases[] = {
       {"not a map", "- a\n- b\n", "Type Error: the drawing is not a map", 0, "Layer0"},
       {"empty text", "", "Type Error: the drawing is not a map", 0, "Layer0"},
-      {"no layers", "Objects: \n" + DimItem("a"), "the drawing has no \"Layers\"", 0, "Layer0"},
-      {"no objects", layers, "the drawing has no \"Objects\"", 0, "Layer0"},
       {"objects a text", "Objects: none\n" + layers, "Type Error: \"Objects\" is not a sequence", 0,
        "Layer0"},
       {"layers a map", "Objects: \nLayers: \n  a: 1\n", "Type Error: \"Layers\" is not a sequence", 0,
@@ -339,7 +353,7 @@ TEST(DrawingYamlTest, BadDrawingsGiveClearErrors) {
 }
 
 // A text cut short anywhere, or missing any one line, loads or fails with an
-// error; it never crashes. Cut before its last key, it loads nothing.
+// error; it never crashes. Cut before its "Layers", it leaves the layers alone.
 TEST(DrawingYamlTest, DamagedTextsNeverCrash) {
   ScopedCurrentDrawing source;
   BuildSmallDrawing(*source);
@@ -360,8 +374,11 @@ TEST(DrawingYamlTest, DamagedTextsNeverCrash) {
     ScopedCurrentDrawing drawing;
     const bool loaded = load(JoinFirst(lines, count), drawing.get());
     if (static_cast<std::ptrdiff_t>(count) <= layersLine) {
-      EXPECT_FALSE(loaded) << count;
-      EXPECT_EQ(drawing->ObjectCount(), 0) << count;
+      EXPECT_EQ(drawing->Layer(1).name, "Layer1") << count;
+      EXPECT_FALSE(drawing->Layer(1).locked) << count;
+    }
+    if (count == lines.size() - 1) {
+      EXPECT_FALSE(loaded);  // the last layer lacks "layerOn"
     }
   }
   for (std::size_t skip = 0; skip < lines.size(); ++skip) {

@@ -154,6 +154,17 @@ TEST_F(DrawObjectTest, WhatEachKindOfObjectDraws) {
   g.DrawObject(dimension, kUseLayer, 0, nullptr, 0, 0);
   ASSERT_EQ(g.Texts.size(), 1u);
   EXPECT_NE(g.Texts[0].Text.find("3.000"), std::string::npos) << g.Texts[0].Text;
+
+  // Its points form a ring: with two points the third is the first again, so the
+  // dimension line runs through P1.
+  ObjectClass* twoPointDimension =
+      testsupport::AddOutline(*drawing, "LL", {{0, 0}, {0, 2}}, 'D');
+  twoPointDimension->DimType = 'V';
+  g.Clear();
+  g.DrawObject(twoPointDimension, kUseLayer, 0, nullptr, 0, 0);
+  ASSERT_EQ(g.Texts.size(), 1u);
+  EXPECT_NE(g.Texts[0].Text.find("2.000"), std::string::npos) << g.Texts[0].Text;
+  ExpectPoints(g.Lines()[0].Points, {{0.25, 0}, {0.5, 0}}, "first extension line");
 }
 
 TEST_F(DrawObjectTest, NothingForHiddenSuppressedOrEmptyObjects) {
