@@ -180,6 +180,7 @@ TEST_F(BackgroundTest, CheckMarkerCountsOnlyVisibleMarkerPiecesAndFollowsCurves)
   // (32, 35) bulges over the far edge (y = 36.18 near its middle).
   ScopedXarcPieces pieces(12);
   drawing->DeleteAllObjects();
+  ui.visible = nullptr;  // the hidden piece is gone; a new one may take its address
   AddObjectTo(*drawing, 'm', {{20, 30, 'X'}, {30, 40, 'C'}, {32, 35, 'L'}, {20, 0, 'L'}});
   EXPECT_FALSE(g.CheckMarker(false, nullptr, nullptr, nullptr, nullptr))
       << "curve samples beyond the fabric";
