@@ -12,6 +12,7 @@
 
 using geometrytest::AddObjectTo;
 using geometrytest::ScopedXarcPieces;
+using testsupport::ExpectLine;
 using testsupport::FakeDrawingInterface;
 using testsupport::PrimitiveKind;
 using testsupport::RecordedPrimitive;
@@ -20,15 +21,6 @@ using testsupport::ScopedCurrentDrawing;
 using testsupport::ScopedDrawingNotifier;
 
 namespace {
-
-void ExpectLine(const RecordedPrimitive& line, double x1, double y1, double x2, double y2,
-                const std::string& what) {
-  ASSERT_EQ(line.Points.size(), 2u) << what;
-  EXPECT_NEAR(line.Points[0].X, x1, 1e-9) << what;
-  EXPECT_NEAR(line.Points[0].Y, y1, 1e-9) << what;
-  EXPECT_NEAR(line.Points[1].X, x2, 1e-9) << what;
-  EXPECT_NEAR(line.Points[1].Y, y2, 1e-9) << what;
-}
 
 class BackgroundTest : public ::testing::Test {
  protected:
