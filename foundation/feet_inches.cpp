@@ -15,19 +15,23 @@ void SplitFeetInches(double x, int& feet, int& inches, int& numerator, int& deno
   int in = static_cast<int>(r);
   int num = static_cast<int>(den * (r - in) + 0.5);
   int d = den;
-  // Halve only while both are even: for a denominator such as 10, halving 2/5
-  // further would give 1/2 and show a different length.
-  while (num % 2 == 0 && d % 2 == 0) {
-    num /= 2;
-    d /= 2;
+  if (num == 0) {
+    d = 1;  // no fraction: 0/1 whatever the denominator
+  } else {
+    // Halve only while both are even: for a denominator such as 10, halving 2/5
+    // further would give 1/2 and show a different length.
+    while (num % 2 == 0 && d % 2 == 0) {
+      num /= 2;
+      d /= 2;
+    }
   }
   if (num >= d) {
+    // The fraction rounded up to a whole inch; the reduced denominator stays.
     in += num / d;
     num %= d;
     f += in / 12;
     in %= 12;
   }
-  if (num == 0) d = 1;
   feet = f;
   inches = in;
   numerator = num;

@@ -5,9 +5,10 @@
 // Splits a length x >= 0 into feet, inches (0-11) and a fraction rounded to the
 // nearest 1/denominatorWanted (halves up), reduced by halving both while they are
 // even (no fraction: 0/1); a fraction that rounds up to a whole inch carries into
-// the inches and feet. Leaves the outputs
-// untouched for a negative, infinite or NaN length or one too large for an int
-// number of feet. A wanted denominator below 1 counts as 1.
+// the inches and feet, leaving numerator 0 over the reduced denominator (1 for a
+// power of two). Leaves the outputs untouched for a negative, infinite or NaN
+// length or one too large for an int number of feet. A wanted denominator below
+// 1 counts as 1.
 void SplitFeetInches(double x, int& feet, int& inches, int& numerator, int& denominator,
                      int denominatorWanted);
 

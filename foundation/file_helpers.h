@@ -15,10 +15,12 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// File name of a drawing that has not been saved yet.
-inline const AnsiString DefaultFileName = "NONAME.VES";
-// Caption of the user's home place until start-up replaces it.
-inline const AnsiString HomeName = "[Home]";
+// File name of a drawing that has not been saved yet. Start-up replaces it by its
+// translation.
+inline AnsiString DefaultFileName = "NONAME.VES";
+// Caption of the user's home place; start-up replaces it by its translation or
+// the user's name.
+inline AnsiString HomeName = "[Home]";
 
 // An ordered list of texts, used as a search list of folders.
 class StringList {

@@ -12,6 +12,17 @@ struct RegularExp::Compiled {
 
 namespace {
 
+// Only a line feed ends a line ('.' and the anchors), whatever newline
+// convention the engine was built with. Read-only once made, so shared by threads.
+pcre2_compile_context* LineFeedContext() {
+  static pcre2_compile_context* const context = [] {
+    pcre2_compile_context* made = pcre2_compile_context_create(nullptr);
+    if (made) pcre2_set_newline(made, PCRE2_NEWLINE_LF);
+    return made;
+  }();
+  return context;
+}
+
 pcre2_code* CompilePattern(const AnsiString& pattern, bool dotAll) {
   int error = 0;
   PCRE2_SIZE offset = 0;
@@ -19,7 +30,7 @@ pcre2_code* CompilePattern(const AnsiString& pattern, bool dotAll) {
   uint32_t options = PCRE2_DOLLAR_ENDONLY;
   if (dotAll) options |= PCRE2_DOTALL;
   return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
-                       &error, &offset, nullptr);
+                       &error, &offset, LineFeedContext());
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 
 #include "foundation/yaml_reader.h"
 #include "platform/ansi_string.h"
+#include "platform/text_conversion.h"
 
-// Raised by Sql::ReadFloat for a stored text that is not a decimal number.
-class SettingsNumberError : public std::runtime_error {
+// Raised by Sql::ReadFloat for a stored text that is not a decimal number: the
+// platform's conversion error, so that callers catch it with the others.
+class SettingsNumberError : public ConversionError {
  public:
   explicit SettingsNumberError(const AnsiString& text)
-      : std::runtime_error("'" + text + "' is not a valid floating point value") {}
+      : ConversionError("'" + text + "' is not a valid floating point value") {}
 };
 
 // True until a store is opened; then whether its settings file did not exist.

@@ -18,7 +18,9 @@ AnsiString ThreeDecimalsText(double x) {
   if (!std::isfinite(x) || std::fabs(x) >= 9.0e15) return GeneralNumberText(x);
   // The sum and product are formed in extended precision, so that 1.0005 (just
   // below the half as a double) rounds down and 2.0005 (just above) rounds up.
-  const long double half = 0.0005L;
+  // The half is the double nearest 0.0005, which lies just above it, so that an
+  // exact half such as 0.0625 rounds away from zero.
+  const long double half = static_cast<long double>(0.0005);
   const long double wide = static_cast<long double>(x);
   const long double scaled = (x >= 0 ? wide + half : wide - half) * 1000.0L;
   const long long k = static_cast<long long>(std::trunc(scaled));

@@ -368,10 +368,11 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       return kDone;
 
     case astVar:
-      // A variable used in an expression.
+      // A variable used in an expression: its name stands on the line of the
+      // variable's node, not of the name's own.
       if (step == 0) {
-        token.Construct = Add(parent, symValue, "", node);
-        Push(node->first, token.Construct);
+        Symbol* value = Add(parent, symValue, "", node);
+        Add(value, symId, NodeText(node->first), node);
         return kMore;
       }
       return kDone;
@@ -614,9 +615,18 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
   Token& token = stack_[index];
   const MacroAstNode* node = token.Node;
   switch (step) {
-    case 0:
-      Push(node->first, token.Parent);
+    case 0: {
+      // The type stands on the line of the declaration.
+      int keyword = 0;
+      const char* keywordText = nullptr;
+      if (node->first != nullptr && TypeKeywordOf(node->first->kind, keyword, keywordText)) {
+        Symbol* type = Add(token.Parent, symType, "", node);
+        Add(type, keyword, keywordText, node);
+      } else {
+        Push(node->first, token.Parent);
+      }
       return kMore;
+    }
     case 1:
       PushMode(TokenMode::Declarator, node->second, token.Parent);
       return kMore;

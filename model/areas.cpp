@@ -81,18 +81,28 @@ bool PointInObject(ObjectClass* object, double x, double y) {
   ComputeObjectExtent(object->extent, object);
   const ObjectExtent& box = object->extent;
   if (x < box.left || x > box.right || y < box.bottom || y > box.top) return false;
-  // Even-odd rule with a ray from the point toward -x. An edge counts when its ends lie
-  // on different sides of the line y = const, one end counting as above when it lies
-  // exactly on the line: a vertex on the ray is then counted once where the outline
-  // crosses the ray and not at all where it only touches it.
+  // Even-odd rule along the ray from the point to one inch beyond the top-left corner
+  // of the box. An edge counts when its ends lie on different sides of the ray's line,
+  // an end on the line counting as being on its left: where the ray passes exactly
+  // through a vertex, the two edges meeting there count once together when the
+  // outline crosses the ray and not at all when it only touches it (counting each
+  // edge by itself would count a crossing there twice).
+  const double dx = box.left - 1 - x;
+  const double dy = box.top + 1 - y;
+  const double length2 = dx * dx + dy * dy;
   const auto table = CurrentXarcSampleTable();
   bool inside = false;
   ForEachChord(object, *table, [&](double x1, double y1, double x2, double y2) {
-    const bool above1 = y1 >= y;
-    const bool above2 = y2 >= y;
-    if (above1 == above2) return;
-    const double crossX = x1 + (y - y1) * (x2 - x1) / (y2 - y1);
-    if (crossX < x) inside = !inside;
+    const double s1 = dx * (y1 - y) - dy * (x1 - x);
+    const double s2 = dx * (y2 - y) - dy * (x2 - x);
+    if ((s1 >= 0) == (s2 >= 0)) return;
+    // Where the edge meets the ray's line, as a fraction of the ray; a point on the
+    // edge itself (0) counts.
+    const double f = s1 / (s1 - s2);
+    const double cx = x1 + f * (x2 - x1);
+    const double cy = y1 + f * (y2 - y1);
+    const double t = ((cx - x) * dx + (cy - y) * dy) / length2;
+    if (t >= -1e-12 && t <= 1) inside = !inside;
   });
   return inside;
 }

@@ -63,11 +63,13 @@ bool ExtentCentrePt(const Objects& objects, PointClass& out) {
 // excluded (a hit at an end shared with an edge does not count).
 int CountCrossings(const ObjectClass* object, double x1, double y1, double x2, double y2);
 
-// The point lies inside the outline (even-odd rule over its straight edges and curve
-// chords). Refreshes the object's cached extent first; a point outside it is outside.
-// Where the test ray passes exactly through a vertex, the two edges meeting there are
-// counted by a half-open rule, so the vertex counts once when the outline crosses the
-// ray there and not at all when it only touches it.
+// The point lies inside the outline: the crossings of its straight edges and curve
+// chords with the ray from the point to one inch beyond the top-left corner of its
+// extent are odd. Refreshes the object's cached extent first; a point outside it is
+// outside, a point on an edge counts that edge. Where the ray passes exactly through
+// a vertex, the two edges meeting there are counted by a half-open rule, so the vertex
+// counts once when the outline crosses the ray there and not at all when it only
+// touches it.
 bool PointInObject(ObjectClass* object, double x, double y);
 
 inline bool IsEven(int value) { return value % 2 == 0; }

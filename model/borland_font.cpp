@@ -91,6 +91,7 @@ bool BorlandFont::LoadFromFile(const AnsiString& fileName) {
 
 bool BorlandFont::LoadFromBytes(std::span<const std::uint8_t> bytes) {
   Clear();
+  // Without a whole font header there is no count to size the glyphs by.
   if (bytes.size() < kTablesOffset) return false;
 
   BorlandFont font;
@@ -103,16 +104,28 @@ bool BorlandFont::LoadFromBytes(std::span<const std::uint8_t> bytes) {
   if (count <= 0 || font.capitalHeight_ <= 0) return false;
   font.inverseCapitalHeight_ = 1.0 / font.capitalHeight_;
 
+  // The tables are read field by field as far as the file reaches: a truncated file
+  // keeps what was read, and the glyph records it does not reach stay zero (width 0,
+  // no strokes).
   const auto glyphCount = static_cast<std::size_t>(count);
-  const std::size_t widthsAt = kTablesOffset + 2 * glyphCount;
-  std::size_t at = widthsAt + glyphCount;
-  if (at > bytes.size()) return false;
-
   font.glyphs_.resize(glyphCount);
-  for (std::size_t i = 0; i < glyphCount; ++i) {
-    BorlandGlyph& glyph = font.glyphs_[i];
-    glyph.StrokeOffset = Signed16(bytes, kTablesOffset + 2 * i);
-    glyph.Width = Signed8(bytes[widthsAt + i]);
+  std::size_t at = kTablesOffset;
+  bool complete = true;
+  for (std::size_t i = 0; i < glyphCount && complete; ++i) {
+    if (at + 2 <= bytes.size()) {
+      font.glyphs_[i].StrokeOffset = Signed16(bytes, at);
+      at += 2;
+    } else {
+      if (at < bytes.size()) font.glyphs_[i].StrokeOffset = bytes[at++];  // the low byte alone
+      complete = false;
+    }
+  }
+  for (std::size_t i = 0; i < glyphCount && complete; ++i) {
+    if (at < bytes.size()) {
+      font.glyphs_[i].Width = Signed8(bytes[at++]);
+    } else {
+      complete = false;
+    }
   }
 
   // The strokes follow the widths glyph after glyph; the offsets are not used to seek.
@@ -122,6 +135,7 @@ bool BorlandFont::LoadFromBytes(std::span<const std::uint8_t> bytes) {
       glyph.Strokes = {0, 0};
       continue;
     }
+    if (!complete) continue;
     const std::size_t start = at;
     bool ended = false;
     while (at + 2 <= bytes.size()) {
@@ -132,13 +146,14 @@ bool BorlandFont::LoadFromBytes(std::span<const std::uint8_t> bytes) {
         break;
       }
     }
-    if (!ended) return false;  // truncated inside a glyph
+    // Cut inside a glyph: it keeps the whole pairs read, and the file is at its end.
+    if (!ended) complete = false;
     glyph.Strokes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
                          bytes.begin() + static_cast<std::ptrdiff_t>(at));
   }
 
   *this = std::move(font);
-  return true;
+  return complete;
 }
 
 const BorlandGlyph* BorlandFont::Glyph(unsigned char code) const {

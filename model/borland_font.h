@@ -45,8 +45,11 @@ class BorlandFont {
   BorlandFont(const BorlandFont&) = default;
   BorlandFont& operator=(const BorlandFont&) = default;
 
-  // Replaces the font by the .CHR file's. A missing, unreadable, damaged or
-  // truncated file gives false and leaves the font empty.
+  // Replaces the font by the .CHR file's; true when the whole font was read. A
+  // missing or unreadable file, one cut inside its font header, or one without
+  // glyphs or a positive capital height gives false and leaves the font empty. A
+  // file cut inside its tables or strokes gives false too but keeps the glyphs read
+  // so far; the glyph records it does not reach stay zero (width 0, no strokes).
   bool LoadFromFile(const AnsiString& fileName);
   // The same from the bytes of a .CHR file held in memory.
   bool LoadFromBytes(std::span<const std::uint8_t> bytes);

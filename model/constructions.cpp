@@ -165,22 +165,18 @@ bool PointAtDistanceFrom(const ObjectClass* object, const PointClass& p, double 
 
 bool SubcurveCorner(double xx, double xy, double cx, double cy, double ex, double ey, double p1x, double p1y,
                     double p2x, double p2y, double& x, double& y) {
-  const double mx = (p1x + p2x) / 2;
-  const double my = (p1y + p2y) / 2;
   if (IsOnSegment(xx, xy, ex, ey, cx, cy) || IsOnSegment(ex, ey, cx, cy, xx, xy) ||
       IsOnSegment(xx, xy, cx, cy, ex, ey)) {
-    x = mx;
-    y = my;
+    x = (p1x + p2x) / 2;
+    y = (p1y + p2y) / 2;
     return true;
   }
   double t1x = 0, t1y = 0, t2x = 0, t2y = 0;
   XarcTangentPoint(xx, xy, cx, cy, ex, ey, p1x, p1y, t1x, t1y);
   XarcTangentPoint(xx, xy, cx, cy, ex, ey, p2x, p2y, t2x, t2y);
-  if (IntersectInfiniteLines(p1x, p1y, t1x, t1y, p2x, p2y, t2x, t2y, x, y)) return true;
-  // One point twice: its tangent does not meet itself.
-  x = mx;
-  y = my;
-  return false;
+  // One point twice: its tangent does not meet itself, and the outputs stay as they
+  // were (callers keep what they held).
+  return IntersectInfiniteLines(p1x, p1y, t1x, t1y, p2x, p2y, t2x, t2y, x, y);
 }
 
 bool SubcurveCornerPt(const PointClass& x, const PointClass& c, const PointClass& e, const PointClass& p1,
@@ -460,18 +456,11 @@ void ClipLineToObject(ObjectClass* object, ObjectClass* line) {
   bool haveFirst = false;
   double fx = 0, fy = 0;
   for (const PointClass* p = object->FirstPoint(); p != nullptr; p = p->Next()) {
-    double hx = 0, hy = 0;
-    bool hit = false;
-    const PointClass* next = NextInRing(object, p);
-    if (p->type == 'L') {
-      hit = IntersectSegments(p->x, p->y, next->x, next->y, l1->x, l1->y, l2->x, l2->y, hx, hy, true);
-    } else if (p->type == 'X') {
-      const PointClass* e = NextInRing(object, next);
-      double h2x = 0, h2y = 0;
-      hit = IntersectSegmentXarc(p->x, p->y, next->x, next->y, e->x, e->y, l1->x, l1->y, l2->x, l2->y, hx, hy, h2x,
-                                 h2y, true) > 0;
-    }
-    if (!hit) continue;
+    // The edge against the line's own edge (from its first point), by both point types.
+    PointClass h1, h2, h3, h4;
+    if (IntersectObjectSegments(object, p, line, l1, h1, h2, h3, h4, true) == 0) continue;
+    const double hx = h1.x;
+    const double hy = h1.y;
     if (!haveFirst) {
       haveFirst = true;
       fx = hx;

@@ -33,7 +33,7 @@ bool PointAtDistanceFrom(const ObjectClass* object, const PointClass& p, double 
 
 // The corner of the part of the curve X-C-E between its points P1 and P2: where the
 // curve's tangents there meet; the midpoint of P1 and P2 when X, C and E are collinear.
-// When the two tangents do not meet (P1 and P2 coincide) the midpoint too, and false.
+// When the two tangents do not meet (P1 and P2 coincide): false, outputs untouched.
 bool SubcurveCorner(double xx, double xy, double cx, double cy, double ex, double ey, double p1x, double p1y,
                     double p2x, double p2y, double& x, double& y);
 bool SubcurveCornerPt(const PointClass& x, const PointClass& c, const PointClass& e, const PointClass& p1,

@@ -413,7 +413,12 @@ void DrawingData::DefineSymbol(const std::vector<ObjectClass*>& objects, const A
         symbol->RemoveObject(part);
         break;
       }
-      CopyPointsOffset(part, part, -x, -y);
+      // The placed part's outline moves to the base point; its plaid points stay
+      // as the expansion copied them.
+      for (PointClass* point : part->Points()) {
+        point->x -= x;
+        point->y -= y;
+      }
     }
   }
   int number = 1;

@@ -167,6 +167,53 @@ class AbstractGraphics {
   // The area was cleared: the marker is no longer on it.
   void ForgetSnapMarker();
 
+  // === Drawing of objects, grading arrows and backgrounds =========================
+  // (graphics_objects.cpp and graphics_background.cpp)
+
+  // One object. `color` with the use-layer flag takes the object's colour, and that
+  // one, when it has the flag too, the colour of the object's layer. Highlight 1
+  // draws in XOR with the selected line style. A point restricts an outline to the
+  // segments next to it. skipText 1 leaves 'T' objects out unless skipVisibility is
+  // 1; skipVisibility 1 draws objects the drawing interface hides.
+  virtual void DrawObject(ObjectClass* object, DrawColor color, int highlight,
+                          PointClass* point, int skipText, int skipVisibility);
+  // The object in its own colour in XOR: drawing it twice erases it.
+  virtual void DrawObjectXor(ObjectClass* object);
+  // Every visible object of the current drawing in order, in its layer colour.
+  void RedrawAll();
+  // The outline of a 'P' or 'm' object: closed and filled unless a point is 'O';
+  // with a point, only the segments next to it.
+  void DrawPolyline(ObjectClass* object, PointClass* point, DrawColor color, int highlight);
+  // A symbol insert, part by part.
+  void DrawInsert(ObjectClass* insert, DrawColor color, int highlight, int skipText);
+  // The marks of one point: vertex X mark, name, grading arrow with its name and
+  // values. Mode -1: this point only (no neighbouring segments), 0 normal, 1
+  // highlighted.
+  void DrawPointMarks(PointClass* point, ObjectClass* object, int mode);
+  // A grading arrow from (x, y) by (dx, dy). Kind 1 an arrow with one head of
+  // length `head`; kind 2 (also for an arrow shorter than 0.0001) a stem with a
+  // crossed square: the mark of a zero arrow.
+  void DrawGradingArrow(double x, double y, double dx, double dy, double head, int kind);
+
+  // Snap-grid dots over the view when the drawing's grid is on.
+  void DrawGrid();
+  // Printer page boundaries over the view when a printer exists.
+  void DrawPageGrid();
+  // Fabric edges, start line and used-length line of the marker area.
+  void DrawMarkerArea();
+  // The yardage frame around the pieces with a tick per length unit, shifted by
+  // (dx, dy).
+  void DrawYardageGrid(double dx, double dy);
+  // Checks the marker pieces against the fabric and stores the used length in the
+  // drawing. Any output may be null. With `report`, the material use is reported or,
+  // when a piece lies partly off the fabric, "Piece partially out of marker area" is
+  // shown. True when no visible marker piece lies partly off the fabric.
+  bool CheckMarker(bool report, double* materialUse, int* countInside, int* countOutside,
+                   double* usedLength);
+  // Moves the two points of a line onto the borders of the view.
+  void ExtendLineToView(PointClass* p1, PointClass* p2);
+  // === end of drawing of objects, grading arrows and backgrounds ===================
+
   // --- Helpers of the drawing of text and dimensions ------------------------------
 
   // A line from P1 to P2 with an arrow head of length `head` at P2, and at P1 too
@@ -218,6 +265,35 @@ double DrawGlyph(AbstractGraphics& renderer, unsigned char character, double x, 
 // The arrows and the text of a dimension line from D1 to D2.
 void DrawDimensionText(AbstractGraphics& renderer, double d1x, double d1y, double d2x,
                        double d2y, const AnsiString& text, int mode);
+
+// === Drawing of objects: free functions (graphics_objects.cpp) =====================
+
+// The objects a full repaint of view `viewIndex` draws, in drawing order: the
+// renderer's object filter decides when it has one, else the drawing interface.
+std::vector<ObjectClass*> CollectVisibleObjects(const AbstractGraphics& renderer, int viewIndex);
+
+// Grading-arrow values at size `size` in the renderer's display mode and unit, as
+// shown beside an arrow and in the arrow editor. With `keep` clear a value the size
+// does not set itself is left blank.
+AnsiString ArrowFirstValueText(const AbstractGraphics& renderer, const ArrowPointClass& arrow,
+                               int size, bool keep);
+AnsiString ArrowSecondValueText(const AbstractGraphics& renderer, const ArrowPointClass& arrow,
+                                int size, bool keep);
+// A display value as text in the renderer's arrow unit.
+AnsiString FormatArrowValue(const AbstractGraphics& renderer, double value);
+// The fraction denominator of the renderer's arrow unit.
+int ArrowFractionDenominator(const AbstractGraphics& renderer);
+// A typed arrow value (fractions allowed) back in display units of the renderer's
+// arrow unit (millimetres read as centimetres).
+double ParseArrowValue(const AbstractGraphics& renderer, const AnsiString& text);
+// The arrow's offsets summed from the base size to `size`, and their step from the
+// neighbouring size toward the base, in display units.
+double ArrowCumulativeX(const AbstractGraphics& renderer, const ArrowPointClass& arrow, int size);
+double ArrowCumulativeY(const AbstractGraphics& renderer, const ArrowPointClass& arrow, int size);
+double ArrowStepX(const AbstractGraphics& renderer, const ArrowPointClass& arrow, int size);
+double ArrowStepY(const AbstractGraphics& renderer, const ArrowPointClass& arrow, int size);
+
+// === end of drawing of objects: free functions =====================================
 
 // --- Module state ------------------------------------------------------------------
 

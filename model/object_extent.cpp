@@ -238,8 +238,15 @@ void DrawingData::MarkerBounds(double& right, double& top, double& left, double&
     count = 0;
     return;
   }
+  // The integer part, held within the int range (a count beyond it cannot be stored).
   const double units = std::trunc((right - left) / YardageUnit + 1);
-  count = units >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-          : units <= 0                                                   ? 0
-                                                                         : static_cast<int>(units);
+  if (std::isnan(units)) {
+    count = 0;
+  } else if (units >= static_cast<double>(std::numeric_limits<int>::max())) {
+    count = std::numeric_limits<int>::max();
+  } else if (units <= static_cast<double>(std::numeric_limits<int>::min())) {
+    count = std::numeric_limits<int>::min();
+  } else {
+    count = static_cast<int>(units);
+  }
 }

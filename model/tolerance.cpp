@@ -1,5 +1,7 @@
 #include "model/tolerance.h"
 
+#include "model/intersections.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,23 +10,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// Intersection of the infinite lines P1P2 and P3P4 by Cramer's rule; false only
-// when they are exactly parallel (or a line is a single point).
-bool IntersectInfinite(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4, double& outX, double& outY) {
-  const double a1 = y1 - y2;
-  const double b1 = x2 - x1;
-  const double c1 = a1 * x1 + b1 * y1;
-  const double a2 = y3 - y4;
-  const double b2 = x4 - x3;
-  const double c2 = a2 * x3 + b2 * y3;
-  const double det = a1 * b2 - a2 * b1;
-  if (det == 0.0) return false;
-  outX = (b2 * c1 - b1 * c2) / det;
-  outY = (a1 * c2 - a2 * c1) / det;
-  return true;
-}
 
 }  // namespace
 
@@ -93,7 +78,7 @@ bool PerpendicularFoot(double x1, double y1, double x2, double y2, double x3, do
   double qx = 0.0;
   double qy = 0.0;
   PolarPoint(x3, y3, 1.0, across, qx, qy);
-  return IntersectInfinite(x1, y1, x2, y2, x3, y3, qx, qy, outX, outY);
+  return IntersectInfiniteLines(x1, y1, x2, y2, x3, y3, qx, qy, outX, outY);
 }
 
 bool MirrorCoordinates(double x1, double y1, double x2, double y2, double x3, double y3,

@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-RunFile=run.yaml", "run.yaml"}},
         // '$' is the very end of the subject, never before a final line feed.
         MatchCase{"^(a.*)$", "abc\n", false, false, {}},
+        // Only a line feed ends a line: '.' takes a carriage return.
+        MatchCase{"^a(.)b$", "a\rb", false, true, {"a\rb", "\r"}},
         // A pattern that does not compile matches nothing.
         MatchCase{"(unclosed", "(unclosed", false, false, {}}));
 

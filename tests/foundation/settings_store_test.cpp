@@ -100,7 +100,7 @@ TEST_F(SettingsStore, NotANumberRaisesTheConversionError) {
   try {
     settings.ReadFloat("Width", 1);
     FAIL() << "no exception";
-  } catch (const SettingsNumberError& e) {
+  } catch (const ConversionError& e) {  // the platform's conversion error
     EXPECT_STREQ(e.what(), "'3,5' is not a valid floating point value");
   }
 }

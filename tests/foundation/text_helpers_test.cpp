@@ -27,6 +27,10 @@ const ThreeDecimalsCase kThreeDecimals[] = {
     {60.0, "60"},
     {0.1, "0.1"},
     {1234567.8916, "1234567.892"},
+    // Exact halves as doubles round away from zero.
+    {0.0625, "0.063"},
+    {-0.0625, "-0.063"},
+    {8.1875, "8.188"},
 };
 
 void ExpectThreeDecimalsTable() {

@@ -211,6 +211,21 @@ TEST(Tokenizer, KeepsLines) {
   EXPECT_EQ(var->Kind, symVar);
   EXPECT_EQ(var->GetChild(0)->Line, 10u);
   EXPECT_EQ(var->Column, 0u);
+  // The type of a declaration stands on the declaration's line (its last token),
+  // not on the line of the type word.
+  const Symbol* type = list->GetChild(1)->GetChild(0)->GetChild(0);
+  EXPECT_EQ(type->Kind, symType);
+  EXPECT_EQ(type->Line, 10u);
+  EXPECT_EQ(type->GetChild(0)->Line, 10u);
+
+  // A variable read in an expression takes the line of its variable node, made
+  // once the token after the name has been read.
+  const std::unique_ptr<Symbol> assignment = ParseSource("main() {\n  x\n  =\n  1;\n}\n", true);
+  ASSERT_FALSE(HasSyntaxError());
+  const Symbol* value = assignment->GetChild(0)->GetChild(3)->GetChild(1)->GetChild(0)->GetChild(0)->GetChild(0);
+  ASSERT_EQ(SymbolDump(value), "Value(77) [ Id(42) x ]");
+  EXPECT_EQ(value->Line, 3u);
+  EXPECT_EQ(value->GetChild(0)->Line, 3u);
 }
 
 TEST(Tokenizer, ConvertsTheDefinitionsBeforeASyntaxError) {

@@ -70,11 +70,13 @@ TEST(CountCrossingsTest, EndsExcluded) {
 
 TEST(PointInObjectTest, Cases) {
   ScopedXarcPieces pieces(36);
+  // The ray runs from the point to one inch beyond the box's top-left corner, (-1, 3)
+  // for the square: from its centre it passes exactly through the vertex (0, 2), where
+  // the outline crosses it: one crossing, not one per edge.
   auto square = MakeOutline({{0, 0, 'L'}, {0, 2, 'L'}, {2, 2, 'L'}, {2, 0, 'L'}});
-  // A diamond: the ray from (1.5, 1) toward -x passes exactly through the vertex (0, 1),
-  // where the outline crosses it: one crossing, not two.
+  // The ray from (0.25, 0.5) toward (-1, 3) only touches the diamond's vertex (0, 1).
   auto diamond = MakeOutline({{0, 1, 'L'}, {1, 2, 'L'}, {2, 1, 'L'}, {1, 0, 'L'}});
-  // A notch whose tip (2, 1) only touches the ray from (3, 1): no crossing there.
+  // The ray from (2.6, 0.2) toward (-1, 5) touches the notch's tip (2, 1) from below.
   auto notched = MakeOutline({{0, 0, 'L'}, {0, 4, 'L'}, {2, 1, 'L'}, {4, 4, 'L'}, {4, 0, 'L'}});
   // The quarter disc's complement in the unit square (a curve).
   auto curved = MakeOutline({{0, 0, 'L'}, {0, 1, 'X'}, {0, 0, 'C'}, {1, 0, 'L'}});
@@ -85,13 +87,18 @@ TEST(PointInObjectTest, Cases) {
     bool inside;
   };
   const Case cases[] = {
-      {"square centre", square.get(), 1, 1, true},
+      {"square centre: ray through a crossing vertex", square.get(), 1, 1, true},
+      {"ray through the same vertex from lower right", square.get(), 1.5, 0.5, true},
+      {"ray through no vertex", square.get(), 1.5, 1, true},
       {"outside the extent", square.get(), 5, 1, false},
       {"below the extent", square.get(), 1, -0.5, false},
-      {"ray through a crossing vertex", diamond.get(), 1.5, 1, true},
-      {"ray through a vertex, other side", diamond.get(), 0.5, 1, true},
+      // On an edge: the edge itself is crossed where the ray starts.
+      {"on the left edge", square.get(), 0, 1, true},
+      {"on the bottom edge, the ray crossing the left one too", square.get(), 1, 0, false},
+      {"diamond centre", diamond.get(), 1, 1, true},
+      {"ray touching a vertex from outside", diamond.get(), 0.25, 0.5, false},
       {"diamond corner region", diamond.get(), 0.2, 0.2, false},
-      {"ray touching a notch tip", notched.get(), 3, 1, true},
+      {"ray touching a notch tip from inside", notched.get(), 2.6, 0.2, true},
       {"in the notch", notched.get(), 2, 3, false},
       {"inside the curved corner", curved.get(), 0.1, 0.1, true},
       {"beyond the curve", curved.get(), 0.9, 0.9, false},
@@ -99,6 +106,9 @@ TEST(PointInObjectTest, Cases) {
   for (const Case& c : cases) EXPECT_EQ(PointInObject(c.object, c.x, c.y), c.inside) << c.name;
   EXPECT_TRUE(square->extent.computed);  // the containment test refreshes the box
   EXPECT_EQ(square->extent.right, 2);
+
+  // Counted edge by edge, the centre's ray meets the two edges at (0, 2) once each.
+  EXPECT_EQ(CountCrossings(square.get(), 1, 1, -1, 3), 2);
 }
 
 TEST(IsEvenTest, Values) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/chr_font_builder.h"
@@ -147,15 +148,10 @@ TEST(BorlandFontTest, DamagedFontsAreRejectedAndLeaveTheFontEmpty) {
   ChrFont negativeCount = SmallFont();
   negativeCount.useCountOverride = true;
   negativeCount.countOverride = 0x8003;  // high byte signed
-  ChrFont tooManyGlyphs = SmallFont();
-  tooManyGlyphs.useCountOverride = true;
-  tooManyGlyphs.countOverride = 500;  // tables run past the end of the file
   ChrFont flat = SmallFont();
   flat.capitalHeight = 0;
   auto header = SmallFont().Bytes();
   header.resize(140);
-  auto unterminated = SmallFont().Bytes();
-  unterminated.resize(unterminated.size() - 2);  // last glyph without its end pair
 
   const Case cases[] = {
       {"empty", {}},
@@ -163,9 +159,7 @@ TEST(BorlandFontTest, DamagedFontsAreRejectedAndLeaveTheFontEmpty) {
       {"cut inside the font header", header},
       {"no glyphs", noGlyphs.Bytes()},
       {"negative count", negativeCount.Bytes()},
-      {"count beyond the file", tooManyGlyphs.Bytes()},
       {"capital height 0", flat.Bytes()},
-      {"unterminated strokes", unterminated},
   };
   const auto good = SmallFont().Bytes();
   for (const auto& c : cases) {
@@ -178,12 +172,60 @@ TEST(BorlandFontTest, DamagedFontsAreRejectedAndLeaveTheFontEmpty) {
   }
 }
 
-TEST(BorlandFontTest, EveryTruncationOfAGoodFileIsRejected) {
+TEST(BorlandFontTest, ATruncatedFileKeepsTheGlyphsReadSoFar) {
+  // Cut inside the last glyph's strokes: the first two glyphs are whole, the third
+  // keeps its width and the pairs before the cut.
+  auto cut = SmallFont().Bytes();
+  cut.resize(cut.size() - 3);
+  BorlandFont font;
+  EXPECT_FALSE(font.LoadFromBytes(cut));
+  ASSERT_EQ(font.CharacterCount(), 3);
+  EXPECT_EQ(font.Glyph('A')->Strokes, Concat({testsupport::StrokeMove(0, 0), testsupport::StrokeDraw(12, 10),
+                                              testsupport::StrokeEnd()}));
+  EXPECT_EQ(font.Glyph('B')->Strokes, testsupport::StrokeEnd());
+  EXPECT_EQ(font.Glyph('C')->Width, -5);
+  EXPECT_EQ(font.Glyph('C')->Strokes, testsupport::StrokeMove(-3, -7));
+
+  // A count beyond the file: the records past its end stay zero.
+  ChrFont tooMany = SmallFont();
+  tooMany.useCountOverride = true;
+  tooMany.countOverride = 500;
+  EXPECT_FALSE(font.LoadFromBytes(tooMany.Bytes()));
+  ASSERT_EQ(font.CharacterCount(), 500);
+  EXPECT_EQ(font.Glyphs().back().Width, 0);
+  // Its offset was never read, so it counts as 0: a glyph with only the end pair.
+  EXPECT_EQ(font.Glyphs().back().Strokes, testsupport::StrokeEnd());
+}
+
+TEST(BorlandFontTest, EveryTruncationOfAGoodFileKeepsAPrefixOfIt) {
   const auto bytes = SmallFont().Bytes();
+  BorlandFont whole;
+  ASSERT_TRUE(whole.LoadFromBytes(bytes));
+  constexpr std::size_t kTables = 144;
+  const std::size_t widthsAt = kTables + 2 * 3;
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     BorlandFont font;
     EXPECT_FALSE(font.LoadFromBytes(std::span(bytes.data(), size))) << size;
-    EXPECT_TRUE(font.Empty()) << size;
+    if (size < kTables) {
+      EXPECT_TRUE(font.Empty()) << size;
+      continue;
+    }
+    ASSERT_EQ(font.CharacterCount(), 3) << size;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const BorlandGlyph& got = font.Glyphs()[i];
+      const BorlandGlyph& full = whole.Glyphs()[i];
+      EXPECT_EQ(got.Width, widthsAt + i < size ? full.Width : 0) << size << " glyph " << i;
+      if (i != 0 && kTables + 2 * i + 1 > size) {
+        // Its offset was not reached and counts as 0: only the end pair.
+        EXPECT_EQ(got.Strokes, testsupport::StrokeEnd()) << size << " glyph " << i;
+        continue;
+      }
+      // Whole pairs only, each one as the whole file has it.
+      ASSERT_EQ(got.Strokes.size() % 2, 0u) << size << " glyph " << i;
+      ASSERT_LE(got.Strokes.size(), full.Strokes.size()) << size << " glyph " << i;
+      EXPECT_TRUE(std::equal(got.Strokes.begin(), got.Strokes.end(), full.Strokes.begin()))
+          << size << " glyph " << i;
+    }
   }
 }
 

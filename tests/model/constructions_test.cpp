@@ -139,9 +139,13 @@ TEST(SubcurveCornerTest, TangentsMeetAtTheCornerOfThePart) {
   ASSERT_TRUE(SubcurveCorner(0, 0, 1, 1, 2, 2, 0.5, 0.5, 1.5, 1.5, x, y));
   EXPECT_EQ(x, 1);
   EXPECT_EQ(y, 1);
-  // One point twice: its tangent meets nothing; the point itself, false.
+  // One point twice: its tangent meets nothing; false, and the outputs keep what
+  // they held.
+  x = 7;
+  y = 8;
   EXPECT_FALSE(SubcurveCorner(0, 1, 0, 0, 1, 0, p1x, p1y, p1x, p1y, x, y));
-  EXPECT_DOUBLE_EQ(x, p1x);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 8);
 }
 
 TEST(MatchXarcCornerTest, MovesTheCornerOntoParallelLegs) {
@@ -301,6 +305,19 @@ TEST(ClipLineToObjectTest, StretchesAcrossAndEndsOnTheOutline) {
   auto square = MakeOutline({{0, 0, 'L'}, {0, 1, 'L'}, {1, 1, 'L'}, {1, 0, 'L'}});
   ClipLineToObject(square.get(), outside.get());
   EXPECT_EQ(PositionsOf(*outside), (Positions{{0, 1.5}, {1, 1.5}}));
+  // The line's edge is the one its first point starts: a line whose first point
+  // starts none meets no edge and stays stretched to the box.
+  auto untyped = MakeOutline({{0.5, 1, 0}, {0.5, 1.2, 0}});
+  ClipLineToObject(diamond.get(), untyped.get());
+  EXPECT_EQ(PositionsOf(*untyped), (Positions{{0.5, 2}, {0.5, 0}}));
+  // A curved edge ends the line on its chords: the quarter circle about (1, 1) from
+  // (0, 1) to (1, 0), closed by the straight edge back to (0, 1).
+  auto lens = MakeOutline({{0, 1, 'X'}, {0, 0, 'C'}, {1, 0, 'L'}});
+  auto across = MakeOutline({{0.5, 0.1, 'L'}, {0.5, 0.2, 'O'}});
+  ClipLineToObject(lens.get(), across.get());
+  EXPECT_NEAR(PointAt(*across, 0)->x, 0.5, 1e-12);
+  EXPECT_NEAR(PointAt(*across, 0)->y, 1 - std::sqrt(0.75), 2e-3);  // on the curve
+  EXPECT_NEAR(PointAt(*across, 1)->y, 0.5, 1e-12);                  // on the chord's edge
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/test_env.h"
 
 using testsupport::MakeTestStrokeFont;
+using testsupport::ExpectLine;
 using testsupport::RecordedPrimitive;
 using testsupport::RecordingGraphics;
 using testsupport::ScopedTextServices;
@@ -17,15 +18,6 @@ using testsupport::ScopedTextServices;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectLine(const RecordedPrimitive& line, double x1, double y1, double x2, double y2,
-                const std::string& what) {
-  ASSERT_EQ(line.Points.size(), 2u) << what;
-  EXPECT_NEAR(line.Points[0].X, x1, 1e-12) << what;
-  EXPECT_NEAR(line.Points[0].Y, y1, 1e-12) << what;
-  EXPECT_NEAR(line.Points[1].X, x2, 1e-12) << what;
-  EXPECT_NEAR(line.Points[1].Y, y2, 1e-12) << what;
-}
 
 // An arrow line from (x1, y1) to (x2, y2) with its head at the second point: the
 // line and two strokes of length `head` at 30 degrees back along it.

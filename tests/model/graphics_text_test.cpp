@@ -14,6 +14,7 @@
 #include "tests/support/recording_graphics.h"
 
 using testsupport::ChrGlyph;
+using testsupport::ExpectLine;
 using testsupport::RecordedPrimitive;
 using testsupport::RecordingGraphics;
 using testsupport::MakeTestStrokeFont;
@@ -43,15 +44,6 @@ ChrGlyph GlyphA() {
 }
 
 BorlandFont SyntheticFont(int count) { return MakeTestStrokeFont(count, {{'A', GlyphA()}}); }
-
-void ExpectLine(const RecordedPrimitive& line, double x1, double y1, double x2, double y2,
-                const std::string& what) {
-  ASSERT_EQ(line.Points.size(), 2u) << what;
-  EXPECT_NEAR(line.Points[0].X, x1, 1e-12) << what;
-  EXPECT_NEAR(line.Points[0].Y, y1, 1e-12) << what;
-  EXPECT_NEAR(line.Points[1].X, x2, 1e-12) << what;
-  EXPECT_NEAR(line.Points[1].Y, y2, 1e-12) << what;
-}
 
 class TextTest : public ::testing::Test {
  protected:

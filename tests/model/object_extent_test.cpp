@@ -237,6 +237,10 @@ TEST(MarkerBoundsTest, VisiblePiecesAndYardageUnits) {
   drawing.YardageUnit = 1e-10;  // far more units than an int holds
   drawing.MarkerBounds(right, top, left, bottom, count);
   EXPECT_EQ(count, std::numeric_limits<int>::max());
+  // The integer part is taken toward zero, below zero too: 72 / -16 + 1 = -3.5.
+  drawing.YardageUnit = -16;
+  drawing.MarkerBounds(right, top, left, bottom, count);
+  EXPECT_EQ(count, -3);
 }
 
 }  // namespace

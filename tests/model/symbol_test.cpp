@@ -69,6 +69,7 @@ TEST(SymbolTest, InsertsAreFlattenedIntoPlacedParts) {
   ScopedCurrentDrawing current;
   DrawingData& drawing = *current;
   ObjectClass* square = AddOutline(drawing, "LLLL", {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  square->AddPlaidPoint(0.5, 0.25);
   drawing.DefineSymbol(Objects{square}, "Square", 0, 0);
   ObjectClass* insert = AddInsert(drawing, "Square", 10, 0);
   drawing.DefineSymbol(Objects{insert}, "Outer", 10, 0);
@@ -79,6 +80,11 @@ TEST(SymbolTest, InsertsAreFlattenedIntoPlacedParts) {
   EXPECT_EQ(outer->Part(0)->Name(), "Outer_OBJ#1");
   EXPECT_NEAR(outer->Part(0)->LastPoint()->x, 0, 1e-12);
   EXPECT_NEAR(outer->Part(0)->LastPoint()->y, 1, 1e-12);
+  // Only the outline is placed and moved; plaid points keep the inner symbol's
+  // coordinates.
+  ASSERT_EQ(outer->Part(0)->PlaidPoints().Count(), 1u);
+  EXPECT_EQ(outer->Part(0)->PlaidPoints().First()->x, 0.5);
+  EXPECT_EQ(outer->Part(0)->PlaidPoints().First()->y, 0.25);
 }
 
 TEST(SymbolTest, RedefiningFromAnInsertOfTheSameSymbolUsesItsOldParts) {

@@ -1,5 +1,7 @@
 #include "tests/support/recording_graphics.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -214,6 +216,15 @@ ScopedTextServices::ScopedTextServices(BorlandFont* font, FontSizeClass* metrics
 ScopedTextServices::~ScopedTextServices() {
   StrokeFont = oldFont_;
   TextMetrics = oldMetrics_;
+}
+
+void ExpectLine(const RecordedPrimitive& line, double x1, double y1, double x2, double y2,
+                const std::string& what, double tolerance) {
+  ASSERT_EQ(line.Points.size(), 2u) << what;
+  EXPECT_NEAR(line.Points[0].X, x1, tolerance) << what;
+  EXPECT_NEAR(line.Points[0].Y, y1, tolerance) << what;
+  EXPECT_NEAR(line.Points[1].X, x2, tolerance) << what;
+  EXPECT_NEAR(line.Points[1].Y, y2, tolerance) << what;
 }
 
 }  // namespace testsupport

@@ -149,4 +149,8 @@ class ScopedTextServices {
   FontSizeClass* oldMetrics_;
 };
 
+// Expects a recorded primitive to be the line (x1, y1)-(x2, y2), within `tolerance`.
+void ExpectLine(const RecordedPrimitive& line, double x1, double y1, double x2, double y2,
+                const std::string& what, double tolerance = 1e-9);
+
 }  // namespace testsupport
