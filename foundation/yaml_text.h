@@ -134,7 +134,7 @@ class YamlText {
   void SetLink(void* next) noexcept;
 
   unsigned char tag_ = 0;
-  char bytes_[kInPlace];
+  char bytes_[kInPlace] = {};
 };
 
 static_assert(sizeof(YamlText) == 12, "a YAML text takes twelve bytes");

@@ -1,0 +1,125 @@
+// The map of a node, its holders and the holders' counts: a small map keeps its
+// keys as they came until it is listed or grows, and must look the same either way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/yaml_node.h"
+#include "foundation/yaml_reader.h"
+#include "tests/foundation/yaml_test_helpers.h"
+
+using yamltest::Dump;
+using yamltest::S;
+
+namespace {
+
+std::vector<std::string> Keys(int count, unsigned seed) {
+  static const char* const kStems[] = {"Name", "name", "X", "x", "Notch", "NotchDir", "caf\xe9", "Caf\xe9",
+                                       "a", "B", "b", "Points", "_1", "10", "9"};
+  std::vector<std::string> keys;
+  for (int i = 0; keys.size() < static_cast<std::size_t>(count); ++i)
+    keys.push_back(std::string(kStems[i % 15]) + (i < 15 ? "" : std::to_string(i)));
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(seed));
+  return keys;
+}
+
+// Keys arriving out of order, past the size where a map takes its order: every key
+// is found after each insertion, the listing is in collation order, and the
+// holders handed out stay where they were.
+TEST(YamlMap, FindsAndListsKeysWhateverTheirOrderAndCount) {
+  for (const int count : {3, 16, 17, 40}) {
+    const std::vector<std::string> keys = Keys(count, static_cast<unsigned>(count));
+    auto map = NewYamlNode();
+    std::vector<pYamlNode*> holders;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      holders.push_back(&map->Child(keys[i]));
+      *holders.back() = S(std::to_string(i));
+      for (std::size_t j = 0; j < keys.size(); ++j)
+        ASSERT_EQ(map->HasKey(keys[j]), j <= i) << count << ": " << keys[j] << " after " << keys[i];
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(&map->Child(keys[i]), holders[i]) << keys[i];
+      EXPECT_EQ(YamlTrimmedText(*holders[i]), std::to_string(i));
+    }
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end(), CollateLess());
+    std::vector<std::string> listed;
+    for (const AnsiString& key : map->SortedKeys()) listed.push_back(key);
+    EXPECT_EQ(listed, sorted) << count;
+  }
+}
+
+TEST(YamlMap, KeysAddedAfterAListingKeepTheOrder) {
+  auto map = NewYamlNode();
+  map->Child("b") = S("1");
+  map->Child("a") = S("2");
+  EXPECT_EQ(map->ToText(), "a: 2\nb: 1\n");
+  map->Child("B") = S("3");
+  map->Child("A") = S("4");
+  EXPECT_EQ(map->ToText(), "a: 2\nA: 4\nb: 1\nB: 3\n");
+  EXPECT_TRUE(map->RemoveKey("A"));
+  EXPECT_FALSE(map->RemoveKey("A"));
+  EXPECT_EQ(map->ToText(), "a: 2\nb: 1\nB: 3\n");
+}
+
+TEST(YamlMap, RemovesKeysBeforeAndAfterTakingItsOrder) {
+  for (const int count : {5, 30}) {
+    const std::vector<std::string> keys = Keys(count, 7);
+    auto map = NewYamlNode();
+    for (const std::string& key : keys) map->Child(key) = S(key);
+    for (std::size_t i = 0; i < keys.size(); i += 2) EXPECT_TRUE(map->RemoveKey(keys[i])) << keys[i];
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(map->HasKey(keys[i]), i % 2 == 1) << keys[i];
+    EXPECT_EQ(map->SortedKeys().size(), keys.size() / 2);
+  }
+}
+
+TEST(YamlMap, ReadKeysInTheWritersOrderListSorted) {
+  Yaml document;
+  document.ParseText("- Name: p\n  X: 1\n  Y: 2\n  NotchDir: 0\n  Notch: 3\n  Arrow: \n  PointType: Xarc\n");
+  const pYamlNode& point = document.Root()->Item(0);
+  EXPECT_EQ(YamlTrimmedText(point->Child("Notch")), "3");
+  EXPECT_EQ(Dump(point), "{Arrow: '', Name: 'p', Notch: '3', NotchDir: '0', PointType: 'Xarc', X: '1', Y: '2'}");
+}
+
+TEST(YamlHolder, CountsItsHolders) {
+  pYamlNode a = NewYamlNode();
+  EXPECT_EQ(a.use_count(), 1);
+  pYamlNode b = a;
+  pYamlNode c;
+  c = b;
+  EXPECT_EQ(a.use_count(), 3);
+  const pYamlNode& same = c;
+  c = same;  // assigning a holder to itself keeps the count
+  EXPECT_EQ(a.use_count(), 3);
+  pYamlNode d = std::move(b);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(a.use_count(), 3);
+  d.reset();
+  c = nullptr;
+  EXPECT_EQ(a.use_count(), 1);
+  const pYamlNode other = a;
+  EXPECT_TRUE(other == a);
+  EXPECT_FALSE(a == nullptr);
+  EXPECT_TRUE(c == nullptr);
+  EXPECT_EQ(c.use_count(), 0);
+}
+
+// A tree nested far deeper than a call stack could follow is freed in a loop.
+TEST(YamlHolder, FreesADeeplyNestedTree) {
+  pYamlNode root = NewYamlNode();
+  YamlNode* at = root.get();
+  for (int depth = 0; depth < 300000; ++depth) {
+    pYamlNode inner = NewYamlNode(YamlNode::Sequence);
+    YamlNode* next = inner.get();
+    at->Append(std::move(inner));
+    at = next;
+  }
+  at->Child("end") = S("x");
+  root.reset();
+  SUCCEED();
+}
+
+}  // namespace
