@@ -191,7 +191,8 @@ void BM_GetlineFile(benchmark::State& state) {
     while (std::getline(in, line)) ++lines;
     benchmark::DoNotOptimize(lines);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DumpText(static_cast<int>(state.range(0))).size()));
+  const std::size_t bytes = DumpText(static_cast<int>(state.range(0))).size();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GetlineFile)->Apply(Sizes);
@@ -212,7 +213,8 @@ void BM_LoadFile(benchmark::State& state) {
     state.ResumeTiming();
   }
   ratio.Report(state);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * DumpText(static_cast<int>(state.range(0))).size()));
+  const std::size_t bytes = DumpText(static_cast<int>(state.range(0))).size();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadFile)->Apply(Sizes);

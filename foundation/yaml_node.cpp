@@ -114,8 +114,9 @@ void YamlNodeMap::Grow(YamlArena* arena) {
   if (capacity_ >= (std::uint32_t(1) << 29)) throw std::length_error("YAML map too large");
   const std::uint32_t capacity = capacity_ ? 2 * capacity_ : 4;  // most maps are small
   const std::size_t bytes = capacity * sizeof(value_type*);
-  auto** slots = static_cast<value_type**>(arena && arena == memory_ ? arena->TakeArray(bytes, alignof(value_type*))
-                                                                       : memory_->allocate(bytes, alignof(value_type*)));
+  void* memory = arena && arena == memory_ ? arena->TakeArray(bytes, alignof(value_type*))
+                                            : memory_->allocate(bytes, alignof(value_type*));
+  auto** slots = static_cast<value_type**>(memory);
   if (size_) std::memcpy(slots, slots_, size_ * sizeof(value_type*));
   if (slots_) memory_->deallocate(slots_, capacity_ * sizeof(value_type*), alignof(value_type*));
   slots_ = slots;

@@ -2,10 +2,11 @@
 // A YAML document in memory: a tree of YamlNode objects shared through pYamlNode.
 // Map keys are ordered and compared by the program's one collation (collation.h).
 //
-// A tree is used by one thread at a time. The nodes of a document that the reader
-// filled share that document's memory (yaml_arena.h), so two threads must not
-// change nodes of the same document at the same time either. Holders may be copied
-// and let go on any thread, as with std::shared_ptr.
+// A tree is used by one thread at a time, for reading too: the first listing of a
+// small map puts its keys in order. The nodes of a document that the reader filled
+// share that document's memory (yaml_arena.h), so two threads must not change
+// nodes of the same document at the same time either. Holders may be copied and
+// let go on any thread, as with std::shared_ptr.
 //
 // A drawing's document holds millions of nodes, so a node is kept to 24 bytes: its
 // count of holders, its text (yaml_text.h) and one word for its containers and kind.
@@ -16,8 +17,8 @@
 #include <memory_resource>
 #include <new>
 #include <stdexcept>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 

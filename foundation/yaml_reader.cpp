@@ -158,7 +158,8 @@ bool Yaml::LoadFile(const AnsiString& path) {
     kept = static_cast<std::size_t>(end - start);
     std::memmove(buffer.get(), start, kept);
   }
-  if (kept > 0) FeedOne(WithoutLineEnd(std::string_view(buffer.get(), kept)));  // a last line without a line break
+  // A last line without a line break.
+  if (kept > 0) FeedOne(WithoutLineEnd(std::string_view(buffer.get(), kept)));
   return true;
 }
 
@@ -252,7 +253,8 @@ void Yaml::PinStack() noexcept {
   return depth;
 }
 
-[[gnu::always_inline]] inline void Yaml::OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next) {
+[[gnu::always_inline]] inline void Yaml::OpenSequenceItem(int depth, std::size_t indentation,
+                                                          std::string_view rest, LineText& next) {
   EnsureDepth(depth);
   const std::size_t d = static_cast<std::size_t>(depth);
   YamlNode& sequence = *nodeStack_[d];
@@ -264,8 +266,8 @@ void Yaml::PinStack() noexcept {
   next = LineText{indentation, rest};
 }
 
-[[gnu::always_inline]] inline void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/, std::string_view key,
-                        std::string_view /*value*/) {
+[[gnu::always_inline]] inline void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/,
+                                                      std::string_view key, std::string_view /*value*/) {
   EnsureDepth(depth);
   const std::size_t d = static_cast<std::size_t>(depth);
   YamlNode& map = *nodeStack_[d];

@@ -72,7 +72,8 @@ class Yaml {
   void OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next);
   void OpenMapEntry(int depth, std::size_t indentation, std::string_view key, std::string_view value);
   void EnsureDepth(int depth) {
-    if (nodeStack_.size() < static_cast<std::size_t>(depth) + 2) DeepenStack(static_cast<std::size_t>(depth) + 2);
+    const std::size_t entries = static_cast<std::size_t>(depth) + 2;
+    if (nodeStack_.size() < entries) DeepenStack(entries);
   }
   [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);

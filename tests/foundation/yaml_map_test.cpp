@@ -81,7 +81,8 @@ TEST(YamlMap, ReadKeysInTheWritersOrderListSorted) {
   document.ParseText("- Name: p\n  X: 1\n  Y: 2\n  NotchDir: 0\n  Notch: 3\n  Arrow: \n  PointType: Xarc\n");
   const pYamlNode& point = document.Root()->Item(0);
   EXPECT_EQ(YamlTrimmedText(point->Child("Notch")), "3");
-  EXPECT_EQ(Dump(point), "{Arrow: '', Name: 'p', Notch: '3', NotchDir: '0', PointType: 'Xarc', X: '1', Y: '2'}");
+  EXPECT_EQ(Dump(point),
+            "{Arrow: '', Name: 'p', Notch: '3', NotchDir: '0', PointType: 'Xarc', X: '1', Y: '2'}");
 }
 
 TEST(YamlHolder, CountsItsHolders) {
