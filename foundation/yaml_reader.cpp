@@ -305,7 +305,9 @@ void Yaml::PinStack() noexcept {
   std::size_t end = rest.size();
   while (end > start && IsBlankOrControl(rest[end - 1])) --end;
   std::string_view value = rest.substr(start, end - start);
-  const std::size_t indentation = text.indent + start;
+  // Trimming counts as indentation at both ends: a scalar line's trailing blanks
+  // move it deeper, as blanks between a key and its colon do.
+  const std::size_t indentation = text.indent + start + (rest.size() - end);
   // "^\"(.*)\"$": one pair of double quotes is removed, nothing inside is unescaped.
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
     value = value.substr(1, value.size() - 2);

@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OldMultiLineFormGivesLastLine", "Note: \n  line one\n  line two\n",
                  "{Note: 'line two'}"},
         ReadCase{"ValueTrimmed", "Key:    spaced out   \n", "{Key: 'spaced out'}"},
+        // A scalar line's trimmed ends both count as indentation: two trailing
+        // blanks put it one level deeper, into the node of the key above it.
+        ReadCase{"ScalarLineTrailingBlanksDeepen", "A:\n  b: 1\n  x  \n  c: 2\n",
+                 "{A: {b: 'x', c: '2'}}"},
+        ReadCase{"ScalarLineAtItsDepth", "A:\n  b: 1\n  x\n  c: 2\n", "{A: {b: '1', c: '2'}}"},
         ReadCase{"KeyWithoutBlankAfterColonIsScalarLine", "A:\n  b:c\n  d: 1\n", "{A: {d: '1'}}"},
         ReadCase{"DeepMaps", "a:\n  b:\n    c:\n      d: 4\n  e: 5\nf: 6\n",
                  "{a: {b: {c: {d: '4'}}, e: '5'}, f: '6'}"},
