@@ -105,6 +105,7 @@ class YamlArena : public std::pmr::memory_resource {
   }
   [[gnu::noinline]] void* TakeSlowly(std::size_t bytes, std::size_t alignment);
   void NewChunk(std::size_t atLeast);
+  void UseChunk(std::uintptr_t aligned, std::size_t size);
   void ReserveReferences();
 
   std::atomic<long> references_{1};
