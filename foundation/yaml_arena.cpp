@@ -12,11 +12,11 @@ constexpr std::size_t kPage = 4096;
 // Full-size chunks of freed documents, kept for the next document. Fresh pages
 // from the system cost a fault and zeroing each, which is most of what reading a
 // large file costs beyond parsing; a kept chunk costs nothing. At most
-// kKeptChunks chunks (64 MB) are kept, whatever the documents' sizes; the rest go
+// kKeptChunks chunks (128 MB) are kept, whatever the documents' sizes; the rest go
 // back to the system.
 class KeptChunks {
  public:
-  static constexpr std::size_t kKeptChunks = 64;
+  static constexpr std::size_t kKeptChunks = 128;
 
   static KeptChunks& Instance() {
     // Never destroyed: arenas may go after static destruction has begun.
