@@ -52,7 +52,15 @@ struct YamlArena::LargeHeader {
 YamlArena::~YamlArena() {
   for (ChunkHeader* chunk = lastChunk_; chunk;) {
     ChunkHeader* previous = chunk->previous;
-    if (chunk->size != kChunkAlignment || !KeptChunks::Instance().Keep(chunk)) ::munmap(chunk, chunk->size);
+    bool kept = false;
+    if (chunk->size == kChunkAlignment) {
+#ifdef MADV_FREE
+      // The system may still reclaim a kept chunk's pages when memory runs short.
+      ::madvise(chunk, chunk->size, MADV_FREE);
+#endif
+      kept = KeptChunks::Instance().Keep(chunk);
+    }
+    if (!kept) ::munmap(chunk, chunk->size);
     chunk = previous;
   }
   for (LargeHeader* block = largeBlocks_; block;) {
