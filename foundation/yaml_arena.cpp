@@ -3,10 +3,43 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 namespace {
 constexpr std::size_t kPage = 4096;
+
+// Full-size chunks of freed documents, kept for the next document. Fresh pages
+// from the system cost a fault and zeroing each, which is most of what reading a
+// large file costs beyond parsing; a kept chunk costs nothing. At most
+// kKeptChunks chunks (128 MB) are kept, whatever the documents' sizes; the rest go
+// back to the system.
+class KeptChunks {
+ public:
+  static constexpr std::size_t kKeptChunks = 128;
+
+  static KeptChunks& Instance() {
+    // Never destroyed: arenas may go after static destruction has begun.
+    static KeptChunks* kept = new KeptChunks;
+    return *kept;
+  }
+  void* Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_ > 0 ? chunks_[--count_] : nullptr;
+  }
+  // False when the cache is full and the caller must give the chunk back.
+  bool Keep(void* chunk) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ == kKeptChunks) return false;
+    chunks_[count_++] = chunk;
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  void* chunks_[kKeptChunks] = {};
+  std::size_t count_ = 0;
+};
 }  // namespace
 
 // A block above kLargeBlock: its header, then the block at its alignment.
@@ -19,7 +52,15 @@ struct YamlArena::LargeHeader {
 YamlArena::~YamlArena() {
   for (ChunkHeader* chunk = lastChunk_; chunk;) {
     ChunkHeader* previous = chunk->previous;
-    ::munmap(chunk, chunk->size);
+    bool kept = false;
+    if (chunk->size == kChunkAlignment) {
+#ifdef MADV_FREE
+      // The system may still reclaim a kept chunk's pages when memory runs short.
+      ::madvise(chunk, chunk->size, MADV_FREE);
+#endif
+      kept = KeptChunks::Instance().Keep(chunk);
+    }
+    if (!kept) ::munmap(chunk, chunk->size);
     chunk = previous;
   }
   for (LargeHeader* block = largeBlocks_; block;) {
@@ -50,6 +91,14 @@ void YamlArena::NewChunk(std::size_t atLeast) {
   while (size < atLeast) size *= 2;
   if (size > kChunkAlignment) throw std::bad_alloc();
   if (nextChunkSize_ < kChunkAlignment) nextChunkSize_ *= 2;
+  // A kept chunk is already in memory: take it whatever size was due, and go on
+  // with full-size chunks since the smaller ones would save no memory.
+  if (void* kept = KeptChunks::Instance().Take()) {
+    size = kChunkAlignment;
+    nextChunkSize_ = kChunkAlignment;
+    UseChunk(reinterpret_cast<std::uintptr_t>(kept), size);
+    return;
+  }
   // Map more than needed and keep the part that starts at a multiple of the alignment.
   const std::size_t mapped = size + kChunkAlignment;
   void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -59,7 +108,10 @@ void YamlArena::NewChunk(std::size_t atLeast) {
   if (aligned > start) ::munmap(area, aligned - start);
   const std::size_t after = start + mapped - (aligned + size);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
+  UseChunk(aligned, size);
+}
 
+void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size) {
   auto* chunk = reinterpret_cast<ChunkHeader*>(aligned);
   chunk->arena = this;
   chunk->previous = lastChunk_;

@@ -3,7 +3,8 @@
 // chunks and handed out in order, given back all at once when the last node made in
 // it (and the document's own reference) is let go. A document holds millions of
 // small nodes, entries and lists; one chunk for many of them costs far less than a
-// heap block for each.
+// heap block for each. Full-size chunks of a freed document are kept, up to a fixed
+// total, for the next one (see yaml_arena.cpp).
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -105,6 +106,7 @@ class YamlArena : public std::pmr::memory_resource {
   }
   [[gnu::noinline]] void* TakeSlowly(std::size_t bytes, std::size_t alignment);
   void NewChunk(std::size_t atLeast);
+  void UseChunk(std::uintptr_t aligned, std::size_t size);
   void ReserveReferences();
 
   std::atomic<long> references_{1};
