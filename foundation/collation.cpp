@@ -5,11 +5,7 @@
 
 namespace {
 
-struct Weights {
-  uint16_t primary = 0;    // base character
-  uint8_t secondary = 0;   // accent
-  uint8_t tertiary = 0;    // 0 lower case or caseless, 1 upper case
-};
+using Weights = CollationWeights;
 
 // Letter primaries leave room below them for every non-letter.
 constexpr uint16_t kDigitBase = 400;
@@ -107,3 +103,5 @@ int CollateCompare(std::string_view a, std::string_view b) {
   if (x != y) return x < y ? -1 : 1;
   return CompareFrom(a, b, first);
 }
+
+CollationWeights CollationWeightsOf(unsigned char c) { return kCollation.w[c]; }

@@ -4,7 +4,17 @@
 // compare without case first, accents after their base letter, and lower case before
 // upper case on a tie ('a' < 'B' < 'b'). Two texts collate equal only when they are
 // the same bytes.
+#include <cstdint>
 #include <string_view>
+
+// The levels of one character: its base, its accent and its case (0 lower case or
+// caseless, 1 upper case). The order compares whole texts level by level.
+struct CollationWeights {
+  uint16_t primary = 0;
+  uint8_t secondary = 0;
+  uint8_t tertiary = 0;
+};
+CollationWeights CollationWeightsOf(unsigned char c);
 
 // Negative, zero or positive as a sorts before, equal to or after b.
 int CollateCompare(std::string_view a, std::string_view b);
