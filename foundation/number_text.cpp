@@ -183,15 +183,3 @@ bool ParseNumber(std::string_view text, double& value) {
   value = parsed;
   return true;
 }
-
-bool ParseInteger(std::string_view text, long long& value) {
-  if (text.empty()) return false;
-  std::string_view body = text;
-  if (body.front() == '+') body.remove_prefix(1);
-  if (body.empty()) return false;
-  long long parsed = 0;
-  auto result = std::from_chars(body.data(), body.data() + body.size(), parsed);
-  if (result.ec != std::errc() || result.ptr != body.data() + body.size()) return false;
-  value = parsed;
-  return true;
-}

@@ -19,6 +19,3 @@ AnsiString FixedNumberText(double value, int precision, int decimals);
 // optional exponent. Nothing else may stand in the text (no blanks). Returns false
 // and leaves `value` alone when the text is not such a number.
 bool ParseNumber(std::string_view text, double& value);
-
-// Reads a whole text as a decimal integer with an optional sign.
-bool ParseInteger(std::string_view text, long long& value);

@@ -89,15 +89,4 @@ TEST(ParseNumber, Table) {
   }
 }
 
-TEST(ParseInteger, Table) {
-  long long v = 0;
-  EXPECT_TRUE(ParseInteger("42", v));
-  EXPECT_EQ(v, 42);
-  EXPECT_TRUE(ParseInteger("-7", v));
-  EXPECT_EQ(v, -7);
-  EXPECT_FALSE(ParseInteger("4.2", v));
-  EXPECT_FALSE(ParseInteger("", v));
-  EXPECT_FALSE(ParseInteger("99999999999999999999", v));
-}
-
 }  // namespace
