@@ -4,6 +4,7 @@
 
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 
 // Records are cut by hand with the results of the lazy patterns
 // "(.*?)\t(.*?)\t(.*?)\n(.*)" (header) and "(.*?)\t(.*?)\t(.*?)\t(.*?)\n(.*)"
@@ -12,12 +13,6 @@
 // reading linear in the size of the table.
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
 
 // Cuts `tabs` fields ended by a tab and then one ended by a line feed from `text`
 // at `pos`, moving `pos` past them; false when a separator is missing.
@@ -79,9 +74,9 @@ bool ParseMeasurementTable(MmtData& table, const AnsiString& text) {
   while (pos < text.size()) {
     if (!CutFields(text, pos, 3, fields)) return false;
     double value = 0;
-    if (!ParseNumber(Trimmed(fields[1]), value)) return false;
-    table.Add(AnsiString(Trimmed(fields[0])), value, AnsiString(Trimmed(fields[2])),
-              AnsiString(Trimmed(fields[3])));
+    if (!ParseNumber(TrimmedView(fields[1]), value)) return false;
+    table.Add(AnsiString(TrimmedView(fields[0])), value, AnsiString(TrimmedView(fields[2])),
+              AnsiString(TrimmedView(fields[3])));
   }
   return true;
 }

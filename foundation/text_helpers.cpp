@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 }  // namespace
 
 AnsiString ThreeDecimalsText(double x) {
@@ -91,13 +89,13 @@ AnsiString EscapeQuotes(const AnsiString& text) {
   return out;
 }
 
-AnsiString TrimText(const AnsiString& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTrimmed(text[begin])) ++begin;
-  while (end > begin && IsTrimmed(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
+  return text;
 }
+
+AnsiString TrimText(const AnsiString& text) { return AnsiString(TrimmedView(text)); }
 
 AnsiString LowerCaseText(const AnsiString& text) {
   AnsiString out = text;

@@ -2,6 +2,8 @@
 // Short texts of numbers and numbers of texts for edit fields and the command
 // line, field splitting, the typed-character test, quote escaping and the
 // Windows-1252 case mapping. Stateless; every text is 8-bit Windows-1252.
+#include <string_view>
+
 #include "platform/ansi_string.h"
 
 // x rounded half away from zero to three decimals, as the general number text
@@ -29,8 +31,13 @@ bool IsPrintableChar(char c);
 // Every double quote preceded by a backslash; other backslashes stay as they are.
 AnsiString EscapeQuotes(const AnsiString& text);
 
+// The characters that trimming removes: blanks and control characters (code 32 or below).
+inline bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
 // The text without the characters of code 32 or below at either end.
 AnsiString TrimText(const AnsiString& text);
+// The same, as a view into the text.
+std::string_view TrimmedView(std::string_view text);
 
 // Windows-1252 case mapping of the whole text: A-Z and the accented capitals
 // (0xC0-0xDE but 0xD7), and the pairs 0x8A/0x9A, 0x8C/0x9C, 0x8E/0x9E, 0x9F/0xFF.

@@ -3,17 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/text_helpers.h"
 #include "foundation/yaml_arena.h"
 
 namespace {
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 void WriteNode(const YamlNode& node, YamlStringList& out);
 
@@ -321,6 +314,6 @@ pYamlNode& YamlChild(pYamlNode& holder, std::string_view key) {
 
 AnsiString YamlTrimmedText(const pYamlNode& node) {
   if (!node) return AnsiString();
-  if (node->Kind() == YamlNode::Scalar) return AnsiString(Trimmed(node->Text()));
-  return AnsiString(Trimmed(node->ToText()));
+  if (node->Kind() == YamlNode::Scalar) return AnsiString(TrimmedView(node->Text()));
+  return AnsiString(TrimmedView(node->ToText()));
 }

@@ -13,14 +13,13 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
+#include "foundation/text_helpers.h"
 
 // Lines are classified by hand rather than by regular expressions, for speed; each
 // test gives exactly the result of the documented pattern named beside it (" *"
 // matches blanks only, "[^:]*" stops at the first colon, '$' is the end of the line).
 
 namespace {
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::size_t LeadingBlanks(std::string_view text) {
   std::size_t n = 0;

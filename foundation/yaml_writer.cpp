@@ -1,8 +1,8 @@
 #include "foundation/yaml_writer.h"
 
-namespace {
+#include "foundation/text_helpers.h"
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+namespace {
 
 // How a value must be written so that the reader gives it back unchanged.
 enum class ValueForm { Plain, Quoted, Block };

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/text_helpers.h"
+
 namespace {
 
 thread_local int indentLevel = 0;
@@ -12,14 +14,6 @@ AnsiString Indent(int level) {
 
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-AnsiString Trimmed(const AnsiString& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
 }
 
 // Appends a child's text the way the rebuild joins words: one blank between two
@@ -33,7 +27,7 @@ void AppendJoined(AnsiString& out, const AnsiString& piece) {
 }  // namespace
 
 AnsiString FormatSourceToken(const AnsiString& text) {
-  const AnsiString token = Trimmed(text);
+  const AnsiString token = TrimText(text);
   if (token == ";") return ";\n" + Indent(indentLevel);
   if (token == "{") {
     ++indentLevel;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "model/current_drawing.h"
 #include "model/draw_color.h"
 #include "model/drawing.h"
@@ -16,14 +17,6 @@
 #include "platform/text_conversion.h"
 
 namespace {
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 AnsiString Quoted(std::string_view key) {
   AnsiString out = "\"";
@@ -58,7 +51,7 @@ const YamlNode* ScalarAt(const YamlNode& map, std::string_view key) {
 std::string_view RequiredValueText(const YamlNode& map, std::string_view key) {
   const YamlNode* node = ScalarAt(map, key);
   if (!node) throw ConversionError(Quoted(key) + " is missing");
-  return Trimmed(node->Text());
+  return TrimmedView(node->Text());
 }
 
 const YamlNodeVector& NoItems() {
@@ -441,7 +434,7 @@ const YamlNodeVector& YamlItemsOf(const YamlNode& node, const AnsiString& what) 
       return NoItems();
     case YamlNode::Scalar:
       // A key written without items reads back as an empty text.
-      if (Trimmed(node.Text()).empty()) return NoItems();
+      if (TrimmedView(node.Text()).empty()) return NoItems();
       break;
     default:
       break;
