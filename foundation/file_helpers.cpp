@@ -48,13 +48,6 @@ bool SameFile(const AnsiString& a, const AnsiString& b) {
          first.st_ino == second.st_ino;
 }
 
-bool ReadBytes(const AnsiString& path, AnsiString& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 AnsiString WithSlashes(AnsiString name) {
   for (char& c : name)
     if (c == '\\') c = '/';
@@ -229,7 +222,7 @@ void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool ov
   // Different texts can name one file ("a/../b", links); replacing it would lose it.
   if (SameFile(source, destination)) return;
   AnsiString bytes;
-  if (!ReadBytes(source, bytes)) return;
+  if (!ReadFileBytes(source, bytes)) return;
   WriteFileAtomically(destination, bytes);
 }
 
@@ -244,9 +237,16 @@ void CopyWithExtension(const AnsiString& source, const AnsiString& extension) {
 
 // ---- Text files ----
 
+bool ReadFileBytes(const AnsiString& path, AnsiString& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
 AnsiString ReadTextFile(const AnsiString& path) {
   AnsiString bytes;
-  if (!PathIsFile(path) || !ReadBytes(path, bytes)) return "";
+  if (!PathIsFile(path) || !ReadFileBytes(path, bytes)) return "";
   return bytes;
 }
 

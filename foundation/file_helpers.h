@@ -97,6 +97,8 @@ void CopyWithExtension(const AnsiString& source, const AnsiString& extension);
 
 // ---- Text files ----
 
+// The whole file as bytes into `bytes`; false when it cannot be opened or read.
+bool ReadFileBytes(const AnsiString& path, AnsiString& bytes);
 // The whole file as bytes; "" when there is no such file or it cannot be read.
 AnsiString ReadTextFile(const AnsiString& path);
 AnsiString LoadTextFile(const AnsiString& path);

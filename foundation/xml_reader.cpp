@@ -1,7 +1,6 @@
 #include "foundation/xml_reader.h"
 
-#include <fstream>
-#include <iterator>
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -24,10 +23,8 @@ AnsiString NormalisedLineEnds(const AnsiString& text) {
 }  // namespace
 
 XMLReader::XMLReader(const AnsiString& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return;
-  AnsiString text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
+  AnsiString text;
+  if (!ReadFileBytes(path, text)) return;
   fileText_ = NormalisedLineEnds(text);
   loaded_ = true;
 }

@@ -6,8 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/text_encoding.h"
-
 BorlandFont* StrokeFont = nullptr;
 
 namespace {
@@ -78,7 +76,7 @@ void BorlandFont::Clear() { *this = BorlandFont(); }
 
 bool BorlandFont::LoadFromFile(const AnsiString& fileName) {
   Clear();
-  std::ifstream in(AnsiToUtf8(fileName), std::ios::binary);
+  std::ifstream in(fileName, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
