@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "foundation/yaml_reader.h"
 #include "tests/foundation/yaml_test_helpers.h"
@@ -88,6 +89,41 @@ TEST(YamlLoad, LongSequencesGrowOnAfterReading) {
   ASSERT_EQ(items->ItemCount(), 30000);
   EXPECT_EQ(YamlTrimmedText(items->Item(19999)), "19999");
   EXPECT_EQ(YamlTrimmedText(items->Item(29999)), "29999");
+}
+
+// Large documents take memory made ready by a helper thread, and the memory of
+// freed ones; two read at once on two threads, and again after both are gone,
+// each gives back exactly its own text.
+TEST(YamlLoad, LargeDocumentsReadAtOnceOnTwoThreads) {
+  auto dumpText = [](int tag) {
+    std::string text = "---\nObjects: \n";
+    for (int object = 0; object < 300; ++object) {
+      text += "- Name: piece " + std::to_string(tag) + "_" + std::to_string(object) + "\n  Points: \n";
+      for (int point = 0; point < 100; ++point)
+        text += "  - Arrow: \n    - Layer: 4\n      X: 0.25\n    Name: P" + std::to_string(point) +
+                "\n    X: " + std::to_string(object * point) + "\n    Y: " + std::to_string(tag) + "\n";
+    }
+    return text;
+  };
+  const std::string texts[2] = {dumpText(1), dumpText(2)};
+  std::string read[2];
+  {
+    std::thread other([&] {
+      Yaml document;
+      document.ParseText(texts[1]);
+      read[1] = document.DocumentText();
+    });
+    Yaml document;
+    document.ParseText(texts[0]);
+    read[0] = document.DocumentText();
+    other.join();
+  }
+  EXPECT_EQ(read[0], texts[0]);
+  EXPECT_EQ(read[1], texts[1]);
+
+  Yaml again;
+  again.ParseText(texts[1]);
+  EXPECT_EQ(again.DocumentText(), texts[1]);
 }
 
 }  // namespace
