@@ -159,14 +159,16 @@ class YamlNodeMap {
   friend class Yaml;  // the reader passes its arena for the entries' memory
 
   // TryEmplace, with the memory of the new entry taken from `arena` directly when
-  // it is the map's own memory.
-  std::pair<pYamlNode*, bool> TryEmplaceIn(std::string_view key, pYamlNode& node, YamlArena* arena) {
+  // it is the map's own memory; `place`, when given, is memory of that arena the
+  // entry may take (unused when it goes elsewhere).
+  std::pair<pYamlNode*, bool> TryEmplaceIn(std::string_view key, pYamlNode& node, YamlArena* arena,
+                                           void* place = nullptr) {
     if (loose_) {
       for (std::uint32_t i = 0; i < size_; ++i)
         if (SameKey(*slots_[i], key)) return {&slots_[i]->second, false};
       if (size_ < kLooseKeys) {
         if (size_ == capacity_) Grow(arena);
-        value_type* entry = NewEntry(key, node, arena);
+        value_type* entry = NewEntry(key, node, arena, place);
         slots_[size_++] = entry;
         return {&entry->second, true};
       }
@@ -182,9 +184,12 @@ class YamlNodeMap {
   // The first place whose key does not sort before `key` (in collation order).
   std::uint32_t LowerBound(std::string_view key) const;
   std::pair<pYamlNode*, bool> Place(std::string_view key, pYamlNode& node);
-  value_type* NewEntry(std::string_view key, pYamlNode& node, YamlArena* arena = nullptr) {
-    void* place = arena && arena == memory_ ? arena->Take(sizeof(value_type), alignof(value_type))
-                                            : memory_->allocate(sizeof(value_type), alignof(value_type));
+  value_type* NewEntry(std::string_view key, pYamlNode& node, YamlArena* arena = nullptr,
+                       void* place = nullptr) {
+    const bool fromArena = arena && arena == memory_;
+    if (!fromArena || !place)
+      place = fromArena ? arena->Take(sizeof(value_type), alignof(value_type))
+                        : memory_->allocate(sizeof(value_type), alignof(value_type));
     try {
       return new (place) value_type(std::piecewise_construct, std::forward_as_tuple(key),
                                     std::forward_as_tuple(std::move(node)));

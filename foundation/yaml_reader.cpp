@@ -205,7 +205,10 @@ void Yaml::PinStack() noexcept {
 // ---- The steps of reading a line, in the order a line meets them ----
 
 [[gnu::always_inline]] inline pYamlNode Yaml::NewNode() {
-  void* place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  return NewNodeAt(arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode)));
+}
+
+[[gnu::always_inline]] inline pYamlNode Yaml::NewNodeAt(void* place) {
   auto* node = new (place) YamlNode(YamlNode::Scalar);
   node->state_ |= YamlNode::kInArena;
   return YamlNode::Hold(node);
@@ -271,10 +274,14 @@ void Yaml::PinStack() noexcept {
   const std::size_t d = static_cast<std::size_t>(depth);
   YamlNode& map = *nodeStack_[d];
   map.SetKind(YamlNode::Map);
-  pYamlNode entry = NewNode();
+  // The entry and its node in one block: they are made, read and freed together.
+  using Entry = YamlNodeMap::value_type;
+  static_assert(sizeof(Entry) % alignof(YamlNode) == 0);
+  char* const block = static_cast<char*>(arena_->TakeNode(sizeof(Entry) + sizeof(YamlNode), alignof(Entry)));
+  pYamlNode entry = NewNodeAt(block + sizeof(Entry));
   YamlNode* const opened = entry.get();
   // A repeated key keeps its first child; the new node stays open but in no tree.
-  if (!map.Own(arena_).children.TryEmplaceIn(key, entry, arena_).second) held_.push_back(std::move(entry));
+  if (!map.Own(arena_).children.TryEmplaceIn(key, entry, arena_, block).second) held_.push_back(std::move(entry));
   nodeStack_[d + 1] = opened;
 }
 

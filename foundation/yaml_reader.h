@@ -78,6 +78,8 @@ class Yaml {
   [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
+  // A node in memory from TakeNode.
+  pYamlNode NewNodeAt(void* place);
   void PinStack() noexcept;
 
   YamlArena* arena_ = nullptr;  // where the reader makes its nodes, their lists and texts
