@@ -97,6 +97,11 @@ class ReadyChunks {
         if (chunk) Populate(chunk, YamlArena::kChunkAlignment);
         lock.lock();
         if (!chunk) break;
+        // Freed documents may have filled the store meanwhile.
+        if (count_ == kReady) {
+          ::munmap(reinterpret_cast<void*>(chunk), YamlArena::kChunkAlignment);
+          break;
+        }
         chunks_[count_++] = reinterpret_cast<void*>(chunk);
       }
       warming_ = false;
