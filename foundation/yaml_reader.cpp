@@ -274,7 +274,7 @@ void Yaml::PinStack() noexcept {
   const std::size_t d = static_cast<std::size_t>(depth);
   YamlNode& map = *nodeStack_[d];
   map.SetKind(YamlNode::Map);
-  // The entry and its node in one block: they are made, read and freed together.
+  // The entry and its node in one block: they are made and read together.
   using Entry = YamlNodeMap::value_type;
   static_assert(sizeof(Entry) % alignof(YamlNode) == 0);
   char* const block = static_cast<char*>(arena_->TakeNode(sizeof(Entry) + sizeof(YamlNode), alignof(Entry)));
