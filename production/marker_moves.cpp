@@ -33,6 +33,14 @@ Fabric CurrentFabric() {
 
 bool NoStripes(double step) { return NearlyEqual(step, 0.0, 0); }
 
+// How far apart two pieces can be and still count as touching: the contact test
+// compares x to 3 significant digits.
+double ContactReach(const MarkerRect& a, const MarkerRect& b) {
+  const double extent = std::max({std::fabs(a.left), std::fabs(a.right), std::fabs(a.top), std::fabs(a.bottom),
+                                  std::fabs(b.left), std::fabs(b.right), std::fabs(b.top), std::fabs(b.bottom)});
+  return extent * 1.001e-3 + 1e-9;
+}
+
 bool IsPlaid(const MarkerRect& record) {
   return record.object != nullptr && record.object->MainPlaidPoint() != nullptr;
 }
@@ -109,25 +117,58 @@ double Pack(MarkerRectList& records, MarkerRect& record, PackDirection direction
   if (wholeSteps) travel = step * std::trunc(travel / step);
 
   // Every placed piece across the path that lies (partly) ahead counts; the nearest
-  // one limits the travel.
-  bool hit = false;
-  double nearest = std::numeric_limits<double>::infinity();
+  // one limits the travel. Pieces are taken nearest first, so that the far ones can be
+  // told from their boxes alone: one wholly behind the piece is never met, and one whose
+  // box lies beyond the travel is met, but not within it.
+  struct Candidate {
+    const MarkerRect* other;
+    double gap;  // from the piece's box to the other's, along the direction
+  };
+  std::vector<Candidate> candidates;
   for (const MarkerRect* other : records) {
-    if (!other->placed || other == &record) continue;
-    const bool across = direction == PackDirection::Left ? MarkerRect::OverlapsY(record, *other)
-                                                         : MarkerRect::OverlapsX(record, *other);
-    double distance = 0.0;
-    if (!across || !VirtualObj::DistanceAlong(record.outline, other->outline, ux, uy, distance)) continue;
-    hit = true;
-    nearest = std::min(nearest, distance);
+    // A piece without an outline meets nothing.
+    if (!other->placed || other == &record || record.outline.IsEmpty() || other->outline.IsEmpty()) continue;
+    double gap = 0.0;
+    double behind = 0.0;
+    switch (direction) {
+      case PackDirection::Left:
+        if (!MarkerRect::OverlapsY(record, *other)) continue;
+        gap = record.left - other->right;
+        behind = other->left - record.right;
+        break;
+      case PackDirection::Down:
+        if (!MarkerRect::OverlapsX(record, *other)) continue;
+        gap = record.bottom - other->top;
+        behind = other->bottom - record.top;
+        break;
+      case PackDirection::Up:
+        if (!MarkerRect::OverlapsX(record, *other)) continue;
+        gap = other->bottom - record.top;
+        behind = record.bottom - other->top;
+        break;
+    }
+    if (behind > ContactReach(record, *other)) continue;
+    candidates.push_back({other, gap});
   }
-  if (nearest < travel) {
-    if (wholeSteps) {
-      // Give up whole steps until the travel no longer reaches the nearest piece;
-      // all but the last step or two at once.
-      while (nearest < travel) travel -= std::max(1.0, std::floor((travel - nearest) / step)) * step;
-    } else {
-      travel = nearest;
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.gap < b.gap; });
+  bool hit = false;
+  for (const Candidate& candidate : candidates) {
+    if (candidate.gap > travel && candidate.gap > ContactReach(record, *candidate.other)) {
+      hit = true;
+      break;
+    }
+    double distance = 0.0;
+    if (!VirtualObj::DistanceAlong(record.outline, candidate.other->outline, ux, uy, distance)) continue;
+    hit = true;
+    if (distance < travel) {
+      if (wholeSteps) {
+        // Give up whole steps until the travel no longer reaches the piece; all but
+        // the last step or two at once.
+        while (distance < travel) travel -= std::max(1.0, std::floor((travel - distance) / step)) * step;
+      } else {
+        travel = distance;
+      }
     }
   }
 
