@@ -6,7 +6,7 @@
 // the number of pieces beyond the box tests that find the few neighbours that matter.
 //
 // BM_PackMarkerOnce packs one marker per process run: run it alone
-// (--benchmark_filter=Once/1000) for the cost of a first run in a fresh process.
+// (--benchmark_filter=Once/1000/) for the cost of a first run in a fresh process.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -25,10 +25,14 @@ struct Fabric {
   double stepY;
 };
 
+Fabric FabricOf(const MarkerAreaClass& area) {
+  return {area.width, area.baseX, area.baseY, std::fabs(area.stepX), std::fabs(area.stepY)};
+}
+
+// Without a current drawing, the marker area of a new one.
 Fabric CurrentFabric() {
   const DrawingData* drawing = CurrentDrawing();
-  const MarkerAreaClass area = drawing != nullptr ? drawing->MarkerArea : MarkerAreaClass{};
-  return {area.width, area.baseX, area.baseY, std::fabs(area.stepX), std::fabs(area.stepY)};
+  return drawing != nullptr ? FabricOf(drawing->MarkerArea) : FabricOf(MarkerAreaClass{});
 }
 
 bool NoStripes(double step) { return NearlyEqual(step, 0.0, 0); }
@@ -212,6 +216,7 @@ double GuardedPack(MarkerRectList& records, MarkerRect& record, PackDirection di
 // fits; this takes all but the last one or two of those steps at once, which can never
 // give up more than the step-by-step loop would.
 double StepsOff(double v, double reach, double room, double step) {
+  if (!(reach > 0.0)) return step;
   const double excess = std::fabs(v) * (1.0 - std::max(room, 0.0) / reach);
   const double skipped = std::floor(excess / step) - 1.0;
   return (skipped > 0.0 ? skipped + 1.0 : 1.0) * step;
@@ -339,7 +344,8 @@ double Arrange(MarkerRectList& records, MarkerRect& record, double dx, double dy
 
 void SnapToStripes(double& x, double& y) {
   const DrawingData* drawing = CurrentDrawing();
-  const MarkerAreaClass area = drawing != nullptr ? drawing->MarkerArea : MarkerAreaClass{};
+  if (drawing == nullptr) return;
+  const MarkerAreaClass& area = drawing->MarkerArea;
   if (!NoStripes(area.stepX)) x = std::trunc((x - area.baseX) / area.stepX + 0.5) * area.stepX + area.baseX;
   if (!NoStripes(area.stepY)) y = std::trunc((y - area.baseY) / area.stepY + 0.5) * area.stepY + area.baseY;
 }
