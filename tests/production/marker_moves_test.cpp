@@ -124,6 +124,27 @@ TEST_F(MarkerMovesTest, PackStopsTheMarginBeforeAPlacedPieceAcrossItsPath) {
   }
 }
 
+TEST_F(MarkerMovesTest, PackMeetsTheOutlineNotTheBox) {
+  // A triangle under the line x + y = 4: a unit square at height 3 passes its box and
+  // meets the slope at x = 1; at height 0.5 it meets it at x = 3.5.
+  ObjectClass* triangle = drawing->AddObject('m');
+  triangle->AddPoint(0, 0, 'L');
+  triangle->AddPoint(4, 0, 'L');
+  triangle->AddPoint(0, 4, 'L');
+  records.Add(new MarkerRect(triangle));
+  records.First()->placed = true;
+  struct Case {
+    double y, endLeft;
+  };
+  for (const Case c : {Case{3, 1.005}, Case{0.5, 3.505}}) {
+    SCOPED_TRACE(testing::Message() << "height " << c.y);
+    MarkerRect& r = Piece(6, c.y, 1, 1);
+    PackPieceLeft(records, r, false, nullptr);
+    EXPECT_NEAR(r.left, c.endLeft, kTight);
+    records.Remove(&r);
+  }
+}
+
 TEST_F(MarkerMovesTest, PlaidPiecePacksInWholeStripeStepsThenTheMargin) {
   Area().stepX = 1.0;
   struct Case {
