@@ -20,17 +20,18 @@
 
 // One row of a palette's table: everything about a command except its events.
 struct CommandRow {
-  AnsiString name;
+  // Every field has an initializer, so a row names only the fields it sets.
+  AnsiString name{};
   TMoveEnumType flow = fDone;
-  FuncOptions option;
+  FuncOptions option{};
   FuncSelEnum selOne = fNone;
   FuncSelEnum selTwo = fNone;
   FuncSelEnum selThree = fNone;
-  AnsiString startPrompt;
-  AnsiString movingOnePrompt, movingTwoPrompt, movingThreePrompt, movingFourPrompt;
-  AnsiString selOnePrompt, selTwoPrompt, selThreePrompt;
-  AnsiString donePrompt, errorPrompt;
-  std::vector<AnsiString> prompts;  // the command's own message lines
+  AnsiString startPrompt{};
+  AnsiString movingOnePrompt{}, movingTwoPrompt{}, movingThreePrompt{}, movingFourPrompt{};
+  AnsiString selOnePrompt{}, selTwoPrompt{}, selThreePrompt{};
+  AnsiString donePrompt{}, errorPrompt{};
+  std::vector<AnsiString> prompts{};  // the command's own message lines
   int help = 0;
   bool repeat = false;
   bool refreshWhenDone = false;
