@@ -184,6 +184,9 @@ class SystemAbstract {
 
   // ======== Other names for the same fields ============================================
   // The window side, the palettes and the macro host know some fields by these names.
+  // (Of the virtual operations, the window side knows DrawingFontsChanged as
+  // FontsChanged and ReadPaneSettings / WritePaneSettings as LoadWindowSettings /
+  // SaveWindowSettings; it overrides them under the names declared here.)
   bool& AskSaveOnClose = AskSaveAtClose;
   AnsiString& TypedLine = TypedText;
   AnsiString& LastCommandName = LastCommand;
