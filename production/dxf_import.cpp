@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -32,8 +33,10 @@
 namespace {
 
 // A file may unfold (inserts of inserts, insert arrays) into far more entities
-// than it holds; beyond this many the file is refused rather than filling memory.
-constexpr long kMaxDeliveredEntities = 500000;
+// than it holds; beyond these counts the file is refused rather than filling
+// memory and the group table.
+constexpr long kMaxDeliveredEntities = 200000;
+constexpr long kMaxBlockCopies = 20000;
 
 // Points of an ARC and samples of a SPLINE.
 constexpr int kArcSteps = 20;
@@ -52,8 +55,22 @@ struct DxfImportState {
   // The group of each open block, innermost last; objects outside blocks take 0.
   std::vector<int> groups;
   std::vector<int> newGroups;
+  std::set<int> usedGroups;  // ids of the drawing's group table
+  int nextGroup = 1;
   std::vector<ObjectClass*> created;
   long delivered = 0;
+
+  // The drawing's next group: the smallest id from 1 without a table entry, put
+  // first in the table, as the drawing makes them; the ids in use are kept here
+  // so that a file of many blocks does not search the table for every one.
+  int NewGroup() {
+    while (usedGroups.count(nextGroup) != 0) ++nextGroup;
+    const int id = nextGroup;
+    usedGroups.insert(id);
+    drawing->AddGroup(std::make_shared<GroupClass>(id, AnsiString()));
+    newGroups.push_back(id);
+    return id;
+  }
 
   int CurrentGroup() const { return groups.empty() ? 0 : groups.back(); }
 };
@@ -364,9 +381,8 @@ bool ImportDxfEntity(const dimeState* state, dimeEntity* entity, void* userData)
   if (entity == nullptr || entity->isDeleted()) return true;
   const char* name = entity->getEntityName();
   if (std::strcmp(name, "BLOCK") == 0) {
-    const int group = st.drawing->NewGroup();
-    st.newGroups.push_back(group);
-    st.groups.push_back(group);
+    if (static_cast<long>(st.newGroups.size()) >= kMaxBlockCopies) return false;
+    st.groups.push_back(st.NewGroup());
   } else if (std::strcmp(name, "ENDBLK") == 0) {
     if (!st.groups.empty()) st.groups.pop_back();
   } else if (std::strcmp(name, "CIRCLE") == 0) {
@@ -414,6 +430,7 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
   DxfImportState st;
   st.drawing = drawing;
   st.scale = holder.Scale();
+  for (const pGroupClass& group : drawing->Groups) st.usedGroups.insert(group->id);
   if (!model->traverseEntities(ImportDxfEntity, &st, false, true, false)) {
     for (ObjectClass* object : st.created) drawing->DeleteObject(object);
     drawing->Groups.RemoveIf([&](const GroupClass& g) {
