@@ -24,9 +24,11 @@
 #include <set>
 #include <vector>
 
+#include "foundation/file_helpers.h"
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "model/tolerance.h"
+#include "production/dxf_clean_copy.h"
 #include "production/dxf_colors.h"
 #include "production/dxf_holder.h"
 
@@ -413,14 +415,31 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
     message = failure;
     return false;
   }
+  // The library reads a clean copy of the file (see dxf_clean_copy.h).
+  AnsiString bytes;
+  AnsiString copy;
+  if (!ReadFileBytes(fileName, bytes) || !CleanDxfCopy(bytes, copy)) {
+    message = failure;
+    return false;
+  }
+  AnsiString copyPath;
+  try {
+    copyPath = WriteTempFile(copy, "dxf");
+  } catch (const FileError&) {
+    message = failure;
+    return false;
+  }
   holder.ResetModel();
   dimeModel* model = holder.Model();
+  bool parsed = false;
   {
     dimeInput input;
-    if (!input.setFile(fileName.c_str()) || !model->read(&input)) {
-      message = failure;
-      return false;
-    }
+    parsed = input.setFile(copyPath.c_str()) && model->read(&input);
+  }
+  DeleteFileIfPresent(copyPath);
+  if (!parsed) {
+    message = failure;
+    return false;
   }
   if (BlocksInsertThemselves(*model)) {
     message = failure;

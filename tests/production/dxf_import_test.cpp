@@ -273,4 +273,39 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
   EXPECT_EQ(drawing->ObjectCount(), 1);
 }
 
+TEST_F(DxfImportTest, DamagedFilesNeverCrash) {
+  // A file of every kind the reader converts, cut short, overwritten and stuffed at
+  // random places: each read either fails cleanly or adds what it could read.
+  const std::string file = dxftest::File(
+      dxftest::Line(0, 0, 1, 0) + dxftest::Polyline({{0, 0}, {1, 1}, {2, 0}}, 1) +
+          dxftest::Entity("TEXT", {{1, "A"}, {10, "1"}, {20, "2"}, {40, "1"}}) +
+          dxftest::Entity("INSERT", {{2, "B"}, {10, "1"}}) +
+          dxftest::Entity("SPLINE", {{71, "2"}, {72, "6"}, {73, "3"}, {40, "0"}, {40, "0"},
+                                     {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"}, {10, "0"},
+                                     {20, "0"}, {10, "1"}, {20, "2"}, {10, "2"}, {20, "0"}}),
+      dxftest::Block("B", dxftest::Line(0, 0, 1, 1) +
+                              dxftest::Entity("ARC", {{10, "0"}, {20, "0"}, {40, "1"}, {51, "90"}})));
+  std::mt19937 random(7);
+  for (int i = 0; i < 150; ++i) {
+    std::string text = file;
+    switch (i % 3) {
+      case 0:
+        text.resize(random() % text.size());
+        break;
+      case 1:
+        for (int k = 0; k < 5; ++k) text[random() % text.size()] = static_cast<char>(random());
+        break;
+      default:
+        for (int k = 0; k < 3; ++k) {
+          text.insert(random() % text.size(), 1, "0123456789-.\n e"[random() % 16]);
+        }
+        break;
+    }
+    const int before = drawing->ObjectCount();
+    if (!Read(text)) {
+      EXPECT_EQ(drawing->ObjectCount(), before) << i;
+    }
+  }
+}
+
 }  // namespace
