@@ -52,6 +52,10 @@ bool ReadCoordinate(const AnsiString& text, double& value) {
 
 HPGLgraphic::~HPGLgraphic() = default;
 
+bool HPGLgraphic::ShowArrows() const { return (CurrentArrowDisplay() & 1) != 0; }
+bool HPGLgraphic::ShowArrowNames() const { return (CurrentArrowDisplay() & 2) != 0; }
+bool HPGLgraphic::ShowArrowValues() const { return (CurrentArrowDisplay() & 4) != 0; }
+
 void HPGLgraphic::DrawLine(double x1, double y1, double x2, double y2) {
   lines_.push_back(
       {ToPlotterUnits(x1), ToPlotterUnits(y1), ToPlotterUnits(x2), ToPlotterUnits(y2)});

@@ -33,11 +33,16 @@ struct HpglLine {
 using HpglArray = std::vector<HpglLine>;
 
 // Records lines and polygon edges; dots and point marks record nothing. Grading
-// arrows are recorded whenever the renderer draws them.
+// arrows, their names and values are plotted as the screen shows them (the
+// system's arrow display bits 1, 2 and 4).
 class HPGLgraphic : public SaveGraphics {
  public:
   HPGLgraphic() = default;
   ~HPGLgraphic() override;
+
+  bool ShowArrows() const override;
+  bool ShowArrowNames() const override;
+  bool ShowArrowValues() const override;
 
   void DrawLine(double x1, double y1, double x2, double y2) override;
   // The edges from each point to the next and from the last back to the first.

@@ -187,6 +187,14 @@ TEST_F(DxfExportTest, OpenOutlineGivesOneSegmentPerEdgeInTheNewObjectColour) {
   EXPECT_EQ(polylines[1].points[1], (std::pair<double, double>{1, 2}));
 }
 
+TEST_F(DxfExportTest, GradingArrowsAreNotExported) {
+  SetArrowDisplaySource([] { return 7; });
+  ObjectClass* line = AddOutline(*drawing, "LO", {{0, 0}, {1, 0}});
+  line->FirstPoint()->NewArrow(0.5, 0.5, "A");
+  EXPECT_EQ(PolylinesOf(Export()).size(), 1u);
+  SetArrowDisplaySource(nullptr);
+}
+
 TEST_F(DxfExportTest, TextObjectBecomesOneTextEntity) {
   ObjectClass* text = drawing->AddObject('T');
   text->SetText("Front");

@@ -77,6 +77,22 @@ TEST_F(HpglTest, SeparateLinesEachLiftThePenAndUnitsAreTruncated) {
 
 TEST_F(HpglTest, EmptyDrawingGivesTheInitLineOnly) { EXPECT_EQ(Write(), "IN;\r\n"); }
 
+TEST_F(HpglTest, GradingArrowsArePlottedAsTheScreenShowsThem) {
+  ObjectClass* line = AddOutline(*drawing, "LO", {{0, 0}, {1, 0}});
+  line->FirstPoint()->NewArrow(0.5, 0.5, "A");
+  std::size_t plotted[2] = {};
+  for (int bits : {0, 1}) {
+    SetArrowDisplaySource([bits] { return bits; });
+    HPGLgraphic graphics;
+    AnsiString message;
+    EXPECT_TRUE(WriteHpgl(graphics, (dir.path() / "a.hpgl").string(), message));
+    plotted[bits] = graphics.Lines().size();
+  }
+  SetArrowDisplaySource(nullptr);
+  EXPECT_EQ(plotted[0], 1u);
+  EXPECT_GT(plotted[1], 1u);
+}
+
 TEST_F(HpglTest, HiddenObjectsAreNotPlotted) {
   testsupport::FakeDrawingInterface view;
   view.visible = [](const ObjectClass* object) { return object->layer != 2; };
