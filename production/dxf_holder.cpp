@@ -218,7 +218,7 @@ int ExportDxfPolyline(DXFHolder& holder, const ObjectClass& object) {
 bool WriteDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message) {
   message.clear();
   if (!IsValidDxfScale(holder.Scale())) {
-    message = "DXF units must be a positive number";
+    message = kDxfUnitsRefused;
     return false;
   }
   char* buffer = nullptr;

@@ -27,8 +27,10 @@ class dimeTablesSection;
 class dimeEntitiesSection;
 class dimeText;
 
-// A DXF unit scale is usable when it is finite and above 0.
+// A DXF unit scale is usable when it is finite and above 0; the writer and the
+// reader refuse any other with this message.
 bool IsValidDxfScale(double scale);
+inline constexpr const char* kDxfUnitsRefused = "DXF units must be a positive number";
 
 class DXFHolder {
  public:

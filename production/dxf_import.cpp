@@ -49,8 +49,7 @@ struct Point2 {
   double y = 0.0;
 };
 
-}  // namespace
-
+// What the traversal callback keeps while one file is read.
 struct DxfImportState {
   DrawingData* drawing = nullptr;
   double scale = 1.0;
@@ -76,8 +75,6 @@ struct DxfImportState {
 
   int CurrentGroup() const { return groups.empty() ? 0 : groups.back(); }
 };
-
-namespace {
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
@@ -407,7 +404,7 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
   message.clear();
   DrawingData* drawing = CurrentDrawing();
   if (!IsValidDxfScale(holder.Scale())) {
-    message = "DXF units must be a positive number";
+    message = kDxfUnitsRefused;
     return false;
   }
   const AnsiString failure = "Can not read file " + fileName;
