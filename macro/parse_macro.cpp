@@ -80,6 +80,7 @@ void ParseMacro::Run() {
   ReturnPending = false;
   run_ = std::make_unique<MacroFuncStackType>();
   pending_ = std::make_unique<MacroFuncStackType>();
+  pushTarget_ = pending_.get();
   userTable_ = std::make_unique<FuncListType>();
   BuildBuiltinTable(*this);
   BlockDepth = 0;
@@ -94,19 +95,22 @@ void ParseMacro::Run() {
 
 bool ParseMacro::Step() {
   if (stop_ || run_->empty()) return false;
-  {
-    FuncStackItem& item = run_->back();
-    if (!ReturnPending) {
-      item.Handler(*this, item.Sym, item.Result, item.Arguments);
-    } else if (item.Handler == &ReturnContinuation) {
-      item.Handler(*this, item.Sym, item.Result, item.Arguments);
-      if (ReturnValue && item.Result) item.Result->Assign(*ReturnValue);
-      ReturnPending = false;
-    }
-  }
-  FuncStackItem done = std::move(run_->back());
+  // The item leaves the run stack before it runs; what its handler pushes lands
+  // above the items below it and is then turned round, so that the first pushed
+  // runs first.
+  const FuncStackItem item = std::move(run_->back());
   run_->pop_back();
-  MovePending();
+  const std::size_t base = run_->size();
+  pushTarget_ = run_.get();
+  if (!ReturnPending) {
+    item.Handler(*this, item.Sym, item.Result, item.Arguments);
+  } else if (item.Handler == &ReturnContinuation) {
+    item.Handler(*this, item.Sym, item.Result, item.Arguments);
+    if (ReturnValue && item.Result) item.Result->Assign(*ReturnValue);
+    ReturnPending = false;
+  }
+  pushTarget_ = pending_.get();
+  std::reverse(run_->begin() + static_cast<std::ptrdiff_t>(base), run_->end());
   return true;
 }
 
@@ -309,7 +313,7 @@ void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* sy
     macro.ReturnPending = false;
   }
   if (macro.stepMode_) {
-    macro.pending_->push_back(FuncStackItem{symbol, result, handler, pack});
+    macro.pushTarget_->push_back(FuncStackItem{symbol, result, handler, pack});
     return;
   }
   if (macro.directNesting_ >= ParseMacro::kMaxDirectNesting) {

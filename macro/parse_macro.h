@@ -153,6 +153,9 @@ class ParseMacro {
 
   std::unique_ptr<MacroFuncStackType> run_;
   std::unique_ptr<MacroFuncStackType> pending_;
+  // Where pushes go: the pending stack, or the run stack itself while Step runs a
+  // handler (Step then turns the pushed items round in place).
+  MacroFuncStackType* pushTarget_ = nullptr;
   bool stop_ = false;
   AnsiString errorText_;
   int options_;

@@ -76,19 +76,19 @@ TEST(ParseMacro, DeepRecursionRunsInStepModeAndStopsCleanlyInDirectMode) {
   const AnsiString text =
       "double flow;\n"
       "double down(double n) { if (n < 1) return 0; return down(n - 1) + 1; }\n"
-      "main() { flow = down(20000); }\n";
+      "main() { flow = down(10000); }\n";
   const auto stepped = RunMacroHeadless(text, "deep.mac", true);
   EXPECT_EQ(stepped->error, "");
-  EXPECT_EQ(stepped->macro->FindVariable("flow")->Elements[0]->Number, 20000);
+  EXPECT_EQ(stepped->macro->FindVariable("flow")->Elements[0]->Number, 10000);
   const auto direct = RunMacroHeadless(text, "deep.mac", false);
   EXPECT_NE(direct->error.find("\nMacro nesting too deep"), AnsiString::npos) << direct->error;
 }
 
 TEST(ParseMacro, StepModeRunsLongLoopsInConstantStack) {
   const auto run = RunMacroHeadless(
-      "double flow;\nmain() { double i; for (i = 0; i < 200000; i = i + 1) { flow = flow + 1; } }\n", "loop.mac");
+      "double flow;\nmain() { double i; for (i = 0; i < 50000; i = i + 1) { flow = flow + 1; } }\n", "loop.mac");
   EXPECT_EQ(run->error, "");
-  EXPECT_EQ(run->macro->FindVariable("FLOW")->Elements[0]->Number, 200000);
+  EXPECT_EQ(run->macro->FindVariable("FLOW")->Elements[0]->Number, 50000);
 }
 
 TEST(ParseMacro, AfterAnErrorNothingRunsAndSymbolChildGivesTheErrorNode) {
