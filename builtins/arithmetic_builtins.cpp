@@ -8,6 +8,7 @@
 // the 32-bit range (NaN gives 0); circlesintersect finds no meeting point for two
 // circles about one centre, and takes nearly tangent circles as touching.
 #include <cmath>
+#include <numbers>
 
 #include "builtins/builtin_handlers.h"
 #include "macro/parse_macro.h"
@@ -133,9 +134,9 @@ void BuiltinCirclesIntersect(ParseMacro& macro, Symbol*, const pGenericVar& resu
   double px = 0;
   double py = 0;
   if (Arg(pack, 6) == 0) {
-    PolarPoint(mx, my, h, a - M_PI / 2, px, py);
+    PolarPoint(mx, my, h, a - std::numbers::pi / 2, px, py);
   } else {
-    PolarPoint(mx, my, h, a + M_PI / 2, px, py);
+    PolarPoint(mx, my, h, a + std::numbers::pi / 2, px, py);
   }
   SetRegisters(macro, px, py);
   result->SetDouble(2);

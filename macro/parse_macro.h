@@ -106,7 +106,6 @@ class ParseMacro {
   const FuncListItem* FindFunction(const AnsiString& name, Symbol* symbol);
   bool IsBuiltinFunction(const AnsiString& name) const;
   void RemoveUserFunction(const AnsiString& name);
-  FuncListType& Builtins() { return *builtinTable_; }
   const FuncListType* BuiltinTable() const { return builtinTable_.get(); }
   void SetBuiltinTable(std::unique_ptr<FuncListType> table) { builtinTable_ = std::move(table); }
   const FuncListType* UserFunctions() const { return userTable_.get(); }
