@@ -15,7 +15,8 @@
 #include "platform/ansi_string.h"
 #include "platform/text_conversion.h"
 
-// Raised by Sql::ReadFloat for a stored text that is not a decimal number: the
+// Raised by Sql::ReadFloat for a stored text that is not a finite decimal number
+// (and by Sql::WriteFloat for a value that is not finite): the
 // platform's conversion error, so that callers catch it with the others.
 class SettingsNumberError : public ConversionError {
  public:
@@ -47,9 +48,11 @@ class Sql {
   // YamlTypeError when the file made that key a map or a sequence.
   void WriteString(const AnsiString& key, const AnsiString& text);
   // The stored text read as a decimal number; the default when absent. Throws
-  // SettingsNumberError when the text is not a number.
+  // SettingsNumberError when the text is not a number or not a finite one ("1e999").
   double ReadFloat(const AnsiString& key, double defaultValue) const;
-  // Stores the number's decimal text (at most 15 significant digits).
+  // Stores the number's decimal text (at most 15 significant digits). Throws
+  // SettingsNumberError for a value that is not finite, which could not be read
+  // back; the store is then unchanged.
   void WriteFloat(const AnsiString& key, double value);
   // Removes the key and its value.
   void DeleteValue(const AnsiString& key);
