@@ -60,10 +60,10 @@ double Sql::ReadFloat(const AnsiString& key, double defaultValue) const {
   return number;
 }
 
-void Sql::WriteFloat(const AnsiString& key, double value) {
-  const AnsiString text = GeneralNumberText(value);
-  if (!std::isfinite(value)) throw SettingsNumberError(text);
-  WriteString(key, text);
+bool Sql::WriteFloat(const AnsiString& key, double value) {
+  if (!std::isfinite(value)) return false;
+  WriteString(key, GeneralNumberText(value));
+  return true;
 }
 
 void Sql::DeleteValue(const AnsiString& key) {

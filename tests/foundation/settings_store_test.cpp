@@ -115,10 +115,10 @@ TEST_F(SettingsStore, NumbersOutOfRangeAreRefusedBothWays) {
   }
   EXPECT_EQ(settings.ReadFloat("Tiny", 1), 0.0);
   for (double value : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
-    EXPECT_THROW(settings.WriteFloat("Big", value), ConversionError) << value;
+    EXPECT_FALSE(settings.WriteFloat("Big", value)) << value;
   }
   EXPECT_EQ(settings.ReadString("Big", ""), "1e999") << "the store is unchanged";
-  settings.WriteFloat("Big", 1e300);
+  EXPECT_TRUE(settings.WriteFloat("Big", 1e300));
   EXPECT_EQ(settings.ReadFloat("Big", 1), 1e300);
 }
 
