@@ -31,7 +31,7 @@ ObjectClass* AddPiece(DrawingData& drawing, int count, double cx, double cy) {
     const double a = 2 * kPi * i / count;
     const int type = types[i % 4];
     const double r = type == 'C' ? 10.05 : (i % 8 < 4 ? 10.0 : 9.8);
-    piece->AddPoint(cx + r * std::cos(a), cy + r * std::sin(a), type);
+    piece->LinkPointBefore(new PointClass(cx + r * std::cos(a), cy + r * std::sin(a), type), nullptr);
   }
   return piece;
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "commands/cut_join_engine.h"
+#include "commands/cut_join_nearest.h"
 #include "model/areas.h"
 #include "model/intersections.h"
 #include "model/nearest.h"
@@ -61,14 +63,19 @@ void CutCorner::AddSegmentTwo() {
 
 namespace {
 
+// The point after p in the object's ring; p must be one of its points.
+PointClass* RingNext(const ObjectClass* object, const PointClass* p) {
+  return p->Next() ? p->Next() : object->FirstPoint();
+}
+
 // The edge that starts at p: its end and, for a curve, its corner.
 void EdgeFrom(const ObjectClass* object, PointClass* p, PointClass*& end, PointClass*& corner) {
-  PointClass* next = object->NextPoint(p);
+  PointClass* next = RingNext(object, p);
   corner = nullptr;
   end = next;
   if (next && next->type == 'C') {
     corner = next;
-    end = object->NextPoint(next);
+    end = RingNext(object, next);
   }
 }
 
@@ -106,20 +113,35 @@ bool BoxesMeet(const Box& a, const Box& b) {
 
 bool StartsEdge(const PointClass* p) { return p->type != 'O' && p->type != 'C'; }
 
+// Some crossing of the arrangement lies in the box: only such an edge can give an
+// intersection point at a crossing.
+bool HoldsACrossing(const Box& box) {
+  for (const CutPoint& p : IntersectionReports.Crossings())
+    if (p.X >= box.left && p.X <= box.right && p.Y >= box.bottom && p.Y <= box.top) return true;
+  return false;
+}
+
 }  // namespace
 
 void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
   if (Log) Log->NumberStartPositions();
   if (!a || !b) return;
-  // Crossing entries. Only edges whose boxes meet can cross; the others would make
-  // entries without a point at a crossing, which are dropped.
+  // Crossing entries. An entry is kept only when one of its points lies at a
+  // crossing, so only edges whose boxes hold a crossing and meet each other can give
+  // one; the others would make entries that are dropped at once.
   std::vector<std::pair<PointClass*, Box>> edgesOfB;
-  for (PointClass* q : b->Points())
-    if (StartsEdge(q) && b->NextPoint(q) != q) edgesOfB.push_back({q, EdgeBox(b, q)});
   if (!IntersectionReports.Crossings().empty()) {
+    for (PointClass* q : b->Points()) {
+      if (!StartsEdge(q) || RingNext(b, q) == q) continue;
+      const Box box = EdgeBox(b, q);
+      if (HoldsACrossing(box)) edgesOfB.push_back({q, box});
+    }
+  }
+  if (!edgesOfB.empty()) {
     for (PointClass* p : a->Points()) {
-      if (!StartsEdge(p) || a->NextPoint(p) == p) continue;
+      if (!StartsEdge(p) || RingNext(a, p) == p) continue;
       const Box boxOfP = EdgeBox(a, p);
+      if (!HoldsACrossing(boxOfP)) continue;
       for (const auto& [q, boxOfQ] : edgesOfB) {
         if (!BoxesMeet(boxOfP, boxOfQ)) continue;
         auto entry = std::make_unique<CutIntersectType>();
@@ -148,37 +170,39 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
       auto entry = std::make_unique<CutIntersectType>();
       entry->ObjectOne = object;
       entry->SegmentOneStart = p;
-      entry->SegmentOneEnd = object->NextPoint(p);
-      if (p->type == 'X' && entry->SegmentOneEnd) entry->SegmentOneCorner = object->NextPoint(entry->SegmentOneEnd);
+      entry->SegmentOneEnd = RingNext(object, p);
+      if (p->type == 'X') entry->SegmentOneCorner = RingNext(object, entry->SegmentOneEnd);
       Intersections.push_front(std::move(entry));
     }
   }
 }
 
-namespace {
-
-// The entry nearest to (x, y), the first in list order among equals; null when none.
-CutIntersectType* NearestEntry(std::deque<std::unique_ptr<CutIntersectType>>& entries, double x, double y) {
-  CutIntersectType* best = nullptr;
-  double least = 0.0;
-  for (auto& entry : entries) {
-    const double d = entry->MeasureDistance(x, y);
-    if (!best || d < least) {
-      best = entry.get();
-      least = d;
-    }
-  }
-  return best;
-}
-
-}  // namespace
-
 void CutClass::NamePointsFromIntersections(ObjectClass* object) {
   if (Intersections.empty()) return;
+  // An entry's distance is the least over the points it measures to, so the nearest
+  // entry is the one owning the nearest of all those points (the first entry in list
+  // order among equals).
+  NearestPlaceGrid places;
+  for (std::size_t i = 0; i < Intersections.size(); ++i) {
+    const CutIntersectType& entry = *Intersections[i];
+    const int id = static_cast<int>(i);
+    if (entry.Count > 0) {
+      for (int k = 1; k <= std::min(entry.Count, 4); ++k)
+        places.Add(entry.IntersectionPoint(k).x, entry.IntersectionPoint(k).y, id);
+    } else {
+      for (const PointClass* q : {entry.SegmentOneStart, entry.SegmentOneEnd, entry.SegmentTwoStart, entry.SegmentTwoEnd})
+        if (q) places.Add(q->x, q->y, id);
+    }
+  }
+  places.Build();
   for (PointClass* p : object->Points()) {
     if (p->type == 'C') continue;
-    CutIntersectType* entry = NearestEntry(Intersections, p->x, p->y);
-    if (!entry || entry->Count == 0) continue;
+    double distance = 0.0;
+    const int nearest = places.Nearest(p->x, p->y, distance);
+    if (nearest < 0) continue;
+    CutIntersectType* entry = Intersections[static_cast<std::size_t>(nearest)].get();
+    entry->Distance = distance;
+    if (entry->Count == 0) continue;
     p->SetName(entry->IntersectionPoint(std::min(entry->Count, 4)).Name());
     if (!entry->Numbered) {
       entry->Number = Counter++;
@@ -198,22 +222,40 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
   std::vector<const CutIntersectType*> crossings;
   for (const auto& entry : Intersections)
     if (entry->Count >= 1 && entry->Count <= 4) crossings.push_back(entry.get());
+  // The points of each source by their place in the outline.
+  std::vector<const PointClass*> pointsOfA;
+  std::vector<const PointClass*> pointsOfB;
+  NearestPlaceGrid gridOfA;
+  NearestPlaceGrid gridOfB;
+  for (auto [source, points, grid] : {std::tuple{a, &pointsOfA, &gridOfA}, std::tuple{b, &pointsOfB, &gridOfB}}) {
+    if (!source) continue;
+    for (const PointClass* q : source->Points()) {
+      grid->Add(q->x, q->y, static_cast<int>(points->size()));
+      points->push_back(q);
+    }
+    grid->Build();
+  }
+  std::vector<int> near;
   for (PointClass* p : object->Points()) {
     const PointClass* chosen = nullptr;
     double least = std::numeric_limits<double>::max();
     bool differs = false;
-    if (a) {
-      for (const PointClass* q : a->Points()) {
-        const double d = PointDistance(*p, *q);
-        if (!chosen || d < least) {
-          chosen = q;
-          least = d;
-        }
-      }
+    double distance = 0.0;
+    const int nearestOfA = gridOfA.Nearest(p->x, p->y, distance);
+    if (nearestOfA >= 0) {
+      chosen = pointsOfA[static_cast<std::size_t>(nearestOfA)];
+      least = distance;
       differs = aDiffers;
     }
-    if (b) {
-      for (const PointClass* q : b->Points()) {
+    // The second object's points are taken in outline order: one replaces the choice
+    // when it is strictly nearer, or as near and carrying an arrow. Only points about
+    // as near as the nearest of them can be the last to do so.
+    const int nearestOfB = gridOfB.Nearest(p->x, p->y, distance);
+    if (nearestOfB >= 0) {
+      const double reach = std::min(least, distance);
+      gridOfB.Within(p->x, p->y, reach + std::fabs(reach) * 4e-13 + 1e-300, near);
+      for (int id : near) {
+        const PointClass* q = pointsOfB[static_cast<std::size_t>(id)];
         const double d = PointDistance(*p, *q);
         if (!chosen || d < least || (NearlyEqual(d, least, 0) && q->HasArrow())) {
           chosen = q;

@@ -42,7 +42,7 @@ std::unique_ptr<ObjectClass> ObjectOfContour(const CutObject& contour) {
       before = &p;
       continue;
     }
-    object->AddPoint(p.X, p.Y, 'L');
+    object->LinkPointBefore(new PointClass(p.X, p.Y, 'L'), nullptr);
     before = &p;
   }
   if (object->Points().IsEmpty()) return object;
