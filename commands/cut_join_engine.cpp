@@ -21,9 +21,7 @@ void IntersectionReportList::Add(const IntersectionReport& report) {
 
 void IntersectionReportList::Clear() {
   items_.clear();
-  items_.shrink_to_fit();
   crossings_.clear();
-  crossings_.shrink_to_fit();
 }
 
 bool IsAtCrossing(double x, double y) {
@@ -59,20 +57,21 @@ void CutPointList::Renumber() {
 }
 
 CutPoint* CutPointList::FindEqual(double x, double y) const {
-  const CellKey key = KeyOf(x, y);
+  // Equal positions lie within a relative 1e-13 of each other: look into the
+  // neighbouring cells only when the position is that close to a cell's border.
+  const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
+  const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
+  const CellKey low = KeyOf(x - slackX, y - slackY);
+  const CellKey high = KeyOf(x + slackX, y + slackY);
   CutPoint* best = nullptr;
-  std::size_t bestOrder = 0;
-  for (std::int64_t dx = -1; dx <= 1; ++dx) {
-    for (std::int64_t dy = -1; dy <= 1; ++dy) {
-      auto it = cells_.find({key.x + dx, key.y + dy});
+  for (std::int64_t i = low.x; i <= high.x; ++i) {
+    for (std::int64_t j = low.y; j <= high.y; ++j) {
+      auto it = cells_.find({i, j});
       if (it == cells_.end()) continue;
       for (CutPoint* node : it->second) {
         if (!NearlyEqual(node->X, x, 0) || !NearlyEqual(node->Y, y, 0)) continue;
-        const std::size_t order = order_.at(node);
-        if (!best || order < bestOrder) {
-          best = node;
-          bestOrder = order;
-        }
+        // Several equal nodes (the tolerance is not transitive): the first listed.
+        if (!best || order_.at(node) < order_.at(best)) best = node;
       }
     }
   }

@@ -219,9 +219,10 @@ void CutClass::RefitArcs(ObjectClass* object, const ObjectClass* source, CutCorn
   PointRing ring(object);
   for (const PointClass* x : source->Points()) {
     if (x->type != 'X') continue;
-    const PointClass* c = source->NextPoint(x);
-    const PointClass* e = c ? source->NextPoint(c) : nullptr;
-    if (!c || !e || c == x || e == x) continue;
+    // The points of the source's ring after X: its corner and its end.
+    const PointClass* c = x->Next() ? x->Next() : source->FirstPoint();
+    const PointClass* e = c->Next() ? c->Next() : source->FirstPoint();
+    if (c == x || e == x) continue;
     const Curve curve{source, x, c, e, pieces};
     for (bool upward : {true, false}) {
       int first = -1;
