@@ -24,6 +24,14 @@ void IntersectionReportList::Clear() {
   crossings_.clear();
 }
 
+void IntersectionReportList::Truncate(std::size_t size) {
+  if (size >= items_.size()) return;
+  items_.resize(size);
+  crossings_.clear();
+  for (const IntersectionReport& report : items_)
+    if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+}
+
 bool IsAtCrossing(double x, double y) {
   for (const CutPoint& p : IntersectionReports.Crossings())
     if (NearlyEqual(p.X, x, 0) && NearlyEqual(p.Y, y, 0)) return true;
@@ -573,6 +581,7 @@ void CutClass::SplitSegments() {
       if (answer == kNothing) answer = CrossSegments(first, second);
       if (answer == kNothing || answer == kSharedNode) continue;
       for (CutSegment* added = oldTail->NextInList(); added; added = added->NextInList()) grid.Insert(added);
+      ++splits_;
       CutSegment* restart = first->PrevInList();
       grid.Erase(second);
       Segments.Remove(second);
@@ -718,7 +727,44 @@ void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours) {
   }
 }
 
-std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour) {
+namespace {
+
+// The outline the arrangement traces for a closed contour that meets itself only
+// where consecutive edges share their node; null for any other contour.
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
+  if (contour.Points.size() < 4 || !contour.IsClosed()) return nullptr;
+  const double area = contour.SignedArea();
+  if (area == 0) return nullptr;
+  CutClass scratch;
+  scratch.ObjectOne = std::make_unique<CutObject>(contour);
+  scratch.BuildSegments();
+  const std::size_t segments = scratch.Segments.Count();
+  if (segments < 3 || scratch.Nodes.Count() != segments) return nullptr;
+  const std::size_t reports = IntersectionReports.Size();
+  scratch.SplitSegments();
+  IntersectionReports.Truncate(reports);
+  if (scratch.SplitCount() != 0) return nullptr;
+  // The nodes in outline order: a counter-clockwise contour keeps them from its first
+  // point, a clockwise one is walked backwards from its last.
+  auto outline = std::make_unique<CutObject>();
+  const std::size_t n = scratch.Nodes.Count();
+  for (std::size_t i = 0; i <= n; ++i) {
+    const CutPoint* node = area < 0 ? scratch.Nodes.At(i % n) : scratch.Nodes.At((2 * n - 1 - i) % n);
+    outline->AddPoint(node->X, node->Y);
+  }
+  return outline;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+  if (recognise) {
+    if (auto outline = SimpleOutline(contour)) {
+      std::vector<std::unique_ptr<CutObject>> contours;
+      contours.push_back(std::move(outline));
+      return contours;
+    }
+  }
   CutClass nested;
   nested.ObjectOne = std::make_unique<CutObject>(contour);
   nested.ObjectTwo = std::make_unique<CutObject>(contour);

@@ -205,6 +205,9 @@ class IntersectionReportList {
  public:
   void Add(const IntersectionReport& report);
   void Clear();
+  std::size_t Size() const { return items_.size(); }
+  // Drops the reports made after the list had `size` of them.
+  void Truncate(std::size_t size);
   const std::vector<IntersectionReport>& Items() const { return items_; }
   // The reports of kind 5 only: the only ones ever consulted.
   const std::vector<CutPoint>& Crossings() const { return crossings_; }
@@ -290,6 +293,8 @@ class CutClass {
   // After Cut or Join: whether the two inputs touched, crossed or overlapped at all
   // (for two open polylines: whether their ends were near enough to join).
   bool InputsMeet() const { return inputsMeet_; }
+  // How many pairs SplitSegments has replaced by their pieces.
+  std::size_t SplitCount() const { return splits_; }
 
   // ---- Crossing records and point attributes (cut_join_crossings.cpp) ----
   void FindIntersections(ObjectClass* a, ObjectClass* b);
@@ -312,10 +317,15 @@ class CutClass {
   void JoinOpen();
 
   bool inputsMeet_ = false;
+  std::size_t splits_ = 0;
 };
 
 // A self-crossing contour becomes the outline of everything it encloses, a simple
-// contour its own outline, both traced counter-clockwise.
-std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour);
+// contour its own outline, both traced counter-clockwise. A closed contour that
+// neither touches nor crosses itself is recognised first and given the outline the
+// arrangement would trace for it (its points counter-clockwise, a clockwise one from
+// its last point backwards) without building it twice; `recognise` false always
+// builds the arrangement.
+std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise = true);
 // Merges contours of the list that share a point until none do (faces outside both).
 void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours);

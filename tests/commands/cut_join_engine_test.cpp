@@ -205,6 +205,29 @@ TEST_F(CutEngineTest, SelfCrossingAndSimpleContoursComeOutCounterClockwise) {
   EXPECT_NEAR(square[0]->SignedArea(), -1.0, 1e-12);
 }
 
+TEST_F(CutEngineTest, RecognisedSimpleContoursMatchTheTracedOutline) {
+  const std::vector<std::unique_ptr<CutObject>> contours = [] {
+    std::vector<std::unique_ptr<CutObject>> list;
+    list.push_back(Contour({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}}));  // counter-clockwise
+    list.push_back(Contour({{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}, {0, 0}}));  // clockwise
+    list.push_back(Contour({{0, 0}, {2, 0}, {2, 0}, {2, 2}, {1, 3}, {0, 2}, {0, 0}}));  // a repeated point
+    list.push_back(Contour({{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}, {0, 0}}));          // touches itself
+    return list;
+  }();
+  for (const auto& contour : contours) {
+    const auto recognised = SplitIntoSimpleContours(*contour);
+    const auto traced = SplitIntoSimpleContours(*contour, false);
+    ASSERT_EQ(recognised.size(), traced.size());
+    for (std::size_t i = 0; i < traced.size(); ++i) {
+      ASSERT_EQ(recognised[i]->Points.size(), traced[i]->Points.size());
+      for (std::size_t k = 0; k < traced[i]->Points.size(); ++k) {
+        EXPECT_EQ(recognised[i]->Points[k].X, traced[i]->Points[k].X);
+        EXPECT_EQ(recognised[i]->Points[k].Y, traced[i]->Points[k].Y);
+      }
+    }
+  }
+}
+
 TEST_F(CutEngineTest, ClosedCutsKeepTheFacesInsideThePiece) {
   const auto piece = [] { return Contour({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}); };
   struct Case {
