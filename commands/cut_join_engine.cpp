@@ -50,18 +50,27 @@ CutPointList::CellKey CutPointList::KeyOf(double x, double y) {
   return {static_cast<std::int64_t>(std::floor(x / kNodeCell)), static_cast<std::int64_t>(std::floor(y / kNodeCell))};
 }
 
-void CutPointList::IndexNode(CutPoint* node) { cells_[KeyOf(node->X, node->Y)].push_back(node); }
+void CutPointList::IndexNode(Record* record) {
+  Record*& head = cells_[KeyOf(record->point.X, record->point.Y)];
+  record->nextInCell = head;
+  head = record;
+}
 
-void CutPointList::UnindexNode(CutPoint* node) {
-  auto it = cells_.find(KeyOf(node->X, node->Y));
+void CutPointList::UnindexNode(Record* record) {
+  auto it = cells_.find(KeyOf(record->point.X, record->point.Y));
   if (it == cells_.end()) return;
-  auto& v = it->second;
-  v.erase(std::remove(v.begin(), v.end(), node), v.end());
+  for (Record** link = &it->second; *link; link = &(*link)->nextInCell) {
+    if (*link == record) {
+      *link = record->nextInCell;
+      break;
+    }
+  }
+  if (!it->second) cells_.erase(it);
+  record->nextInCell = nullptr;
 }
 
 void CutPointList::Renumber() {
-  order_.clear();
-  for (std::size_t i = 0; i < nodes_.size(); ++i) order_[nodes_[i].get()] = i;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->order = i;
 }
 
 CutPoint* CutPointList::FindEqual(double x, double y) const {
@@ -71,54 +80,54 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
   const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
   const CellKey low = KeyOf(x - slackX, y - slackY);
   const CellKey high = KeyOf(x + slackX, y + slackY);
-  CutPoint* best = nullptr;
+  Record* best = nullptr;
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       auto it = cells_.find({i, j});
       if (it == cells_.end()) continue;
-      for (CutPoint* node : it->second) {
-        if (!NearlyEqual(node->X, x, 0) || !NearlyEqual(node->Y, y, 0)) continue;
+      for (Record* record = it->second; record; record = record->nextInCell) {
+        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
-        if (!best || order_.at(node) < order_.at(best)) best = node;
+        if (!best || record->order < best->order) best = record;
       }
     }
   }
-  return best;
+  return best ? &best->point : nullptr;
 }
 
 CutPoint* CutPointList::FindOrAdd(double x, double y) {
   if (CutPoint* node = FindEqual(x, y)) return node;
-  nodes_.push_back(std::make_unique<CutPoint>(CutPoint{x, y}));
-  CutPoint* node = nodes_.back().get();
-  order_[node] = nodes_.size() - 1;
-  IndexNode(node);
-  return node;
+  nodes_.push_back(std::make_unique<Record>());
+  Record* record = nodes_.back().get();
+  record->point = {x, y};
+  record->order = nodes_.size() - 1;
+  IndexNode(record);
+  return &record->point;
 }
 
 void CutPointList::MoveFrom(CutPointList& source, bool remove) {
   for (auto& node : source.nodes_) {
-    CutPoint* p = node.get();
+    Record* record = node.get();
     nodes_.push_back(std::move(node));
-    order_[p] = nodes_.size() - 1;
-    IndexNode(p);
+    record->order = nodes_.size() - 1;
+    record->nextInCell = nullptr;
+    IndexNode(record);
   }
   (void)remove;  // the nodes move in any case: a node has one owner
   source.nodes_.clear();
-  source.order_.clear();
   source.cells_.clear();
 }
 
 void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes) {
   for (CutPoint* node : nodes) {
-    auto it = source.order_.find(node);
-    if (it == source.order_.end()) continue;
-    source.UnindexNode(node);
-    nodes_.push_back(std::move(source.nodes_[it->second]));
-    source.order_.erase(it);
-    order_[node] = nodes_.size() - 1;
-    IndexNode(node);
+    Record* record = RecordOf(node);
+    if (record->order >= source.nodes_.size() || source.nodes_[record->order].get() != record) continue;
+    source.UnindexNode(record);
+    nodes_.push_back(std::move(source.nodes_[record->order]));
+    record->order = nodes_.size() - 1;
+    IndexNode(record);
   }
-  std::erase_if(source.nodes_, [](const std::unique_ptr<CutPoint>& p) { return p == nullptr; });
+  std::erase_if(source.nodes_, [](const std::unique_ptr<Record>& p) { return p == nullptr; });
   source.Renumber();
 }
 
@@ -128,8 +137,9 @@ void CutPointList::Reverse() {
 }
 
 long CutPointList::IndexOf(const CutPoint* node) const {
-  auto it = order_.find(node);
-  return it == order_.end() ? -1 : static_cast<long>(it->second);
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    if (&nodes_[i]->point == node) return static_cast<long>(i);
+  return -1;
 }
 
 // ---- Contours ----

@@ -54,7 +54,7 @@ class CutPointList {
   void Reverse();
 
   std::size_t Count() const { return nodes_.size(); }
-  CutPoint* At(std::size_t i) const { return nodes_[i].get(); }
+  CutPoint* At(std::size_t i) const { return &nodes_[i]->point; }
   // 0-based position, -1 when absent.
   long IndexOf(const CutPoint* node) const;
 
@@ -69,14 +69,21 @@ class CutPointList {
       return static_cast<std::size_t>(k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + 0x632BE59BD9B4E019ULL));
     }
   };
+  // A node with its place in the list and the next node of its cell; the node comes
+  // first, so a node's address is its record's.
+  struct Record {
+    CutPoint point;
+    std::size_t order = 0;
+    Record* nextInCell = nullptr;
+  };
+  static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
   static CellKey KeyOf(double x, double y);
-  void IndexNode(CutPoint* node);
-  void UnindexNode(CutPoint* node);
+  void IndexNode(Record* record);
+  void UnindexNode(Record* record);
   void Renumber();
 
-  std::vector<std::unique_ptr<CutPoint>> nodes_;
-  std::unordered_map<const CutPoint*, std::size_t> order_;
-  std::unordered_map<CellKey, std::vector<CutPoint*>, CellHash> cells_;
+  std::vector<std::unique_ptr<Record>> nodes_;
+  std::unordered_map<CellKey, Record*, CellHash> cells_;
 };
 
 // A contour: points in outline order; a closed contour repeats its first point last.

@@ -42,7 +42,8 @@ class NearestPlaceGrid {
   // The number of the nearest place and its distance; -1 when there is none.
   int Nearest(double x, double y, double& distance) const {
     int best = -1;
-    distance = std::numeric_limits<double>::max();
+    double squared = std::numeric_limits<double>::max();
+    distance = squared;
     if (sorted_.empty()) return best;
     const int c0 = Column(x);
     const int r0 = Row(y);
@@ -50,10 +51,11 @@ class NearestPlaceGrid {
     for (int k = 0; k <= rings; ++k) {
       if (best >= 0 && (k - 1) * cell_ > distance) break;
       VisitRing(c0, r0, k, [&](const Place& p) {
-        const double d = std::hypot(p.x - x, p.y - y);
-        if (d < distance || (d == distance && p.id < best)) {
-          distance = d;
+        const double d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+        if (d < squared || (d == squared && p.id < best)) {
+          squared = d;
           best = p.id;
+          distance = std::sqrt(d);
         }
       });
     }
