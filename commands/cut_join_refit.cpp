@@ -86,19 +86,18 @@ class PointRing {
   }
 
   // Deletes the live points strictly between u and v (ring order).
-  void DeleteBetween(int u, int v, CutCornerList* corners) {
+  void DeleteBetween(int u, int v) {
     for (int k = next_[u]; k != v && k != u; k = next_[u]) {
       alive_[k] = false;
       next_[u] = next_[k];
       prev_[next_[k]] = u;
-      if (corners) {
-        for (auto& corner : *corners) {
-          if (corner->RunStart == points_[k]) corner->RunStart = nullptr;
-          if (corner->RunEnd == points_[k]) corner->RunEnd = nullptr;
-          if (corner->NewCorner == points_[k]) corner->NewCorner = nullptr;
-        }
-      }
     }
+  }
+
+  // Whether the point is deleted (it is freed with the ring).
+  bool IsDeleted(const PointClass* point) const {
+    auto it = index_.find(point);
+    return it != index_.end() && !alive_[it->second];
   }
 
   // A new point after u.
@@ -129,6 +128,7 @@ class PointRing {
       prev_.push_back(k);
     }
     cells_[Key(Cell(p->x), Cell(p->y))].push_back(k);
+    index_[p] = k;
     return k;
   }
 
@@ -139,6 +139,7 @@ class PointRing {
   std::vector<int> next_;
   std::vector<int> prev_;
   std::unordered_map<long long, std::vector<int>> cells_;
+  std::unordered_map<const PointClass*, int> index_;
 };
 
 struct Curve {
@@ -186,7 +187,7 @@ void RefitRun(PointRing& ring, ObjectClass* object, const Curve& curve, int r1, 
   if (!SubcurveCorner(curve.x->x, curve.x->y, curve.c->x, curve.c->y, curve.e->x, curve.e->y, start->x, start->y,
                       end->x, end->y, cx, cy))
     return;
-  ring.DeleteBetween(r1, r2, corners);
+  ring.DeleteBetween(r1, r2);
   const int k = ring.InsertAfter(r1, cx, cy, 'C');
   start->type = 'X';
   PointClass* corner = ring.At(k);
@@ -217,6 +218,23 @@ void CutClass::RefitArcs(ObjectClass* object, const ObjectClass* source, CutCorn
   if (!object || !source || object->Points().IsEmpty()) return;
   const int pieces = XarcPieces;
   PointRing ring(object);
+  // Runs refitted earlier may lose their end points to a later run of another
+  // curve: their records then forget those points.
+  struct ForgetDeleted {
+    PointRing& ring;
+    CutCornerList* corners;
+    const ObjectClass* object;
+    ~ForgetDeleted() {
+      if (!corners) return;
+      for (auto& corner : *corners) {
+        if (corner->Result != object) continue;
+        if (ring.IsDeleted(corner->RunStart)) corner->RunStart = nullptr;
+        if (ring.IsDeleted(corner->RunEnd)) corner->RunEnd = nullptr;
+        if (ring.IsDeleted(corner->NewCorner)) corner->NewCorner = nullptr;
+      }
+    }
+  } forget{ring, corners, object};
+
   for (const PointClass* x : source->Points()) {
     if (x->type != 'X') continue;
     // The points of the source's ring after X: its corner and its end.
