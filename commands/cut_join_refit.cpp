@@ -7,6 +7,7 @@
 // refitted and linked back in order at the end, so that finding the point near a
 // sample, stepping to a neighbour and deleting a run cost no walk along the outline.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -64,13 +65,11 @@ class PointRing {
   int FindNear(double x, double y) const {
     int best = -1;
     double least = 0.0;
-    const long cx = Cell(x);
-    const long cy = Cell(y);
-    for (long i = cx - 1; i <= cx + 1; ++i) {
-      for (long j = cy - 1; j <= cy + 1; ++j) {
+    for (long i = Cell(x - kOnSample); i <= Cell(x + kOnSample); ++i) {
+      for (long j = Cell(y - kOnSample); j <= Cell(y + kOnSample); ++j) {
         auto it = cells_.find(Key(i, j));
         if (it == cells_.end()) continue;
-        for (int k : it->second) {
+        for (int k = it->second; k >= 0; k = nextInCell_[k]) {
           if (!alive_[k]) continue;
           const PointClass* p = points_[k];
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
@@ -89,15 +88,17 @@ class PointRing {
   void DeleteBetween(int u, int v) {
     for (int k = next_[u]; k != v && k != u; k = next_[u]) {
       alive_[k] = false;
+      deleted_.push_back(points_[k]);
       next_[u] = next_[k];
       prev_[next_[k]] = u;
     }
   }
 
-  // Whether the point is deleted (it is freed with the ring).
-  bool IsDeleted(const PointClass* point) const {
-    auto it = index_.find(point);
-    return it != index_.end() && !alive_[it->second];
+  // The points deleted so far (freed with the ring), in address order.
+  std::vector<const PointClass*> Deleted() const {
+    std::vector<const PointClass*> sorted = deleted_;
+    std::sort(sorted.begin(), sorted.end(), std::less<const PointClass*>());
+    return sorted;
   }
 
   // A new point after u.
@@ -127,8 +128,9 @@ class PointRing {
       next_.push_back(k);
       prev_.push_back(k);
     }
-    cells_[Key(Cell(p->x), Cell(p->y))].push_back(k);
-    index_[p] = k;
+    auto [cell, added] = cells_.try_emplace(Key(Cell(p->x), Cell(p->y)), k);
+    nextInCell_.push_back(added ? -1 : cell->second);
+    cell->second = k;
     return k;
   }
 
@@ -138,8 +140,9 @@ class PointRing {
   std::vector<char> alive_;
   std::vector<int> next_;
   std::vector<int> prev_;
-  std::unordered_map<long long, std::vector<int>> cells_;
-  std::unordered_map<const PointClass*, int> index_;
+  std::unordered_map<long long, int> cells_;  // the last point added to each cell
+  std::vector<int> nextInCell_;              // the point added before it, -1 at the end
+  std::vector<const PointClass*> deleted_;
 };
 
 struct Curve {
@@ -226,11 +229,13 @@ void CutClass::RefitArcs(ObjectClass* object, const ObjectClass* source, CutCorn
     const ObjectClass* object;
     ~ForgetDeleted() {
       if (!corners) return;
+      const std::vector<const PointClass*> deleted = ring.Deleted();
+      auto gone = [&](const PointClass* p) { return std::binary_search(deleted.begin(), deleted.end(), p, std::less<const PointClass*>()); };
       for (auto& corner : *corners) {
         if (corner->Result != object) continue;
-        if (ring.IsDeleted(corner->RunStart)) corner->RunStart = nullptr;
-        if (ring.IsDeleted(corner->RunEnd)) corner->RunEnd = nullptr;
-        if (ring.IsDeleted(corner->NewCorner)) corner->NewCorner = nullptr;
+        if (gone(corner->RunStart)) corner->RunStart = nullptr;
+        if (gone(corner->RunEnd)) corner->RunEnd = nullptr;
+        if (gone(corner->NewCorner)) corner->NewCorner = nullptr;
       }
     }
   } forget{ring, corners, object};
