@@ -630,16 +630,33 @@ std::vector<CutSegment*> CutClass::SegmentsAt(const CutPoint* node) const {
 }
 
 void CutClass::JoinSegments() {
-  std::unordered_map<const CutPoint*, std::vector<CutSegment*>> around;
+  // The segments around each node, in list order, gathered in one pass.
+  const std::size_t nodeCount = Nodes.Count();
+  std::vector<std::size_t> start(nodeCount + 1, 0);
+  auto placeOf = [&](const CutPoint* node) -> long { return Nodes.PlaceOf(node); };
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
-    around[s->Start].push_back(s);
-    if (s->End != s->Start) around[s->End].push_back(s);
+    const long a = placeOf(s->Start);
+    const long b = placeOf(s->End);
+    if (a >= 0) ++start[static_cast<std::size_t>(a) + 1];
+    if (b >= 0 && b != a) ++start[static_cast<std::size_t>(b) + 1];
   }
-  for (std::size_t n = 0; n < Nodes.Count(); ++n) {
+  for (std::size_t i = 1; i <= nodeCount; ++i) start[i] += start[i - 1];
+  std::vector<CutSegment*> around(start[nodeCount]);
+  {
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
+      const long a = placeOf(s->Start);
+      const long b = placeOf(s->End);
+      if (a >= 0) around[fill[static_cast<std::size_t>(a)]++] = s;
+      if (b >= 0 && b != a) around[fill[static_cast<std::size_t>(b)]++] = s;
+    }
+  }
+  std::vector<CutSegment*> list;
+  for (std::size_t n = 0; n < nodeCount; ++n) {
     const CutPoint* node = Nodes.At(n);
-    auto it = around.find(node);
-    if (it == around.end()) continue;
-    std::vector<CutSegment*>& list = it->second;
+    if (start[n] == start[n + 1]) continue;
+    list.assign(around.begin() + static_cast<std::ptrdiff_t>(start[n]),
+                around.begin() + static_cast<std::ptrdiff_t>(start[n + 1]));
     SortByDirection(node, list);
     std::uint8_t origins = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -57,6 +57,12 @@ class CutPointList {
   CutPoint* At(std::size_t i) const { return &nodes_[i]->point; }
   // 0-based position, -1 when absent.
   long IndexOf(const CutPoint* node) const;
+  // The same for a node known to come from some node list, answered without a walk.
+  long PlaceOf(const CutPoint* node) const {
+    const Record* record = RecordOf(node);
+    return record->order < nodes_.size() && nodes_[record->order].get() == record ? static_cast<long>(record->order)
+                                                                                 : -1;
+  }
 
  private:
   struct CellKey {
