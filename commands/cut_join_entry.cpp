@@ -153,45 +153,51 @@ CutJoinOutcome CutJoinObjects(DrawingData& drawing, ObjectClass* first, ObjectCl
   if (engine.Results.empty())
     return Refused(CutJoinStatus::kNoResult, cut ? kCutLeavesNothing : kJoinLeavesNothing);
 
-  engine.FindIntersections(a, b);
   const bool recording = host.IsRecording();
   CutCornerList corners;
   std::vector<ObjectClass*> results;
-  for (const auto& contour : engine.Results) {
-    std::unique_ptr<ObjectClass> object = ObjectOfContour(*contour);
-    if (prepared.Extended()) prepared.DropExtensionPoints(object.get());
-    if (!object->RemoveDuplicatePoints()) continue;
-    object->CopyAttributes(*a);
-    CutClass::RefitArcs(object.get(), a, &corners, recording);
-    CutClass::RefitArcs(object.get(), b, &corners, recording);
-    ObjectClass* placed = object.release();
-    drawing.MoveObjectBefore(placed, a);
-    engine.NamePointsFromIntersections(placed);
-    engine.CopyPointAttributes(placed, a, b);
-    for (const auto& corner : corners) {
-      if (!corner->NewCorner || !corner->ArcCorner) continue;
-      const PointType type = corner->NewCorner->type;
-      corner->NewCorner->CopyAttributes(*corner->ArcCorner);
-      corner->NewCorner->type = type;
+  pYamlStringList record;
+  try {
+    engine.FindIntersections(a, b);
+    for (const auto& contour : engine.Results) {
+      std::unique_ptr<ObjectClass> object = ObjectOfContour(*contour);
+      if (prepared.Extended()) prepared.DropExtensionPoints(object.get());
+      if (!object->RemoveDuplicatePoints()) continue;
+      object->CopyAttributes(*a);
+      CutClass::RefitArcs(object.get(), a, &corners, recording);
+      CutClass::RefitArcs(object.get(), b, &corners, recording);
+      ObjectClass* placed = object.release();
+      drawing.MoveObjectBefore(placed, a);
+      results.push_back(placed);
+      engine.NamePointsFromIntersections(placed);
+      engine.CopyPointAttributes(placed, a, b);
+      for (const auto& corner : corners) {
+        if (!corner->NewCorner || !corner->ArcCorner) continue;
+        const PointType type = corner->NewCorner->type;
+        corner->NewCorner->CopyAttributes(*corner->ArcCorner);
+        corner->NewCorner->type = type;
+      }
+      engine.GradeCrossingPoints(placed, a);
     }
-    engine.GradeCrossingPoints(placed, a);
-    results.push_back(placed);
+    if (results.empty()) return Refused(CutJoinStatus::kNoResult, cut ? kCutLeavesNothing : kJoinLeavesNothing);
+    if (recording) {
+      record = NewYamlStringList();
+      record->AddKeyList("Intersections", IntersectionsToYaml(engine.Intersections));
+      auto cutObjects = NewYamlStringList();
+      for (auto it = results.rbegin(); it != results.rend(); ++it) {
+        auto item = NewYamlStringList();
+        item->AddKeyList("Points", CutPointsToYaml(engine, *it, b, a, corners));
+        cutObjects->AddSequenceList(item);
+      }
+      record->AddKeyList("Cut Objects", cutObjects);
+    }
+  } catch (const std::exception& error) {
+    // Nothing is half done: the results placed so far go, the sources stay.
+    for (ObjectClass* placed : results) drawing.DeleteObject(placed);
+    return Refused(CutJoinStatus::kFailed, error.what());
   }
-  if (results.empty()) return Refused(CutJoinStatus::kNoResult, cut ? kCutLeavesNothing : kJoinLeavesNothing);
   prepared.Keep();
 
-  pYamlStringList record;
-  if (recording) {
-    record = NewYamlStringList();
-    record->AddKeyList("Intersections", IntersectionsToYaml(engine.Intersections));
-    auto cutObjects = NewYamlStringList();
-    for (auto it = results.rbegin(); it != results.rend(); ++it) {
-      auto item = NewYamlStringList();
-      item->AddKeyList("Points", CutPointsToYaml(engine, *it, b, a, corners));
-      cutObjects->AddSequenceList(item);
-    }
-    record->AddKeyList("Cut Objects", cutObjects);
-  }
   host.DeleteSource(drawing, a, 1);
   if (!cut) host.DeleteSource(drawing, b, 2);
   host.NumberEndPositions();

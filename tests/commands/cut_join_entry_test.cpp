@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,23 @@ TEST(CutJoinEntry, RefusalsLeaveTheDrawingAsItWas) {
       was = was->Next();
     }
   }
+}
+
+TEST(CutJoinEntry, AFailureOnTheWayRestoresTheDrawingAndGivesItsText) {
+  class FailingHost : public CutJoinHost {
+    void NumberStartPositions() override { throw std::runtime_error("numbering failed"); }
+  };
+  ScopedCurrentDrawing drawing;
+  ObjectClass* piece = Square(*drawing);
+  ObjectClass* line = Add(*drawing, {{2, -1, 'L'}, {2, 5, 'L'}});
+  FailingHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  EXPECT_EQ(outcome.status, CutJoinStatus::kFailed);
+  EXPECT_EQ(outcome.message, "numbering failed");
+  EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(piece, line));
+  EXPECT_EQ(testsupport::TypesOf(line), "LL");
+  EXPECT_EQ(line->PointCount(), 2);
+  EXPECT_TRUE(IntersectionReports.Items().empty());
 }
 
 TEST(CutJoinEntry, ContoursDropOnlyPointsCloseToThePointKept) {
