@@ -216,18 +216,31 @@ TEST(CutJoinEntry, RefitWithoutACornerListRestoresADecurvedOutline) {
 
 TEST(CutJoinEntry, JoinReplacesBothPiecesWithTheirUnion) {
   ScopedCurrentDrawing drawing;
-  ObjectClass* first = Square(*drawing);
+  ObjectClass* first = Square(*drawing);  // counter-clockwise, as the union comes out
   first->layer = 7;
-  ObjectClass* second = Add(*drawing, {{2, 2, 'L', "W"}, {6, 2, 'L'}, {6, 6, 'L'}, {2, 6, 'L'}});
+  first->FirstPoint()->SetNotch(1);
+  first->FirstPoint()->NotchDir = true;
+  // Clockwise: its notch side turns over in the counter-clockwise union.
+  ObjectClass* second = Add(*drawing, {{2, 2, 'L'}, {2, 6, 'L'}, {6, 6, 'L', "W"}, {6, 2, 'L'}});
+  PointNear(second, 6, 6)->SetNotch(2);
   second->layer = 3;
   CutJoinHost host;
   const CutJoinOutcome outcome = CutJoinObjects(*drawing, first, second, false, host);
   ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
   ASSERT_EQ(outcome.results.size(), 1u);
-  EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(outcome.results[0]));
-  EXPECT_NEAR(std::fabs(SignedArea(outcome.results[0])), 28.0, 1e-9);
-  EXPECT_EQ(outcome.results[0]->layer, 7);
-  EXPECT_NE(PointNear(outcome.results[0], 6, 6), nullptr);
+  const ObjectClass* joined = outcome.results[0];
+  EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(joined));
+  EXPECT_NEAR(SignedArea(joined), -28.0, 1e-9);
+  EXPECT_EQ(joined->layer, 7);
+  const PointClass* fromFirst = PointNear(joined, 0, 0);
+  ASSERT_NE(fromFirst, nullptr);
+  EXPECT_EQ(fromFirst->GetNotch(), 1);
+  EXPECT_TRUE(fromFirst->NotchDir);
+  const PointClass* fromSecond = PointNear(joined, 6, 6);
+  ASSERT_NE(fromSecond, nullptr);
+  EXPECT_EQ(fromSecond->Name(), "W");
+  EXPECT_EQ(fromSecond->GetNotch(), 2);
+  EXPECT_TRUE(fromSecond->NotchDir);
 }
 
 TEST(CutJoinEntry, RefusalsLeaveTheDrawingAsItWas) {
