@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 #include <vector>
 
 #include "commands/cut_join_engine.h"
-#include "commands/cut_join_nearest.h"
+#include "commands/cut_join_nearest_cache.h"
 #include "model/areas.h"
 #include "model/intersections.h"
 #include "model/nearest.h"
@@ -177,14 +176,12 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
   }
 }
 
-void CutClass::NamePointsFromIntersections(ObjectClass* object) {
-  if (Intersections.empty()) return;
-  // An entry's distance is the least over the points it measures to, so the nearest
-  // entry is the one owning the nearest of all those points (the first entry in list
-  // order among equals).
-  NearestPlaceGrid places;
-  for (std::size_t i = 0; i < Intersections.size(); ++i) {
-    const CutIntersectType& entry = *Intersections[i];
+namespace {
+
+// Every place an entry measures to, numbered by the entry's place in the list.
+void AddEntryPlaces(const std::deque<std::unique_ptr<CutIntersectType>>& entries, NearestPlaceGrid& places) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const CutIntersectType& entry = *entries[i];
     const int id = static_cast<int>(i);
     if (entry.Count > 0) {
       for (int k = 1; k <= std::min(entry.Count, 4); ++k)
@@ -195,6 +192,27 @@ void CutClass::NamePointsFromIntersections(ObjectClass* object) {
     }
   }
   places.Build();
+}
+
+}  // namespace
+
+CutClass::NearestCache& CutClass::Nearest() {
+  if (!nearest_) nearest_ = std::make_unique<NearestCache>();
+  return *nearest_;
+}
+
+void CutClass::NamePointsFromIntersections(ObjectClass* object) {
+  if (Intersections.empty()) return;
+  // An entry's distance is the least over the points it measures to, so the nearest
+  // entry is the one owning the nearest of all those points (the first entry in list
+  // order among equals).
+  NearestCache& cache = Nearest();
+  if (cache.entryCount != Intersections.size()) {
+    cache.entries = NearestPlaceGrid();
+    cache.entryCount = Intersections.size();
+    AddEntryPlaces(Intersections, cache.entries);
+  }
+  const NearestPlaceGrid& places = cache.entries;
   for (PointClass* p : object->Points()) {
     if (p->type == 'C') continue;
     double distance = 0.0;
@@ -223,18 +241,13 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
   for (const auto& entry : Intersections)
     if (entry->Count >= 1 && entry->Count <= 4) crossings.push_back(entry.get());
   // The points of each source by their place in the outline.
-  std::vector<const PointClass*> pointsOfA;
-  std::vector<const PointClass*> pointsOfB;
-  NearestPlaceGrid gridOfA;
-  NearestPlaceGrid gridOfB;
-  for (auto [source, points, grid] : {std::tuple{a, &pointsOfA, &gridOfA}, std::tuple{b, &pointsOfB, &gridOfB}}) {
-    if (!source) continue;
-    for (const PointClass* q : source->Points()) {
-      grid->Add(q->x, q->y, static_cast<int>(points->size()));
-      points->push_back(q);
-    }
-    grid->Build();
-  }
+  NearestCache& cache = Nearest();
+  cache.first.Make(a);
+  cache.second.Make(b);
+  const std::vector<const PointClass*>& pointsOfA = cache.first.points;
+  const std::vector<const PointClass*>& pointsOfB = cache.second.points;
+  const NearestPlaceGrid& gridOfA = cache.first.grid;
+  const NearestPlaceGrid& gridOfB = cache.second.grid;
   std::vector<int> near;
   for (PointClass* p : object->Points()) {
     const PointClass* chosen = nullptr;

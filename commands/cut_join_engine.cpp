@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "commands/cut_join_crossings.h"
+#include "commands/cut_join_nearest_cache.h"
 #include "model/intersections.h"
 #include "model/tolerance.h"
 

@@ -331,6 +331,11 @@ class CutClass {
 
   bool inputsMeet_ = false;
   std::size_t splits_ = 0;
+  // The searches over the crossing entries and the source points, made once for
+  // all the results of an operation (cut_join_crossings.cpp).
+  struct NearestCache;
+  std::unique_ptr<NearestCache> nearest_;
+  NearestCache& Nearest();
 };
 
 // A self-crossing contour becomes the outline of everything it encloses, a simple
