@@ -51,22 +51,41 @@ CutPointList::CellKey CutPointList::KeyOf(double x, double y) {
   return {static_cast<std::int64_t>(std::floor(x / kNodeCell)), static_cast<std::int64_t>(std::floor(y / kNodeCell))};
 }
 
+CutPointList::Record*& CutPointList::CellTable::HeadOf(const CellKey& key) {
+  if (2 * (used_ + 1) > entries_.size()) {
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(std::max<std::size_t>(16, 2 * old.size()), Entry());
+    for (const Entry& entry : old) {
+      if (!entry.used) continue;
+      std::size_t i = Home(entry.key);
+      while (entries_[i].used) i = (i + 1) & (entries_.size() - 1);
+      entries_[i] = entry;
+    }
+  }
+  std::size_t i = Home(key);
+  while (entries_[i].used && !(entries_[i].key == key)) i = (i + 1) & (entries_.size() - 1);
+  if (!entries_[i].used) {
+    entries_[i].used = true;
+    entries_[i].key = key;
+    entries_[i].head = nullptr;
+    ++used_;
+  }
+  return entries_[i].head;
+}
+
 void CutPointList::IndexNode(Record* record) {
-  Record*& head = cells_[KeyOf(record->point.X, record->point.Y)];
+  Record*& head = cells_.HeadOf(KeyOf(record->point.X, record->point.Y));
   record->nextInCell = head;
   head = record;
 }
 
 void CutPointList::UnindexNode(Record* record) {
-  auto it = cells_.find(KeyOf(record->point.X, record->point.Y));
-  if (it == cells_.end()) return;
-  for (Record** link = &it->second; *link; link = &(*link)->nextInCell) {
+  for (Record** link = &cells_.HeadOf(KeyOf(record->point.X, record->point.Y)); *link; link = &(*link)->nextInCell) {
     if (*link == record) {
       *link = record->nextInCell;
       break;
     }
   }
-  if (!it->second) cells_.erase(it);
   record->nextInCell = nullptr;
 }
 
@@ -84,9 +103,7 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
   Record* best = nullptr;
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
-      auto it = cells_.find({i, j});
-      if (it == cells_.end()) continue;
-      for (Record* record = it->second; record; record = record->nextInCell) {
+      for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
         if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
@@ -116,7 +133,7 @@ void CutPointList::MoveFrom(CutPointList& source, bool remove) {
   }
   (void)remove;  // the nodes move in any case: a node has one owner
   source.nodes_.clear();
-  source.cells_.clear();
+  source.cells_.Clear();
 }
 
 void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes) {

@@ -88,8 +88,39 @@ class CutPointList {
   void UnindexNode(Record* record);
   void Renumber();
 
+  // The first node of each cell by the cell's key: open addressing, doubled when half
+  // full; a cell whose nodes all left keeps its key with no node.
+  class CellTable {
+   public:
+    // The first node of the cell, null when it has none.
+    Record* Head(const CellKey& key) const {
+      if (entries_.empty()) return nullptr;
+      for (std::size_t i = Home(key);; i = (i + 1) & (entries_.size() - 1)) {
+        const Entry& entry = entries_[i];
+        if (!entry.used) return nullptr;
+        if (entry.key == key) return entry.head;
+      }
+    }
+    // The holder of the cell's first node, made when the key is new.
+    Record*& HeadOf(const CellKey& key);
+    void Clear() {
+      entries_.clear();
+      used_ = 0;
+    }
+
+   private:
+    struct Entry {
+      CellKey key{0, 0};
+      Record* head = nullptr;
+      bool used = false;
+    };
+    std::size_t Home(const CellKey& key) const { return CellHash()(key) & (entries_.size() - 1); }
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
+  };
+
   std::vector<std::unique_ptr<Record>> nodes_;
-  std::unordered_map<CellKey, Record*, CellHash> cells_;
+  CellTable cells_;
 };
 
 // A contour: points in outline order; a closed contour repeats its first point last.
