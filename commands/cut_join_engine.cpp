@@ -261,42 +261,61 @@ void CutSegmentList::Clear() {
 
 class SegmentGrid {
  public:
+  // A grid of about one cell per segment over the box of all segments; the segments
+  // present now are filed once in one array, pieces added later in lists per cell.
   explicit SegmentGrid(const CutSegmentList& segments) {
-    double left = 0, right = 0, bottom = 0, top = 0;
     bool any = false;
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
       for (const CutPoint* p : {s->Start, s->End}) {
         if (!any) {
-          left = right = p->X;
-          bottom = top = p->Y;
+          left_ = right_ = p->X;
+          bottom_ = top_ = p->Y;
           any = true;
         }
-        left = std::min(left, p->X);
-        right = std::max(right, p->X);
-        bottom = std::min(bottom, p->Y);
-        top = std::max(top, p->Y);
+        left_ = std::min(left_, p->X);
+        right_ = std::max(right_, p->X);
+        bottom_ = std::min(bottom_, p->Y);
+        top_ = std::max(top_, p->Y);
       }
     }
     const double n = static_cast<double>(std::max<std::size_t>(segments.Count(), 1));
-    const double w = right - left;
-    const double h = top - bottom;
+    const double w = right_ - left_;
+    const double h = top_ - bottom_;
     cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-6});
-    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) Insert(s);
+    columns_ = static_cast<std::int64_t>(w / cell_) + 1;
+    rows_ = static_cast<std::int64_t>(h / cell_) + 1;
+    const std::size_t cells = static_cast<std::size_t>(columns_ * rows_);
+    start_.assign(cells + 1, 0);
+    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
+      const Range r = RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
+    }
+    for (std::size_t k = 1; k <= cells; ++k) start_[k] += start_[k - 1];
+    filed_.assign(start_[cells], nullptr);
+    std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
+      const Range r = RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
+    }
+    added_.resize(cells);
   }
 
   void Insert(CutSegment* s) {
-    Range r = RangeOf(s);
+    const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i)
-      for (std::int64_t j = r.y0; j <= r.y1; ++j) cells_[Key(i, j)].push_back(s);
+      for (std::int64_t j = r.y0; j <= r.y1; ++j) added_[Index(i, j)].push_back(s);
   }
 
   void Erase(CutSegment* s) {
-    Range r = RangeOf(s);
+    const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
-        auto it = cells_.find(Key(i, j));
-        if (it == cells_.end()) continue;
-        auto& v = it->second;
+        const std::size_t k = Index(i, j);
+        for (std::size_t f = start_[k]; f < start_[k + 1]; ++f)
+          if (filed_[f] == s) filed_[f] = nullptr;
+        auto& v = added_[k];
         auto pos = std::find(v.begin(), v.end(), s);
         if (pos != v.end()) {
           *pos = v.back();
@@ -310,17 +329,17 @@ class SegmentGrid {
   void Candidates(CutSegment* s, std::vector<CutSegment*>& out) {
     out.clear();
     ++stamp_;
-    Range r = RangeOf(s);
+    const Range r = RangeOf(s);
+    auto consider = [&](CutSegment* t) {
+      if (!t || t->stamp_ == stamp_) return;
+      t->stamp_ = stamp_;
+      if (CutSegmentList::IsAfter(t, s) && BoxesMeet(s, t)) out.push_back(t);
+    };
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
-        auto it = cells_.find(Key(i, j));
-        if (it == cells_.end()) continue;
-        for (CutSegment* t : it->second) {
-          if (t->stamp_ == stamp_) continue;
-          t->stamp_ = stamp_;
-          if (!CutSegmentList::IsAfter(t, s) || !BoxesMeet(s, t)) continue;
-          out.push_back(t);
-        }
+        const std::size_t k = Index(i, j);
+        for (std::size_t f = start_[k]; f < start_[k + 1]; ++f) consider(filed_[f]);
+        for (CutSegment* t : added_[k]) consider(t);
       }
     }
     std::sort(out.begin(), out.end(),
@@ -340,20 +359,30 @@ class SegmentGrid {
     return tl <= sr + Slack(sr, tl) && sl <= tr + Slack(sl, tr) && tb <= st + Slack(st, tb) &&
            sb <= tt + Slack(sb, tt);
   }
+  // The cells the segment's box (with a hair of slack) covers; a box beyond the grid
+  // lands in its border cells.
   Range RangeOf(const CutSegment* s) const {
     const double l = std::min(s->Start->X, s->End->X), r = std::max(s->Start->X, s->End->X);
     const double b = std::min(s->Start->Y, s->End->Y), t = std::max(s->Start->Y, s->End->Y);
     const double sx = Slack(l, r), sy = Slack(b, t);
-    return {Cell(l - sx), Cell(r + sx), Cell(b - sy), Cell(t + sy)};
+    return {Column(l - sx), Column(r + sx), Row(b - sy), Row(t + sy)};
   }
-  std::int64_t Cell(double v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
-  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
-    return (static_cast<std::uint64_t>(i) << 32) ^ static_cast<std::uint64_t>(j & 0xFFFFFFFF);
+  std::int64_t Column(double x) const {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - left_) / cell_)), 0, columns_ - 1);
   }
+  std::int64_t Row(double y) const {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((y - bottom_) / cell_)), 0, rows_ - 1);
+  }
+  std::size_t Index(std::int64_t i, std::int64_t j) const { return static_cast<std::size_t>(j * columns_ + i); }
 
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   double cell_ = 1.0;
+  std::int64_t columns_ = 1;
+  std::int64_t rows_ = 1;
   std::uint64_t stamp_ = 0;
-  std::unordered_map<std::uint64_t, std::vector<CutSegment*>> cells_;
+  std::vector<std::size_t> start_;
+  std::vector<CutSegment*> filed_;
+  std::vector<std::vector<CutSegment*>> added_;
 };
 
 // ---- The engine ----
