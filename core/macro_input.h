@@ -28,7 +28,7 @@ enum PassKind : int {
 struct PassToFuncType {
   double X = 0.0;  // the value, or x
   double Y = 0.0;
-  AnsiString Text;
+  AnsiString Text{};
   SelectType* Selection = nullptr;  // the tool whose items a selection step takes over
   int Kind = PassValue;
 };

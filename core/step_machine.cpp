@@ -364,6 +364,9 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
           }
           return end(true);
         case eaGoOn:
+          // The handler chose to go on: the error is dealt with, and the next step
+          // must not take it for an error of its own.
+          c->ErrorFlag = false;
           break;
         default:
           // Ends without clean-up and without records.

@@ -61,6 +61,7 @@ class StepTest : public ::testing::Test {
   void Run(const std::string& name) { system.RunCommand(name, false); }
   // The events PROBE received, in order ("Start", "Moving1 2,3", "Input1 2,3" ...).
   const std::vector<std::string>& Events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
   // Positions of the pane line in order; -1 when absent.
   int PaneIndex(const std::string& line, int from = 0) const;
   // The POLY outline's points as "x,y,T" texts.
