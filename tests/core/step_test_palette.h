@@ -49,7 +49,7 @@ class LogSpy : public CommandLog {
 };
 
 class StepTest : public ::testing::Test {
- protected:
+ public:
   StepTest();
   ~StepTest() override;
 
