@@ -112,6 +112,7 @@ class SelectSegment : public SelectOneSegment {
   void SelectItem(ObjectClass* object, PointClass* point) override;
   bool GroupLockTest() override { return false; }
   bool Next(ObjectClass*& object, PointClass*& point, bool raw) override;
+  void ResetIteration() override;
   void OnInput(double x, double y, char key) override;
   void OnRightButton(bool quickMenu) override;
   void Finish() override;
@@ -142,7 +143,6 @@ class SelectSegment : public SelectOneSegment {
   bool forwardCrossesOpen_ = false;
   bool backwardCrossesOpen_ = false;
   bool firstPass_ = true;
-  FuncOptions filterCopy_;
   std::unique_ptr<SelectOnePoint> startTool_;
   std::unique_ptr<SelectOnePoint> endTool_;
 };

@@ -157,6 +157,8 @@ class SelectType {
   // the end. Unless raw, an item whose object has a decurved copy is given as the
   // copy and the copy's point at the item point's place (null when none is there).
   virtual bool Next(ObjectClass*& object, PointClass*& point, bool raw);
+  // Drops an unfinished iteration, so that the next Next starts at the front.
+  virtual void ResetIteration();
   virtual bool IsPointTool();
   // Draws the highlight of every item again.
   virtual void RedrawHighlights();
@@ -191,6 +193,8 @@ class SelectType {
   bool HoldsItem(const SelectType* tool, ObjectClass* object, PointClass* point);
   // The item's position in Items, or -1.
   int FindItem(ObjectClass* object, PointClass* point) const;
+  // Takes the item at the position out of Items, keeping a running iteration in step.
+  void RemoveItemAt(int index);
   // Status text through the selection service.
   static void Status(const char* text);
   static void Prompt(const char* text);
