@@ -540,7 +540,8 @@ void SelectSegment::BuildRun() {
     PointClass* b = EndVertex;
     if (b->type == 'C') b = Direction(object, b);
     PointClass* p = StartVertex;
-    for (int steps = StepLimit(object); steps > 0; --steps) {
+    // A run that ends where it starts is its start vertex alone, not the whole ring.
+    for (int steps = p == b ? 0 : StepLimit(object); steps > 0; --steps) {
       p = Direction(object, p);
       if (!p || p == b) break;
       if (p->type != 'C') Toggle(object, true, p, 0, true);

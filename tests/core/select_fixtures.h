@@ -93,8 +93,11 @@ class ScreenSelection : public testsupport::FakeSelectionService {
   ScreenSelection() : previous_(SelectionService) { SelectionService = this; }
   ~ScreenSelection() override { SelectionService = previous_; }
 
+  // Each drawing starts from the same pen, whatever the one before left behind.
   void DrawPointMarks(PointClass* point, ObjectClass* object) override {
     FakeSelectionService::DrawPointMarks(point, object);
+    screen.SetLineStyle(0);
+    screen.SetLineWidth(1);
     screen.DrawPointMarks(point, object, 0);
   }
   void DrawHighlighted(ObjectClass* object, PointClass* point, int mode) override {
