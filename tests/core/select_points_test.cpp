@@ -262,6 +262,26 @@ TEST_F(SelectPointsTest, OneSegmentMovesItsPickAndKeepsItOnEmptySpace) {
   EXPECT_EQ(PointAt(piece, 0)->HighlightFlags & DrawFlags::kHighlightMask, 0u);
 }
 
+TEST_F(SelectPointsTest, PlaidToolsPickAndDeletePlaidPoints) {
+  ObjectClass* piece = AddPiece("A", "LLLL", {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  PointClass* near = piece->AddPlaidPoint(1, 1);
+  PointClass* far = piece->AddPlaidPoint(3, 3);
+  SelectOnePlaid one(FuncOptions{});
+  Click(one, 2.9, 3.2);
+  Click(one, 0.9, 1.2);
+  ASSERT_EQ(one.Items.size(), 1u);
+  EXPECT_EQ(one.Items.front().point, near) << "the pick moved to the nearer plaid point";
+  auto* many = new SelectPlaid(FuncOptions{});
+  Click(*many, 2.9, 3.2);
+  Click(*many, 0.9, 1.2);
+  ASSERT_EQ(many->Items.size(), 2u);
+  EXPECT_EQ(many->Items.back().point, far);
+  one.UnselectAll(false, false);
+  many->DeleteSelected();  // deletes the tool too
+  EXPECT_TRUE(piece->PlaidPoints().IsEmpty());
+  EXPECT_EQ(piece->PointCount(), 4);
+}
+
 TEST_F(SelectPointsTest, DeletingPointsOfAnOpenOutlineKeepsItOpen) {
   ObjectClass* piece = AddPiece("A", "LLLLO", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 8}});
   auto* tool = new SelectPoint(FuncOptions{});

@@ -175,4 +175,22 @@ TEST_F(SelectTypeTest, UnpickingEverythingClearsTheConstructionFlag) {
   EXPECT_EQ(a->HighlightFlags, 0u);
 }
 
+// A macro hands over another tool's items: object tools widen them to their groups,
+// point tools take every point of an item without one, a tool with items takes none.
+TEST_F(SelectTypeTest, AMacroSelectionIsTakenOverOnlyByAnEmptyTool) {
+  AddTwoSquares();
+  a->SetGroupId(drawing->NewGroup());
+  b->SetGroupId(a->groupId);
+  const SelectItems handed = {{a, nullptr}};
+  SelectObj objects(FuncOptions{});
+  objects.Preselect(handed);
+  EXPECT_EQ(objects.SelectedObjects(), (std::vector<ObjectClass*>{a, b}));
+  SelectPoint points(FuncOptions{});
+  points.Preselect(handed);
+  EXPECT_EQ(points.Items.size(), 4u);
+  points.Preselect({{b, PointAt(b, 1)}});
+  EXPECT_EQ(points.Items.size(), 4u) << "a tool with items keeps them";
+  EXPECT_TRUE(services.selection.drawn.empty()) << "taken over without drawing";
+}
+
 }  // namespace
