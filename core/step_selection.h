@@ -33,7 +33,7 @@ void Finish(SelectType* tool);
 void SetNoConfirm(SelectType* tool);
 void DeleteSnapshot(BackupType* snapshot);
 // The private end-point snap of the object-information panel, made on first use
-// and kept for the program's life; null when no such snap mode is built.
+// and kept for the program's life.
 SnapType* ObjectInfoSnap();
 
 }  // namespace step_selection

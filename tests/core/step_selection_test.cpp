@@ -1,6 +1,4 @@
 // The step machine's selection steps, driven as a user and as a macro drives them.
-// They need the selection tools, which are built beside the machine.
-#if __has_include("core/select_type.h")
 #include "core/select_type.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +78,3 @@ TEST_F(StepSelectionTest, AMacroHandsOverItsSelectionAndPoint) {
 }
 
 }  // namespace
-#endif
