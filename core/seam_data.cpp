@@ -20,6 +20,9 @@
 
 namespace {
 
+// The sine of the angle below which two lines count as parallel.
+constexpr double kParallelSine = 1e-9;
+
 bool Contains(const std::vector<PointClass*>& points, const PointClass* p) {
   return std::find(points.begin(), points.end(), p) != points.end();
 }
@@ -436,8 +439,11 @@ void SeamData::CurvedFacing(bool& error) {
 
   // The inner edge: one curve from c with its corner where the two lines meet. Lines
   // that never meet leave no corner to build the curve on.
+  // Lines whose directions agree to rounding are parallel: they would "meet" at a
+  // point far off in the drawing.
   PointClass k;
-  if (!IntersectInfiniteLinesPt(c, cAcross, e, eAcross, k)) {
+  const double across = std::sin(PointAngle(c, cAcross) - PointAngle(e, eAcross));
+  if (std::fabs(across) < kParallelSine || !IntersectInfiniteLinesPt(c, cAcross, e, eAcross, k)) {
     SystemObject->PrintLine("Facing ends are parallel: no corner for the facing's curve");
     DropPiece();
     error = true;
