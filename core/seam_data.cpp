@@ -298,11 +298,14 @@ void SeamData::StraightFacing(bool& error) {
   // width from the run's end instead of at the offset corner.
   PointClass* before = StepBack(source, start);
   PointClass* h = piece->FirstPoint();
+  bool startMoved = false;
+  bool endMoved = false;
   if (DirectionsDiffer(*start, *before, *h, *h->Next())) {
     PointClass found;
     if (PointAtDistanceFrom(source, *start, width, Midpoint(*start, *before), found)) {
       h->x = found.x;
       h->y = found.y;
+      startMoved = true;
     }
   }
   PointClass* after = WalkDirection(source, end);
@@ -312,12 +315,14 @@ void SeamData::StraightFacing(bool& error) {
     if (PointAtDistanceFrom(source, *end, width, Midpoint(*end, *after), found)) {
       t->x = found.x;
       t->y = found.y;
+      endMoved = true;
     }
   }
-  CloseFacing(source, start, end);
+  CloseFacing(source, start, end, startMoved, endMoved);
 }
 
-void SeamData::CloseFacing(ObjectClass* source, PointClass* start, PointClass* end) {
+void SeamData::CloseFacing(ObjectClass* source, PointClass* start, PointClass* end, bool startOnOutline,
+                           bool endOnOutline) {
   ObjectClass* piece = Piece();
   PointClass* startOffset = piece->FirstPoint();
   PointClass* endOffset = piece->LastPoint();
@@ -356,8 +361,8 @@ void SeamData::CloseFacing(ObjectClass* source, PointClass* start, PointClass* e
       GiveEndItsCorner(piece, sourceCopy, *offsetEnd, source, corner);
     }
   };
-  if (before && before->type == 'C' && startCopy) cornerAt(startOffset, startCopy, before);
-  if (after && after->type == 'C' && endCopy) cornerAt(endOffset, endCopy, after);
+  if (startOnOutline && before && before->type == 'C' && startCopy) cornerAt(startOffset, startCopy, before);
+  if (endOnOutline && after && after->type == 'C' && endCopy) cornerAt(endOffset, endCopy, after);
   for (PointClass* q : piece->Points()) {
     if (q->type == 'O') q->type = 'L';
   }
@@ -409,7 +414,7 @@ void SeamData::CurvedFacing(bool& error) {
   // perpendicular to the outline there.
   PointClass* before = StepBack(source, start);
   PointClass c;
-  PointAtDistanceFrom(source, *start, w1, Midpoint(*start, *before), c);
+  const bool startOnOutline = PointAtDistanceFrom(source, *start, w1, Midpoint(*start, *before), c);
   PointClass cAcross;
   PolarPointTo(c.x, c.y, 1.0, PointAngle(*start, *before) + std::numbers::pi / 2, cAcross);
 
@@ -431,7 +436,7 @@ void SeamData::CurvedFacing(bool& error) {
     }
   }
   PointClass e;
-  PointAtDistanceFrom(source, *end, w2, Midpoint(*end, *after), e);
+  bool endOnOutline = PointAtDistanceFrom(source, *end, w2, Midpoint(*end, *after), e);
   PointClass eAcross;
   PolarPointTo(e.x, e.y, 1.0, PointAngle(*end, *after) + std::numbers::pi / 2, eAcross);
 
@@ -467,11 +472,12 @@ void SeamData::CurvedFacing(bool& error) {
       piece->AddPoint(e.x, e.y, 'L');
     } else {
       end = originalEnd;
+      endOnOutline = false;
     }
   } else {
     piece->LastPoint()->x = e.x;
     piece->LastPoint()->y = e.y;
   }
-  CloseFacing(source, start, end);
+  CloseFacing(source, start, end, startOnOutline, endOnOutline);
   MatchSharedXarcCorners(source, piece);
 }

@@ -72,9 +72,11 @@ class SeamData {
   // the first offset vertex at `first`, every later one at `later`.
   void OffsetRun(ObjectClass* source, PointClass* start, PointClass* end, const std::vector<PointClass*>& picked,
                  double first, double later);
-  // Closes a facing with the source run itself and gives the ends on curves their
-  // own corners.
-  void CloseFacing(ObjectClass* source, PointClass* start, PointClass* end);
+  // Closes a facing with the source run itself. A facing end that lies on a curve
+  // of the source (startOnOutline, endOnOutline) gets a corner of its own, so that
+  // the edge from it to the run's end follows that curve.
+  void CloseFacing(ObjectClass* source, PointClass* start, PointClass* end, bool startOnOutline,
+                   bool endOnOutline);
   // Takes a half-made piece out of the drawing again.
   void DropPiece();
   PointClass* StepBack(const ObjectClass* source, const PointClass* point) const;

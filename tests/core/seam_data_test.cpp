@@ -277,6 +277,44 @@ TEST_F(SeamTest, AStraightFacingEndMovesOntoTheOutlineOnlyBetween45And135Degrees
   }
 }
 
+TEST_F(SeamTest, AStraightFacingEndingOnACurveFollowsItWithACornerOfItsOwn) {
+  // The outline leaves the run's right end up a curve: (10, 0) X, (10, 4) C, (6, 8).
+  const Points outline = {{0, 0}, {10, 0}, {10, 4}, {6, 8}, {0, 8}};
+  struct Case {
+    bool forwards;
+    std::pair<double, double> s, e;
+  };
+  for (const Case& c : {Case{true, {0, 0}, {10, 0}}, Case{false, {10, 0}, {0, 0}}}) {
+    SCOPED_TRACE(c.forwards);
+    drawing->DeleteAllObjects();
+    first->Items.clear();
+    Run("LXCLL", outline, c.s, c.e, c.forwards);
+    services.dialogs.valueAnswers = {{true, {}, {1.0}}};
+    bool error = false;
+    seam.StraightFacing(error);
+    ASSERT_FALSE(error);
+    // Both ends turn away from the run: one moves up the left edge, the other up
+    // the curve, an inch along the outline from the run's ends.
+    ASSERT_EQ(TypesOf(Piece()), "LLLXC");
+    const PointClass* onCurve = Piece()->FirstPoint();
+    const PointClass* onEdge = Piece()->Points().At(1);
+    EXPECT_NEAR(onEdge->x, 0.0, 1e-9);
+    EXPECT_NEAR(onEdge->y, 1.0, 1e-9);
+    EXPECT_GT(onCurve->y, 0.9);
+    EXPECT_LT(onCurve->y, 1.0);
+    EXPECT_LT(onCurve->x, 10.0);
+    // The closing curve starts at the run's end (10, 0), tangent to the source
+    // curve there, so its corner lies on the vertical through it, below the end.
+    const PointClass* x = Piece()->Points().At(3);
+    const PointClass* corner = Piece()->LastPoint();
+    EXPECT_EQ(x->x, 10.0);
+    EXPECT_EQ(x->y, 0.0);
+    EXPECT_NEAR(corner->x, 10.0, 1e-9);
+    EXPECT_GT(corner->y, 0.0);
+    EXPECT_LT(corner->y, onCurve->y);
+  }
+}
+
 TEST_F(SeamTest, FacingWidthsAreOfferedInDisplayUnitsAndKeptInInches) {
   Run("LLLL", kSquareCcw, {0, 0}, {10, 10}, true);
   const auto offered = [&] { return *services.dialogs.valueNumbers.at(0).second; };
