@@ -426,10 +426,9 @@ void SeamData::CurvedFacing(bool& error) {
   {
     const PointClass* t = piece->LastPoint();
     const PointClass* tPrev = ChainPrevious(piece, t);
-    double ix = 0.0;
-    double iy = 0.0;
+    // Parallel to rounding: offset points carry the rounding of their construction.
     for (int steps = 0; tPrev && steps < source->PointCount(); ++steps) {
-      if (IntersectLines(end->x, end->y, after->x, after->y, tPrev->x, tPrev->y, t->x, t->y, false, ix, iy)) break;
+      if (std::fabs(std::sin(PointAngle(*end, *after) - PointAngle(*tPrev, *t))) >= kParallelSine) break;
       end = after;
       after = WalkDirection(source, after);
       extended = true;

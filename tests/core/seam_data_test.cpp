@@ -369,6 +369,35 @@ TEST_F(SeamTest, ACurvedFacingBendsItsInnerEdgeRoundTheCornerOfTheEndLines) {
   EXPECT_EQ(services.system.beeps, 0);
 }
 
+TEST_F(SeamTest, ACurvedFacingAlongAStraightEdgeAsksToExtendToItsEnd) {
+  // The run ends at (10, 0) in the middle of the bottom edge, which goes on to (20, 0).
+  const Points outline = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}};
+  struct Case {
+    bool extend;
+    std::string types;
+    Points want;
+  };
+  const Case cases[] = {
+      {true, "LXCLLLLL", {{20, 2}, {10, 2}, {1, 2}, {1, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}}},
+      {false, "XCLLLL", {{10, 2}, {1, 2}, {1, 10}, {0, 10}, {0, 0}, {10, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extend);
+    drawing->DeleteAllObjects();
+    first->Items.clear();
+    services.dialogs.shown.clear();
+    Run("LLLLL", outline, {0, 10}, {10, 0}, true);
+    services.dialogs.valueAnswers = {{true, {}, {1.0, 2.0}}};
+    services.dialogs.yesNoAnswers = {c.extend};
+    bool error = false;
+    seam.CurvedFacing(error);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(services.dialogs.shown.back(), "YesNo Do you want to extend this facing?");
+    EXPECT_EQ(TypesOf(Piece()), c.types);
+    EXPECT_THAT(Positions(Piece()), NearPoints(c.want)) << Print(Positions(Piece()));
+  }
+}
+
 TEST_F(SeamTest, ACurvedFacingCornerOutsideThePieceIsDrawnAfterAWarning) {
   Run("LLLL", {{0, 0}, {10, 0}, {10, 10}, {5, 10}}, {0, 0}, {10, 10}, true);
   services.dialogs.valueAnswers = {{true, {}, {1.0, 1.0}}};
