@@ -66,4 +66,6 @@ struct SystemBuffer {
   double ShowFileGlobalTab = 0.0;  // 0 or 1
   double ShowFilePath = 0.0;       // 0 or 1
   double UseWindowsBrowser = 0.0;  // 0 or 1
+
+  friend bool operator==(const SystemBuffer&, const SystemBuffer&) = default;
 };
