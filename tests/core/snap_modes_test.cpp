@@ -260,8 +260,14 @@ TEST_F(SnapModes, MeasuredDistanceTakesItsFirstClickAsTheReference) {
   services.system.SnapDistance = 3.0;
   SnapTypeMeasuredDist measured(false);
 
-  // Before a reference: vertices only.
-  ExpectSnaps(measured, {{2.8, 0.3, false, 0, 0}, {0.2, 0.1, true, 0, 0, "square", "p0"}});
+  // A curve's corner is no place to measure from.
+  Add("curve", "XCO", {{30, 0}, {30, 10}, {20, 10}});
+
+  // Before a reference: vertices only, and of those only the ones on the outline.
+  ExpectSnaps(measured, {{2.8, 0.3, false, 0, 0},
+                         {0.2, 0.1, true, 0, 0, "square", "p0"},
+                         {30.1, 10.2, false, 0, 0},
+                         {20.1, 10.2, true, 20, 10, "curve", "p2"}});
 
   screen->RawCursorX = 0.2;
   screen->RawCursorY = -0.1;
