@@ -61,3 +61,7 @@ class VesDirType {
   // Whether a file with the extension fits filter choice n of the dialog.
   bool ExtensionMatches(int n, const AnsiString& extension) const;
 };
+
+// True for a name that stays one folder inside the folder it is joined to: no
+// separator ('/' or '\\'), no ".." step, not rooted, no NUL. "" passes (no folder).
+bool IsSingleFolderName(const AnsiString& name);

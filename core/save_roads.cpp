@@ -1,8 +1,172 @@
-// The save roads of the system object.
+// The save roads of the system object: which writer a file goes to (by its
+// extension), the backup copy beside an existing file, the name asked for an
+// unnamed drawing, and the question whether to save a modified drawing before it
+// is replaced.
+//
+// A save either completes or changes nothing the user relies on: the drawing stays
+// modified and keeps its undo history until its file was written, a failed write is
+// reported (the writer's message in an error box) and answers failure, and a name
+// chosen for a save that failed is not kept.
+#include <cstdarg>
+#include <exception>
+
+#include "core/command_log.h"
+#include "core/dialog_abs.h"
+#include "core/prompt_format.h"
 #include "core/system_abstract.h"
+#include "foundation/file_helpers.h"
+#include "foundation/text_helpers.h"
+#include "model/drawing.h"
+#include "model/undo_store.h"
 
-// The writers are chosen once the save roads are built; until then nothing is
-// written and the road reports that it did not save.
-void SystemAbstract::SaveVesFile(const AnsiString& /*path*/) {}
+namespace {
 
-bool SystemAbstract::SaveCurrentFile() { return false; }
+void ReportSaveFailure(const AnsiString& message) {
+  if (DialogService != nullptr) DialogService->ReportError(message);
+}
+
+AnsiString FormatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  AnsiString text = FormatPromptText(format, args);
+  va_end(args);
+  return text;
+}
+
+// Runs a writer hook; an exception escaping it counts as a failed write.
+template <typename Writer, typename... Args>
+bool RunWriter(const Writer& writer, AnsiString& message, const Args&... args) {
+  if (!writer) {
+    message = kNoWriterMessage;
+    return false;
+  }
+  try {
+    return writer(args..., message);
+  } catch (const std::exception& error) {
+    message = error.what();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool SystemAbstract::WriteVesFile(const AnsiString& path) {
+  AddToFileHistory(path);
+  AnsiString message;
+  if (!RunWriter(FileWriters.WritePattern, message, path, ViewOriginX(), ViewOriginY(),
+                 ViewScale())) {
+    ReportSaveFailure(message);
+    return false;
+  }
+  const DrawingData* drawing = CurrentDrawing();
+  if (drawing != nullptr && !drawing->Notes.empty()) {
+    try {
+      WriteTextFile(ChangeExtension(path, "txt"), drawing->Notes);
+    } catch (const std::exception& error) {
+      ReportSaveFailure(error.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+void SystemAbstract::SaveVesFile(const AnsiString& path) { WriteVesFile(path); }
+
+bool SystemAbstract::SaveCurrentFile() {
+  if (PathIsFile(FileName)) MakeBackup(FileName, "bak");
+
+  const AnsiString extension = UpperCaseText(ExtensionOf(FileName));
+  AnsiString message;
+  if (extension == ".HPGL") {
+    if (!RunWriter(FileWriters.WriteHpgl, message, FileName)) {
+      ReportSaveFailure(message);
+      return false;
+    }
+  } else if (extension == ".DXF") {
+    // Cancelling the units question writes nothing and reports nothing.
+    if (ShowDxfOnLoad && DialogService != nullptr &&
+        !DialogService->AskDxfUnits(DxfMode, DxfScale, ShowDxfOnLoad, DxfSaveScript))
+      return false;
+    if (!RunWriter(FileWriters.WriteDxf, message, FileName, DxfScale)) {
+      ReportSaveFailure(message);
+      return false;
+    }
+  } else {
+    if (!WriteVesFile(FileName)) return false;
+    // The file now holds the drawing; the history before it is let go.
+    UndoStore.ClearHistory();
+  }
+
+  if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = false;
+  SetWindowTitle(FileName);
+  return true;
+}
+
+bool SystemAbstract::SaveAs() {
+  if (DialogService == nullptr) return false;
+  const DrawingData* drawing = CurrentDrawing();
+  const AnsiString path =
+      DialogService->AskSaveFile(PatternDialog, drawing ? drawing->Notes : AnsiString(), FileName);
+  if (path.empty()) return false;
+  const AnsiString previous = FileName;
+  SetFileName(path);
+  if (SaveCurrentFile()) return true;
+  SetFileName(previous);
+  return false;
+}
+
+int SystemAbstract::AskSaveModified(bool ask) {
+  const DrawingData* drawing = CurrentDrawing();
+  if (drawing == nullptr || Replaying) return 1;
+  if (drawing->ObjectCount() == 0 && drawing->Symbols.IsEmpty()) return 1;
+  if (ask && !drawing->Modified) return 1;
+
+  if (ask && DialogService != nullptr) {
+    const AnsiString question =
+        FormatText(ChooseFormat("Save File %s?", Translate("Save File %s?")).c_str(),
+                   FileName.c_str());
+    const int answer = DialogService->AskYesNoCancel(question);
+    if (answer == -1) {
+      if (Snap) Snap->Reset();
+      return -1;
+    }
+    if (answer == 0) return 0;
+  }
+
+  const AnsiString previous = FileName;
+  if (FileName == DefaultFileName) {
+    MakeBackup(FileName, "bak");
+    const AnsiString path = DialogService != nullptr
+                                ? DialogService->AskSaveFile(PatternDialog, "Enter a file to save", "")
+                                : AnsiString();
+    if (path.empty()) return 0;
+    SetFileName(path);
+  }
+  // A save that did not happen stops the action that would replace the drawing.
+  if (SaveCurrentFile()) return 1;
+  SetFileName(previous);
+  return -1;
+}
+
+void SystemAbstract::MakeBackup(const AnsiString& path, const AnsiString& extension) {
+  CopyWithExtension(path, extension);
+}
+
+void SystemAbstract::OpenHistoryFile(const AnsiString& path) {
+  if (PathIsFile(path)) {
+    FileToOpen = path;
+    RunCommand("Open", false);
+  } else if (DialogService != nullptr) {
+    DialogService->Inform("File not found", "Vestrel");
+  }
+}
+
+bool SystemAbstract::GetShowFilePath() {
+  return ShowFilePath || (Recorder && Recorder->IsRecording());
+}
+
+bool SystemAbstract::SetShowFilePath(bool on) {
+  const bool recording = Recorder && Recorder->IsRecording();
+  if (!recording) ShowFilePath = on;
+  return recording;
+}

@@ -1,54 +1,41 @@
 #pragma once
-// The writers behind the save road. The core decides which writer runs; the
-// writers themselves belong to the pattern-file, HPGL and DXF subsystems, which
-// define the bodies (and the private parts) declared here.
-#include <memory>
+// The writers behind the save road. The core decides which writer runs (by the
+// file's extension), makes the backup copy and keeps the modified flag and the undo
+// history; the writers themselves belong to other subsystems: the pattern-file
+// writer to the built-in functions, the HPGL and DXF writers to production. Those
+// sit above the core, so the core cannot name their classes; instead each installs
+// a hook here when the program starts (the entry function fills
+// SystemObject->FileWriters), and tests install writers of their own.
+//
+// The production writers fit as they are:
+//   writers.WriteHpgl = [](const AnsiString& path, AnsiString& message) {
+//     HPGLgraphic graphics;
+//     return WriteHpgl(graphics, path, message);
+//   };
+//   writers.WriteDxf = [](const AnsiString& path, double scale, AnsiString& message) {
+//     DXFHolder holder(scale);
+//     return WriteDxf(holder, path, message);
+//   };
+//
+// Every hook writes the current drawing, replaces the target only when the whole
+// file was written, and answers true; or false with a message for the user and the
+// target untouched. An empty hook means the writer is not part of this program.
+#include <functional>
 
 #include "platform/ansi_string.h"
 
-// The pattern-file writer: the whole current drawing as a macro program that
-// rebuilds it and restores the view.
-class SaveFile {
- public:
-  // Opens a text stream on the path, creating or emptying the file; when it cannot
-  // be opened, later writes have no effect.
-  explicit SaveFile(const AnsiString& path);
-  // Closes the stream.
-  ~SaveFile();
-  SaveFile(const SaveFile&) = delete;
-  SaveFile& operator=(const SaveFile&) = delete;
-
-  void WriteDrawing(double viewOriginX, double viewOriginY, double viewScale);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+struct SaveWriters {
+  // The drawing as a pattern file (a macro script that rebuilds it), with the view
+  // given (world x of the left edge, world y of the bottom edge, pixels per inch).
+  std::function<bool(const AnsiString& path, double viewOriginX, double viewOriginY,
+                     double viewScale, AnsiString& message)>
+      WritePattern;
+  // The drawing as an HPGL plot file.
+  std::function<bool(const AnsiString& path, AnsiString& message)> WriteHpgl;
+  // The drawing as a DXF file with `unitsPerInch` DXF units per inch.
+  std::function<bool(const AnsiString& path, double unitsPerInch, AnsiString& message)>
+      WriteDxf;
 };
 
-// The export renderer that records line segments for one HPGL write.
-class HPGLgraphic;
-struct HpglGraphicDeleter {
-  void operator()(HPGLgraphic* renderer) const;
-};
-using HpglGraphicPtr = std::unique_ptr<HPGLgraphic, HpglGraphicDeleter>;
-HpglGraphicPtr NewHpglGraphic();
-// Renders every object of the current drawing through the renderer and writes the
-// segments as HPGL to the file.
-void WriteHpgl(HPGLgraphic& renderer, const AnsiString& path);
-
-// The DXF model of the current drawing. While it lives the drawing's display flags
-// and the screen renderer's mode are changed; the destructor restores both.
-class DXFHolder {
- public:
-  DXFHolder();
-  ~DXFHolder();
-  DXFHolder(const DXFHolder&) = delete;
-  DXFHolder& operator=(const DXFHolder&) = delete;
-
-  struct Impl;
-  Impl* Model() const { return impl_.get(); }
-
- private:
-  std::unique_ptr<Impl> impl_;
-};
-void WriteDxf(DXFHolder& holder, const AnsiString& path);
+// Reported when a save reaches a writer that was not installed.
+inline constexpr const char* kNoWriterMessage = "This program cannot write files of this kind";

@@ -35,6 +35,7 @@
 #include "core/command_log.h"
 #include "core/digit_button.h"
 #include "core/file_kinds.h"
+#include "core/save_writers.h"
 #include "core/snap_type.h"
 #include "core/t_function.h"
 #include "model/current_drawing.h"
@@ -108,6 +109,7 @@ class SystemAbstract {
   AnsiString FileName;          // set through SetFileName
   AnsiString FileToOpen;        // taken by the Open command without asking
   AnsiString PendingMacroFile;  // taken (and cleared) by the next Macro command
+  SaveWriters FileWriters;      // installed at start-up by the subsystems that own them
   bool AskSaveAtClose = true;   // cleared by "-DontSaveOnExit="
   bool Replaying = false;       // a run file is replayed; no save question
   // Set by "-Test", "-Plovis", "-RunFile=" and "-TraceCommand=": lengths are not
@@ -411,6 +413,9 @@ class SystemAbstract {
   // Stores the path as FileName; nothing else.
   void SetFileName(const AnsiString& path) { FileName = path; }
   bool SaveAs();
+  // SaveVesFile with its outcome: false, after the user was told why, when the
+  // pattern file or its notes file could not be written.
+  bool WriteVesFile(const AnsiString& path);
   // 1 done or nothing to do, 0 not saved, -1 cancelled.
   int AskSaveModified(bool ask);
   void MakeBackup(const AnsiString& path, const AnsiString& extension);

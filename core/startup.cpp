@@ -1,0 +1,160 @@
+// Start-up and shut-down of the core. The main window drives them at four fixed
+// moments: InitSystem when it is created, StartSystem when it is first shown,
+// CloseSystem when the user has agreed to close it, ShutDown after the message loop.
+//
+// Start-up reads the stored state (hot keys, digitizer buttons, display units, both
+// settings groups, file kinds); shut-down writes back what the user changed while
+// the program ran (the second settings group and the digitizer buttons, then the
+// window layout). The main settings group is written only by the configuration of
+// defaults, never here.
+#include <exception>
+
+#include "core/dialog_abs.h"
+#include "core/poly_options.h"
+#include "core/startup_files.h"
+#include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "model/drawing.h"
+#include "model/drawing_interface.h"
+#include "model/drawing_yaml.h"
+#include "model/graphics.h"
+#include "platform/text_conversion.h"
+
+namespace {
+
+const char kOriginalHotKeys[] = "HotKeys_ORIGINAL.key";
+
+// The year of the build: the last four characters of the build date ("Mmm dd yyyy").
+AnsiString BuildYear() {
+  const AnsiString date = __DATE__;
+  return date.size() >= 4 ? date.substr(date.size() - 4) : date;
+}
+
+}  // namespace
+
+AnsiString ProgramFolderFile(const AnsiString& name) { return JoinPath(ProgramFolder(), name); }
+
+AnsiString UserOriginalHotKeyFilePath() {
+  return UserFolderFilePath(HotkeysFolderName, kOriginalHotKeys);
+}
+
+AnsiString ProgramHotKeyFilePath() { return ProgramFolderFile(kOriginalHotKeys); }
+
+void SystemAbstract::ApplyDrawingFonts() {
+  if (DrawingData* drawing = CurrentDrawing()) {
+    drawing->TextFont = FontTypeClass(DefaultFontName);
+    drawing->DimensionFont = FontTypeClass(DimFontName);
+  }
+  DrawingFontsChanged();
+}
+
+void SystemAbstract::InitSystem() {
+  ApplyDrawingFonts();
+  ShowYardage();
+
+  // The user's hot keys; on a first run the first set found of the fallbacks is
+  // applied and the menus' short-cuts as they now stand become the user's file.
+  const AnsiString userHotKeys = HotKeyFilePath();
+  if (PathIsFile(userHotKeys)) {
+    ReadHotKeyFile(userHotKeys);
+  } else {
+    for (const AnsiString& fallback :
+         {TempHotKeyFilePath(), UserOriginalHotKeyFilePath(), ProgramHotKeyFilePath()}) {
+      if (PathIsFile(fallback)) {
+        ReadHotKeyFile(fallback);
+        break;
+      }
+    }
+    ForceFolder(FolderPart(userHotKeys));
+    WriteHotKeyFile(userHotKeys);
+  }
+
+  PrintFormatted("Vestrel 7.5 pattern drafting, (c) %s", BuildYear().c_str());
+  PrintLine("Command :");
+  WorkingFolder = CurrentFolder();
+  MainWindowReady = true;
+  InitMainWindow();
+
+  // The pattern and open dialogs offer the exchange formats too; these kinds are
+  // filled with the others at StartSystem.
+  PatternDialog.AddKind(&DxfKind);
+  PatternDialog.AddKind(&HpglKind);
+  OpenFileDialog.AddKind(&DxfKind);
+  OpenFileDialog.AddKind(&HpglKind);
+}
+
+void SystemAbstract::StartSystem() {
+  LoadLanguageFile();
+  DefaultFileName = Translate("NONAME.VES");
+  HomeName = Translate("[Home]");
+  if (const AnsiString user = CurrentUserName(); !user.empty()) HomeName = user;
+  SetFileName(DefaultFileName);
+  if (DrawingNotifier)
+    DrawingNotifier->ResetLayers(CurrentDrawing());
+  else
+    ResetDrawingLayers(CurrentDrawing(), "Layer");
+
+  SetUpCommands();
+  CreateIconLists();
+  LoadDigitizerButtons();
+
+  // -1 (none stored, or a text that is no number) lets the main window ask.
+  double units = -1.0;
+  try {
+    units = ReadNumberSetting("Units", -1.0, false);
+  } catch (const ConversionError&) {
+    units = -1.0;
+  }
+  Units = units >= 0.0 && units <= 4.0 ? static_cast<int>(units) : -1;
+  SetUpMainWindow();
+  WriteNumberSetting("Units", Units);
+
+  LoadMoreSettings();
+  InitFileKinds();
+  ShowObjectInfo(nullptr, nullptr);
+  ShowIdPanel(DisplayIdObjectPanel);
+  UpdateCommandControls();
+  SetIconPage(7);
+  RefreshToolbar(true);
+  Started = true;
+}
+
+void SystemAbstract::CloseSystem() {
+  if (!SaveDrawingPath.empty()) {
+    try {
+      WriteTextFile(SaveDrawingPath, DrawingToYaml(CurrentDrawing(), false)->JoinLines());
+    } catch (const std::exception& error) {
+      // The settings are still saved below.
+      if (DialogService != nullptr) DialogService->ReportError(error.what());
+    }
+  }
+
+  if (TFunction* running = CurrentCommand(); running && running->CapName() != "QUIT") {
+    if (running->CapName() == "POLY") {
+      // POLY ends through its own Cancel option and handlers.
+      if (PolyOptions != nullptr) PolyOptions->Cancel();
+      const AbstractGraphics* screen = GetScreenGraphics();
+      HandleInput(ikPointer, screen ? screen->SnapCursorX : LastPoint.x,
+                  screen ? screen->SnapCursorY : LastPoint.y);
+    } else {
+      // The first Esc ends a selection in progress, the second the command; neither
+      // may open a pop-up menu now.
+      const bool quickMenu = QuickMenu;
+      QuickMenu = false;
+      OnEscape();
+      OnEscape();
+      QuickMenu = quickMenu;
+    }
+  }
+
+  SaveMoreSettings();
+  SaveDigitizerButtons();
+  SaveWindowLayout();
+}
+
+void SystemAbstract::ShutDown() {
+  ClearCommandList();
+  FreeIconLists();
+  ReleaseMainWindow();
+}

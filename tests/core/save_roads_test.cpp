@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/drawing.h"
+#include "tests/core/settings_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settingstest::SettingsFixture;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+// The writers' contract: the whole file or nothing, and a message when nothing.
+bool WriteWhole(const AnsiString& path, const AnsiString& text, AnsiString& message) {
+  try {
+    return WriteTextFile(path, text);
+  } catch (const std::exception& error) {
+    message = error.what();
+    return false;
+  }
+}
+
+// A snap mode that counts how often it was told to forget its state.
+class CountingSnap : public SnapTypeOff {
+ public:
+  explicit CountingSnap(int& resets) : resets_(resets) {}
+  void Reset() override { ++resets_; }
+
+ private:
+  int& resets_;
+};
+
+// The real undo store holds the drawing here, so that what a save does to the
+// history shows.
+class SaveRoads : public SettingsFixture {
+ public:
+  SaveRoads() : folder(services.UserRoot() / "Patterns") {
+    UndoStore.ClearOverride();
+    UndoStore.Reset();
+    fs::create_directories(folder);
+    system.FileWriters.WritePattern = [this](const AnsiString& path, double, double, double,
+                                             AnsiString& message) {
+      writes.push_back("pattern " + FileNamePart(path));
+      return WriteWhole(path, "pattern", message);
+    };
+    system.FileWriters.WriteHpgl = [this](const AnsiString& path, AnsiString& message) {
+      writes.push_back("hpgl " + FileNamePart(path));
+      return WriteWhole(path, "IN;", message);
+    };
+    system.FileWriters.WriteDxf = [this](const AnsiString& path, double scale,
+                                         AnsiString& message) {
+      writes.push_back("dxf " + FileNamePart(path) + " " + std::to_string(scale));
+      return WriteWhole(path, "0\nEOF\n", message);
+    };
+    system.ShowDxfOnLoad = false;
+    system.InitFileKinds();
+  }
+  ~SaveRoads() override { UndoStore.Reset(); }
+
+  DrawingData& Current() { return *UndoStore.Current(); }
+  // Two commands that each add a piece; the drawing is then changed and can be undone.
+  void Edit() {
+    for (int n = 0; n < 2; ++n) {
+      UndoStore.BeginUndoStep("EDIT");
+      Current().AddObject('P');
+      UndoStore.CommitUndoStep();
+    }
+    Current().Modified = true;
+  }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> errors;
+    for (const std::string& shown : services.dialogs.shown)
+      if (shown.rfind("Error ", 0) == 0) errors.push_back(shown);
+    return errors;
+  }
+
+  fs::path folder;
+  std::vector<std::string> writes;
+};
+
+TEST_F(SaveRoads, SavingOverAPatternKeepsABackupAndWritesNotesOnlyWhenThereAreNotes) {
+  for (const char* notes : {"", "Cut two on the fold"}) {
+    SCOPED_TRACE(notes);
+    WriteFileBytes(Path("a.ves"), "previous");
+    WriteFileBytes(Path("a.bak"), "older");
+    fs::remove(Path("a.txt"));
+    Edit();
+    Current().Notes = notes;
+    system.SetFileName(Path("a.ves"));
+
+    ASSERT_TRUE(system.SaveCurrentFile());
+    EXPECT_EQ(ReadFileBytes(Path("a.ves")), "pattern");
+    EXPECT_EQ(ReadFileBytes(Path("a.bak")), "previous");
+    EXPECT_EQ(fs::exists(Path("a.txt")), *notes != '\0');
+    if (*notes) {
+      EXPECT_EQ(ReadFileBytes(Path("a.txt")), notes);
+    }
+    EXPECT_FALSE(Current().Modified);
+    EXPECT_FALSE(UndoStore.CanUndo()) << "a pattern save lets the history go";
+    EXPECT_TRUE(system.Called("SetWindowTitle " + Path("a.ves")));
+    EXPECT_EQ(system.fileHistory.front(), Path("a.ves"));
+  }
+}
+
+TEST_F(SaveRoads, TheExtensionChoosesTheWriter) {
+  struct Case {
+    const char* name;
+    std::string writer;
+    bool historyKept;
+  };
+  const Case cases[] = {
+      {"a.DXF", "dxf a.DXF 2.540000", true},
+      {"b.dxf", "dxf b.dxf 2.540000", true},
+      {"c.Hpgl", "hpgl c.Hpgl", true},
+      {"d.ves", "pattern d.ves", false},
+      {"e.mac", "pattern e.mac", false},
+      {"f", "pattern f", false},
+  };
+  system.DxfScale = 2.54;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writes.clear();
+    Edit();
+    system.SetFileName(Path(c.name));
+    ASSERT_TRUE(system.SaveCurrentFile());
+    EXPECT_EQ(writes, std::vector<std::string>{c.writer});
+    EXPECT_EQ(UndoStore.CanUndo(), c.historyKept);
+    EXPECT_FALSE(Current().Modified);
+  }
+}
+
+TEST_F(SaveRoads, CancelledDxfUnitsWriteNothingAndLeaveTheDrawingModified) {
+  system.ShowDxfOnLoad = true;
+  Edit();
+  system.SetFileName(Path("a.dxf"));
+  EXPECT_FALSE(system.SaveCurrentFile());
+  EXPECT_TRUE(writes.empty());
+  EXPECT_TRUE(Current().Modified);
+  EXPECT_TRUE(Errors().empty()) << "the user cancelled; there is nothing to report";
+
+  // Accepted, the answered scale is the one written with.
+  services.dialogs.valueAnswers.push_back({true, {}, {2, 25.4, 1}});
+  EXPECT_TRUE(system.SaveCurrentFile());
+  EXPECT_EQ(writes, std::vector<std::string>{"dxf a.dxf 25.400000"});
+  EXPECT_EQ(system.DxfMode, 2);
+}
+
+TEST_F(SaveRoads, AFailedWriteIsReportedAndChangesNothing) {
+  WriteFileBytes(Path("not-a-folder"), "a file");
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"pattern", Path("not-a-folder") + "/a.ves"},
+      {"dxf", Path("not-a-folder") + "/a.dxf"},
+      {"hpgl", Path("not-a-folder") + "/a.hpgl"},
+  };
+  Edit();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.dialogs.shown.clear();
+    system.SetFileName(c.path);
+    EXPECT_FALSE(system.SaveCurrentFile());
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Current().Modified);
+    EXPECT_TRUE(UndoStore.CanUndo());
+  }
+
+  // Notes that cannot be written beside the pattern fail the save as well.
+  fs::create_directories(Path("b.txt"));
+  Current().Notes = "notes";
+  services.dialogs.shown.clear();
+  system.SetFileName(Path("b.ves"));
+  EXPECT_FALSE(system.SaveCurrentFile());
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(Current().Modified);
+
+  // Save As keeps the name the drawing had.
+  system.SetFileName(Path("kept.ves"));
+  services.dialogs.fileAnswers.push_back(Path("not-a-folder") + "/new.ves");
+  EXPECT_FALSE(system.SaveAs());
+  EXPECT_EQ(system.FileName, Path("kept.ves"));
+}
+
+TEST_F(SaveRoads, AMissingWriterIsReported) {
+  system.FileWriters = SaveWriters{};
+  Edit();
+  system.SetFileName(Path("a.ves"));
+  EXPECT_FALSE(system.SaveCurrentFile());
+  EXPECT_EQ(Errors(), std::vector<std::string>{std::string("Error ") + kNoWriterMessage});
+  EXPECT_TRUE(Current().Modified);
+}
+
+TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
+  struct Case {
+    const char* name;
+    bool changed;
+    bool replaying;
+    std::vector<int> answers;
+    std::vector<AnsiString> files;
+    int result;
+    std::vector<std::string> shown;
+  };
+  const std::string question = "YesNoCancel Save File NONAME.VES?";
+  const std::string nameDialog = "SaveFile Save File|Enter a file to save|";
+  const Case cases[] = {
+      {"unchanged", false, false, {}, {}, 1, {}},
+      {"replaying", true, true, {}, {}, 1, {}},
+      {"no", true, false, {0}, {}, 0, {question}},
+      {"cancel", true, false, {-1}, {}, -1, {question}},
+      {"yes, no name", true, false, {1}, {}, 0, {question, nameDialog}},
+      {"yes, named", true, false, {1}, {Path("named.ves")}, 1, {question, nameDialog}},
+      {"yes, unwritable", true, false, {1}, {Path("named.ves") + "/x.ves"}, -1,
+       {question, nameDialog}},
+  };
+  int resets = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UndoStore.Reset();
+    Edit();
+    Current().Modified = c.changed;
+    system.Replaying = c.replaying;
+    system.SetFileName(DefaultFileName);
+    system.Snap = std::make_unique<CountingSnap>(resets);
+    resets = 0;
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoCancelAnswers.assign(c.answers.begin(), c.answers.end());
+    services.dialogs.fileAnswers.assign(c.files.begin(), c.files.end());
+
+    EXPECT_EQ(system.AskSaveModified(true), c.result);
+    std::vector<std::string> shown;
+    for (const std::string& s : services.dialogs.shown)
+      if (s.rfind("Error ", 0) != 0) shown.push_back(s);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(resets, c.result == -1 && c.answers == std::vector<int>{-1} ? 1 : 0);
+    if (c.result != 1 || !c.changed || c.replaying) {
+      EXPECT_EQ(system.FileName, DefaultFileName) << "no name is kept without a save";
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(Path("named.ves")), "pattern");
+}
+
+TEST_F(SaveRoads, AMissingRecentFileIsReported) {
+  system.OpenHistoryFile(Path("gone.ves"));
+  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"Inform File not found|Vestrel"});
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/startup_files.h"
+#include "foundation/data_folders.h"
+#include "model/drawing.h"
+#include "tests/core/settings_fixture.h"
+#include "tests/core/step_test_palette.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settingstest::SettingsFixture;
+using testsupport::FakeSystem;
+using testsupport::ScopedEnv;
+
+class StartUp : public SettingsFixture {
+ public:
+  // One program run on the system object, with `during` between start and close.
+  static void RunProgram(FakeSystem& program, const std::function<void()>& during = {}) {
+    SystemAbstract* previous = SystemObject;
+    SystemObject = &program;
+    program.InitSystem();
+    program.StartSystem();
+    if (during) during();
+    program.CloseSystem();
+    program.ShutDown();
+    SystemObject = previous;
+  }
+  bool HasLine(const std::string& text, const std::string& line) const {
+    return text.find("\n" + line + "\n") != std::string::npos;
+  }
+};
+
+// The second group is the state the user leaves; the main group holds defaults that
+// only the configuration of defaults writes.
+TEST_F(StartUp, FirstRunWritesTheSecondGroupAndASecondRunReadsItBack) {
+  testsupport::ScopedCommaLocale comma;  // numbers are still written with '.'
+  UseNoSettingsFile();
+  RunProgram(system, [&] { system.TextSize = 2.5; });
+  EXPECT_TRUE(system.Started);
+  ReopenSettings();  // the store is written when the program ends
+  const std::string first = SettingsFileText();
+
+  for (const char* line :
+       {"  TipOfTheDay: 1", "  FileDisplayIconType: -1", "  SnapOffset1: 1", "  SnapOffset2: 0",
+        "  OffsetDist: 1", "  TextAngle: 0", "  TextSize: 2.5", "  ArrowAboutLayer: 1",
+        "  MarkerNestle: 1", "  DisplayPlaid: 1", "  ArrowsOn: 1", "  PointName: 1",
+        "  BackgroundBitmapStretch: 1", "  PrintLables: 1", "  PrintFileName: 1",
+        "  PrintAligmentMarks: 1", "  PrintRowsFirst: 0", "  PromptPaneOnTop: 0",
+        "  DxfScale: 1", "  DxfMode: 0", "  ShowDxfOnLoad: 1", "  ShowStartForm: 1",
+        "  StartFormOption: 4", "  Units: -1", "  DigitMode0: 0", "  DigitMode15: 0"}) {
+    EXPECT_TRUE(HasLine(first, line)) << line << "\n" << first;
+  }
+  EXPECT_NE(first.find("  DigitFunc15:"), std::string::npos);
+  for (const char* mainKey : {"DotWidth", "MarkerHeight", "XarcPieces", "SnapType"})
+    EXPECT_EQ(first.find(std::string("  ") + mainKey + ":"), std::string::npos) << mainKey;
+
+  FakeSystem second;
+  RunProgram(second, [&] { EXPECT_DOUBLE_EQ(second.TextSize, 2.5); });
+  ReopenSettings();
+  EXPECT_EQ(SettingsFileText(), first);
+}
+
+TEST_F(StartUp, HotKeysComeFromTheFirstFileFoundAndBecomeTheUsersFile) {
+  const AnsiString user = HotKeyFilePath();
+  const AnsiString temp = TempHotKeyFilePath();
+  const AnsiString userOriginal = UserOriginalHotKeyFilePath();
+  const AnsiString program = ProgramHotKeyFilePath();
+  struct Case {
+    std::vector<AnsiString> present;
+    std::optional<AnsiString> read;
+    bool written;
+  };
+  const Case cases[] = {
+      {{user, temp}, user, false},
+      {{temp, userOriginal, program}, temp, true},
+      {{userOriginal, program}, userOriginal, true},
+      {{program}, program, true},
+      {{}, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.present.size());
+    for (const AnsiString& path : {user, temp, userOriginal, program}) fs::remove(path);
+    for (const AnsiString& path : c.present) {
+      fs::create_directories(fs::path(path).parent_path());
+      testsupport::WriteFileBytes(path, "keys");
+    }
+    system.ClearRecords();
+    system.InitSystem();
+
+    std::vector<std::string> hotKeyCalls;
+    for (const std::string& call : system.calls)
+      if (call.find("HotKeyFile") != std::string::npos) hotKeyCalls.push_back(call);
+    std::vector<std::string> expected;
+    if (c.read) expected.push_back("ReadHotKeyFile " + *c.read);
+    if (c.written) expected.push_back("WriteHotKeyFile " + user);
+    EXPECT_EQ(hotKeyCalls, expected);
+    EXPECT_TRUE(fs::is_directory(fs::path(user).parent_path()));
+  }
+  fs::remove(program);
+}
+
+TEST_F(StartUp, HomeLabelIsTheUsersNameElseTheTranslatedDefault) {
+  system.translations["[Home]"] = "[Heim]";
+  system.translations["NONAME.VES"] = "OHNENAME.VES";
+  for (const std::optional<std::string>& user : {std::optional<std::string>("anna"),
+                                                 std::optional<std::string>()}) {
+    SCOPED_TRACE(user.value_or("(none)"));
+    ScopedEnv env("USER", user);
+    system.StartSystem();
+    EXPECT_EQ(HomeName, user.value_or("[Heim]"));
+    EXPECT_EQ(system.FileName, "OHNENAME.VES");
+  }
+}
+
+TEST_F(StartUp, UnitsThatAreNotStoredAreAskedAndStoredAtOnce) {
+  struct Case {
+    const char* stored;
+    int units;
+  };
+  const Case cases[] = {{nullptr, -1}, {"4", 4}, {"centimetres", -1}, {"9", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    if (c.stored)
+      UseSettingsFile(std::string("---\nVESTREL: \n  Units: ") + c.stored + "\n");
+    else
+      UseNoSettingsFile();
+    system.StartSystem();
+    EXPECT_EQ(system.Units, c.units);
+    EXPECT_TRUE(system.Called("SetUpMainWindow"));
+    EXPECT_EQ(Stored("Units"), std::to_string(c.units));
+  }
+}
+
+TEST_F(StartUp, CloseWritesTheDrawingWhenAskedAndSavesTheSettingsEvenIfThatFails) {
+  drawing->AddObject('P')->AddPoint(1, 2, 'L');
+  system.SaveDrawingPath = (services.UserRoot() / "final.yaml").string();
+  system.CloseSystem();
+  EXPECT_NE(testsupport::ReadFileBytes(system.SaveDrawingPath).find("Objects"), std::string::npos);
+
+  fs::remove(SettingsPath());
+  testsupport::WriteFileBytes(services.UserRoot() / "blocked", "a file");
+  system.SaveDrawingPath = (services.UserRoot() / "blocked" / "final.yaml").string();
+  system.CloseSystem();
+  EXPECT_EQ(services.dialogs.shown.size(), 1u);
+  EXPECT_TRUE(fs::exists(SettingsPath()));
+  EXPECT_TRUE(system.Called("SaveWindowLayout"));
+}
+
+class CloseWhileRunning : public steptest::StepTest {};
+
+TEST_F(CloseWhileRunning, PolyEndsThroughItsCancelOption) {
+  Run("POLY");
+  Type("0,0");
+  Type("4,0");
+  system.CloseSystem();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 0);
+}
+
+TEST_F(CloseWhileRunning, OtherCommandsAreCancelledWithoutAMenuButQuitIsLeftAlone) {
+  system.QuickMenu = true;
+  Run("PROBE");
+  system.CloseSystem();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_FALSE(system.Called("PopupCommandMenu"));
+  EXPECT_TRUE(system.QuickMenu);
+
+  TFunction& quit = Add({.name = "QUIT", .flow = fMoveMove});
+  Run("QUIT");
+  ASSERT_EQ(system.CurrentCommand(), &quit);
+  system.CloseSystem();
+  EXPECT_EQ(system.CurrentCommand(), &quit);
+}
+
+}  // namespace
