@@ -182,6 +182,8 @@ void SystemAbstract::SetUpCommands() {
 }
 
 void SystemAbstract::CreateIconLists() {
+  // "-Plovis" asks for the lists again after start-up: they are built once.
+  if (IconListsCreated) return;
   IconListsCreated = true;
   for (auto& page : IconPages) page = std::make_unique<IconListType>();
   CreateUserButtons();
@@ -205,6 +207,7 @@ void SystemAbstract::FreeIconLists() {
     if (page) page->Clear(true);
     page.reset();
   }
+  IconListsCreated = false;
 }
 
 void SystemAbstract::SaveUserButtons() { WriteUserButtons(); }

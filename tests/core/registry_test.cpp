@@ -243,8 +243,15 @@ TEST_F(RegistryTest, IconPages) {
   EXPECT_EQ(system.CurrentIconPage, 8);
   EXPECT_FALSE(icon->visible);
   EXPECT_TRUE(system.Called("LayoutIconPage"));
+  // Asked again (as "-Plovis" does after start-up), the lists and the user buttons
+  // are not built a second time: the icon placed above stays.
+  system.calls.clear();
+  system.CreateIconLists();
+  EXPECT_FALSE(system.Called("CreateUserButtons"));
+  EXPECT_EQ(system.GetIconList(7)->Count(), 1u);
   system.FreeIconLists();
   EXPECT_EQ(system.GetIconList(7), nullptr);
+  EXPECT_FALSE(system.IconListsCreated);
 }
 
 }  // namespace
