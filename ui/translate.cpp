@@ -1,0 +1,3 @@
+#include "ui/translate.h"
+
+AnsiString Translate(const AnsiString& text) { return text; }
