@@ -1,0 +1,3 @@
+#include "core/dialog_abs.h"
+
+DialogAbs* DialogService = nullptr;

@@ -1,0 +1,3 @@
+#include "core/macro_input.h"
+
+std::deque<PassToFuncType> MacroInputQueue;

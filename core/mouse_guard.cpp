@@ -1,0 +1,3 @@
+#include "core/mouse_guard.h"
+
+bool MouseEventsStopped = false;
