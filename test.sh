@@ -18,4 +18,23 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600
+# CTest runs every test in a process of its own, in random order, so that tests that
+# share files on disk meet in any order.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600 --schedule-random
+
+# A process of its own hides what one test leaves behind for the next (globals,
+# caches, current folder): run each test program whole as well, its tests shuffled
+# with a fixed seed so that a failure can be repeated (VESTREL_TEST_SEED, 1-99999).
+SEED="${VESTREL_TEST_SEED:-27}"
+mapfile -t programs < <(find "$BUILD_DIR/tests" -name '*_tests' -type f -perm -u+x | sort)
+failed=0
+for program in "${programs[@]}"; do
+  log="$(mktemp)"
+  if ! "$program" --gtest_shuffle --gtest_random_seed="$SEED" --gtest_brief=1 >"$log" 2>&1; then
+    cat "$log"
+    echo "test.sh: $program failed with --gtest_shuffle --gtest_random_seed=$SEED" >&2
+    failed=1
+  fi
+  rm -f "$log"
+done
+exit "$failed"

@@ -3,14 +3,27 @@
 // read is set beside splitting the same bytes into lines with std::getline: the
 // getline benchmarks run on their own, and the reading benchmarks also time a
 // getline pass in each iteration and show the ratio of the speeds as "vs_getline".
+//
+// BM_FirstLoadFile reads the file once in a new process, as a user opening a file
+// meets it, and beside it splits the file with std::getline in another new process;
+// it shows the speed ratio and the reading process's peak memory growth over the
+// file's size ("peak_vs_file"). The program runs itself for that: `yaml_bench
+// --read-once yaml|getline FILE` prints the seconds taken, the resident bytes before
+// reading and the peak resident bytes (the document is still held at the end).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <istream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,6 +232,102 @@ void BM_LoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFile)->Apply(Sizes);
 
+// ---- The first read in a new process ----
+
+struct OnceResult {
+  double seconds = 0;
+  double before = 0;  // resident bytes before reading
+  double peak = 0;    // peak resident bytes
+};
+
+// Runs this program with --read-once in a new process; false when it failed.
+bool ReadOnceInNewProcess(const char* how, const std::string& path, OnceResult& result) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  const std::string self = "/proc/self/exe";
+  std::vector<char*> argv = {const_cast<char*>(self.c_str()), const_cast<char*>("--read-once"),
+                             const_cast<char*>(how), const_cast<char*>(path.c_str()), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeEnds[0]);
+  if (spawned != 0) return false;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::sscanf(out.c_str(), "%lf %lf %lf", &result.seconds, &result.before, &result.peak) == 3;
+}
+
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// The peak resident bytes of this process's memory since it was started. Not
+// getrusage's ru_maxrss: that one keeps the peak of the process that started this
+// one, which holds every benchmark's text.
+double PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+  }
+  return 0;
+}
+
+// The child's side: one read of the file, then its figures on standard output.
+int ReadOnce(const std::string& how, const std::string& path) {
+  const double before = ResidentBytes();
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<Yaml> document;  // held past the timing: freeing is not part of opening
+  if (how == "yaml") {
+    document.emplace();
+    if (!document->LoadFile(path)) return 1;
+    benchmark::DoNotOptimize(document->Root().get());
+  } else {
+    std::ifstream in(path);
+    benchmark::DoNotOptimize(GetlineLines(in));
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("%.9f %.0f %.0f\n", took.count(), before, PeakResidentBytes());
+  return 0;
+}
+
+void BM_FirstLoadFile(benchmark::State& state) {
+  const std::string& path = DumpFile(static_cast<int>(state.range(0)));
+  const double bytes = static_cast<double>(DumpText(static_cast<int>(state.range(0))).size());
+  double getline = 0;
+  double read = 0;
+  double growth = 0;
+  for (auto _ : state) {
+    OnceResult split, load;
+    if (!ReadOnceInNewProcess("getline", path, split) || !ReadOnceInNewProcess("yaml", path, load)) {
+      state.SkipWithError("the reading process failed");
+      return;
+    }
+    state.SetIterationTime(load.seconds);
+    getline += split.seconds;
+    read += load.seconds;
+    growth = std::max(growth, load.peak - load.before);
+  }
+  state.counters["vs_getline"] = read > 0 ? getline / read : 0;
+  state.counters["peak_vs_file"] = growth / bytes;
+  state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * bytes));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FirstLoadFile)->Apply(Sizes)->UseManualTime()->Iterations(5);
+
 void BM_WriteDump(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -246,3 +355,12 @@ void BM_WriteTree(benchmark::State& state) {
 BENCHMARK(BM_WriteTree)->Apply(Sizes);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--read-once") == 0) return ReadOnce(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

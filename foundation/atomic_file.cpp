@@ -32,6 +32,27 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+// The file that a write to `path` reaches: symbolic links followed to the end of
+// their chain (the end may not exist yet). False for a loop or an unreadable link.
+bool ResolveLinks(std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+    std::string next(target.data(), static_cast<std::size_t>(n));
+    path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + next;
+  }
+  return false;
+}
+
+// An existing file that a plain write could not change: one the user may not write,
+// or one marked read-only for everybody (which the superuser could still change).
+bool WriteProtected(const std::string& path, const struct stat& existing) {
+  return ::access(path.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0;
+}
+
 }  // namespace
 
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) {
@@ -43,8 +64,16 @@ std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) 
   return std::string(name.data());
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
+bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
+  if (linkPath.empty()) return false;
+  // Replace the file a link points to, not the link, and never a file the user
+  // could not have written in place.
+  std::string path = linkPath;
+  if (!ResolveLinks(path)) return false;
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  if (exists && (S_ISDIR(existing.st_mode) || WriteProtected(path, existing))) return false;
+
   std::string temp = FolderOf(path) + ".vestrel-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
@@ -54,9 +83,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   // Keep the permissions of the file being replaced, else the usual ones for a new file.
-  struct stat existing {};
   if (ok) {
-    if (::stat(path.c_str(), &existing) == 0) {
+    if (exists) {
       ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
     } else {
       const mode_t mask = ::umask(0);

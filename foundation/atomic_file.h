@@ -6,7 +6,9 @@
 #include <string_view>
 
 // True when the file now holds exactly `bytes`; on failure the target is unchanged
-// and no temporary file is left behind.
+// and no temporary file is left behind. A symbolic link stays a link: the file it
+// leads to is replaced, beside itself. A target that a plain write could not change
+// (one the user may not write, or one without any write permission) is refused.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Creates a new, empty file exclusively from a template whose last six characters

@@ -1,5 +1,6 @@
 #include "foundation/measure_table.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "foundation/file_helpers.h"
@@ -74,7 +75,9 @@ bool ParseMeasurementTable(MmtData& table, const AnsiString& text) {
   while (pos < text.size()) {
     if (!CutFields(text, pos, 3, fields)) return false;
     double value = 0;
-    if (!ParseNumber(TrimmedView(fields[1]), value)) return false;
+    // A value beyond the range of a double would be written as text that no reader
+    // takes, losing it and every record after it at the next reading.
+    if (!ParseNumber(TrimmedView(fields[1]), value) || !std::isfinite(value)) return false;
     table.Add(AnsiString(TrimmedView(fields[0])), value, AnsiString(TrimmedView(fields[2])),
               AnsiString(TrimmedView(fields[3])));
   }

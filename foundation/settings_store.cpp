@@ -1,5 +1,7 @@
 #include "foundation/settings_store.h"
 
+#include <cmath>
+
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
@@ -52,11 +54,17 @@ double Sql::ReadFloat(const AnsiString& key, double defaultValue) const {
   if (!Value(key)) return defaultValue;
   const AnsiString text = ReadString(key, AnsiString());
   double number = 0;
-  if (!ParseNumber(text, number)) throw SettingsNumberError(text);
+  // A text beyond the range of a double ("1e999") is no more a number here than
+  // "INF" is: the store passes only values that it can write back and read again.
+  if (!ParseNumber(text, number) || !std::isfinite(number)) throw SettingsNumberError(text);
   return number;
 }
 
-void Sql::WriteFloat(const AnsiString& key, double value) { WriteString(key, GeneralNumberText(value)); }
+bool Sql::WriteFloat(const AnsiString& key, double value) {
+  if (!std::isfinite(value)) return false;
+  WriteString(key, GeneralNumberText(value));
+  return true;
+}
 
 void Sql::DeleteValue(const AnsiString& key) {
   const pYamlNode& root = document_->Root();

@@ -15,8 +15,8 @@
 #include "platform/ansi_string.h"
 #include "platform/text_conversion.h"
 
-// Raised by Sql::ReadFloat for a stored text that is not a decimal number: the
-// platform's conversion error, so that callers catch it with the others.
+// Raised by Sql::ReadFloat for a stored text that is not a finite decimal number:
+// the platform's conversion error, so that callers catch it with the others.
 class SettingsNumberError : public ConversionError {
  public:
   explicit SettingsNumberError(const AnsiString& text)
@@ -47,10 +47,13 @@ class Sql {
   // YamlTypeError when the file made that key a map or a sequence.
   void WriteString(const AnsiString& key, const AnsiString& text);
   // The stored text read as a decimal number; the default when absent. Throws
-  // SettingsNumberError when the text is not a number.
+  // SettingsNumberError when the text is not a number or not a finite one ("1e999").
   double ReadFloat(const AnsiString& key, double defaultValue) const;
-  // Stores the number's decimal text (at most 15 significant digits).
-  void WriteFloat(const AnsiString& key, double value);
+  // Stores the number's decimal text (at most 15 significant digits). A value that
+  // is not finite could not be read back: it is not stored, the key keeps what it
+  // held and the result is false. It does not throw, so that one bad value never
+  // stops the saving of all the other settings at shut-down.
+  bool WriteFloat(const AnsiString& key, double value);
   // Removes the key and its value.
   void DeleteValue(const AnsiString& key);
 

@@ -3,11 +3,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace {
 constexpr std::size_t kPage = 4096;
@@ -25,97 +22,30 @@ std::uintptr_t MapChunk(std::size_t size) {
   if (aligned > start) ::munmap(area, aligned - start);
   const std::size_t after = start + mapped - (aligned + size);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
+#ifdef MADV_POPULATE_WRITE
+  // Every page of a chunk is used: bringing them into memory in one step costs far
+  // less than a fault on each first touch (kernels before 5.14 fault page by page).
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_POPULATE_WRITE);
+#endif
   return aligned;
 }
 
-// Brings every page of a chunk into memory.
-void Populate(std::uintptr_t chunk, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  if (::madvise(reinterpret_cast<void*>(chunk), size, MADV_POPULATE_WRITE) == 0) return;
-#endif
-  // Kernels before 5.14: a write to each page does the same.
-  for (std::size_t at = 0; at < size; at += kPage) reinterpret_cast<volatile char*>(chunk)[at] = 0;
+// One full-size chunk of a freed document, kept for the next document: reading a
+// settings file or a small drawing again and again then takes no memory from the
+// system. Never more than this one chunk (1 MB) is kept; the rest go back at once.
+std::atomic<void*> keptChunk{nullptr};
+
+// A kept chunk, or nullptr.
+void* TakeKeptChunk() noexcept {
+  if (!keptChunk.load(std::memory_order_relaxed)) return nullptr;
+  return keptChunk.exchange(nullptr, std::memory_order_acquire);
 }
 
-// Full-size chunks ready for the next arena that needs one: those of freed
-// documents, and fresh ones that a helper thread brings into memory ahead of a
-// large document being read. A fresh page costs a fault and zeroing on first
-// touch, which is most of what reading a large file costs beyond parsing (much
-// more on virtual machines); taken on another core, it is off the reader's way.
-// At most kReady chunks (32 MB) are kept, whatever the documents' sizes; the
-// rest go back to the system. Kept pages stay in memory (marking them free for
-// the system made reusing them slower than fresh ones on virtual machines).
-class ReadyChunks {
- public:
-  static constexpr std::size_t kReady = 32;
-
-  static ReadyChunks& Instance() {
-    // Never destroyed: arenas may go after static destruction has begun, and
-    // the helper thread waits on it until the process ends.
-    static ReadyChunks* ready = new ReadyChunks;
-    return *ready;
-  }
-  // A ready chunk or nullptr. `growing`: the caller fills a large document, so
-  // the helper should make chunks ready ahead of it.
-  void* Take(bool growing) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    void* chunk = count_ > 0 ? chunks_[--count_] : nullptr;
-    if (growing && count_ < kReady / 2 && !warming_ && StartHelper()) {
-      warming_ = true;
-      wake_.notify_one();
-    }
-    return chunk;
-  }
-  // False when the store is full and the caller must give the chunk back.
-  bool Keep(void* chunk) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (count_ == kReady) return false;
-    chunks_[count_++] = chunk;
-    return true;
-  }
-
- private:
-  // Under the lock. False when no helper can run: chunks are then only kept.
-  bool StartHelper() {
-    if (helper_ == kNone) {
-      try {
-        std::thread(&ReadyChunks::Warm, this).detach();
-        helper_ = kRunning;
-      } catch (const std::system_error&) {
-        helper_ = kFailed;
-      }
-    }
-    return helper_ == kRunning;
-  }
-  [[noreturn]] void Warm() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (true) {
-      wake_.wait(lock, [this] { return warming_; });
-      while (count_ < kReady) {
-        lock.unlock();
-        const std::uintptr_t chunk = MapChunk(YamlArena::kChunkAlignment);
-        if (chunk) Populate(chunk, YamlArena::kChunkAlignment);
-        lock.lock();
-        if (!chunk) break;
-        // Freed documents may have filled the store meanwhile.
-        if (count_ == kReady) {
-          ::munmap(reinterpret_cast<void*>(chunk), YamlArena::kChunkAlignment);
-          break;
-        }
-        chunks_[count_++] = reinterpret_cast<void*>(chunk);
-      }
-      warming_ = false;
-    }
-  }
-
-  enum Helper { kNone, kRunning, kFailed };
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  void* chunks_[kReady] = {};
-  std::size_t count_ = 0;
-  bool warming_ = false;
-  Helper helper_ = kNone;
-};
+// False when a chunk is kept already and the caller must give this one back.
+bool KeepChunk(void* chunk) noexcept {
+  void* none = nullptr;
+  return keptChunk.compare_exchange_strong(none, chunk, std::memory_order_release, std::memory_order_relaxed);
+}
 }  // namespace
 
 // A block above kLargeBlock: its header, then the block at its alignment.
@@ -128,9 +58,7 @@ struct YamlArena::LargeHeader {
 YamlArena::~YamlArena() {
   for (ChunkHeader* chunk = lastChunk_; chunk;) {
     ChunkHeader* previous = chunk->previous;
-    bool kept = false;
-    if (chunk->size == kChunkAlignment) kept = ReadyChunks::Instance().Keep(chunk);
-    if (!kept) ::munmap(chunk, chunk->size);
+    if (chunk->size != kChunkAlignment || !KeepChunk(chunk)) ::munmap(chunk, chunk->size);
     chunk = previous;
   }
   for (LargeHeader* block = largeBlocks_; block;) {
@@ -161,13 +89,11 @@ void YamlArena::NewChunk(std::size_t atLeast) {
   while (size < atLeast) size *= 2;
   if (size > kChunkAlignment) throw std::bad_alloc();
   if (nextChunkSize_ < kChunkAlignment) nextChunkSize_ *= 2;
-  // A ready chunk is already in memory: take it whatever size was due, and go on
-  // with full-size chunks since the smaller ones would save no memory. A document
-  // past a few full-size chunks is a large one, worth having chunks made ready.
-  if (chunksTaken_ < kGrowingAfter) ++chunksTaken_;
-  if (void* ready = ReadyChunks::Instance().Take(chunksTaken_ == kGrowingAfter)) {
+  // A kept chunk is full-size: the chunks after it are too, since smaller ones would
+  // save no memory.
+  if (void* kept = TakeKeptChunk()) {
     nextChunkSize_ = kChunkAlignment;
-    UseChunk(reinterpret_cast<std::uintptr_t>(ready), kChunkAlignment);
+    UseChunk(reinterpret_cast<std::uintptr_t>(kept), kChunkAlignment);
     return;
   }
   const std::uintptr_t aligned = MapChunk(size);

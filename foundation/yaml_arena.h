@@ -3,9 +3,9 @@
 // chunks and handed out in order, given back all at once when the last node made in
 // it (and the document's own reference) is let go. A document holds millions of
 // small nodes, entries and lists; one chunk for many of them costs far less than a
-// heap block for each. Full-size chunks of a freed document are kept, up to a fixed
-// total, for the next one, and a helper thread brings fresh chunks into memory
-// ahead of a large document being read (see yaml_arena.cpp).
+// heap block for each. Chunks grow from 64 KB to 1 MB and are brought into memory
+// whole when taken (every byte of them is used); one full-size chunk of a freed
+// document is kept for the next one, and no more.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -120,7 +120,4 @@ class YamlArena : public std::pmr::memory_resource {
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::size_t nextChunkSize_ = 64 * 1024;
-  // Chunks taken so far, counted up to kGrowingAfter.
-  static constexpr unsigned kGrowingAfter = 8;
-  unsigned chunksTaken_ = 0;
 };

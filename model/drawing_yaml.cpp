@@ -115,11 +115,10 @@ void DrawingFromYaml(DrawingData* drawing, YamlNode& map) {
     YamlNode& item = YamlRequireMap(objects[i], where);
     int letter = 0;
     try {
-      letter = YamlTypeLetter(YamlTextValue(item, "Type"));
+      letter = YamlObjectTypeLetter(item);
     } catch (...) {
       RethrowYamlErrorIn(where);
     }
-    if (letter == 0) throw YamlReadError(where + ": no \"Type\"");
 
     ObjectClass* object = drawing->AddObject(letter);
     try {

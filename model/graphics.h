@@ -129,9 +129,10 @@ class AbstractGraphics {
   // The current view (the first one when CurrentView is out of range).
   GraphicsTabData& View();
   const GraphicsTabData& View() const;
-  // Width and height of the view in world inches.
-  double ViewWidth() const;
-  double ViewHeight() const;
+  // Width and height of the view in world inches. Virtual: an export renderer
+  // answers with the screen's view wherever it is reached from.
+  virtual double ViewWidth() const;
+  virtual double ViewHeight() const;
 
   // --- Pen state -------------------------------------------------------------------
 

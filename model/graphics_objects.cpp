@@ -23,8 +23,12 @@ constexpr double kPi = std::numbers::pi;
 
 // Highlight bits of the three selection tools.
 constexpr unsigned kToolBits = DrawFlags::kFirstTool | DrawFlags::kSecondTool | DrawFlags::kThirdTool;
-// Set on a point whose notch a single-segment drawing has drawn.
-constexpr unsigned kNotchDrawn = 0x200;
+// On a point: the segment that starts there is shown in XOR, having been drawn on
+// its own an odd number of times since the bit was last cleared. A notch shows while
+// either segment beside it shows, so a segment drawing draws a notch at its ends only
+// when the other segment there is not shown: a notch shared by two shown segments is
+// drawn once, and drawing any segment twice restores every pixel.
+constexpr unsigned kSegmentShown = 0x200;
 
 
 bool HasToolBits(const DrawFlags& flags) { return (flags.HighlightFlags & kToolBits) != 0; }
@@ -482,22 +486,25 @@ void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, Draw
   const std::size_t nextStart = records.size();
   const int nextNotch = outline.Add(records, nextAt);
 
+  // The segment before the point starts at the previous vertex; the one after the
+  // next vertex starts there.
+  const bool beforeShown = prev != nullptr && (prev->HighlightFlags & kSegmentShown) != 0;
+  const bool afterShown = (next->HighlightFlags & kSegmentShown) != 0;
   std::size_t first = pointStart;
-  if ((point->HighlightFlags & kNotchDrawn) != 0 && pointNotch > 0) {
+  if (beforeShown && pointNotch > 0) {
     // Past the notch: its last record, where the outline leaves it, when the point
     // adds nothing after it.
     first = pointStart + static_cast<std::size_t>(pointNotch);
     if (first == pointEnd) first -= 1;
   }
   std::size_t last = nextStart;
-  if ((next->HighlightFlags & kNotchDrawn) == 0 && nextNotch > 0) {
+  if (!afterShown && nextNotch > 0) {
     last = nextStart + static_cast<std::size_t>(nextNotch) - 1;
   }
   for (std::size_t i = first; i < last && i + 1 < records.size(); ++i) {
     DrawLine(records[i].X, records[i].Y, records[i + 1].X, records[i + 1].Y);
   }
-  point->HighlightFlags |= kNotchDrawn;
-  next->HighlightFlags |= kNotchDrawn;
+  point->HighlightFlags ^= kSegmentShown;
 }
 
 void AbstractGraphics::DrawInsert(ObjectClass* insert, DrawColor /*color*/, int highlight,

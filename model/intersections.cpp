@@ -86,7 +86,14 @@ bool WithinSegmentBox(double x, double y, double x1, double y1, double x2, doubl
 bool IsOnSegment(double x1, double y1, double x2, double y2, double x3, double y3) {
   const double a = y1 - y2;
   const double b = x2 - x1;
-  if (!NearlyEqual(a * x1 + b * y1, a * x3 + b * y3, 0)) return false;
+  const double c1 = a * x1 + b * y1;
+  const double c3 = a * x3 + b * y3;
+  // The line constants are differences of products that grow with the segment's
+  // extent and distance from the origin; near the origin they nearly cancel, and a
+  // tolerance relative to the constants alone misses points that lie on the line.
+  // So the rounding allowed is relative to the products.
+  const double products = std::fabs(a * x1) + std::fabs(b * y1) + std::fabs(a * x3) + std::fabs(b * y3);
+  if (!NearlyEqual(c1, c3, 0) && std::fabs(c1 - c3) > products * 1e-13) return false;
   return IsBetween(x1, x2, x3) && IsBetween(y1, y2, y3);
 }
 

@@ -38,14 +38,18 @@ double DistanceToSegment(double px, double py, double ax, double ay, double bx, 
       return std::fabs(py - ay);
     }
   } else {
-    const double s = (by - ay) / (bx - ax);
-    const double intercept = py + px / s;
-    const double mx = (intercept - (by - bx * s)) / (s + 1 / s);
-    const double my = intercept - mx / s;
-    if (StrictlyInside(ax, bx, mx) && StrictlyInside(ay, by, my)) {
-      nx = mx;
-      ny = my;
-      return Distance(px, py, mx, my);
+    // The foot of the perpendicular as a fraction t of the way from A to B. The
+    // slope-intercept form loses the foot on nearly level or nearly upright
+    // segments (1/s or s overflows the sum); this form is accurate at every slope.
+    // With both extents non-zero, 0 < t < 1 is the foot lying strictly between A
+    // and B on both axes.
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+    if (t > 0 && t < 1) {
+      nx = ax + t * dx;
+      ny = ay + t * dy;
+      return Distance(px, py, nx, ny);
     }
   }
   const double da = Distance(px, py, ax, ay);

@@ -110,9 +110,7 @@ std::unique_ptr<SymbolClass> SymbolFromYaml(YamlNode& map) {
     const AnsiString where = ItemPlace("Objects", i);
     YamlNode& item = YamlRequireMap(items[i], where);
     try {
-      const int letter = YamlTypeLetter(YamlTextValue(item, "Type"));
-      if (letter == 0) throw YamlReadError("no \"Type\"");
-      ObjectFromYaml(symbol->AddObject(letter), item);
+      ObjectFromYaml(symbol->AddObject(YamlObjectTypeLetter(item)), item);
     } catch (...) {
       RethrowYamlErrorIn(where);
     }
@@ -236,6 +234,15 @@ int YamlTypeLetter(std::string_view typeWord) {
   if (typeWord.empty()) return 0;
   if (typeWord.front() == 'S') return 'I';
   return static_cast<unsigned char>(typeWord.front());
+}
+
+int YamlObjectTypeLetter(const YamlNode& item) {
+  const AnsiString word = YamlTextValue(item, "Type");
+  const int letter = YamlTypeLetter(word);
+  if (letter == 0) throw YamlReadError("no \"Type\"");
+  if (!IsPiece(letter) && letter != 'T' && letter != 'D' && letter != 'I')
+    throw YamlReadError("unknown \"Type\" '" + word + "'");
+  return letter;
 }
 
 void ObjectFromYaml(ObjectClass* object, YamlNode& map) {

@@ -72,6 +72,10 @@ pYamlStringList SymbolsToYaml(const DrawingData* drawing);
 // The object letter of a "Type" word: 'I' for a word beginning with 'S', else the
 // word's first character; 0 for an empty word.
 int YamlTypeLetter(std::string_view typeWord);
+// The object letter of an item's "Type" for making the object: YamlReadError "no
+// \"Type\"" when the word is missing or empty, and "unknown \"Type\" 'word'" when
+// it names no object kind (such an object could not be written back).
+int YamlObjectTypeLetter(const YamlNode& item);
 // Fills an object already made with its type letter: name, layer, colour, the keys
 // of the kind its "Type" names, then one appended point per item of "Points".
 // "GroupId", "Group" and the positions are not read here.

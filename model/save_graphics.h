@@ -35,8 +35,8 @@ class SaveGraphics : public AbstractGraphics {
 
   // The height and width of the screen renderer's view in world inches (0 without
   // a screen renderer).
-  virtual double ViewHeight() const;
-  virtual double ViewWidth() const;
+  double ViewHeight() const override;
+  double ViewWidth() const override;
 };
 
 // Records each primitive as one item of a YAML sequence in a shared line list:

@@ -28,6 +28,38 @@ TEST(WriteFileAtomically, FailureLeavesTargetAndFolderAlone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// Saving through links changes the linked file and keeps the links; a file that may
+// not be written is refused and stays as it was.
+TEST(WriteFileAtomically, WritesThroughLinksAndRefusesReadOnlyFiles) {
+  testsupport::ScopedTempDir dir;
+  fs::create_directory(dir.path() / "real");
+  const auto real = dir.path() / "real" / "a.cfg";
+  testsupport::WriteFileBytes(real, "old");
+  fs::create_symlink("real/a.cfg", dir.path() / "relative");         // relative to its folder
+  fs::create_symlink(dir.path() / "relative", dir.path() / "chain");  // a link to a link
+  fs::create_symlink(dir.path() / "real" / "new.cfg", dir.path() / "dangling");
+
+  ASSERT_TRUE(WriteFileAtomically((dir.path() / "relative").string(), "one"));
+  EXPECT_EQ(testsupport::ReadFileBytes(real), "one");
+  ASSERT_TRUE(WriteFileAtomically((dir.path() / "chain").string(), "two"));
+  EXPECT_EQ(testsupport::ReadFileBytes(real), "two");
+  ASSERT_TRUE(WriteFileAtomically((dir.path() / "dangling").string(), "new"));
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.path() / "real" / "new.cfg"), "new");
+  for (const char* link : {"relative", "chain", "dangling"})
+    EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << link;
+
+  fs::permissions(real, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(WriteFileAtomically(real.string(), "three"));
+  EXPECT_FALSE(WriteFileAtomically((dir.path() / "chain").string(), "three"));
+  EXPECT_EQ(testsupport::ReadFileBytes(real), "two");
+
+  fs::create_symlink("loop", dir.path() / "loop");
+  EXPECT_FALSE(WriteFileAtomically((dir.path() / "loop").string(), "x"));
+  // Nothing but the files and links made here.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 5);
+}
+
 TEST(CreateUniqueFile, CreatesDistinctEmptyFiles) {
   testsupport::ScopedTempDir dir;
   const std::string pattern = (dir.path() / "tmpXXXXXX.ves").string();

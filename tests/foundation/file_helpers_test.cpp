@@ -292,6 +292,9 @@ TEST(WriteTextFile, AFailedWriteThrowsAndKeepsTheOldFile) {
   EXPECT_THROW(WriteTextFile(dir.str() + "/file/sub/t.txt", "y"), FileError);
   EXPECT_THROW(WriteTextFile(dir.str(), "y"), FileError);  // a folder is no file
   EXPECT_TRUE(fs::is_directory(dir.path()));
+  fs::permissions(dir.path() / "file", fs::perms::owner_read);
+  EXPECT_THROW(WriteTextFile(dir.str() + "/file", "y"), FileError);  // read-only
+  EXPECT_EQ(ReadFileBytes(dir.path() / "file"), "x");
   EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"file"});
 }
 

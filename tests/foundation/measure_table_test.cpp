@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"A", 1, "text\nB", "2\tc\td"}, {"C", 3, "", ""}}},
         ParseCase{"BadValueStopsAndKeepsEarlierRecords", "T\tP\t0\nA\t1\t\t\nB\tabc\t\t\nC\t3\t\t\n",
                   false, {{"A", 1, "", ""}}},
+        // Beyond the range of a double: it could not be written back.
+        ParseCase{"ValueOutOfRangeIsBad", "T\tP\t0\nA\t1\t\t\nB\t1e999\t\t\nC\t-1e999\t\t\n", false,
+                  {{"A", 1, "", ""}}},
         ParseCase{"LastRecordWithoutLineFeed", "T\tP\t0\nA\t1\t\t\nB\t2\t\t", false, {{"A", 1, "", ""}}},
         ParseCase{"CrLfLines", "T\tP\t0\r\nA\t1\tx\ty\r\n", true, {{"A", 1, "x", "y"}}},
         ParseCase{"NoHeader", "no tabs here\n", false, {}},

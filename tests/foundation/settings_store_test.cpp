@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -103,6 +104,35 @@ TEST_F(SettingsStore, NotANumberRaisesTheConversionError) {
   } catch (const ConversionError& e) {  // the platform's conversion error
     EXPECT_STREQ(e.what(), "'3,5' is not a valid floating point value");
   }
+}
+
+// Only finite numbers pass either way, so every number written reads back.
+TEST_F(SettingsStore, NumbersOutOfRangeAreRefusedBothWays) {
+  WriteSettings("---\nVESTREL: \n  Big: 1e999\n  Small: -1e999\n  Tiny: 1e-999\n");
+  Sql& settings = CreateProgramSettings();
+  for (const char* key : {"Big", "Small"}) {
+    EXPECT_THROW(settings.ReadFloat(key, 1), ConversionError) << key;
+  }
+  EXPECT_EQ(settings.ReadFloat("Tiny", 1), 0.0);
+  for (double value : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    EXPECT_FALSE(settings.WriteFloat("Big", value)) << value;
+  }
+  EXPECT_EQ(settings.ReadString("Big", ""), "1e999") << "the store is unchanged";
+  EXPECT_TRUE(settings.WriteFloat("Big", 1e300));
+  EXPECT_EQ(settings.ReadFloat("Big", 1), 1e300);
+}
+
+// A settings file kept elsewhere and linked into the "Config" folder stays linked.
+TEST_F(SettingsStore, SavesThroughALinkedFile) {
+  const auto kept = home_.path() / "kept.cfg";
+  testsupport::WriteFileBytes(kept, "---\nVESTREL: \n  a: 1\n");
+  std::filesystem::create_directories(ConfigFolder());
+  std::filesystem::create_symlink(kept, SettingsFile());
+  Sql& settings = CreateProgramSettings();
+  settings.WriteString("b", "2");
+  EXPECT_TRUE(ReleaseProgramSettings());
+  EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+  EXPECT_EQ(testsupport::ReadFileBytes(kept), "---\nVESTREL: \n  a: 1\n  b: 2\n");
 }
 
 TEST_F(SettingsStore, WritingOverAMapRaisesTypeError) {

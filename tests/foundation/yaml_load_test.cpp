@@ -91,9 +91,9 @@ TEST(YamlLoad, LongSequencesGrowOnAfterReading) {
   EXPECT_EQ(YamlTrimmedText(items->Item(29999)), "29999");
 }
 
-// Large documents take memory made ready by a helper thread, and the memory of
-// freed ones; two read at once on two threads, and again after both are gone,
-// each gives back exactly its own text.
+// Large documents read at once on two threads, which may take the chunk a freed
+// document left, and again after both are gone: each gives back exactly its own
+// text.
 TEST(YamlLoad, LargeDocumentsReadAtOnceOnTwoThreads) {
   auto dumpText = [](int tag) {
     std::string text = "---\nObjects: \n";

@@ -327,6 +327,9 @@ TEST(DrawingYamlTest, BadDrawingsGiveClearErrors) {
        "Type Error: \"Symbols\" is not a sequence", 0, "Layer0"},
       {"object without type", "Objects: \n" + DimItem("a") + "- Name: b\n  Layer: 0\n" + layers,
        "Objects item 2: no \"Type\"", 1, "Zero"},
+      // Such an object would be written without "Type" and the drawing would not load.
+      {"object of unknown type", "Objects: \n" + DimItem("a") + "- Name: b\n  Layer: 0\n  Type: Circle\n" + layers,
+       "Objects item 2: unknown \"Type\" 'Circle'", 1, "Zero"},
       {"object a text", "Objects: \n- thing\n" + layers, "Type Error: Objects item 1 is not a map", 0,
        "Zero"},
       {"bad group id", "Objects: \n" + DimItem("a") + DimItem("b", "  GroupId: two\n") + layers,
@@ -337,6 +340,9 @@ TEST(DrawingYamlTest, BadDrawingsGiveClearErrors) {
        "Layers item 2: \"cutratio\": 'many' is not a valid integer value", 0, "Zero"},
       {"bad symbol", "Symbols: \n- Name: S\n  Objects: \n  - Name: x\nObjects: \n" + layers,
        "Symbols item 1: Objects item 1: no \"Type\"", 0, "Zero"},
+      {"symbol part of unknown type",
+       "Symbols: \n- Name: S\n  Objects: \n  - Name: x\n    Type: Arc\nObjects: \n" + layers,
+       "Symbols item 1: Objects item 1: unknown \"Type\" 'Arc'", 0, "Zero"},
   };
   for (const Case& c : cases) {
     ScopedCurrentDrawing drawing;

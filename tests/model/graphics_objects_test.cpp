@@ -343,14 +343,68 @@ TEST_F(DrawObjectTest, OneSegmentDrawsEachNotchOnce) {
   ExpectPoints(lines[1].Points, {{4, 0}, tip}, "cut in");
   ExpectPoints(lines[2].Points, {tip, {4, 0}}, "cut out");
   EXPECT_TRUE(lines[0].Pen.Xor);
-  EXPECT_TRUE(p0->HighlightFlags & 0x200);
-  EXPECT_TRUE(p1->HighlightFlags & 0x200);
 
   g.Clear();
   g.DrawObject(square, kUseLayer, 0, p1, 0, 0);
   lines = g.Lines();
   ASSERT_EQ(lines.size(), 1u) << "the notch at the start was drawn already";
   ExpectPoints(lines[0].Points, {{4, 0}, {4, 4}}, "next edge");
+}
+
+// Segments next to notches drawn in XOR in the orders the selection tools use: a
+// lone segment drawn twice (in the old look, then the selected look, and back), and
+// the highlight redraw, which draws each picked segment with the one before it and
+// then clears bit 0x200 on the points it drew. Every order ends where it began, and
+// one redraw pass shows each notch of its segments exactly once.
+TEST_F(DrawObjectTest, SegmentsNextToNotchesDrawnTwiceRestoreEveryPixel) {
+  ObjectClass* square = Square();
+  for (int i = 0; i < 4; ++i) PointAt(*square, i)->SetNotch(1 + i);  // kinds 1 to 4
+  const DrawColor white = ColorFromName("WHITE");
+  const DrawColor red = ColorFromName("LIGHTRED");
+  const auto segment = [&](int i, DrawColor color) {
+    g.DrawObject(square, color, 1, PointAt(*square, i), 0, 0);
+  };
+  const auto redraw = [&](int i) {
+    segment(i, white);
+    segment((i + 3) % 4, white);
+    for (int k : {i, (i + 3) % 4, (i + 1) % 4}) PointAt(*square, k)->HighlightFlags &= ~0x200u;
+  };
+  const auto select = [&](int i) {
+    segment(i, white);
+    segment(i, red);
+  };
+  const auto unselect = [&](int i) {
+    segment(i, red);
+    segment(i, white);
+  };
+
+  segment(1, white);
+  ASSERT_FALSE(g.XorResidue().empty());
+  segment(1, white);
+  EXPECT_TRUE(g.XorResidue().empty()) << "one segment twice";
+
+  select(1);
+  select(2);
+  unselect(1);
+  unselect(2);
+  EXPECT_TRUE(g.XorResidue().empty()) << "select and unselect next to each other";
+
+  select(1);
+  const std::vector<RecordedPrimitive> selected = g.XorResidue();
+  redraw(1);
+  redraw(1);
+  EXPECT_EQ(g.XorResidue().size(), selected.size()) << "two redraws after a selection";
+  unselect(1);
+  EXPECT_TRUE(g.XorResidue().empty());
+
+  g.Clear();
+  redraw(2);
+  // Segments 1 and 2: the notches at points 1, 2 and 3 each shown once (the double
+  // notch by the stroke between its cuts, each cut being drawn in and out; the tab
+  // by its 2 strokes, the double tab by its 3) and the two edges between them.
+  EXPECT_EQ(g.XorResidue().size(), 1u + 2u + 3u + 2u);
+  redraw(2);
+  EXPECT_TRUE(g.XorResidue().empty()) << "the redraw twice";
 }
 
 TEST_F(DrawObjectTest, OneSegmentFromACurveCornerStartsAtTheCurve) {

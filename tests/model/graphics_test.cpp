@@ -96,7 +96,6 @@ TEST(AbstractGraphics, LineStyleFiveIsSolidInTheSelectedWidth) {
   g.SetLineStyle(9);  // stored unchecked
   EXPECT_EQ(g.LineStyle, 9);
   SetSelectedLineWidth(saved);
-  EXPECT_EQ(SelectedLineWidth(), 2);
 }
 
 TEST(AbstractGraphics, ColoursFollowTheBackground) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "model/tolerance.h"
 #include "tests/model/geometry_fixtures.h"
@@ -60,6 +62,38 @@ TEST(IsOnSegmentTest, OnTheLineAndWithinTheBox) {
   EXPECT_TRUE(IsOnSegment(0, 0, 2, 2, 2, 2));
   EXPECT_FALSE(IsOnSegment(0, 0, 2, 2, 3, 3));
   EXPECT_FALSE(IsOnSegment(0, 0, 2, 2, 1, 1.001));
+  // Long lines through the origin: the line constants cancel to nothing there, and
+  // a point a hair off the line is still off it.
+  EXPECT_TRUE(IsOnSegment(-1000, -1000, 1000, 1000, 0, 0));
+  EXPECT_FALSE(IsOnSegment(-1000, -1000, 1000, 1000, 0, 1e-9));
+  EXPECT_FALSE(IsOnSegment(-1000, -999.999, 1000, 1000.001, 0, 0.0011));
+}
+
+// Every clear crossing of two random segments is found, near the origin too, where
+// the line constants of long segments nearly cancel.
+TEST(IntersectSegmentsTest, FindsEveryProperCrossing) {
+  std::mt19937_64 random(27);
+  std::uniform_real_distribution<double> coordinate(-1000, 1000);
+  const auto side = [](double ax, double ay, double bx, double by, double px, double py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  };
+  int crossings = 0;
+  int missed = 0;
+  while (crossings < 50000) {
+    double v[8];
+    for (double& c : v) c = coordinate(random);
+    const auto [ax, ay, bx, by, cx, cy, dx, dy] = v;
+    // Clearly proper: each segment's ends lie well apart on both sides of the other.
+    const double clear = 1e-3 * std::hypot(bx - ax, by - ay) * std::hypot(dx - cx, dy - cy);
+    const double s[4] = {side(ax, ay, bx, by, cx, cy), side(ax, ay, bx, by, dx, dy),
+                         side(cx, cy, dx, dy, ax, ay), side(cx, cy, dx, dy, bx, by)};
+    if (s[0] * s[1] >= 0 || s[2] * s[3] >= 0) continue;
+    if (std::min({std::fabs(s[0]), std::fabs(s[1]), std::fabs(s[2]), std::fabs(s[3])}) < clear) continue;
+    ++crossings;
+    double x = 0, y = 0;
+    if (!IntersectSegments(ax, ay, bx, by, cx, cy, dx, dy, x, y, false)) ++missed;
+  }
+  EXPECT_EQ(missed, 0);
 }
 
 TEST(IntersectSegmentsTest, Cases) {

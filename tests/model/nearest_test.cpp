@@ -28,6 +28,10 @@ TEST(DistanceToSegmentTest, Cases) {
       {"sloped, foot outside", 5, 5, 0, 0, 2, 2, std::hypot(3, 3), 2, 2},
       {"P on A", 0, 0, 0, 0, 2, 2, 0, 0, 0},
       {"zero length", 3, 4, 1, 1, 1, 1, std::hypot(2, 3), 1, 1},
+      // Too steep or too flat for a slope, yet neither upright nor level.
+      {"nearly level", 5, 6, 0, 5, 10, 5 + 1e-11, 1 - 5e-12, 5, 5 + 5e-12},
+      {"nearly upright", 6, 5, 5, 0, 5 + 1e-11, 10, 1 - 5e-12, 5 + 5e-12, 5},
+      {"nearly level, far out", 2e6, 1, -1e6, 0, 3e6, 1e-7, 1 - 7.5e-8, 2e6, 7.5e-8},
   };
   for (const Case& c : cases) {
     double nx = 99, ny = 99;

@@ -231,7 +231,7 @@ TEST(SaveGraphicsTest, ForwardsDeviceQuestionsToTheScreen) {
   // Without a screen renderer the answers are neutral and nothing breaks.
   EXPECT_EQ(alone.PageWidth(), 0.0);
   EXPECT_FALSE(alone.PrinterAvailable());
-  EXPECT_EQ(alone.SaveGraphics::ViewWidth(), 0.0);
+  EXPECT_EQ(alone.ViewWidth(), 0.0);
   EXPECT_EQ(alone.MeasureText(0, 0, 0, 1, 1, 0, FontTypeClass(), "A"), 0.0);
   alone.DrawXMark(1, 1, 5);
   alone.DrawPlusMark(1, 1, 3, 0);
@@ -244,8 +244,10 @@ TEST(SaveGraphicsTest, ForwardsDeviceQuestionsToTheScreen) {
   EXPECT_EQ(recorder.PageHeight(), 10.5);
   EXPECT_TRUE(recorder.PrinterAvailable());
   EXPECT_EQ(recorder.MeasureText(0, 0, 0, 1, 1, 0, FontTypeClass(), "A"), 1.0);
-  EXPECT_NEAR(recorder.SaveGraphics::ViewWidth(), 5.0, 1e-9);
-  EXPECT_NEAR(recorder.SaveGraphics::ViewHeight(), 10.0, 1e-9);
+  // Reached through the base, as the view fitting and the grids reach it.
+  const AbstractGraphics& base = recorder;
+  EXPECT_NEAR(base.ViewWidth(), 5.0, 1e-9);
+  EXPECT_NEAR(base.ViewHeight(), 10.0, 1e-9);
   EXPECT_EQ(recorder.ViewRight(), 1.0) << "its own view questions keep the base answers";
   int dx = 0, dy = 0;
   recorder.WorldToDevice(1, 1, dx, dy);

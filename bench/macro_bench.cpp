@@ -1,0 +1,128 @@
+// The macro interpreter against Lua 5.4 on the same three programs, each written
+// once in either language: an arithmetic loop of 2*10^7 passes, recursive
+// fib(30), and an array of 10^5 elements filled and summed 200 times.
+//
+// Each iteration runs both, in this process, from source text (parse included),
+// and reports the seconds of each and their ratio (ours / Lua's) as counters;
+// the run stops with an error when the two disagree on the program's result.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "macro/macro_hosts.h"
+#include "macro/macro_run.h"
+#include "macro/parse_macro.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+namespace {
+
+struct Program {
+  const char* macro;  // leaves its answer in the global `flow`
+  const char* lua;    // returns its answer
+};
+
+const Program kLoop{
+    "double flow;\n"
+    "main() {\n"
+    "  double i, s;\n"
+    "  for (i = 0; i < 20000000; i = i + 1) { s = s + i * 2; }\n"
+    "  flow = s;\n"
+    "}\n",
+    "local s = 0\n"
+    "local i = 0\n"
+    "while i < 20000000 do s = s + i * 2; i = i + 1 end\n"
+    "return s\n"};
+
+const Program kFib{
+    "double flow;\n"
+    "double fib(double n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
+    "main() { flow = fib(30); }\n",
+    "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+    "return fib(30)\n"};
+
+const Program kArray{
+    "double flow;\n"
+    "double a[100000];\n"
+    "main() {\n"
+    "  double r, i, s;\n"
+    "  for (r = 0; r < 200; r = r + 1) {\n"
+    "    for (i = 0; i < 100000; i = i + 1) { a[i] = i; }\n"
+    "    for (i = 0; i < 100000; i = i + 1) { s = s + a[i]; }\n"
+    "  }\n"
+    "  flow = s;\n"
+    "}\n",
+    "local a = {}\n"
+    "local s = 0\n"
+    "local r = 0\n"
+    "while r < 200 do\n"
+    "  local i = 0\n"
+    "  while i < 100000 do a[i] = i; i = i + 1 end\n"
+    "  i = 0\n"
+    "  while i < 100000 do s = s + a[i]; i = i + 1 end\n"
+    "  r = r + 1\n"
+    "end\n"
+    "return s\n"};
+
+double RunOurs(const char* text) {
+  ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, text, std::make_shared<MacroAutoRunGraphics>(),
+                   std::make_shared<MacroAutoRunSystem>(), std::make_shared<MacroAutoRunCommand>());
+  AnsiString error;
+  if (!RunToEnd(macro, error)) throw std::runtime_error(error);
+  return macro.FindVariable("flow")->Elements[0]->Number;
+}
+
+double RunLua(const char* text) {
+  lua_State* state = luaL_newstate();
+  luaL_openlibs(state);
+  if (luaL_dostring(state, text) != LUA_OK) {
+    const std::string error = lua_tostring(state, -1);
+    lua_close(state);
+    throw std::runtime_error(error);
+  }
+  const double result = lua_tonumber(state, -1);
+  lua_close(state);
+  return result;
+}
+
+template <class F>
+double Seconds(F&& run, double& result) {
+  const auto start = std::chrono::steady_clock::now();
+  result = run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Compare(benchmark::State& state, const Program& program) {
+  double ours = 0;
+  double lua = 0;
+  for (auto _ : state) {
+    double ourResult = 0;
+    double luaResult = 0;
+    ours += Seconds([&] { return RunOurs(program.macro); }, ourResult);
+    lua += Seconds([&] { return RunLua(program.lua); }, luaResult);
+    if (ourResult != luaResult) {
+      state.SkipWithError("the two interpreters disagree");
+      return;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_s"] = ours / n;
+  state.counters["lua_s"] = lua / n;
+  state.counters["ratio"] = lua > 0 ? ours / lua : 0;
+}
+
+void BM_Loop(benchmark::State& state) { Compare(state, kLoop); }
+void BM_Fib(benchmark::State& state) { Compare(state, kFib); }
+void BM_Array(benchmark::State& state) { Compare(state, kArray); }
+
+BENCHMARK(BM_Loop)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Fib)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Array)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "macro/func_list.h"
+
+pGenericVar ParamType::AddValue(int typeCode) {
+  Values.push_back(MakeGenericVar(typeCode));
+  return Values.back();
+}
+
+AnsiString ParamType::GetArgText(std::size_t i) const { return Values[i]->ToText(); }
+
+pParamType MakeParamType() { return std::make_shared<ParamType>(); }
+
+void FuncListItem::AddParam(int typeCode, const AnsiString& name) {
+  Params.push_back(ParamDefType{typeCode, "Parameter_" + name});
+}
+
+void FuncListType::Append(const FuncListItem& item) {
+  items_.push_back(std::make_unique<FuncListItem>(item));
+  firstByName_.try_emplace(item.Name, items_.size() - 1);
+}
+
+const FuncListItem* FuncListType::Find(const AnsiString& name) const {
+  const auto found = firstByName_.find(name);
+  return found == firstByName_.end() ? nullptr : items_[found->second].get();
+}
+
+void FuncListType::RemoveByName(const AnsiString& name) {
+  const auto found = firstByName_.find(name);
+  if (found == firstByName_.end()) return;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  Reindex();
+}
+
+void FuncListType::Reindex() {
+  firstByName_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i) firstByName_.try_emplace(items_[i]->Name, i);
+}
+
+const FuncListItem* FindFunctionInList(const FuncListType& list, const AnsiString& name) {
+  return list.Find(name);
+}

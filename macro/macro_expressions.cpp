@@ -1,0 +1,349 @@
+// Expressions: one handler per level of precedence. Each level pushes its left
+// operand, its right operand and its operator step, in that order, so both
+// operands are always evaluated (&& and || included) and the left one first.
+// A two-operand operator evaluates its left operand straight into the value it
+// was given and its right operand into a new value in its pack.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/text_helpers.h"
+#include "macro/continuations.h"
+#include "macro/parse_macro.h"
+
+namespace {
+
+void Push(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+          const pParamType& pack = nullptr) {
+  PushContinuation(macro, handler, symbol, result, pack);
+}
+
+// The variable an assignment target names: a "Value" holding a name, or an
+// "Op Array" whose first child is one.
+AnsiString TargetName(ParseMacro& macro, Symbol* target) {
+  if (target->Kind == symValue) return macro.SymbolChild(target, 0)->GetText();
+  return macro.SymbolChild(target, 0, 0)->GetText();
+}
+
+// An index as an element position; false (the run stopped) for one that is
+// negative, not finite or not below the cap.
+bool ElementIndex(ParseMacro& macro, Symbol* node, const GenericVarType& index, int& n) {
+  const double x = index.ToNumber();
+  if (!std::isfinite(x) || x <= -1.0 || x >= ParseMacro::kMaxArrayElements) {
+    ReportRuntimeError(macro, node, "Array index " + MacroNumberText(x) + " out of range");
+    return false;
+  }
+  n = TruncateToInt(x);
+  return true;
+}
+
+// A string literal's text: the quotes removed, \" and \\ unescaped.
+AnsiString LiteralText(const AnsiString& literal) {
+  AnsiString body = literal;
+  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
+  AnsiString out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+      out += body[++i];
+    } else {
+      out += body[i];
+    }
+  }
+  return out;
+}
+
+// Pushes one binary level: left into r, right into a new value of r's type.
+void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, ContinuationHandler self,
+                ContinuationHandler next, ContinuationHandler step) {
+  const pParamType q = MakeParamType();
+  const pGenericVar right = q->AddValue(r->Type);
+  Push(macro, self, macro.SymbolChild(node, 0), r);
+  Push(macro, next, macro.SymbolChild(node, 2), right);
+  Push(macro, step, nullptr, r, q);
+}
+
+void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
+  const AnsiString name = macro.SymbolChild(node, 0)->GetText();
+  const FuncListItem* f = macro.FindFunction(name, node);
+  if (f == nullptr) return;
+  const pParamType q = MakeParamType();
+  q->Function = f;
+  if (node->ChildCount() == 4) {
+    std::size_t unused = f->Params.size();
+    Symbol* current = macro.SymbolChild(node, 2);
+    bool more = true;
+    while (more) {
+      Symbol* argument = nullptr;
+      if (current->Kind == symExpr) {
+        argument = macro.SymbolChild(current, 2);
+        current = macro.SymbolChild(current, 0);
+      } else {
+        argument = current;
+        more = false;
+      }
+      if (macro.Stopped()) return;
+      if (f->FixedArity) {
+        if (unused == 0) {
+          ReportRuntimeError(macro, node, "To few parameters for function " + name);
+          return;
+        }
+        --unused;
+        Push(macro, &EvalExpressionContinuation, argument, q->AddValue(f->Params[unused].Type));
+      } else {
+        q->ArgumentSymbols.push_back(argument);
+      }
+    }
+  }
+  if (!f->FixedArity) {
+    std::reverse(q->ArgumentSymbols.begin(), q->ArgumentSymbols.end());
+  } else if (f->Handler != nullptr) {
+    std::reverse(q->Values.begin(), q->Values.end());
+  }
+  if (f->Declaration == nullptr) {
+    Push(macro, &CallFunctionContinuation, node, r, q);
+    return;
+  }
+  const pParamType d = MakeParamType();
+  d->AddValue(GenericVarType::kDouble)->Number = macro.BlockDepth;
+  Push(macro, &EnterFunctionContinuation, nullptr, std::make_shared<GenericVarType>(name));
+  Push(macro, &CallFunctionContinuation, node, r, q);
+  Push(macro, &ReturnContinuation, nullptr, r, d);
+}
+
+}  // namespace
+
+void EvalExpressionContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind == symExpr) return;
+  Push(macro, &AssignLevelContinuation, node, r);
+}
+
+void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpAssign) {
+    Push(macro, &OrLevelContinuation, node, r);
+    return;
+  }
+  Symbol* target = macro.SymbolChild(node, 0);
+  const AnsiString name = TargetName(macro, target);
+  const pVarListItem variable = macro.FindVariable(name);
+  if (!variable) {
+    ReportRuntimeError(macro, target, "Variable " + name + " not found");
+    return;
+  }
+  const int type = variable->Elements.empty() ? variable->Type : variable->Elements[0]->Type;
+  const pParamType q = MakeParamType();
+  const pGenericVar right = q->AddValue(type);
+  Push(macro, &AssignLevelContinuation, macro.SymbolChild(node, 2), right);
+  Push(macro, &AssignOperatorContinuation, node, r, q);
+}
+
+void AssignOperatorContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType& q) {
+  Symbol* target = macro.SymbolChild(node, 0);
+  const AnsiString name = TargetName(macro, target);
+  q->TargetVariable = macro.FindVariable(name);
+  if (!q->TargetVariable) {
+    ReportRuntimeError(macro, target, "Variable " + name + " not found");
+    return;
+  }
+  if (target->Kind == symValue) {
+    if (q->TargetVariable->Elements.empty()) return;  // an array without elements takes nothing
+    q->Target = q->TargetVariable->Elements[0];
+  } else {
+    const pGenericVar index = MakeGenericVar(GenericVarType::kDouble);
+    Push(macro, &EvalExpressionContinuation, macro.SymbolChild(target, 2), index);
+    Push(macro, &BindElementContinuation, target, index, q);
+  }
+  Symbol* op = macro.SymbolChild(node, 1);
+  switch (op->Kind) {
+    case symAssign:
+      Push(macro, &AssignContinuation, nullptr, r, q);
+      return;
+    case symPlusAssign:
+      // "%=" shares the kind of "+=" and is told by its text; it computes the
+      // remainder, as its name says.
+      Push(macro, op->GetText() == "%=" ? &ModuloContinuation : &AddContinuation, nullptr, nullptr, q);
+      return;
+    case symMinusAssign:
+      Push(macro, &SubtractContinuation, nullptr, nullptr, q);
+      return;
+    case symTimesAssign:
+      Push(macro, &MultiplyContinuation, nullptr, nullptr, q);
+      return;
+    case symDivideAssign:
+      Push(macro, &DivideContinuation, nullptr, nullptr, q);
+      return;
+    default:
+      return;
+  }
+}
+
+void BindElementContinuation(ParseMacro& macro, Symbol* target, const pGenericVar& index, const pParamType& q) {
+  int n = 0;
+  if (!ElementIndex(macro, target, *index, n)) return;
+  auto& elements = q->TargetVariable->Elements;
+  const int type = elements.empty() ? q->TargetVariable->Type : elements[0]->Type;
+  while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
+  q->Target = elements[static_cast<std::size_t>(n)];
+}
+
+void OrLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpOr) {
+    Push(macro, &AndLevelContinuation, node, r);
+    return;
+  }
+  PushBinary(macro, node, r, &OrLevelContinuation, &AndLevelContinuation, &OrContinuation);
+}
+
+void AndLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpAnd) {
+    Push(macro, &EquateLevelContinuation, node, r);
+    return;
+  }
+  PushBinary(macro, node, r, &AndLevelContinuation, &EquateLevelContinuation, &AndContinuation);
+}
+
+void EquateLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpEquate) {
+    Push(macro, &CompareLevelContinuation, node, r);
+    return;
+  }
+  const pParamType q = MakeParamType();
+  const pGenericVar a = q->AddValue(GenericVarType::kUntyped);
+  const pGenericVar b = q->AddValue(GenericVarType::kUntyped);
+  Push(macro, &EquateLevelContinuation, macro.SymbolChild(node, 0), a);
+  Push(macro, &CompareLevelContinuation, macro.SymbolChild(node, 2), b);
+  const bool equal = macro.SymbolChild(node, 1)->Kind == symEqualEqual;
+  Push(macro, equal ? &EqualContinuation : &NotEqualContinuation, nullptr, r, q);
+}
+
+void CompareLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpCompare) {
+    Push(macro, &AddLevelContinuation, node, r);
+    return;
+  }
+  ContinuationHandler step = &LessContinuation;
+  switch (macro.SymbolChild(node, 1)->Kind) {
+    case symLessEqual:
+      step = &LessOrEqualContinuation;
+      break;
+    case symGreater:
+      step = &GreaterContinuation;
+      break;
+    case symGreaterEqual:
+      step = &GreaterOrEqualContinuation;
+      break;
+    default:
+      break;
+  }
+  PushBinary(macro, node, r, &CompareLevelContinuation, &AddLevelContinuation, step);
+}
+
+void AddLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpAdd) {
+    Push(macro, &MultLevelContinuation, node, r);
+    return;
+  }
+  const bool plus = macro.SymbolChild(node, 1)->Kind == symPlus;
+  PushBinary(macro, node, r, &AddLevelContinuation, &MultLevelContinuation,
+             plus ? &AddContinuation : &SubtractContinuation);
+}
+
+void MultLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpMult) {
+    Push(macro, &UnaryLevelContinuation, node, r);
+    return;
+  }
+  ContinuationHandler step = &MultiplyContinuation;
+  const int op = macro.SymbolChild(node, 1)->Kind;
+  if (op == symDivide) step = &DivideContinuation;
+  if (op == symPercent) step = &ModuloContinuation;
+  PushBinary(macro, node, r, &MultLevelContinuation, &UnaryLevelContinuation, step);
+}
+
+void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpUnary) {
+    Push(macro, &ArrayLevelContinuation, node, r);
+    return;
+  }
+  Symbol* first = macro.SymbolChild(node, 0);
+  switch (first->Kind) {
+    case symMinus:
+      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      Push(macro, &NegateContinuation, nullptr, r);
+      return;
+    case symNot:
+      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      Push(macro, &NotContinuation, nullptr, r);
+      return;
+    case symPlus:
+      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      return;
+    case symPlusPlus:
+    case symMinusMinus: {
+      const AnsiString name = macro.SymbolChild(node, 1, 0)->GetText();
+      const pGenericVar e = macro.GetVariableElement(name, 0, node);
+      if (!e) return;
+      e->Number += first->Kind == symPlusPlus ? 1 : -1;
+      r->Assign(*e);
+      return;
+    }
+    case symValue: {
+      const AnsiString name = macro.SymbolChild(first, 0)->GetText();
+      const pGenericVar e = macro.GetVariableElement(name, 0, node);
+      if (!e) return;
+      r->Assign(*e);
+      e->Number += macro.SymbolChild(node, 1)->Kind == symMinusMinus ? -1 : 1;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ArrayLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  if (node->Kind != symOpArray) {
+    Push(macro, &ValueContinuation, node, r);
+    return;
+  }
+  const pParamType q = MakeParamType();
+  const pGenericVar i = q->AddValue(GenericVarType::kDouble);
+  Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 2), i);
+  Push(macro, &ReadElementContinuation, node, r, q);
+}
+
+void ReadElementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType& q) {
+  const AnsiString name = macro.SymbolChild(node, 0, 0)->GetText();
+  int n = 0;
+  if (!ElementIndex(macro, node, *q->Values[0], n)) return;
+  const pGenericVar e = macro.GetVariableElement(name, n, node);
+  if (e) r->Assign(*e);
+}
+
+void ValueContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
+  Symbol* first = macro.SymbolChild(node, 0);
+  switch (first->Kind) {
+    case symDecLiteral:
+    case symFloatLiteral: {
+      double x = 0;
+      MacroTextToNumber(first->GetText(), x);
+      r->AssignNumber(x);
+      return;
+    }
+    case symStringLiteral:
+      r->AssignText(LiteralText(first->GetText()));
+      return;
+    case symLeftParen:
+      Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 1), r);
+      return;
+    case symId:
+      if (node->ChildCount() >= 3) {
+        CallExpression(macro, node, r);
+        return;
+      }
+      [[fallthrough]];
+    default: {
+      const pGenericVar e = macro.GetVariableElement(first->GetText(), 0, node);
+      if (e) r->Assign(*e);
+      return;
+    }
+  }
+}

@@ -1,0 +1,370 @@
+#include "macro/parse_macro.h"
+
+#include <algorithm>
+
+#include "foundation/text_helpers.h"
+#include "macro/continuations.h"
+#include "macro/macro_hosts.h"
+#include "macro/parse_source.h"
+#include "macro/symbol_source.h"
+
+namespace {
+
+// The node that SymbolChild gives for a missing child: one per thread, so that
+// interpreters of different threads never share it.
+Symbol* ErrorNode() {
+  thread_local std::unique_ptr<Symbol> node = MakeSymbol(symError, "", 0, 0);
+  node->Kind = symError;
+  return node.get();
+}
+
+bool IsTypeCode(int kind) {
+  switch (kind) {
+    case symColortype:
+    case symDouble:
+    case symLinetype:
+    case symObject:
+    case symPatterntype:
+    case symPoint:
+    case symSelection:
+    case symString:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keeps count of handlers nested in direct mode, also when one throws.
+class NestingGuard {
+ public:
+  explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+ParseMacro::ParseMacro(int options, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+                       std::shared_ptr<MacroSystemInterface> system,
+                       std::shared_ptr<MacroRunCommandInterface> runCommand)
+    : options_(options),
+      graphics_(std::move(graphics)),
+      system_(std::move(system)),
+      runCommand_(std::move(runCommand)) {
+  root_ = ParseSource(text, (options_ & kConvert) != 0);
+}
+
+ParseMacro::~ParseMacro() {
+  run_.reset();
+  pending_.reset();
+  userTable_.reset();
+  builtinTable_.reset();
+  root_.reset();
+  variables_.clear();
+  graphics_.reset();
+  system_.reset();
+  runCommand_.reset();
+}
+
+void ParseMacro::Start() {
+  stepMode_ = (options_ & kStepMode) != 0;
+  Run();
+}
+
+void ParseMacro::Run() {
+  stop_ = false;
+  ReturnPending = false;
+  run_ = std::make_unique<MacroFuncStackType>();
+  pending_ = std::make_unique<MacroFuncStackType>();
+  pushTarget_ = pending_.get();
+  userTable_ = std::make_unique<FuncListType>();
+  BuildBuiltinTable(*this);
+  BlockDepth = 0;
+  CallDepth = 0;
+  RegisterDeclarations();
+  CallByName("main");
+  if (stepMode_) {
+    while (Step()) {
+    }
+  }
+}
+
+bool ParseMacro::Step() {
+  if (stop_ || run_->empty()) return false;
+  // The item leaves the run stack before it runs; what its handler pushes lands
+  // above the items below it and is then turned round, so that the first pushed
+  // runs first.
+  const FuncStackItem item = std::move(run_->back());
+  run_->pop_back();
+  const std::size_t base = run_->size();
+  pushTarget_ = run_.get();
+  if (!ReturnPending) {
+    item.Handler(*this, item.Sym, item.Result, item.Arguments);
+  } else if (item.Handler == &ReturnContinuation) {
+    item.Handler(*this, item.Sym, item.Result, item.Arguments);
+    if (ReturnValue && item.Result) item.Result->Assign(*ReturnValue);
+    ReturnPending = false;
+  }
+  pushTarget_ = pending_.get();
+  std::reverse(run_->begin() + static_cast<std::ptrdiff_t>(base), run_->end());
+  return true;
+}
+
+void ParseMacro::MovePending() {
+  while (!pending_->empty()) {
+    run_->push_back(std::move(pending_->back()));
+    pending_->pop_back();
+  }
+}
+
+void ParseMacro::CallByName(const AnsiString& name) {
+  auto nameValue = std::make_shared<GenericVarType>(name);
+  PushContinuation(*this, &EnterFunctionContinuation, nullptr, nameValue, nullptr);
+  const FuncListItem* function = userTable_->Find(LowerCaseText(name));
+  if (function != nullptr)
+    PushContinuation(*this, &FunctionBodyContinuation, function->Declaration, nameValue, nullptr);
+  if (stepMode_) MovePending();
+}
+
+void ParseMacro::RegisterDeclarations() {
+  std::vector<Symbol*> work{root_.get()};
+  while (!work.empty()) {
+    Symbol* node = work.back();
+    work.pop_back();
+    if (node->Kind == symFuncDecl) {
+      RegisterUserFunction(node);
+    } else if (node->Kind == symVarDecl) {
+      RegisterGlobalVariables(node);
+    } else {
+      for (int i = node->ChildCount() - 1; i >= 0; --i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
+    }
+  }
+}
+
+void ParseMacro::RegisterUserFunction(Symbol* node) {
+  Symbol* funcId = node->GetChild(0);
+  AnsiString name;
+  for (int i = 0; funcId != nullptr && i < funcId->ChildCount(); ++i) {
+    Symbol* child = funcId->GetChild(static_cast<std::uint32_t>(i));
+    if (child->Kind == symId) name = child->GetText();
+  }
+  name = LowerCaseText(name);
+  RemoveUserFunction(name);
+  FuncListItem item;
+  item.FixedArity = true;
+  item.Name = name;
+  item.Declaration = node;
+  Symbol* params = node->GetChild(2);
+  while (params != nullptr) {
+    if (params->Kind == symParamList) {
+      AddParamDef(item, params->GetChild(0));
+      params = params->GetChild(2);
+    } else {
+      if (params->Kind == symParam) AddParamDef(item, params);
+      break;
+    }
+  }
+  userTable_->Append(item);
+}
+
+void ParseMacro::AddParamDef(FuncListItem& item, Symbol* param) {
+  if (param == nullptr) return;
+  Symbol* type = param->GetChild(0);
+  Symbol* keyword = type != nullptr ? type->GetChild(0) : nullptr;
+  Symbol* name = param->GetChild(1);
+  const int code = keyword != nullptr ? keyword->Kind : 0;
+  if (!IsTypeCode(code)) ReportRuntimeError(*this, param, "Invalid parameter type");
+  item.Params.push_back(ParamDefType{code, name != nullptr ? name->GetText() : AnsiString()});
+}
+
+void ParseMacro::RegisterGlobalVariables(Symbol* node) {
+  Symbol* type = node->GetChild(0);
+  Symbol* keyword = type != nullptr ? type->GetChild(0) : nullptr;
+  const int code = keyword != nullptr ? keyword->Kind : 0;
+  Symbol* list = node;
+  int i = 1;
+  while (list != nullptr) {
+    Symbol* child = list->GetChild(static_cast<std::uint32_t>(i++));
+    if (child == nullptr || child->Kind == symError) break;
+    if (child->Kind == symVarList) {
+      list = child;
+      i = 1;
+      continue;
+    }
+    if (child->Kind != symVar) continue;
+    Symbol* nameNode = child->GetChild(0);
+    Symbol* bracket = child->GetChild(1);
+    const AnsiString name = nameNode != nullptr ? nameNode->GetText() : AnsiString();
+    if (bracket == nullptr || bracket->ChildCount() == 0) {
+      AddVariable(code, node->GetParent(), name, 1);
+      Symbol* init = child->GetChild(3);
+      Symbol* first = init != nullptr ? init->GetChild(0) : nullptr;
+      if (first != nullptr) GetVariableElement(name, 0, nullptr)->AssignText(first->GetText());
+    } else {
+      Symbol* sizeNode = bracket->GetChild(1);
+      Symbol* first = sizeNode != nullptr ? sizeNode->GetChild(0) : nullptr;
+      double size = 0;
+      // A size that is no plain number makes an array without elements.
+      if (first == nullptr || !MacroTextToNumber(first->GetText(), size)) size = 0;
+      if (!(size < kMaxArrayElements + 1.0)) {
+        ReportRuntimeError(*this, child, "Array size " + MacroNumberText(size) + " out of range");
+        return;
+      }
+      AddVariable(code, node->GetParent(), name, TruncateToInt(size));
+    }
+  }
+}
+
+void ParseMacro::LeaveScope() {
+  const int depth = BlockDepth;
+  variables_.erase(std::remove_if(variables_.begin(), variables_.end(),
+                                  [depth](const pVarListItem& v) { return v->BlockDepth == depth; }),
+                   variables_.end());
+  --BlockDepth;
+}
+
+void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
+                             const GenericVarType* initial) {
+  auto variable = std::make_shared<VarListItem>();
+  variable->Type = typeCode;
+  variable->Name = name;
+  variable->UpperName = UpperCaseText(name);
+  variable->Declaration = declaration;
+  variable->BlockDepth = BlockDepth;
+  variable->Frame = CallDepth;
+  if (count > 0) {
+    variable->Elements.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      if (initial != nullptr) {
+        variable->Elements.emplace_back(initial->Clone());
+      } else {
+        variable->Elements.push_back(MakeGenericVar(typeCode));
+      }
+    }
+  }
+  variables_.push_back(std::move(variable));
+}
+
+pVarListItem ParseMacro::FindVariable(const AnsiString& name) const {
+  const int frame = CallStack.empty() ? -1 : CallStack.back().Frame;
+  const AnsiString upper = UpperCaseText(name);
+  for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
+    const VarListItem& v = **it;
+    if ((v.Frame == frame || v.Frame == 0) && v.UpperName == upper) return *it;
+  }
+  return nullptr;
+}
+
+pGenericVar ParseMacro::GetVariableElement(const AnsiString& name, int index, Symbol* symbol) {
+  const pVarListItem variable = FindVariable(name);
+  if (!variable) {
+    if (symbol != nullptr) ReportRuntimeError(*this, symbol, "Variable " + name + " not found");
+    return nullptr;
+  }
+  if (variable->Elements.empty()) return nullptr;
+  if (index < 0 || index >= kMaxArrayElements) {
+    if (symbol != nullptr) ReportRuntimeError(*this, symbol, "Array index " + std::to_string(index) + " out of range");
+    return nullptr;
+  }
+  const auto wanted = static_cast<std::size_t>(index);
+  while (variable->Elements.size() <= wanted) variable->Elements.push_back(MakeGenericVar(variable->Type));
+  return variable->Elements[wanted];
+}
+
+const FuncListItem* ParseMacro::FindFunction(const AnsiString& name, Symbol* symbol) {
+  const AnsiString lower = LowerCaseText(name);
+  const FuncListItem* found = builtinTable_->Find(lower);
+  if (found == nullptr) found = userTable_->Find(lower);
+  if (found == nullptr && symbol != nullptr) ReportRuntimeError(*this, symbol, "Function " + name + " not found");
+  return found;
+}
+
+bool ParseMacro::IsBuiltinFunction(const AnsiString& name) const {
+  return builtinTable_ && builtinTable_->Find(LowerCaseText(name)) != nullptr;
+}
+
+void ParseMacro::RemoveUserFunction(const AnsiString& name) { userTable_->RemoveByName(LowerCaseText(name)); }
+
+Symbol* ParseMacro::SymbolChild(Symbol* node, int i, int j, int k) {
+  if (stop_ || node == nullptr) {
+    stop_ = true;
+    return ErrorNode();
+  }
+  Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
+  if (child != nullptr && j != -1) child = child->GetChild(static_cast<std::uint32_t>(j));
+  if (child != nullptr && k != -1) child = child->GetChild(static_cast<std::uint32_t>(k));
+  if (child == nullptr) {
+    stop_ = true;
+    return ErrorNode();
+  }
+  return child;
+}
+
+void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                      const pParamType& pack) {
+  if (macro.stop_) return;
+  if (macro.ReturnPending) {
+    if (handler != &ReturnContinuation) return;
+    if (macro.ReturnValue && result) result->Assign(*macro.ReturnValue);
+    macro.ReturnPending = false;
+  }
+  if (macro.stepMode_) {
+    macro.pushTarget_->push_back(FuncStackItem{symbol, result, handler, pack});
+    return;
+  }
+  if (macro.directNesting_ >= ParseMacro::kMaxDirectNesting) {
+    ReportRuntimeError(macro, symbol, "Macro nesting too deep");
+    return;
+  }
+  NestingGuard guard(macro.directNesting_);
+  handler(macro, symbol, result, pack);
+}
+
+void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiString& message) {
+  macro.Stop();
+  AnsiString text;
+  if (symbol != nullptr) text = "Error on code: " + SymbolToSource(symbol);
+  macro.SetErrorText(text + "\n" + message);
+}
+
+AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol) {
+  AnsiString out;
+  std::vector<Symbol*> work{symbol};
+  while (!work.empty()) {
+    Symbol* node = work.back();
+    work.pop_back();
+    if (node == nullptr) continue;
+    out += node->GetText();
+    for (int i = node->ChildCount() - 1; i >= 0; --i) work.push_back(macro.SymbolChild(node, i));
+  }
+  return out;
+}
+
+void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
+  const pGenericVar value = pack->AddValue(typeCode);
+  PushContinuation(macro, &EvalExpressionContinuation, pack->ArgumentSymbols[index], value, nullptr);
+}
+
+// ---- Calls and scopes ----
+
+void EnterFunctionContinuation(ParseMacro& macro, Symbol*, const pGenericVar& result, const pParamType&) {
+  ++macro.CallDepth;
+  macro.CallStack.push_back(FunctionStackType{result ? result->ToText() : AnsiString(), macro.CallDepth});
+}
+
+void ReturnContinuation(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamType& pack) {
+  if (!macro.CallStack.empty()) macro.CallStack.pop_back();
+  --macro.CallDepth;
+  if (pack && !pack->Values.empty()) {
+    const int depth = TruncateToInt(pack->Values[0]->ToNumber());
+    while (macro.BlockDepth > depth) macro.LeaveScope();
+  }
+}
+
+void LeaveScopeContinuation(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamType&) {
+  macro.LeaveScope();
+}

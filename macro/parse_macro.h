@@ -1,0 +1,190 @@
+#pragma once
+// ParseMacro: the interpreter of the macro language, one object per run.
+//
+// The constructor parses the text into a Symbol tree; Start registers the
+// globals and the functions, builds the built-in table and calls `main`. From
+// there the program runs as continuations: each statement, expression level,
+// operator and built-in is a handler that pushes the handlers of the work that
+// follows and returns. No handler loops or recurses over the tree itself.
+//
+// Two modes give the same results:
+// - step mode (the macro thread's): pushes go to a pending stack that Step moves
+//   onto the run stack after each handler, so the depth of the macro program lives
+//   on the heap and any recursion or loop runs in constant C++ stack;
+// - direct mode: a push calls its handler at once, so handlers nest. A loop
+//   nests one level per pass, so direct mode is for small programs: past
+//   kMaxDirectNesting nested handlers the run stops with "Macro nesting too deep".
+//
+// Arrays grow on access up to kMaxArrayElements elements; an index that is
+// negative, not finite or not below the cap stops the run with a run-time error.
+//
+// A run-time error sets the stop flag and the error text; after it nothing runs
+// and nothing is pushed. Operations on values may instead throw MacroValueError,
+// and host interfaces ParserException; the caller of Start or Step catches them
+// and ends the run with the exception's text. Whatever a stopped run leaves on
+// its stacks is released when the object is destroyed.
+//
+// One thread runs an object; objects of different threads share nothing.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "macro/func_list.h"
+#include "macro/generic_var.h"
+#include "macro/symbol.h"
+#include "platform/ansi_string.h"
+
+class MacroGraphicsInterface;
+class MacroSystemInterface;
+class MacroRunCommandInterface;
+
+// One variable: its declared type, its name and its elements (one for a plain
+// variable). It lives until the block scope it was made in is left.
+struct VarListItem {
+  int Type = 0;
+  AnsiString Name;
+  AnsiString UpperName;  // the name upper-cased, the form lookups compare
+  std::vector<pGenericVar> Elements;
+  Symbol* Declaration = nullptr;
+  int BlockDepth = 0;
+  int Frame = 0;  // 0 outside any user function, else the call depth that made it
+};
+using pVarListItem = std::shared_ptr<VarListItem>;
+
+// One user-function call under way.
+struct FunctionStackType {
+  AnsiString Name;
+  int Frame = 0;
+};
+
+// One continuation waiting to run. It holds its result and pack, so values live
+// until the last continuation that uses them has run.
+struct FuncStackItem {
+  Symbol* Sym = nullptr;
+  pGenericVar Result;
+  ContinuationHandler Handler = nullptr;
+  pParamType Arguments;
+};
+using MacroFuncStackType = std::vector<FuncStackItem>;
+
+class ParseMacro {
+ public:
+  static constexpr int kStepMode = 2;
+  static constexpr int kConvert = 1;
+  static constexpr int kMaxDirectNesting = 2000;
+  static constexpr int kMaxArrayElements = 1000000;
+
+  // Parses `text` (bit 0 of `options`: convert; bit 1: step mode). A syntax
+  // error does not fail it: ask HasSyntaxError before Start.
+  ParseMacro(int options, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+             std::shared_ptr<MacroSystemInterface> system, std::shared_ptr<MacroRunCommandInterface> runCommand);
+  ~ParseMacro();
+  ParseMacro(const ParseMacro&) = delete;
+  ParseMacro& operator=(const ParseMacro&) = delete;
+
+  // Sets the mode and runs; in step mode it returns when the run has ended.
+  void Start();
+  void Run();
+  // Runs one continuation; false when the run has stopped or nothing is left.
+  bool Step();
+  // Pushes the call of the user function `name` without arguments.
+  void CallByName(const AnsiString& name);
+
+  void EnterScope() { ++BlockDepth; }
+  void LeaveScope();
+
+  // ---- Variables ----
+  void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
+                   const GenericVarType* initial = nullptr);
+  pVarListItem FindVariable(const AnsiString& name) const;
+  // Element `index` of the named variable, growing it as needed; empty when there
+  // is no such variable (reported when `symbol` is given), when it has no
+  // elements, or when the index is negative or not below kMaxArrayElements.
+  pGenericVar GetVariableElement(const AnsiString& name, int index, Symbol* symbol);
+
+  // ---- Functions ----
+  const FuncListItem* FindFunction(const AnsiString& name, Symbol* symbol);
+  bool IsBuiltinFunction(const AnsiString& name) const;
+  void RemoveUserFunction(const AnsiString& name);
+  const FuncListType* BuiltinTable() const { return builtinTable_.get(); }
+  void SetBuiltinTable(std::unique_ptr<FuncListType> table) { builtinTable_ = std::move(table); }
+  const FuncListType* UserFunctions() const { return userTable_.get(); }
+
+  // Child i (then j, then k, unless -1) of the node; a missing child stops the run
+  // and gives the error node, a childless node of kind 1.
+  Symbol* SymbolChild(Symbol* node, int i, int j = -1, int k = -1);
+
+  // ---- State ----
+  bool Stopped() const { return stop_; }
+  void Stop() { stop_ = true; }
+  const AnsiString& ErrorText() const { return errorText_; }
+  void SetErrorText(const AnsiString& text) { errorText_ = text; }
+  bool StepMode() const { return stepMode_; }
+  Symbol* Root() const { return root_.get(); }
+  const std::vector<pVarListItem>& Variables() const { return variables_; }
+
+  MacroGraphicsInterface& Graphics() { return *graphics_; }
+  MacroSystemInterface& System() { return *system_; }
+  MacroRunCommandInterface& RunCommand() { return *runCommand_; }
+
+  double ResultX = 0.0;
+  double ResultY = 0.0;
+  // The selection walk cursor of the selection built-ins.
+  ObjectClass* SelectionObject = nullptr;
+  PointClass* SelectionPoint = nullptr;
+
+  int CallDepth = 0;
+  int BlockDepth = 0;
+  std::vector<FunctionStackType> CallStack;
+
+  // Used by PushContinuation and the return statement.
+  bool ReturnPending = false;
+  pGenericVar ReturnValue;
+
+ private:
+  friend void PushContinuation(ParseMacro&, ContinuationHandler, Symbol*, const pGenericVar&,
+                               const pParamType&);
+  void RegisterDeclarations();
+  void RegisterUserFunction(Symbol* node);
+  void RegisterGlobalVariables(Symbol* node);
+  void AddParamDef(FuncListItem& item, Symbol* param);
+  void MovePending();
+
+  std::unique_ptr<MacroFuncStackType> run_;
+  std::unique_ptr<MacroFuncStackType> pending_;
+  // Where pushes go: the pending stack, or the run stack itself while Step runs a
+  // handler (Step then turns the pushed items round in place).
+  MacroFuncStackType* pushTarget_ = nullptr;
+  bool stop_ = false;
+  AnsiString errorText_;
+  int options_;
+  std::unique_ptr<Symbol> root_;
+  bool stepMode_ = false;
+  int directNesting_ = 0;
+  std::shared_ptr<MacroGraphicsInterface> graphics_;
+  std::shared_ptr<MacroSystemInterface> system_;
+  std::shared_ptr<MacroRunCommandInterface> runCommand_;
+  std::unique_ptr<FuncListType> userTable_;
+  std::unique_ptr<FuncListType> builtinTable_;
+  std::vector<pVarListItem> variables_;
+};
+
+// Schedules a handler: nothing while the run is stopped or a return is pending
+// (except ReturnContinuation, which first receives the return value); in step
+// mode onto the pending stack, else called at once.
+void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                      const pParamType& pack);
+
+// Stops the run with "Error on code: " + the rebuilt source of `symbol` + "\n" +
+// message (without a symbol: "\n" + message).
+void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiString& message);
+
+// The texts of the subtree's terminals joined without separators.
+AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol);
+
+// Adds a value of the type code to the pack and pushes the evaluation of the
+// pack's argument expression `index` into it.
+void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode);
+
+// Builds the built-in table of a run into `macro`; defined with the built-ins.
+void BuildBuiltinTable(ParseMacro& macro);

@@ -1,0 +1,460 @@
+#include "production/dxf_import.h"
+
+#include <dime/Input.h>
+#include <dime/Model.h>
+#include <dime/State.h>
+#include <dime/entities/Arc.h>
+#include <dime/entities/Block.h>
+#include <dime/entities/Circle.h>
+#include <dime/entities/Entity.h>
+#include <dime/entities/Insert.h>
+#include <dime/entities/Line.h>
+#include <dime/entities/Polyline.h>
+#include <dime/entities/Spline.h>
+#include <dime/entities/Text.h>
+#include <dime/entities/Vertex.h>
+#include <dime/sections/BlocksSection.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <vector>
+
+#include "foundation/file_helpers.h"
+#include "model/current_drawing.h"
+#include "model/drawing.h"
+#include "model/tolerance.h"
+#include "production/dxf_clean_copy.h"
+#include "production/dxf_colors.h"
+#include "production/dxf_holder.h"
+
+namespace {
+
+// A file may unfold (inserts of inserts, insert arrays) into far more entities
+// than it holds; beyond these counts the file is refused rather than filling
+// memory and the group table.
+constexpr long kMaxDeliveredEntities = 200000;
+constexpr long kMaxBlockCopies = 20000;
+
+// Points of an ARC and samples of a SPLINE.
+constexpr int kArcSteps = 20;
+constexpr double kSplineStep = 0.1;
+
+struct Point2 {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// What the traversal callback keeps while one file is read.
+struct DxfImportState {
+  DrawingData* drawing = nullptr;
+  double scale = 1.0;
+  // The group of each open block, innermost last; objects outside blocks take 0.
+  std::vector<int> groups;
+  std::vector<int> newGroups;
+  std::set<int> usedGroups;  // ids of the drawing's group table
+  int nextGroup = 1;
+  std::vector<ObjectClass*> created;
+  long delivered = 0;
+
+  // The drawing's next group: the smallest id from 1 without a table entry, put
+  // first in the table, as the drawing makes them; the ids in use are kept here
+  // so that a file of many blocks does not search the table for every one.
+  int NewGroup() {
+    while (usedGroups.count(nextGroup) != 0) ++nextGroup;
+    const int id = nextGroup;
+    usedGroups.insert(id);
+    drawing->AddGroup(std::make_shared<GroupClass>(id, AnsiString()));
+    newGroups.push_back(id);
+    return id;
+  }
+
+  int CurrentGroup() const { return groups.empty() ? 0 : groups.back(); }
+};
+
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// A file point through the insert transformation, in inches.
+Point2 ToDrawing(const DxfImportState& st, const dimeState* state, double x, double y) {
+  if (state != nullptr && !state->getMatrix().isIdentity()) {
+    dimeVec3f out;
+    state->getMatrix().multMatrixVec(
+        dimeVec3f(static_cast<dxfdouble>(x), static_cast<dxfdouble>(y), 0.0f), out);
+    x = out.x;
+    y = out.y;
+  }
+  return {x / st.scale, y / st.scale};
+}
+
+ObjectClass* NewObject(DxfImportState& st, const dimeEntity* entity, ObjectType type) {
+  ObjectClass* object = st.drawing->AddObject(type);
+  object->SetGroupId(st.CurrentGroup());
+  object->color = AciToColor(entity->getColorNumber());
+  st.created.push_back(object);
+  return object;
+}
+
+// A polyline of the points, all 'L' but the last, which takes `lastType`.
+void AddPolyline(DxfImportState& st, const dimeState* state, const dimeEntity* entity,
+                 const std::vector<Point2>& points, PointType lastType) {
+  for (const Point2& p : points) {
+    if (!Finite(p.x, p.y)) return;
+  }
+  ObjectClass* object = NewObject(st, entity, 'P');
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point2 q = ToDrawing(st, state, points[i].x, points[i].y);
+    object->AddPoint(q.x, q.y, i + 1 == points.size() ? lastType : 'L');
+  }
+}
+
+void ImportLine(DxfImportState& st, const dimeState* state, dimeLine* line) {
+  const dimeVec3f& a = line->getCoords(0);
+  const dimeVec3f& b = line->getCoords(1);
+  AddPolyline(st, state, line, {{a.x, a.y}, {b.x, b.y}}, 'O');
+}
+
+void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* polyline) {
+  const int n = polyline->getNumCoordVertices();
+  std::vector<Point2> points;
+  for (int i = 0; i < n; ++i) {
+    const dimeVec3f& v = polyline->getCoordVertex(i)->getCoords();
+    points.push_back({v.x, v.y});
+  }
+  for (const Point2& p : points) {
+    if (!Finite(p.x, p.y)) return;
+  }
+  ObjectClass* object = NewObject(st, polyline, 'P');
+  if (points.empty()) return;
+  // A last vertex on the first one closes the outline; a different one ends an
+  // open polyline unless the polyline says it is closed.
+  const bool closedFlag = (polyline->getFlags() & dimePolyline::CLOSED) != 0;
+  const Point2 first = points.front();
+  const Point2 last = points.back();
+  const bool lastOnFirst = last.x == first.x && last.y == first.y;
+  for (int i = 0; i + 1 < n; ++i) {
+    const Point2 q = ToDrawing(st, state, points[i].x, points[i].y);
+    object->AddPoint(q.x, q.y, 'L');
+  }
+  if (!lastOnFirst) {
+    const Point2 q = ToDrawing(st, state, last.x, last.y);
+    object->AddPoint(q.x, q.y, closedFlag ? 'L' : 'O');
+  }
+}
+
+void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle) {
+  const double cx = circle->getCenter().x;
+  const double cy = circle->getCenter().y;
+  const double r = circle->getRadius();
+  if (!Finite(cx, cy) || !std::isfinite(r)) return;
+  const Point2 ring[8] = {{cx + r, cy}, {cx + r, cy + r}, {cx, cy + r}, {cx - r, cy + r},
+                          {cx - r, cy}, {cx - r, cy - r}, {cx, cy - r}, {cx + r, cy - r}};
+  ObjectClass* object = NewObject(st, circle, 'P');
+  for (int i = 0; i < 8; ++i) {
+    const Point2 q = ToDrawing(st, state, ring[i].x, ring[i].y);
+    object->AddPoint(q.x, q.y, i % 2 == 0 ? 'X' : 'C');
+  }
+}
+
+void ImportArc(DxfImportState& st, const dimeState* state, dimeArc* arc) {
+  dimeVec3f centre;
+  arc->getCenter(centre);
+  const double r = arc->getRadius();
+  const double a0 = arc->getStartAngle();
+  double a1 = arc->getEndAngle();
+  if (!Finite(centre.x, centre.y) || !Finite(r, a0) || !std::isfinite(a1)) return;
+  if (a1 < a0) a1 += 360.0;
+  const double step = (a1 - a0) / kArcSteps;
+  std::vector<Point2> points;
+  double a = a0;
+  for (int i = 0; i < kArcSteps; ++i) {
+    const double rad = a * std::numbers::pi / 180.0;
+    points.push_back({centre.x + r * std::cos(rad), centre.y + r * std::sin(rad)});
+    a += step;
+  }
+  const double end = a1 * std::numbers::pi / 180.0;
+  points.push_back({centre.x + r * std::cos(end), centre.y + r * std::sin(end)});
+  AddPolyline(st, state, arc, points, 'O');
+}
+
+// A point of the spline at t in [0, 1] over its knot range (de Boor, rational
+// when the spline has a weight for every control point).
+Point2 SplinePoint(const std::vector<Point2>& control, const std::vector<double>& weights,
+                   const std::vector<double>& knots, int degree, double t) {
+  const int n = static_cast<int>(control.size());
+  const double low = knots[degree];
+  const double high = knots[n];
+  const double u = low + t * (high - low);
+  int span = degree;
+  while (span < n - 1 && u >= knots[span + 1]) ++span;
+  struct H {
+    double x, y, w;
+  };
+  std::vector<H> d(degree + 1);
+  for (int j = 0; j <= degree; ++j) {
+    const int i = span - degree + j;
+    const double w = weights.empty() ? 1.0 : weights[i];
+    d[j] = {control[i].x * w, control[i].y * w, w};
+  }
+  for (int r = 1; r <= degree; ++r) {
+    for (int j = degree; j >= r; --j) {
+      const int i = span - degree + j;
+      const double denom = knots[i + degree - r + 1] - knots[i];
+      const double alpha = denom == 0.0 ? 0.0 : (u - knots[i]) / denom;
+      d[j].x = (1.0 - alpha) * d[j - 1].x + alpha * d[j].x;
+      d[j].y = (1.0 - alpha) * d[j - 1].y + alpha * d[j].y;
+      d[j].w = (1.0 - alpha) * d[j - 1].w + alpha * d[j].w;
+    }
+  }
+  const H& p = d[degree];
+  if (p.w == 0.0) return {p.x, p.y};
+  return {p.x / p.w, p.y / p.w};
+}
+
+// Knots running 0 .. 1 that make the curve start and end on its end points.
+std::vector<double> ClampedUniformKnots(int count, int degree) {
+  std::vector<double> knots;
+  const int inner = count - degree;  // number of spans
+  for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
+  for (int i = 1; i < inner; ++i) knots.push_back(static_cast<double>(i) / inner);
+  for (int i = 0; i <= degree; ++i) knots.push_back(1.0);
+  return knots;
+}
+
+void ImportSpline(DxfImportState& st, const dimeState* state, dimeSpline* spline) {
+  std::vector<Point2> control;
+  std::vector<double> weights;
+  for (int i = 0; i < spline->getNumControlPoints(); ++i) {
+    const dimeVec3f& p = spline->getControlPoint(i);
+    control.push_back({p.x, p.y});
+  }
+  bool useFile = true;
+  if (control.size() < 2) {
+    // A spline given by fit points only: take them as its control points.
+    control.clear();
+    for (int i = 0; i < spline->getNumFitPoints(); ++i) {
+      const dimeVec3f& p = spline->getFitPoint(i);
+      control.push_back({p.x, p.y});
+    }
+    useFile = false;
+  }
+  const int n = static_cast<int>(control.size());
+  if (n < 2) return;
+  int degree = spline->getDegree();
+  if (degree < 1 || degree >= n) {
+    degree = std::clamp(degree, 1, n - 1);
+    useFile = false;
+  }
+  std::vector<double> knots;
+  if (useFile && spline->getNumKnots() == n + degree + 1) {
+    for (int i = 0; i < spline->getNumKnots(); ++i) knots.push_back(spline->getKnotValue(i));
+    const bool ordered = std::is_sorted(knots.begin(), knots.end()) &&
+                         std::all_of(knots.begin(), knots.end(),
+                                     [](double k) { return std::isfinite(k); }) &&
+                         knots[n] > knots[degree];
+    if (!ordered) knots.clear();
+  }
+  if (knots.empty()) knots = ClampedUniformKnots(n, degree);
+  if (useFile && spline->hasWeights() && spline->getNumWeights() == n) {
+    for (int i = 0; i < n; ++i) weights.push_back(spline->getWeight(i));
+  }
+  std::vector<Point2> points;
+  for (double t = 0.0; t < 1.0; t += kSplineStep) {
+    points.push_back(SplinePoint(control, weights, knots, degree, t));
+  }
+  AddPolyline(st, state, spline, points, 'O');
+}
+
+void ImportText(DxfImportState& st, const dimeState* state, dimeText* text) {
+  dimeVec3f origin;
+  text->getOrigin(origin);
+  // Without group 40 the library leaves the height at 0: a TEXT's own default is 1.
+  double height = text->getHeight();
+  if (height == 0.0) height = 1.0;
+  double rotation = text->getRotation() * std::numbers::pi / 180.0;
+  if (!Finite(origin.x, origin.y) || !Finite(height, rotation)) return;
+
+  Point2 at = ToDrawing(st, state, origin.x, origin.y);
+  double size = height / st.scale;
+  if (state != nullptr && !state->getMatrix().isIdentity()) {
+    // The insert turns the baseline and scales the height.
+    const Point2 along = ToDrawing(st, state, origin.x + height * std::cos(rotation),
+                                   origin.y + height * std::sin(rotation));
+    const Point2 up = ToDrawing(st, state, origin.x - height * std::sin(rotation),
+                                origin.y + height * std::cos(rotation));
+    rotation = std::atan2(along.y - at.y, along.x - at.x);
+    size = std::hypot(up.x - at.x, up.y - at.y);
+  }
+  if (!Finite(at.x, at.y) || !Finite(size, rotation)) return;
+  ObjectClass* object = NewObject(st, text, 'T');
+  const char* string = text->getTextString();
+  object->SetText(string != nullptr ? AnsiString(string) : AnsiString());
+  object->SetAngle(rotation);
+  object->size = size;
+  object->width = size;
+  object->AddPoint(at.x, at.y, 'O');
+}
+
+bool IsOpenPolyline(const ObjectClass* object) {
+  return object != nullptr && (object->type == 'P' || object->type == 'm') &&
+         object->FirstPoint() != nullptr && object->LastPoint()->type == 'O';
+}
+
+bool SameEnd(const PointClass* a, const PointClass* b) {
+  return NearlyEqual(a->x, b->x, 0) && NearlyEqual(a->y, b->y, 0);
+}
+
+// Joins the open polylines of `objects` (in drawing order) whose ends touch; the
+// absorbed ones are deleted from the drawing and cleared in the list.
+void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& objects) {
+  for (ObjectClass* a : objects) {
+    while (IsOpenPolyline(a)) {
+      bool joined = false;
+      for (ObjectClass*& b : objects) {
+        if (b == a || !IsOpenPolyline(b)) continue;
+        if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
+          a->Reverse();
+        } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
+          a->Reverse();
+          b->Reverse();
+        } else if (SameEnd(b->FirstPoint(), a->LastPoint())) {
+          // appended as it stands
+        } else if (SameEnd(b->LastPoint(), a->LastPoint())) {
+          b->Reverse();
+        } else {
+          continue;
+        }
+        a->AppendPoints(b);
+        drawing.DeleteObject(b);
+        b = nullptr;
+        joined = true;
+        break;
+      }
+      if (!joined) break;
+    }
+  }
+}
+
+// True when some block inserts itself, directly or through other blocks: the
+// library would unfold it without end.
+bool BlocksInsertThemselves(dimeModel& model) {
+  auto* blocks = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
+  if (blocks == nullptr) return false;
+  std::map<dimeBlock*, int> state;  // 1 being visited, 2 done
+  // Depth-first with an explicit stack: a file may nest blocks deeply.
+  for (int b = 0; b < blocks->getNumBlocks(); ++b) {
+    dimeBlock* root = blocks->getBlock(b);
+    if (state[root] == 2) continue;
+    std::vector<std::pair<dimeBlock*, int>> stack{{root, 0}};
+    state[root] = 1;
+    while (!stack.empty()) {
+      auto& [block, next] = stack.back();
+      if (next >= block->getNumEntities()) {
+        state[block] = 2;
+        stack.pop_back();
+        continue;
+      }
+      dimeEntity* entity = block->getEntity(next++);
+      if (entity == nullptr || entity->typeId() != dimeBase::dimeInsertType) continue;
+      dimeBlock* inner = static_cast<dimeInsert*>(entity)->getBlock();
+      if (inner == nullptr) continue;
+      const int s = state[inner];
+      if (s == 1) return true;
+      if (s == 0) {
+        state[inner] = 1;
+        stack.emplace_back(inner, 0);
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ImportDxfEntity(const dimeState* state, dimeEntity* entity, void* userData) {
+  auto& st = *static_cast<DxfImportState*>(userData);
+  if (++st.delivered > kMaxDeliveredEntities) return false;
+  if (entity == nullptr || entity->isDeleted()) return true;
+  const char* name = entity->getEntityName();
+  if (std::strcmp(name, "BLOCK") == 0) {
+    if (static_cast<long>(st.newGroups.size()) >= kMaxBlockCopies) return false;
+    st.groups.push_back(st.NewGroup());
+  } else if (std::strcmp(name, "ENDBLK") == 0) {
+    if (!st.groups.empty()) st.groups.pop_back();
+  } else if (std::strcmp(name, "CIRCLE") == 0) {
+    ImportCircle(st, state, static_cast<dimeCircle*>(entity));
+  } else if (std::strcmp(name, "TEXT") == 0) {
+    ImportText(st, state, static_cast<dimeText*>(entity));
+  } else if (std::strcmp(name, "SPLINE") == 0) {
+    ImportSpline(st, state, static_cast<dimeSpline*>(entity));
+  } else if (std::strcmp(name, "ARC") == 0) {
+    ImportArc(st, state, static_cast<dimeArc*>(entity));
+  } else if (std::strcmp(name, "LINE") == 0) {
+    ImportLine(st, state, static_cast<dimeLine*>(entity));
+  } else if (std::strcmp(name, "POLYLINE") == 0) {
+    ImportPolyline(st, state, static_cast<dimePolyline*>(entity));
+  }
+  return true;
+}
+
+bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message) {
+  message.clear();
+  DrawingData* drawing = CurrentDrawing();
+  if (!IsValidDxfScale(holder.Scale())) {
+    message = kDxfUnitsRefused;
+    return false;
+  }
+  const AnsiString failure = "Can not read file " + fileName;
+  if (drawing == nullptr || fileName.empty()) {
+    message = failure;
+    return false;
+  }
+  // The library reads a clean copy of the file (see dxf_clean_copy.h).
+  AnsiString bytes;
+  AnsiString copy;
+  if (!ReadFileBytes(fileName, bytes) || !CleanDxfCopy(bytes, copy)) {
+    message = failure;
+    return false;
+  }
+  AnsiString copyPath;
+  try {
+    copyPath = WriteTempFile(copy, "dxf");
+  } catch (const FileError&) {
+    message = failure;
+    return false;
+  }
+  holder.ResetModel();
+  dimeModel* model = holder.Model();
+  bool parsed = false;
+  {
+    dimeInput input;
+    parsed = input.setFile(copyPath.c_str()) && model->read(&input);
+  }
+  DeleteFileIfPresent(copyPath);
+  if (!parsed) {
+    message = failure;
+    return false;
+  }
+  if (BlocksInsertThemselves(*model)) {
+    message = failure;
+    return false;
+  }
+
+  DxfImportState st;
+  st.drawing = drawing;
+  st.scale = holder.Scale();
+  for (const pGroupClass& group : drawing->Groups) st.usedGroups.insert(group->id);
+  if (!model->traverseEntities(ImportDxfEntity, &st, false, true, false)) {
+    for (ObjectClass* object : st.created) drawing->DeleteObject(object);
+    drawing->Groups.RemoveIf([&](const GroupClass& g) {
+      return std::find(st.newGroups.begin(), st.newGroups.end(), g.id) != st.newGroups.end();
+    });
+    message = failure;
+    return false;
+  }
+  JoinTouchingPolylines(*drawing, st.created);
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a DXF file into the current drawing.
+//
+// DIME parses the file; every entity of a kind the drawing knows becomes an object
+// in the colour of its DXF colour number, at its coordinates divided by the
+// holder's scale (DXF units per inch): LINE, ARC (21 points), SPLINE (11 points),
+// POLYLINE and TEXT as 'P' polylines and 'T' texts, CIRCLE as a closed outline of
+// four quarter curves. Other kinds (LWPOLYLINE, POINT, SOLID ...) add nothing.
+//
+// Blocks arrive only through their inserts: once per insert (and per row and
+// column of an insert array), moved, turned and scaled by the insert, each copy in
+// a new group of its own. A block's definition alone adds nothing.
+//
+// After reading, open polylines of this import whose ends touch are joined into
+// longer ones, so that a piece drawn as separate lines and arcs becomes one
+// outline; objects that were in the drawing before are never joined.
+#include "platform/ansi_string.h"
+
+class DXFHolder;
+class dimeEntity;
+class dimeState;
+
+// Reads the file into the current drawing. False, with a message for the user and
+// nothing added, when the scale is unusable, the file cannot be opened or is not a
+// DXF file the library can parse, its blocks insert themselves, or it would
+// unfold into more objects than a drawing can sensibly hold.
+bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message);
+
+// The traversal callback: converts one entity (the user data is the reader's
+// state). False only when the file unfolds into too many objects.
+bool ImportDxfEntity(const dimeState* state, dimeEntity* entity, void* userData);

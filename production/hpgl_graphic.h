@@ -1,0 +1,68 @@
+#pragma once
+// HP-GL plot files: pen-up and pen-down moves at 1016 plotter units per inch.
+//
+// The writer draws every object through the device-independent renderer into an
+// HPGLgraphic, which records each drawn line in plotter units (inches x 1016,
+// truncated toward zero), and writes the segments as one command per line, each
+// line ended by CR LF:
+//
+//   IN;
+//   PU<x1>,<y1>;  PD<x2>,<y2>;     for the first segment
+//   PD<x2>,<y2>;                    for a segment that starts where the last ended
+//   PU<x1>,<y1>;  PD<x2>,<y2>;     for any other
+//
+// The reader takes the first PU or PD command of each line after the first back
+// into open 'P' polylines; it stops at the first empty line.
+#include <span>
+#include <vector>
+
+#include "model/save_graphics.h"
+#include "platform/ansi_string.h"
+
+inline constexpr double kHpglUnitsPerInch = 1016.0;
+
+// One recorded segment in plotter units.
+struct HpglLine {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+  friend bool operator==(const HpglLine&, const HpglLine&) = default;
+};
+
+using HpglArray = std::vector<HpglLine>;
+
+// Records lines and polygon edges; dots and point marks record nothing. Grading
+// arrows, their names and values are plotted as the screen shows them (the
+// system's arrow display bits 1, 2 and 4).
+class HPGLgraphic : public SaveGraphics {
+ public:
+  HPGLgraphic() = default;
+  ~HPGLgraphic() override;
+
+  bool ShowArrows() const override;
+  bool ShowArrowNames() const override;
+  bool ShowArrowValues() const override;
+
+  void DrawLine(double x1, double y1, double x2, double y2) override;
+  // The edges from each point to the next and from the last back to the first.
+  void DrawPolygon(std::span<const WorldPoint> points) override;
+
+  const HpglArray& Lines() const { return lines_; }
+
+ private:
+  HpglArray lines_;
+};
+
+// The plot text of the segments, "IN;" first (see above).
+AnsiString HpglText(const HpglArray& lines);
+
+// Draws every object of the current drawing into the renderer (the screen's
+// visibility rule decides what is drawn) and writes the recorded segments to the
+// file, replacing it only when every byte was written. False, with a message for
+// the user and the target untouched, when the file cannot be written.
+bool WriteHpgl(HPGLgraphic& graphics, const AnsiString& fileName, AnsiString& message);
+
+// Adds the file's polylines to the current drawing. Coordinates may carry a sign.
+// False, with a message and nothing added, when the file cannot be opened or read.
+bool ReadHpgl(const AnsiString& fileName, AnsiString& message);

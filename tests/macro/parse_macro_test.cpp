@@ -1,0 +1,136 @@
+#include "macro/parse_macro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "macro/continuations.h"
+#include "macro/macro_run.h"
+#include "tests/macro/macro_driver.h"
+
+using macrotest::ReadTextFile;
+using macrotest::RunMacroHeadless;
+
+namespace {
+
+const std::string kRunFolder = std::string(VESTREL_TEST_DATA_DIR) + "/macro/run/";
+
+// Each fixture program's output (its run results record, or its error text) is
+// kept beside it; step mode and direct mode must both give it.
+class MacroPrograms : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MacroPrograms, GiveTheRecordedOutputInBothModes) {
+  const std::string name = GetParam();
+  const AnsiString text = ReadTextFile(kRunFolder + name + ".mac");
+  const AnsiString expected = ReadTextFile(kRunFolder + name + ".out");
+  ASSERT_FALSE(text.empty());
+  ASSERT_FALSE(expected.empty());
+  for (bool stepMode : {true, false}) {
+    const auto run = RunMacroHeadless(text, name + ".mac", stepMode);
+    EXPECT_EQ(run->output, expected) << (stepMode ? "step mode" : "direct mode");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, MacroPrograms,
+                         ::testing::Values("scopes", "recursion", "names", "order", "assign", "arrays", "loops",
+                                           "globals", "return", "err_variable", "err_function", "err_too_many",
+                                           "err_too_few", "err_user_params", "err_typing", "err_conversion",
+                                           "err_negative_index", "err_index_cap", "err_sqrt",
+                                           "err_not_available"));
+
+// Error texts are "Error on code: " + the rebuilt source + a line break + the
+// message, byte for byte.
+TEST(ParseMacro, RunTimeErrorTextIsTheRebuiltCodeAndTheMessage) {
+  const auto run = RunMacroHeadless("main() {\n  double a;\n  a = missing;\n}\n", "x.mac");
+  EXPECT_EQ(run->error, "Error on code: missing\nVariable missing not found");
+  const auto call = RunMacroHeadless("main() { if (1) { Nothing(2, \"a\"); } }", "x.mac");
+  EXPECT_EQ(call->error, "Error on code: Nothing(2,\"a\")\nFunction Nothing not found");
+}
+
+TEST(ParseMacro, EmptyTextAndProgramWithoutMainEndWithoutError) {
+  for (const char* text : {"", "double x;", "f() { g(); }"}) {
+    const auto run = RunMacroHeadless(text, "x.mac");
+    EXPECT_FALSE(run->syntaxError) << text;
+    EXPECT_EQ(run->error, "") << text;
+  }
+}
+
+TEST(ParseMacro, InvalidParameterTypeStopsTheRunAtRegistration) {
+  // No macro text reaches it: the grammar only lets type words declare
+  // parameters, so the tree is changed by hand.
+  auto graphics = std::make_shared<MacroAutoRunGraphics>();
+  ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, "f(double a) { }\nmain() { }\n", graphics,
+                   std::make_shared<MacroAutoRunSystem>(), std::make_shared<MacroAutoRunCommand>());
+  Symbol* funcDecl = macro.Root()->GetChild(0);
+  ASSERT_EQ(funcDecl->Kind, symFuncDecl);
+  Symbol* param = funcDecl->GetChild(2);
+  ASSERT_EQ(param->Kind, symParam);
+  param->GetChild(0)->GetChild(0)->Kind = symVariant;
+  AnsiString error;
+  EXPECT_FALSE(RunToEnd(macro, error));
+  EXPECT_EQ(error.substr(error.find('\n')), "\nInvalid parameter type");
+  EXPECT_EQ(error.rfind("Error on code: ", 0), 0u);
+}
+
+TEST(ParseMacro, DeepRecursionRunsInStepModeAndStopsCleanlyInDirectMode) {
+  const AnsiString text =
+      "double flow;\n"
+      "double down(double n) { if (n < 1) return 0; return down(n - 1) + 1; }\n"
+      "main() { flow = down(10000); }\n";
+  const auto stepped = RunMacroHeadless(text, "deep.mac", true);
+  EXPECT_EQ(stepped->error, "");
+  EXPECT_EQ(stepped->macro->FindVariable("flow")->Elements[0]->Number, 10000);
+  const auto direct = RunMacroHeadless(text, "deep.mac", false);
+  EXPECT_NE(direct->error.find("\nMacro nesting too deep"), AnsiString::npos) << direct->error;
+}
+
+TEST(ParseMacro, StepModeRunsLongLoopsInConstantStack) {
+  const auto run = RunMacroHeadless(
+      "double flow;\nmain() { double i; for (i = 0; i < 50000; i = i + 1) { flow = flow + 1; } }\n", "loop.mac");
+  EXPECT_EQ(run->error, "");
+  EXPECT_EQ(run->macro->FindVariable("FLOW")->Elements[0]->Number, 50000);
+}
+
+TEST(ParseMacro, AfterAnErrorNothingRunsAndSymbolChildGivesTheErrorNode) {
+  const auto run = RunMacroHeadless("double flow;\nmain() { flow = 1; nope(); flow = 2; }\n", "x.mac");
+  ASSERT_TRUE(run->macro->Stopped());
+  EXPECT_EQ(run->macro->FindVariable("flow")->Elements[0]->Number, 1);
+  EXPECT_FALSE(run->macro->Step());
+  Symbol* node = run->macro->SymbolChild(run->macro->Root(), 0);
+  EXPECT_EQ(node->Kind, symError);
+  EXPECT_EQ(node->ChildCount(), 0);
+}
+
+TEST(ParseMacro, VariablesAreCaseBlindAndHiddenByNewerOnes) {
+  const auto run = RunMacroHeadless("double count = 3;\n", "x.mac");
+  ParseMacro& macro = *run->macro;
+  ASSERT_TRUE(macro.FindVariable("COUNT"));
+  macro.AddVariable(GenericVarType::kString, nullptr, "Count", 1);
+  EXPECT_EQ(macro.FindVariable("count")->Type, GenericVarType::kString);
+  // Growth on access, and no growth for a negative or capped index.
+  EXPECT_EQ(macro.GetVariableElement("count", 5, nullptr)->Type, GenericVarType::kString);
+  EXPECT_EQ(macro.FindVariable("count")->Elements.size(), 6u);
+  EXPECT_EQ(macro.GetVariableElement("count", -1, nullptr), nullptr);
+  EXPECT_EQ(macro.GetVariableElement("count", ParseMacro::kMaxArrayElements, nullptr), nullptr);
+  EXPECT_EQ(macro.FindVariable("count")->Elements.size(), 6u);
+  EXPECT_EQ(macro.GetVariableElement("other", 0, nullptr), nullptr);
+  EXPECT_FALSE(macro.Stopped());
+}
+
+TEST(ParseMacro, ContinuationsPushedByOneHandlerRunInOrderBeforeEarlierOnes) {
+  // A return value reaches the caller through ReturnContinuation even when the
+  // return statement sits in a loop inside nested blocks.
+  const auto run = RunMacroHeadless(
+      "double flow[2];\n"
+      "double f() { double i; while (1) { i = i + 1; { if (i > 2) { return i * 10; } } } }\n"
+      "main() { flow[0] = f(); flow[1] = f() + 1; }\n",
+      "x.mac");
+  ASSERT_EQ(run->error, "");
+  const auto& elements = run->macro->FindVariable("flow")->Elements;
+  EXPECT_EQ(elements[0]->Number, 30);
+  EXPECT_EQ(elements[1]->Number, 31);
+  // Every scope opened by the calls was closed again.
+  EXPECT_EQ(run->macro->BlockDepth, 0);
+}
+
+}  // namespace

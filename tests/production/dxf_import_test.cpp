@@ -1,0 +1,311 @@
+#include "production/dxf_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/drawing.h"
+#include "production/dxf_holder.h"
+#include "tests/production/dxf_test_files.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/test_env.h"
+
+using testsupport::AddOutline;
+using testsupport::ScopedCurrentDrawing;
+using testsupport::ScopedTempDir;
+using testsupport::TypesOf;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+// DIME keeps coordinates as floats: six or seven significant digits survive.
+constexpr double kFloatTolerance = 1e-5;
+
+struct Pt {
+  double x, y;
+};
+
+class DxfImportTest : public ::testing::Test {
+ protected:
+  // Reads the DXF text into the current drawing.
+  bool Read(const std::string& text, double scale = 1.0) {
+    const auto path = dir.path() / "in.dxf";
+    WriteFileBytes(path, text);
+    DXFHolder holder(scale);
+    return ReadDxf(holder, path.string(), message);
+  }
+
+  std::vector<ObjectClass*> Objects() const {
+    return {drawing->Objects().begin(), drawing->Objects().end()};
+  }
+
+  static void ExpectPoints(const ObjectClass* object, const std::vector<Pt>& expected,
+                           const std::string& what) {
+    ASSERT_EQ(object->PointCount(), static_cast<int>(expected.size())) << what;
+    std::size_t i = 0;
+    for (const PointClass* p : object->Points()) {
+      EXPECT_NEAR(p->x, expected[i].x, kFloatTolerance) << what << " point " << i;
+      EXPECT_NEAR(p->y, expected[i].y, kFloatTolerance) << what << " point " << i;
+      ++i;
+    }
+  }
+
+  ScopedCurrentDrawing drawing;
+  ScopedTempDir dir;
+  AnsiString message;
+};
+
+TEST_F(DxfImportTest, LineIsDividedByTheScale) {
+  ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 25.4, 0)), 25.4)) << message;
+  ASSERT_EQ(drawing->ObjectCount(), 1);
+  ObjectClass* line = drawing->FirstObject();
+  EXPECT_EQ(line->type, 'P');
+  EXPECT_EQ(TypesOf(line), "LO");
+  ExpectPoints(line, {{0, 0}, {1, 0}}, "line");
+}
+
+TEST_F(DxfImportTest, TouchingOpenEndsAreJoined) {
+  struct Case {
+    const char* what;
+    std::string entities;
+    std::vector<Pt> points;
+  };
+  const Case cases[] = {
+      {"end to start", dxftest::Line(0, 0, 1, 0) + dxftest::Line(1, 0, 1, 1),
+       {{0, 0}, {1, 0}, {1, 1}}},
+      {"head to head", dxftest::Line(0, 0, 1, 0) + dxftest::Line(2, 0, 1, 0),
+       {{0, 0}, {1, 0}, {2, 0}}},
+      {"start to start", dxftest::Line(1, 0, 0, 0) + dxftest::Line(1, 0, 1, 1),
+       {{0, 0}, {1, 0}, {1, 1}}},
+      {"three pieces out of order",
+       dxftest::Line(2, 2, 3, 3) + dxftest::Line(0, 0, 1, 1) + dxftest::Line(1, 1, 2, 2),
+       {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    drawing->DeleteAllObjects();
+    ASSERT_TRUE(Read(dxftest::File(c.entities))) << c.what;
+    ASSERT_EQ(drawing->ObjectCount(), 1) << c.what;
+    EXPECT_EQ(drawing->FirstObject()->LastPoint()->type, 'O') << c.what;
+    ExpectPoints(drawing->FirstObject(), c.points, c.what);
+  }
+}
+
+TEST_F(DxfImportTest, JoiningLeavesTextsAndEarlierObjectsAlone) {
+  ObjectClass* earlier = AddOutline(*drawing, "LO", {{5, 0}, {6, 0}});
+  const std::string text = dxftest::Entity(
+      "TEXT", {{1, "A"}, {10, "1"}, {20, "0"}, {40, "1"}});
+  ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 1, 0) + text + dxftest::Line(6, 0, 7, 0))));
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 4u);
+  EXPECT_EQ(objects[0], earlier);
+  ExpectPoints(earlier, {{5, 0}, {6, 0}}, "earlier");
+  EXPECT_EQ(objects[1]->PointCount(), 2);
+  EXPECT_EQ(objects[2]->type, 'T');
+  ExpectPoints(objects[3], {{6, 0}, {7, 0}}, "imported");
+}
+
+TEST_F(DxfImportTest, CircleArcAndSplineBecomeTheirOutlines) {
+  const std::string circle = dxftest::Entity("CIRCLE", {{10, "0"}, {20, "0"}, {40, "1"}});
+  const std::string arc =
+      dxftest::Entity("ARC", {{10, "0"}, {20, "0"}, {40, "2"}, {50, "350"}, {51, "10"}});
+  // A quadratic spline on a clamped knot vector: it starts and ends on its ends.
+  const std::string spline = dxftest::Entity(
+      "SPLINE", {{70, "8"}, {71, "2"}, {72, "6"}, {73, "3"}, {74, "0"},
+                 {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+                 {10, "0"}, {20, "0"}, {30, "0"}, {10, "1"}, {20, "2"}, {30, "0"},
+                 {10, "2"}, {20, "0"}, {30, "0"}});
+  ASSERT_TRUE(Read(dxftest::File(circle + arc + spline))) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 3u);
+
+  EXPECT_EQ(TypesOf(objects[0]), "XCXCXCXC");
+  ExpectPoints(objects[0],
+               {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}, "circle");
+
+  ASSERT_EQ(objects[1]->PointCount(), 21);
+  EXPECT_EQ(TypesOf(objects[1]), std::string(20, 'L') + "O");
+  int i = 0;
+  for (const PointClass* p : objects[1]->Points()) {
+    const double a = (350.0 + i++) * std::numbers::pi / 180.0;
+    EXPECT_NEAR(p->x, 2 * std::cos(a), kFloatTolerance);
+    EXPECT_NEAR(p->y, 2 * std::sin(a), kFloatTolerance);
+  }
+
+  ASSERT_EQ(objects[2]->PointCount(), 11);
+  EXPECT_EQ(objects[2]->LastPoint()->type, 'O');
+  i = 0;
+  for (const PointClass* p : objects[2]->Points()) {
+    const double t = 0.1 * i++;  // B(t) = (2t, 4t(1 - t)) for these control points
+    EXPECT_NEAR(p->x, 2 * t, 1e-6);
+    EXPECT_NEAR(p->y, 4 * t * (1 - t), 1e-6);
+  }
+}
+
+TEST_F(DxfImportTest, PolylineClosesOnItsFirstVertexOrByItsFlag) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> vertices;
+    int flags;
+    std::string types;
+  };
+  const Case cases[] = {
+      {"last on first", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 0, "LLLL"},
+      {"last elsewhere", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.5}}, 0, "LLLLO"},
+      {"closed flag", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0.5}}, 1, "LLLLL"},
+      {"closed flag, last on first", {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, 1, "LLL"},
+      {"one vertex", {{3, 3}}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    drawing->DeleteAllObjects();
+    ASSERT_TRUE(Read(dxftest::File(dxftest::Polyline(c.vertices, c.flags)))) << c.what;
+    ASSERT_EQ(drawing->ObjectCount(), 1) << c.what;
+    EXPECT_EQ(TypesOf(drawing->FirstObject()), c.types) << c.what;
+  }
+}
+
+TEST_F(DxfImportTest, TextTakesAngleSizeAndColour) {
+  const std::string rotated = dxftest::Entity(
+      "TEXT", {{62, "1"}, {1, "Back"}, {10, "2.54"}, {20, "5.08"}, {40, "2.54"}, {50, "90"}});
+  const std::string bare = dxftest::Entity("TEXT", {{10, "0"}, {20, "0"}});
+  ASSERT_TRUE(Read(dxftest::File(rotated + bare), 2.54)) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]->type, 'T');
+  EXPECT_EQ(objects[0]->text, "Back");
+  EXPECT_NEAR(objects[0]->angle, std::numbers::pi / 2, 1e-6);
+  EXPECT_NEAR(objects[0]->size, 1.0, kFloatTolerance);
+  EXPECT_NEAR(objects[0]->width, 1.0, kFloatTolerance);
+  EXPECT_EQ(objects[0]->color, (DrawColor{false, 255, 0, 0}));
+  ExpectPoints(objects[0], {{1, 2}}, "text");
+  EXPECT_EQ(TypesOf(objects[0]), "O");
+  // No group 40: a height of 1 drawing unit; no group 1: no text; no colour: the layer's.
+  EXPECT_EQ(objects[1]->text, "");
+  EXPECT_NEAR(objects[1]->size, 1.0 / 2.54, kFloatTolerance);
+  EXPECT_TRUE(objects[1]->color.UseLayer);
+}
+
+TEST_F(DxfImportTest, UnknownKindsAddNothing) {
+  const std::string lw = dxftest::Entity("LWPOLYLINE", {{90, "2"}, {10, "0"}, {20, "0"},
+                                                        {10, "1"}, {20, "1"}});
+  const std::string point = dxftest::Entity("POINT", {{10, "1"}, {20, "1"}});
+  ASSERT_TRUE(Read(dxftest::File(lw + point))) << message;
+  EXPECT_EQ(drawing->ObjectCount(), 0);
+}
+
+TEST_F(DxfImportTest, BlocksArriveOnlyThroughTheirInsertsAndAsPlaced) {
+  const std::string blocks = dxftest::Block("B", dxftest::Line(0, 0, 1, 0));
+  const std::string inserts =
+      dxftest::Entity("INSERT", {{2, "B"}, {10, "10"}, {20, "0"}}) +
+      dxftest::Entity("INSERT", {{2, "B"}, {10, "0"}, {20, "5"}, {41, "2"}, {42, "2"}, {50, "90"}});
+  ASSERT_TRUE(Read(dxftest::File(inserts, blocks))) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  ExpectPoints(objects[0], {{10, 0}, {11, 0}}, "first insert");
+  ExpectPoints(objects[1], {{0, 5}, {0, 7}}, "turned and scaled insert");
+  EXPECT_NE(objects[0]->groupId, 0);
+  EXPECT_NE(objects[1]->groupId, 0);
+  EXPECT_NE(objects[0]->groupId, objects[1]->groupId);
+
+  // An unused block adds nothing at all.
+  drawing->DeleteAllObjects();
+  ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 1, 1), blocks))) << message;
+  EXPECT_EQ(drawing->ObjectCount(), 1);
+}
+
+TEST_F(DxfImportTest, ExportedPieceReadsBackInPlaceAndColour) {
+  AddOutline(*drawing, "LLLL", {{0.5, 0.25}, {3.125, 0.25}, {3.125, 2.75}, {0.5, 2.75}})->color =
+      DrawColor{false, 0, 0, 255};
+  const auto path = (dir.path() / "round.dxf").string();
+  {
+    DXFHolder holder(25.4);
+    ASSERT_TRUE(WriteDxf(holder, path, message)) << message;
+  }
+  drawing->DeleteAllObjects();
+  {
+    DXFHolder holder(25.4);
+    ASSERT_TRUE(ReadDxf(holder, path, message)) << message;
+  }
+  ASSERT_EQ(drawing->ObjectCount(), 1);
+  ObjectClass* piece = drawing->FirstObject();
+  EXPECT_EQ(TypesOf(piece), "LLLL");
+  EXPECT_EQ(piece->color, (DrawColor{false, 0, 0, 255}));
+  ExpectPoints(piece, {{0.5, 0.25}, {3.125, 0.25}, {3.125, 2.75}, {0.5, 2.75}}, "piece");
+}
+
+TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
+  const std::string good = dxftest::File(dxftest::Line(0, 0, 1, 0) + dxftest::Line(1, 0, 1, 1));
+  std::mt19937 random(25);
+  std::string noise(4000, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xff);
+  const std::string selfInsert =
+      dxftest::File(dxftest::Entity("INSERT", {{2, "A"}}),
+                    dxftest::Block("A", dxftest::Line(0, 0, 1, 0) +
+                                            dxftest::Entity("INSERT", {{2, "A"}, {10, "1"}})));
+  // One line unfolded a billion times.
+  const std::string huge = dxftest::File(
+      dxftest::Entity("INSERT", {{2, "A"}, {70, "30000"}, {71, "30000"}, {44, "1"}, {45, "1"}}),
+      dxftest::Block("A", dxftest::Line(0, 0, 1, 0)));
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"not DXF", "Hello\nworld\n"},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"random bytes", noise},
+      {"block inserting itself", selfInsert},
+      {"insert array too large", huge},
+  };
+  AddOutline(*drawing, "LO", {{5, 0}, {6, 0}});
+  for (const auto& [what, text] : cases) {
+    message.clear();
+    EXPECT_FALSE(Read(text)) << what;
+    EXPECT_FALSE(message.empty()) << what;
+    EXPECT_EQ(drawing->ObjectCount(), 1) << what;
+    EXPECT_TRUE(drawing->Groups.IsEmpty()) << what;
+  }
+  DXFHolder holder(1.0);
+  EXPECT_FALSE(ReadDxf(holder, (dir.path() / "missing.dxf").string(), message));
+  for (double scale : {0.0, -1.0, std::nan("")}) {
+    EXPECT_FALSE(Read(good, scale)) << scale;
+  }
+  EXPECT_EQ(drawing->ObjectCount(), 1);
+}
+
+TEST_F(DxfImportTest, DamagedFilesNeverCrash) {
+  // A file of every kind the reader converts, cut short, overwritten and stuffed at
+  // random places: each read either fails cleanly or adds what it could read.
+  const std::string file = dxftest::File(
+      dxftest::Line(0, 0, 1, 0) + dxftest::Polyline({{0, 0}, {1, 1}, {2, 0}}, 1) +
+          dxftest::Entity("TEXT", {{1, "A"}, {10, "1"}, {20, "2"}, {40, "1"}}) +
+          dxftest::Entity("INSERT", {{2, "B"}, {10, "1"}}) +
+          dxftest::Entity("SPLINE", {{71, "2"}, {72, "6"}, {73, "3"}, {40, "0"}, {40, "0"},
+                                     {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"}, {10, "0"},
+                                     {20, "0"}, {10, "1"}, {20, "2"}, {10, "2"}, {20, "0"}}),
+      dxftest::Block("B", dxftest::Line(0, 0, 1, 1) +
+                              dxftest::Entity("ARC", {{10, "0"}, {20, "0"}, {40, "1"}, {51, "90"}})));
+  std::mt19937 random(7);
+  for (int i = 0; i < 150; ++i) {
+    std::string text = file;
+    switch (i % 3) {
+      case 0:
+        text.resize(random() % text.size());
+        break;
+      case 1:
+        for (int k = 0; k < 5; ++k) text[random() % text.size()] = static_cast<char>(random());
+        break;
+      default:
+        for (int k = 0; k < 3; ++k) {
+          text.insert(random() % text.size(), 1, "0123456789-.\n e"[random() % 16]);
+        }
+        break;
+    }
+    const int before = drawing->ObjectCount();
+    if (!Read(text)) {
+      EXPECT_EQ(drawing->ObjectCount(), before) << i;
+    }
+  }
+}
+
+}  // namespace
