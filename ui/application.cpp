@@ -4,7 +4,18 @@
 #include <exception>
 
 #include "foundation/settings_store.h"
+#include "core/dialog_abs.h"
+#include "core/mouse_guard.h"
+#include "core/select_interface.h"
+#include "core/system_abstract.h"
+#include "model/drawing_interface.h"
+#include "model/embedded_font.h"
+#include "model/font_type.h"
 #include "ui/close_request.h"
+#include "ui/dialog_imp.h"
+#include "ui/select_imp.h"
+#include "ui/system_imp.h"
+#include "ui/vr_drawing.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -35,12 +46,36 @@ bool VestrelApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowExceptionBox(const AnsiString& message) {
+  // The idle timer serves nothing while the box is open.
+  StopMouseEvent guard;
   QMessageBox::critical(QApplication::activeWindow(), "Vestrel", ToQt(message));
 }
 
-void CreateServices() {}
+void CreateServices() {
+  SystemObject = new SystemImp;
+  DialogService = new DialogImp;
+  StrokeFont = new VrBorlandFont;
+  // Without a table of the system's outline fonts every text is measured with the
+  // stroke font, which the base service does.
+  TextMetrics = new FontSizeClass;
+  DrawingNotifier = new VrDrawing;
+  SelectionService = new SelectImp;
+}
 
-void DeleteServices() {}
+void DeleteServices() {
+  delete SystemObject;
+  SystemObject = nullptr;
+  delete DialogService;
+  DialogService = nullptr;
+  delete StrokeFont;
+  StrokeFont = nullptr;
+  delete TextMetrics;
+  TextMetrics = nullptr;
+  delete DrawingNotifier;
+  DrawingNotifier = nullptr;
+  delete SelectionService;
+  SelectionService = nullptr;
+}
 
 int RunVestrel(int argc, char* argv[]) {
   InstallCloseSignals();
@@ -59,6 +94,7 @@ int RunVestrel(int argc, char* argv[]) {
     } catch (const std::exception& error) {
       ShowExceptionBox(error.what());
     }
+    SystemObject->ShutDown();
     DeleteServices();
     delete form;
   }

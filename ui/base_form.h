@@ -17,6 +17,7 @@
 // layout under its own keys.
 #include <QString>
 
+#include "core/mouse_guard.h"
 #include "platform/ansi_string.h"
 
 class QWidget;
@@ -38,6 +39,8 @@ class TBaseForm {
  protected:
   // Called by the derived constructor once its controls exist.
   void FinishDesign();
+  // MouseEventsStopped as it was before this form existed.
+  bool MouseEventsBefore() const { return mouseEventsBefore_; }
 
  private:
   void LocalizeForm();
@@ -48,7 +51,8 @@ class TBaseForm {
   QWidget* form_;
   AnsiString name_;
   bool designed_ = false;
-  bool savedFlag_ = false;  // MouseEventsStopped before this form
+  bool mouseEventsBefore_ = MouseEventsStopped;
+  StopMouseEvent guard_;  // pointer input to the drawing stops while the form exists
 };
 
 // The number stored under "Display_" + key, truncated toward zero; the default

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/system_abstract.h"
 #include "ui/components.h"
 #include "ui/draw_area.h"
 #include "ui/main_menu_design.h"
@@ -33,6 +34,9 @@ constexpr int kIconPaneWidth = 465;
 constexpr int kIconPaneMinWidth = 26;
 constexpr int kInspectorWidth = 140;
 constexpr int kInspectorMinWidth = 100;
+// Until the buttons have pictures they show their names.
+constexpr int kToolButtonWidth = 92;
+constexpr int kToolButtonHeight = 26;
 
 QComboBox* NewCombo(QWidget* parent, const char* name, const QStringList& items) {
   auto* combo = new QComboBox(parent);
@@ -120,7 +124,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   promptSplit_->handle(1)->setObjectName("TopPromptPaneSplitter");
   promptSplit_->handle(2)->setObjectName("BottomPromptPaneSplitter");
   promptSplit_->setSizes({kPromptPaneTopHeight, 400, kPromptPaneBottomHeight});
-  paneSplit_->setSizes({kIconPaneWidth, 400, kInspectorWidth});
   // The pane starts at the top; the core moves it from the settings at start-up.
   PromptPaneBottom->hide();
 
@@ -139,6 +142,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
 
   resize(1024, 768);
   FinishDesign();
+  // The side panes take their designed or saved widths.
+  paneSplit_->setSizes({IconPane->PanelWidth(), 400, IDPanelAndClose->PanelWidth()});
+  // The main window is the one form that never stops pointer input.
+  MouseEventsStopped = MouseEventsBefore();
+  if (SystemObject) SystemObject->InitSystem();
+  CommandBeforeRun = nullptr;
+  Idle->start();
 }
 
 TForm1::~TForm1() {
@@ -243,6 +253,8 @@ void TForm1::BuildIconPane() {
     button->setProperty("pages", design.Pages);
     button->setProperty("sortOrder", design.SortOrder);
     button->setProperty("defaultHide", design.DefaultHide);
+    button->setProperty("hide", design.DefaultHide);
+    button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
     button->hide();  // shown by the icon page that holds it
     buttons_[design.Name] = button;
     switch (design.Action) {
@@ -447,6 +459,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     PromptAtTopClick();
     return true;
   }
+  if (watched == IconPane && event->type() == QEvent::Resize && SystemObject &&
+      SystemObject->IconPagesBuilt)
+    SystemObject->LayoutIconPage();
   if (watched == IconPane && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     DrawFrameMouseDown(mouse->button(), mouse->position().toPoint());

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <map>
 
+#include "core/t_function.h"
 #include "platform/ansi_string.h"
 #include "ui/base_form.h"
 
@@ -59,6 +60,11 @@ class TForm1 : public QMainWindow, public TBaseForm {
   QMenu* SelectMenu = nullptr;
   QMenu* SelectSegmentMenu = nullptr;
   QMenu* GeneralMenu = nullptr;
+  // No command: its Prompts hold the general messages in English and PromptLang
+  // their translations, line by line (empty without a language file).
+  TFunction PromptList{"PromptList"};
+  // The command that was current when a macro started a program command.
+  TFunction* CommandBeforeRun = nullptr;
 
   // The menu item of that component name, or null.
   QAction* MenuItem(const AnsiString& name) const;
@@ -98,15 +104,28 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void BuildPopupMenus();
   void ButtonHandler(const ToolButtonDesign& design);
   void MenuItemHandler(const AnsiString& name);
+  // Start-up's second served tick: the command line's options and file, or the
+  // start choices when there is no command line.
+  void ActOnCommandLine();
+  void ActOnStartChoices();
+  // The replay of a run file: loading it, and one recorded command per tick;
+  // false when nothing was replayed.
+  void LoadReplay(const AnsiString& runFile);
+  bool ReplayStep();
 
   QSplitter* promptSplit_ = nullptr;
   QSplitter* paneSplit_ = nullptr;
   std::map<AnsiString, QToolButton*> buttons_;
   bool shown_ = false;
+  bool closed_ = false;
 };
 
 // The main window while it exists; null before and after.
 extern TForm1* Form1;
+
+// 0 at start, 2 after the first tick served once the core has started, 3 once the
+// command line or the start choices have been acted on.
+extern int StartupStage;
 
 // The character a key event types, as the key-press handler takes it: Enter 13,
 // Backspace 8, Esc 27, Tab 9, else the typed text's first character in

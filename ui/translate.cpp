@@ -1,3 +1,7 @@
 #include "ui/translate.h"
 
-AnsiString Translate(const AnsiString& text) { return text; }
+#include "core/system_abstract.h"
+
+AnsiString Translate(const AnsiString& text) {
+  return SystemObject ? SystemObject->Translate(text) : text;
+}
