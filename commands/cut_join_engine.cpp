@@ -1,0 +1,1024 @@
+#include "commands/cut_join_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "commands/cut_join_crossings.h"
+#include "commands/cut_join_nearest_cache.h"
+#include "model/intersections.h"
+#include "model/tolerance.h"
+
+IntersectionReportList IntersectionReports;
+
+bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
+  return NearlyEqual(a.X, b.X, 0) && NearlyEqual(a.Y, b.Y, 0);
+}
+
+void IntersectionReportList::Add(const IntersectionReport& report) {
+  items_.push_back(report);
+  if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+}
+
+void IntersectionReportList::Clear() {
+  items_.clear();
+  crossings_.clear();
+}
+
+void IntersectionReportList::Truncate(std::size_t size) {
+  if (size >= items_.size()) return;
+  items_.resize(size);
+  crossings_.clear();
+  for (const IntersectionReport& report : items_)
+    if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+}
+
+bool IsAtCrossing(double x, double y) {
+  for (const CutPoint& p : IntersectionReports.Crossings())
+    if (NearlyEqual(p.X, x, 0) && NearlyEqual(p.Y, y, 0)) return true;
+  return false;
+}
+
+// ---- Nodes ----
+
+namespace {
+// Equal nodes lie within a relative 1e-13 of each other, far less than a cell up to
+// coordinates of ten million inches, so an equal node is always in a neighbouring cell.
+constexpr double kNodeCell = 1e-6;
+}  // namespace
+
+CutPointList::CellKey CutPointList::KeyOf(double x, double y) {
+  return {static_cast<std::int64_t>(std::floor(x / kNodeCell)), static_cast<std::int64_t>(std::floor(y / kNodeCell))};
+}
+
+CutPointList::Record*& CutPointList::CellTable::HeadOf(const CellKey& key) {
+  if (2 * (used_ + 1) > entries_.size()) {
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(std::max<std::size_t>(16, 2 * old.size()), Entry());
+    for (const Entry& entry : old) {
+      if (!entry.used) continue;
+      std::size_t i = Home(entry.key);
+      while (entries_[i].used) i = (i + 1) & (entries_.size() - 1);
+      entries_[i] = entry;
+    }
+  }
+  std::size_t i = Home(key);
+  while (entries_[i].used && !(entries_[i].key == key)) i = (i + 1) & (entries_.size() - 1);
+  if (!entries_[i].used) {
+    entries_[i].used = true;
+    entries_[i].key = key;
+    entries_[i].head = nullptr;
+    ++used_;
+  }
+  return entries_[i].head;
+}
+
+void CutPointList::IndexNode(Record* record) {
+  Record*& head = cells_.HeadOf(KeyOf(record->point.X, record->point.Y));
+  record->nextInCell = head;
+  head = record;
+}
+
+void CutPointList::UnindexNode(Record* record) {
+  for (Record** link = &cells_.HeadOf(KeyOf(record->point.X, record->point.Y)); *link; link = &(*link)->nextInCell) {
+    if (*link == record) {
+      *link = record->nextInCell;
+      break;
+    }
+  }
+  record->nextInCell = nullptr;
+}
+
+void CutPointList::Renumber() {
+  for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->order = i;
+}
+
+CutPoint* CutPointList::FindEqual(double x, double y) const {
+  // Equal positions lie within a relative 1e-13 of each other: look into the
+  // neighbouring cells only when the position is that close to a cell's border.
+  const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
+  const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
+  const CellKey low = KeyOf(x - slackX, y - slackY);
+  const CellKey high = KeyOf(x + slackX, y + slackY);
+  Record* best = nullptr;
+  for (std::int64_t i = low.x; i <= high.x; ++i) {
+    for (std::int64_t j = low.y; j <= high.y; ++j) {
+      for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
+        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        // Several equal nodes (the tolerance is not transitive): the first listed.
+        if (!best || record->order < best->order) best = record;
+      }
+    }
+  }
+  return best ? &best->point : nullptr;
+}
+
+CutPoint* CutPointList::FindOrAdd(double x, double y) {
+  if (CutPoint* node = FindEqual(x, y)) return node;
+  nodes_.push_back(std::make_unique<Record>());
+  Record* record = nodes_.back().get();
+  record->point = {x, y};
+  record->order = nodes_.size() - 1;
+  IndexNode(record);
+  return &record->point;
+}
+
+void CutPointList::MoveFrom(CutPointList& source, bool remove) {
+  for (auto& node : source.nodes_) {
+    Record* record = node.get();
+    nodes_.push_back(std::move(node));
+    record->order = nodes_.size() - 1;
+    record->nextInCell = nullptr;
+    IndexNode(record);
+  }
+  (void)remove;  // the nodes move in any case: a node has one owner
+  source.nodes_.clear();
+  source.cells_.Clear();
+}
+
+void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes) {
+  for (CutPoint* node : nodes) {
+    Record* record = RecordOf(node);
+    if (record->order >= source.nodes_.size() || source.nodes_[record->order].get() != record) continue;
+    source.UnindexNode(record);
+    nodes_.push_back(std::move(source.nodes_[record->order]));
+    record->order = nodes_.size() - 1;
+    IndexNode(record);
+  }
+  std::erase_if(source.nodes_, [](const std::unique_ptr<Record>& p) { return p == nullptr; });
+  source.Renumber();
+}
+
+void CutPointList::Reverse() {
+  std::reverse(nodes_.begin(), nodes_.end());
+  Renumber();
+}
+
+long CutPointList::IndexOf(const CutPoint* node) const {
+  for (std::size_t i = 0; i < nodes_.size(); ++i)
+    if (&nodes_[i]->point == node) return static_cast<long>(i);
+  return -1;
+}
+
+// ---- Contours ----
+
+bool CutObject::IsClosed() const {
+  if (Points.empty()) return false;
+  return SameCutPoint(Points.front(), Points.back());
+}
+
+double CutObject::SignedArea() const {
+  double area = 0.0;
+  const std::size_t n = Points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const CutPoint& q = Points[i];
+    const CutPoint& p = Points[i == 0 ? n - 1 : i - 1];
+    area += (q.X - p.X) * (p.Y + q.Y) / 2.0;
+  }
+  return area;
+}
+
+namespace {
+struct ExactPointHash {
+  std::size_t operator()(const std::pair<double, double>& p) const {
+    return std::hash<double>()(p.first) * 31 + std::hash<double>()(p.second);
+  }
+};
+}  // namespace
+
+bool CutObject::SharesPoint(const CutObject& other) const {
+  // Points of one arrangement are copies of its nodes, so equal points have the same
+  // coordinates; anything else is checked with the tolerance.
+  std::unordered_set<std::pair<double, double>, ExactPointHash> mine;
+  for (const CutPoint& p : Points) mine.insert({p.X, p.Y});
+  for (const CutPoint& q : other.Points)
+    if (mine.count({q.X, q.Y})) return true;
+  if (Points.size() * other.Points.size() > 4096) return false;
+  for (const CutPoint& p : Points)
+    for (const CutPoint& q : other.Points)
+      if (SameCutPoint(p, q)) return true;
+  return false;
+}
+
+// ---- Segments ----
+
+CutSegment::CutSegment(CutPoint* start, CutPoint* end, bool clockwise, std::uint8_t value)
+    : Start(start), End(end), Origin(value) {
+  if (clockwise)
+    Sides[0] = value;
+  else
+    Sides[1] = value;
+}
+
+void CutSegmentList::Append(CutSegment* segment) {
+  segment->next_ = nullptr;
+  segment->prev_ = tail_;
+  segment->order_ = ++tailOrder_;
+  if (tail_)
+    tail_->next_ = segment;
+  else
+    head_ = segment;
+  tail_ = segment;
+  ++count_;
+}
+
+void CutSegmentList::AddHead(CutSegment* segment) {
+  segment->prev_ = nullptr;
+  segment->next_ = head_;
+  segment->order_ = --headOrder_;
+  if (head_)
+    head_->prev_ = segment;
+  else
+    tail_ = segment;
+  head_ = segment;
+  ++count_;
+}
+
+void CutSegmentList::Detach(CutSegment* segment) {
+  if (segment->prev_)
+    segment->prev_->next_ = segment->next_;
+  else
+    head_ = segment->next_;
+  if (segment->next_)
+    segment->next_->prev_ = segment->prev_;
+  else
+    tail_ = segment->prev_;
+  segment->next_ = segment->prev_ = nullptr;
+  --count_;
+}
+
+void CutSegmentList::Clear() {
+  while (head_) {
+    CutSegment* s = head_;
+    head_ = s->next_;
+    delete s;
+  }
+  tail_ = nullptr;
+  count_ = 0;
+}
+
+// ---- The grid over segment boxes used by the split scan ----
+
+class SegmentGrid {
+ public:
+  // A grid of about one cell per segment over the box of all segments; the segments
+  // present now are filed once in one array, pieces added later in lists per cell.
+  explicit SegmentGrid(const CutSegmentList& segments) {
+    bool any = false;
+    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
+      for (const CutPoint* p : {s->Start, s->End}) {
+        if (!any) {
+          left_ = right_ = p->X;
+          bottom_ = top_ = p->Y;
+          any = true;
+        }
+        left_ = std::min(left_, p->X);
+        right_ = std::max(right_, p->X);
+        bottom_ = std::min(bottom_, p->Y);
+        top_ = std::max(top_, p->Y);
+      }
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(segments.Count(), 1));
+    const double w = right_ - left_;
+    const double h = top_ - bottom_;
+    cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-6});
+    columns_ = static_cast<std::int64_t>(w / cell_) + 1;
+    rows_ = static_cast<std::int64_t>(h / cell_) + 1;
+    const std::size_t cells = static_cast<std::size_t>(columns_ * rows_);
+    start_.assign(cells + 1, 0);
+    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
+      const Range r = RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
+    }
+    for (std::size_t k = 1; k <= cells; ++k) start_[k] += start_[k - 1];
+    filed_.assign(start_[cells], nullptr);
+    std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
+      const Range r = RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
+    }
+    added_.resize(cells);
+  }
+
+  void Insert(CutSegment* s) {
+    const Range r = RangeOf(s);
+    for (std::int64_t i = r.x0; i <= r.x1; ++i)
+      for (std::int64_t j = r.y0; j <= r.y1; ++j) added_[Index(i, j)].push_back(s);
+  }
+
+  void Erase(CutSegment* s) {
+    const Range r = RangeOf(s);
+    for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+      for (std::int64_t j = r.y0; j <= r.y1; ++j) {
+        const std::size_t k = Index(i, j);
+        for (std::size_t f = start_[k]; f < start_[k + 1]; ++f)
+          if (filed_[f] == s) filed_[f] = nullptr;
+        auto& v = added_[k];
+        auto pos = std::find(v.begin(), v.end(), s);
+        if (pos != v.end()) {
+          *pos = v.back();
+          v.pop_back();
+        }
+      }
+    }
+  }
+
+  // The segments after `s` in the list whose boxes meet its box, in list order.
+  void Candidates(CutSegment* s, std::vector<CutSegment*>& out) {
+    out.clear();
+    ++stamp_;
+    const Range r = RangeOf(s);
+    auto consider = [&](CutSegment* t) {
+      if (!t || t->stamp_ == stamp_) return;
+      t->stamp_ = stamp_;
+      if (CutSegmentList::IsAfter(t, s) && BoxesMeet(s, t)) out.push_back(t);
+    };
+    for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+      for (std::int64_t j = r.y0; j <= r.y1; ++j) {
+        const std::size_t k = Index(i, j);
+        for (std::size_t f = start_[k]; f < start_[k + 1]; ++f) consider(filed_[f]);
+        for (CutSegment* t : added_[k]) consider(t);
+      }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const CutSegment* a, const CutSegment* b) { return a->order_ < b->order_; });
+  }
+
+ private:
+  struct Range {
+    std::int64_t x0, x1, y0, y1;
+  };
+  static double Slack(double a, double b) { return (std::fabs(a) + std::fabs(b)) * 1e-12 + 1e-12; }
+  static bool BoxesMeet(const CutSegment* s, const CutSegment* t) {
+    const double sl = std::min(s->Start->X, s->End->X), sr = std::max(s->Start->X, s->End->X);
+    const double sb = std::min(s->Start->Y, s->End->Y), st = std::max(s->Start->Y, s->End->Y);
+    const double tl = std::min(t->Start->X, t->End->X), tr = std::max(t->Start->X, t->End->X);
+    const double tb = std::min(t->Start->Y, t->End->Y), tt = std::max(t->Start->Y, t->End->Y);
+    return tl <= sr + Slack(sr, tl) && sl <= tr + Slack(sl, tr) && tb <= st + Slack(st, tb) &&
+           sb <= tt + Slack(sb, tt);
+  }
+  // The cells the segment's box (with a hair of slack) covers; a box beyond the grid
+  // lands in its border cells.
+  Range RangeOf(const CutSegment* s) const {
+    const double l = std::min(s->Start->X, s->End->X), r = std::max(s->Start->X, s->End->X);
+    const double b = std::min(s->Start->Y, s->End->Y), t = std::max(s->Start->Y, s->End->Y);
+    const double sx = Slack(l, r), sy = Slack(b, t);
+    return {Column(l - sx), Column(r + sx), Row(b - sy), Row(t + sy)};
+  }
+  std::int64_t Column(double x) const {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - left_) / cell_)), 0, columns_ - 1);
+  }
+  std::int64_t Row(double y) const {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((y - bottom_) / cell_)), 0, rows_ - 1);
+  }
+  std::size_t Index(std::int64_t i, std::int64_t j) const { return static_cast<std::size_t>(j * columns_ + i); }
+
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
+  double cell_ = 1.0;
+  std::int64_t columns_ = 1;
+  std::int64_t rows_ = 1;
+  std::uint64_t stamp_ = 0;
+  std::vector<std::size_t> start_;
+  std::vector<CutSegment*> filed_;
+  std::vector<std::vector<CutSegment*>> added_;
+};
+
+// ---- The engine ----
+
+CutClass::CutClass(bool ownsReports) : OwnsReports(ownsReports) {}
+
+CutClass::~CutClass() {
+  Results.clear();
+  Segments.Clear();
+  Intersections.clear();
+  if (OwnsReports) IntersectionReports.Clear();
+}
+
+void CutClass::BuildSegments() {
+  for (auto [contour, value] : {std::pair{ObjectTwo.get(), std::uint8_t{2}}, std::pair{ObjectOne.get(), std::uint8_t{1}}}) {
+    if (!contour || contour->Points.empty()) continue;
+    const bool clockwise = contour->SignedArea() > 0;
+    CutPoint* previous = Nodes.FindOrAdd(contour->Points[0].X, contour->Points[0].Y);
+    for (std::size_t i = 1; i < contour->Points.size(); ++i) {
+      CutPoint* node = Nodes.FindOrAdd(contour->Points[i].X, contour->Points[i].Y);
+      if (node == previous) continue;
+      Segments.Append(new CutSegment(previous, node, clockwise, value));
+      previous = node;
+    }
+  }
+}
+
+CutSegment* CutClass::AppendCopy(const CutSegment& from, CutPoint* start, CutPoint* end) {
+  auto* copy = new CutSegment(from);
+  copy->Start = start;
+  copy->End = end;
+  Segments.Append(copy);
+  return copy;
+}
+
+void CutClass::AppendPiece(const CutSegment& from, CutPoint* start, CutPoint* end) {
+  if (start != end) AppendCopy(from, start, end);
+}
+
+namespace {
+
+bool PointInsideSegment(const CutPoint* p, const CutSegment* g) {
+  if (p == g->Start || p == g->End) return false;
+  return IsOnSegment(g->Start->X, g->Start->Y, g->End->X, g->End->Y, p->X, p->Y);
+}
+
+void MergeSame(CutSegment* copy, const CutSegment* other) {
+  copy->Sides[0] |= other->Sides[0];
+  copy->Sides[1] |= other->Sides[1];
+  copy->Origin |= other->Origin;
+}
+
+void MergeCrosswise(CutSegment* copy, const CutSegment* other) {
+  copy->Sides[0] |= other->Sides[1];
+  copy->Sides[1] |= other->Sides[0];
+  copy->Origin |= other->Origin;
+}
+
+void ClearCommonBits(CutSegment* copy) {
+  const std::uint8_t common = copy->Sides[0] & copy->Sides[1];
+  copy->Sides[0] &= static_cast<std::uint8_t>(~common);
+  copy->Sides[1] &= static_cast<std::uint8_t>(~common);
+}
+
+bool SameDirection(const CutSegment* a, const CutSegment* b) {
+  auto vertical = [](const CutSegment* s) { return NearlyEqual(s->Start->X, s->End->X, 0); };
+  auto horizontal = [](const CutSegment* s) { return NearlyEqual(s->Start->Y, s->End->Y, 0); };
+  auto downward = [](const CutSegment* s) { return s->Start->Y > s->End->Y; };
+  auto leftward = [](const CutSegment* s) { return s->Start->X > s->End->X; };
+  if (vertical(a)) return vertical(b) && downward(a) == downward(b);
+  if (vertical(b)) return downward(a) == downward(b);
+  if (horizontal(a)) return horizontal(b) && leftward(a) == leftward(b);
+  return leftward(a) == leftward(b);
+}
+
+void Report(int kind, const CutPoint* at, const CutSegment* f, const CutSegment* s) {
+  IntersectionReports.Add({*at, kind, *f->Start, *f->End, *s->Start, *s->End});
+}
+
+}  // namespace
+
+int CutClass::OverlapSegments(CutSegment* f, CutSegment* s) {
+  constexpr int kShared = IntersectionReport::kSharedOverlap;
+  // 1. Same start node.
+  if (f->Start == s->Start) {
+    if (f->End == s->End) {
+      CutSegment* c = AppendCopy(*f, f->Start, f->End);
+      MergeSame(c, s);
+      ClearCommonBits(c);
+      Report(IntersectionReport::kCoincident, f->End, f, s);
+      Report(IntersectionReport::kCoincident, f->Start, f, s);
+      return kCoincident;
+    }
+    if (PointInsideSegment(s->End, f)) {
+      MergeSame(AppendCopy(*f, f->Start, s->End), s);
+      AppendCopy(*f, s->End, f->End);
+      Report(kShared, s->End, f, s);
+      return kSharedOverlap;
+    }
+    if (PointInsideSegment(f->End, s)) {
+      MergeSame(AppendCopy(*s, s->Start, f->End), f);
+      AppendCopy(*s, f->End, s->End);
+      Report(kShared, f->End, f, s);
+      Report(kShared, f->Start, f, s);
+      return kSharedOverlap;
+    }
+    return kSharedNode;
+  }
+  // 2. Same end node.
+  if (f->End == s->End) {
+    if (PointInsideSegment(s->Start, f)) {
+      AppendCopy(*f, f->Start, s->Start);
+      MergeSame(AppendCopy(*f, s->Start, f->End), s);
+      Report(kShared, s->Start, f, s);
+      Report(kShared, f->End, f, s);
+      return kSharedOverlap;
+    }
+    if (PointInsideSegment(f->Start, s)) {
+      AppendCopy(*s, s->Start, f->Start);
+      MergeSame(AppendCopy(*s, f->Start, s->End), f);
+      Report(kShared, f->Start, f, s);
+      Report(kShared, f->End, f, s);
+      return kSharedOverlap;
+    }
+    return kSharedNode;
+  }
+  // 3. The start of one is the end of the other.
+  for (auto [a, b] : {std::pair{f, s}, std::pair{s, f}}) {
+    if (a->Start != b->End) continue;
+    if (a->End == b->Start) {
+      CutSegment* c = AppendCopy(*a, a->Start, a->End);
+      MergeCrosswise(c, b);
+      ClearCommonBits(c);
+      Report(IntersectionReport::kCoincident, a->End, f, s);
+      Report(IntersectionReport::kCoincident, a->Start, f, s);
+      return kCoincident;
+    }
+    if (PointInsideSegment(b->Start, a)) {
+      MergeCrosswise(AppendCopy(*a, a->Start, b->Start), b);
+      AppendCopy(*a, b->Start, a->End);
+      Report(kShared, b->Start, f, s);
+      Report(kShared, a->Start, f, s);
+      return kSharedOverlap;
+    }
+    if (PointInsideSegment(a->End, b)) {
+      AppendCopy(*b, b->Start, a->End);
+      MergeCrosswise(AppendCopy(*b, a->End, b->End), a);
+      Report(kShared, a->End, f, s);
+      Report(kShared, a->Start, f, s);
+      return kSharedOverlap;
+    }
+    return kSharedNode;
+  }
+  // 4. No shared node.
+  CutSegment* a = nullptr;
+  CutSegment* b = nullptr;
+  for (auto [first, second] : {std::pair{f, s}, std::pair{s, f}}) {
+    if (PointInsideSegment(second->Start, first)) {
+      a = first;
+      b = second;
+      break;
+    }
+    if (PointInsideSegment(second->End, first) && !PointInsideSegment(first->Start, second)) {
+      if (PointInsideSegment(first->End, second)) {
+        // Along A: A.start, B.end, A.end; B runs the other way.
+        AppendCopy(*first, first->Start, second->End);
+        MergeCrosswise(AppendCopy(*first, second->End, first->End), second);
+        AppendCopy(*second, second->Start, first->End);
+        Report(IntersectionReport::kOverlap, second->End, f, s);
+        Report(IntersectionReport::kOverlap, first->End, f, s);
+        return kOverlap;
+      }
+      // B's end touches A's inside.
+      AppendCopy(*second, second->Start, second->End);
+      AppendCopy(*first, second->End, first->End);
+      AppendCopy(*first, first->Start, second->End);
+      Report(IntersectionReport::kTouch, second->End, f, s);
+      return kTouch;
+    }
+  }
+  if (!a) return kNothing;
+  // 5. B's start lies inside A.
+  if (!PointInsideSegment(b->End, a)) {
+    if (PointInsideSegment(a->Start, b)) {
+      // Along A: A.start, B.start, A.end; B's end lies before A's start.
+      AppendCopy(*a, b->Start, a->End);
+      MergeCrosswise(AppendCopy(*a, a->Start, b->Start), b);
+      AppendCopy(*b, a->Start, b->End);
+      Report(IntersectionReport::kOverlap, a->Start, f, s);
+      Report(IntersectionReport::kOverlap, b->Start, f, s);
+      return kOverlap;
+    }
+    if (!PointInsideSegment(a->End, b)) {
+      AppendCopy(*a, a->Start, b->Start);
+      AppendCopy(*a, b->Start, a->End);
+      AppendCopy(*b, b->Start, b->End);
+      Report(IntersectionReport::kTouch, b->Start, f, s);
+      return kTouch;
+    }
+    // Along A: A.start, B.start, A.end, B.end.
+    AppendCopy(*a, a->Start, b->Start);
+    MergeSame(AppendCopy(*a, b->Start, a->End), b);
+    AppendCopy(*b, a->End, b->End);
+    Report(IntersectionReport::kOverlap, b->Start, f, s);
+    Report(IntersectionReport::kOverlap, a->End, f, s);
+    return kOverlap;
+  }
+  // Both ends of B inside A.
+  if (SameDirection(a, b)) {
+    AppendCopy(*a, a->Start, b->Start);
+    MergeSame(AppendCopy(*b, b->Start, b->End), a);
+    AppendCopy(*a, b->End, a->End);
+  } else {
+    AppendCopy(*a, a->Start, b->End);
+    MergeCrosswise(AppendCopy(*a, b->End, b->Start), b);
+    AppendCopy(*a, b->Start, a->End);
+  }
+  Report(kShared, b->Start, f, s);
+  Report(kShared, b->End, f, s);
+  return kSharedOverlap;
+}
+
+int CutClass::CrossSegments(CutSegment* f, CutSegment* s) {
+  double x = 0;
+  double y = 0;
+  if (!IntersectSegments(f->Start->X, f->Start->Y, f->End->X, f->End->Y, s->Start->X, s->Start->Y, s->End->X,
+                         s->End->Y, x, y, false))
+    return kNothing;
+  CutPoint* node = Nodes.FindOrAdd(x, y);
+  // A hit that rounds onto an end node of one segment splits only the other; a hit
+  // on an end of both is where they already meet.
+  const bool endOfF = node == f->Start || node == f->End;
+  const bool endOfS = node == s->Start || node == s->End;
+  if (endOfF && endOfS) return kNothing;
+  AppendPiece(*f, f->Start, node);
+  AppendPiece(*f, node, f->End);
+  AppendPiece(*s, s->Start, node);
+  AppendPiece(*s, node, s->End);
+  Report(IntersectionReport::kCrossing, node, f, s);
+  return kCrossing;
+}
+
+void CutClass::SplitSegments() {
+  SegmentGrid grid(Segments);
+  std::vector<CutSegment*> candidates;
+  CutSegment* first = Segments.Head();
+  while (first) {
+    grid.Candidates(first, candidates);
+    bool changed = false;
+    for (CutSegment* second : candidates) {
+      CutSegment* oldTail = Segments.Tail();
+      int answer = OverlapSegments(first, second);
+      if (answer == kNothing) answer = CrossSegments(first, second);
+      if (answer == kNothing || answer == kSharedNode) continue;
+      for (CutSegment* added = oldTail->NextInList(); added; added = added->NextInList()) grid.Insert(added);
+      ++splits_;
+      CutSegment* restart = first->PrevInList();
+      grid.Erase(second);
+      Segments.Remove(second);
+      grid.Erase(first);
+      Segments.Remove(first);
+      first = restart ? restart : Segments.Head();
+      changed = true;
+      break;
+    }
+    if (!changed) first = first->NextInList();
+  }
+}
+
+namespace {
+double DirectionAt(const CutPoint* node, const CutSegment* s) {
+  const CutPoint* other = s->Start == node ? s->End : s->Start;
+  if (other->X == node->X && other->Y == node->Y) return 0.0;
+  return std::atan2(other->Y - node->Y, other->X - node->X);
+}
+
+void SortByDirection(const CutPoint* node, std::vector<CutSegment*>& list) {
+  std::vector<std::pair<double, CutSegment*>> keyed;
+  keyed.reserve(list.size());
+  for (CutSegment* s : list) keyed.push_back({DirectionAt(node, s), s});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+}
+}  // namespace
+
+std::vector<CutSegment*> CutClass::SegmentsAt(const CutPoint* node) const {
+  std::vector<CutSegment*> list;
+  for (CutSegment* s = Segments.Head(); s; s = s->NextInList())
+    if (s->Start == node || s->End == node) list.push_back(s);
+  SortByDirection(node, list);
+  return list;
+}
+
+void CutClass::JoinSegments() {
+  // The segments around each node, in list order, gathered in one pass.
+  const std::size_t nodeCount = Nodes.Count();
+  std::vector<std::size_t> start(nodeCount + 1, 0);
+  auto placeOf = [&](const CutPoint* node) -> long { return Nodes.PlaceOf(node); };
+  for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
+    const long a = placeOf(s->Start);
+    const long b = placeOf(s->End);
+    if (a >= 0) ++start[static_cast<std::size_t>(a) + 1];
+    if (b >= 0 && b != a) ++start[static_cast<std::size_t>(b) + 1];
+  }
+  for (std::size_t i = 1; i <= nodeCount; ++i) start[i] += start[i - 1];
+  std::vector<CutSegment*> around(start[nodeCount]);
+  {
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
+      const long a = placeOf(s->Start);
+      const long b = placeOf(s->End);
+      if (a >= 0) around[fill[static_cast<std::size_t>(a)]++] = s;
+      if (b >= 0 && b != a) around[fill[static_cast<std::size_t>(b)]++] = s;
+    }
+  }
+  std::vector<CutSegment*> list;
+  for (std::size_t n = 0; n < nodeCount; ++n) {
+    const CutPoint* node = Nodes.At(n);
+    if (start[n] == start[n + 1]) continue;
+    list.assign(around.begin() + static_cast<std::ptrdiff_t>(start[n]),
+                around.begin() + static_cast<std::ptrdiff_t>(start[n + 1]));
+    SortByDirection(node, list);
+    std::uint8_t origins = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      CutSegment* p = list[i];
+      CutSegment* b = list[(i + 1) % list.size()];
+      origins |= p->Origin;
+      if (p->Start == node) {
+        if (b->Start == node) {
+          p->NextAtStart = {b, 0, 1};
+          b->PrevAtStart = {p, 1, 1};
+        } else if (b->End == node) {
+          p->NextAtStart = {b, 1, 0};
+          b->PrevAtEnd = {p, 1, 1};
+        } else {
+          throw CutEngineError("loose next segment in CutClass::JoinSegments()");
+        }
+      } else if (p->End == node) {
+        if (b->Start == node) {
+          p->NextAtEnd = {b, 0, 1};
+          b->PrevAtStart = {p, 0, 0};
+        } else if (b->End == node) {
+          p->NextAtEnd = {b, 1, 0};
+          b->PrevAtEnd = {p, 0, 0};
+        } else {
+          throw CutEngineError("loose next segment (2) in CutClass::JoinSegments()");
+        }
+      } else {
+        throw CutEngineError("loose this segment in CutClass::JoinSegments()");
+      }
+    }
+    if ((origins & 3) == 3) inputsMeet_ = true;
+  }
+}
+
+void CutClass::TraceFaces() {
+  for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) s->visited_[0] = s->visited_[1] = false;
+  const std::size_t limit = 2 * Segments.Count() + 2;
+  for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
+    for (int startDirection : {1, 0}) {
+      if (s->visited_[startDirection]) continue;
+      auto face = std::make_unique<CutObject>();
+      CutSegment* segment = s;
+      int direction = startDirection;
+      for (std::size_t steps = 0; steps < limit; ++steps) {
+        const CutPoint* arrival = direction == 1 ? segment->Start : segment->End;
+        face->AddPoint(arrival->X, arrival->Y);
+        face->SideFlags |= segment->Sides[direction == 0 ? 0 : 1];
+        segment->visited_[direction] = true;
+        const CutLink& link = direction == 1 ? segment->NextAtStart : segment->NextAtEnd;
+        if (!link.Segment) throw CutEngineError("loose this segment in CutClass::JoinSegments()");
+        segment = link.Segment;
+        direction = link.First;
+        if (segment == s && direction == startDirection) break;
+      }
+      face->AddPoint(face->Points.front().X, face->Points.front().Y);
+      Results.push_front(std::move(face));
+    }
+  }
+}
+
+// ---- Self-crossing contours ----
+
+namespace {
+void BuildSplitLinkTrace(CutClass& engine) {
+  engine.BuildSegments();
+  engine.SplitSegments();
+  engine.JoinSegments();
+  engine.TraceFaces();
+}
+}  // namespace
+
+void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours) {
+  for (;;) {
+    std::size_t ia = contours.size();
+    std::size_t ib = contours.size();
+    for (std::size_t i = 0; i < contours.size() && ia == contours.size(); ++i) {
+      for (std::size_t j = i + 1; j < contours.size(); ++j) {
+        if (contours[i]->SharesPoint(*contours[j])) {
+          ia = i;
+          ib = j;
+          break;
+        }
+      }
+    }
+    if (ia == contours.size()) return;
+    CutClass nested;
+    nested.ObjectOne = std::move(contours[ia]);
+    nested.ObjectTwo = std::move(contours[ib]);
+    contours.erase(contours.begin() + static_cast<std::ptrdiff_t>(ib));
+    contours.erase(contours.begin() + static_cast<std::ptrdiff_t>(ia));
+    BuildSplitLinkTrace(nested);
+    // The faces come out head first, which is the reverse of tracing order.
+    for (auto& face : nested.Results)
+      if (face->SideFlags == 0) contours.push_back(std::move(face));
+  }
+}
+
+namespace {
+
+// The outline the arrangement traces for a closed contour that meets itself only
+// where consecutive edges share their node; null for any other contour.
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
+  if (contour.Points.size() < 4 || !contour.IsClosed()) return nullptr;
+  const double area = contour.SignedArea();
+  if (area == 0) return nullptr;
+  CutClass scratch;
+  scratch.ObjectOne = std::make_unique<CutObject>(contour);
+  scratch.BuildSegments();
+  const std::size_t segments = scratch.Segments.Count();
+  if (segments < 3 || scratch.Nodes.Count() != segments) return nullptr;
+  const std::size_t reports = IntersectionReports.Size();
+  scratch.SplitSegments();
+  IntersectionReports.Truncate(reports);
+  if (scratch.SplitCount() != 0) return nullptr;
+  // The nodes in outline order: a counter-clockwise contour keeps them from its first
+  // point, a clockwise one is walked backwards from its last.
+  auto outline = std::make_unique<CutObject>();
+  const std::size_t n = scratch.Nodes.Count();
+  for (std::size_t i = 0; i <= n; ++i) {
+    const CutPoint* node = area < 0 ? scratch.Nodes.At(i % n) : scratch.Nodes.At((2 * n - 1 - i) % n);
+    outline->AddPoint(node->X, node->Y);
+  }
+  return outline;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+  if (recognise) {
+    if (auto outline = SimpleOutline(contour)) {
+      std::vector<std::unique_ptr<CutObject>> contours;
+      contours.push_back(std::move(outline));
+      return contours;
+    }
+  }
+  CutClass nested;
+  nested.ObjectOne = std::make_unique<CutObject>(contour);
+  nested.ObjectTwo = std::make_unique<CutObject>(contour);
+  BuildSplitLinkTrace(nested);
+  std::vector<std::unique_ptr<CutObject>> contours;
+  for (auto& face : nested.Results) contours.push_back(std::move(face));
+  MergeTouchingContours(contours);
+  return contours;
+}
+
+// ---- Cut and join ----
+
+void CutClass::LoadContours() {
+  std::vector<std::unique_ptr<CutObject>> first;
+  std::vector<std::unique_ptr<CutObject>> second;
+  if (ObjectOne) first = SplitIntoSimpleContours(*ObjectOne);
+  if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
+  for (auto& contour : first) {
+    CutClass nested;
+    nested.ObjectOne = std::move(contour);
+    nested.BuildSegments();
+    while (CutSegment* s = nested.Segments.Head()) {
+      nested.Segments.Detach(s);
+      Segments.Append(s);
+    }
+    Nodes.MoveFrom(nested.Nodes);
+  }
+  for (auto& contour : second) {
+    CutClass nested;
+    nested.ObjectTwo = std::move(contour);
+    nested.BuildSegments();
+    // The contours of one list never share a point, so a node of this contour can
+    // only be equal to a node that was there before it.
+    std::unordered_map<CutPoint*, CutPoint*> mapped;
+    std::vector<CutPoint*> adopted;
+    auto place = [&](CutPoint* node) -> CutPoint* {
+      auto it = mapped.find(node);
+      if (it != mapped.end()) return it->second;
+      CutPoint* equal = Nodes.FindEqual(node->X, node->Y);
+      if (equal) {
+        inputsMeet_ = true;
+      } else {
+        adopted.push_back(node);
+        equal = node;
+      }
+      mapped[node] = equal;
+      return equal;
+    };
+    while (CutSegment* s = nested.Segments.Head()) {
+      nested.Segments.Detach(s);
+      s->Start = place(s->Start);
+      s->End = place(s->End);
+      Segments.Append(s);
+    }
+    Nodes.Adopt(nested.Nodes, adopted);
+  }
+  SplitSegments();
+  JoinSegments();
+  TraceFaces();
+}
+
+void CutClass::Cut() {
+  if (ObjectOne && ObjectOne->IsClosed()) {
+    LoadContours();
+    std::deque<std::unique_ptr<CutObject>> kept;
+    for (auto& face : Results)
+      if (face->SideFlags & 1) kept.push_back(std::move(face));
+    Results = std::move(kept);
+    return;
+  }
+  CutOpen();
+}
+
+void CutClass::CutOpen() {
+  if (!ObjectOne) return;
+  const std::vector<CutPoint>& points = ObjectOne->Points;
+  CutObject* current = nullptr;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    CutClass nested;
+    nested.ObjectTwo = std::move(ObjectTwo);
+    nested.BuildSegments();
+    ObjectTwo = std::move(nested.ObjectTwo);
+    const CutPoint a = points[i];
+    const CutPoint b = points[i + 1];
+    bool newPiece = i == 0 || nested.Nodes.FindEqual(a.X, a.Y) != nullptr;
+    CutPoint* na = nested.Nodes.FindOrAdd(a.X, a.Y);
+    CutPoint* nb = nested.Nodes.FindOrAdd(b.X, b.Y);
+    if (na != nb) {
+      auto* piece = new CutSegment(na, nb, true, 1);
+      nested.Segments.AddHead(piece);
+    }
+    nested.SplitSegments();
+    for (CutSegment* s = nested.Segments.Head(); s;) {
+      CutSegment* next = s->NextInList();
+      if (!((s->Sides[0] | s->Sides[1]) & 1)) nested.Segments.Remove(s);
+      s = next;
+    }
+    if (newPiece || !current) {
+      auto piece = std::make_unique<CutObject>();
+      piece->SideFlags = 1;
+      current = piece.get();
+      Results.push_front(std::move(piece));
+    }
+    current->AddPoint(na->X, na->Y);
+    if (na == nb) continue;
+    std::vector<CutSegment*> list = nested.SegmentsAt(na);
+    if (list.empty()) continue;
+    CutSegment* walked = list.front();
+    CutPoint* at = na;
+    for (std::size_t guard = 0; guard <= nested.Segments.Count(); ++guard) {
+      CutPoint* e = walked->Start == at ? walked->End : walked->Start;
+      std::vector<CutSegment*> around = nested.SegmentsAt(e);
+      CutSegment* next = nullptr;
+      if (!around.empty()) next = around[0] != walked ? around[0] : (around.size() > 1 ? around[1] : nullptr);
+      current->AddPoint(e->X, e->Y);
+      if (!next) break;
+      if (next != walked) {
+        inputsMeet_ = true;
+        auto piece = std::make_unique<CutObject>();
+        piece->SideFlags = 1;
+        current = piece.get();
+        Results.push_front(std::move(piece));
+        current->AddPoint(e->X, e->Y);
+      }
+      walked = next;
+      at = e;
+    }
+  }
+}
+
+void CutClass::Join() {
+  const bool oneClosed = ObjectOne && ObjectOne->IsClosed();
+  const bool twoClosed = ObjectTwo && ObjectTwo->IsClosed();
+  if (oneClosed || twoClosed) {
+    LoadContours();
+    std::deque<std::unique_ptr<CutObject>> kept;
+    for (auto& face : Results)
+      if (face->SideFlags == 0) kept.push_back(std::move(face));
+    Results = std::move(kept);
+    return;
+  }
+  JoinOpen();
+}
+
+void CutClass::JoinOpen() {
+  if (!ObjectOne || !ObjectTwo || ObjectOne->Points.empty() || ObjectTwo->Points.empty()) return;
+  std::vector<CutPoint>& one = ObjectOne->Points;
+  std::vector<CutPoint>& two = ObjectTwo->Points;
+  auto distance = [](const CutPoint& p, const CutPoint& q) {
+    return static_cast<float>(std::hypot(p.X - q.X, p.Y - q.Y));
+  };
+  const float d1 = distance(two.front(), one.front());
+  const float d2 = distance(two.front(), one.back());
+  const float d3 = distance(two.back(), one.front());
+  const float d4 = distance(two.back(), one.back());
+  constexpr float kReach = 24.0f;  // inches: ends farther apart are not joined
+  if (d1 > kReach && d2 > kReach && d3 > kReach && d4 > kReach) {
+    Results.push_front(std::move(ObjectOne));
+    Results.push_front(std::move(ObjectTwo));
+    return;
+  }
+  inputsMeet_ = true;
+  auto joined = std::make_unique<CutObject>();
+  auto append = [&](std::vector<CutPoint>& from, bool reversed) {
+    if (reversed) std::reverse(from.begin(), from.end());
+    joined->Points.insert(joined->Points.end(), from.begin(), from.end());
+    from.clear();
+  };
+  if (d1 < d2 && d1 < d3 && d1 < d4) {
+    append(one, true);
+    append(two, false);
+  } else if (d2 <= d3 && d2 <= d4) {
+    append(one, false);
+    append(two, false);
+  } else if (d3 <= d1 && d3 <= d2 && d3 <= d4) {
+    append(two, false);
+    append(one, false);
+  } else {
+    append(one, false);
+    append(two, true);
+  }
+  Results.push_front(std::move(joined));
+}

@@ -1,0 +1,380 @@
+#pragma once
+// The cut-and-join engine: two outlines become a planar arrangement of straight
+// segments, every pair of segments that meets is split until segments meet only at
+// shared nodes, the segments are linked counter-clockwise around each node, and the
+// faces of the arrangement are traced back into closed contours. Which faces a cut or
+// a join keeps is decided by the side flags each face collected: bit value 1 marks
+// the region of the first input, 2 that of the second.
+//
+// Coordinates are inches, x to the right, y up. Nodes are shared by identity; two
+// positions are one node when x and y are each NearlyEqual with 0 digits.
+//
+// Every search the operations describe as a walk over a list is answered from an
+// index here (nodes by position, segments by a uniform grid over their boxes, the
+// segments around a node by one pass), so the work grows with the number of
+// segments that actually meet, not with the square of all of them; the order in
+// which pairs are split and faces traced is the list order all the same.
+//
+// Threads: one engine is used by one thread; the report list is global and is meant
+// for the user-interface thread only.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+// A node of the arrangement, or a point of a contour.
+struct CutPoint {
+  double X = 0.0;
+  double Y = 0.0;
+};
+
+// x and y each NearlyEqual with 0 digits (relative 1e-13).
+bool SameCutPoint(const CutPoint& a, const CutPoint& b);
+
+// The nodes of one arrangement, in the order they were added; a node keeps its
+// address for the life of the list.
+class CutPointList {
+ public:
+  CutPointList() = default;
+  CutPointList(const CutPointList&) = delete;
+  CutPointList& operator=(const CutPointList&) = delete;
+
+  // The first listed node equal to (x, y), else null.
+  CutPoint* FindEqual(double x, double y) const;
+  // The equal node, or a new node with these coordinates appended at the tail.
+  CutPoint* FindOrAdd(double x, double y);
+  // Appends every node of the source in order; with `remove` the source is left
+  // empty, else it keeps copies of nothing (its nodes move) but stays usable.
+  void MoveFrom(CutPointList& source, bool remove = true);
+  // Appends the given nodes of another list in order, taking them out of it (each
+  // keeps its address); nodes the source does not hold are skipped.
+  void Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes);
+  void Reverse();
+
+  std::size_t Count() const { return nodes_.size(); }
+  CutPoint* At(std::size_t i) const { return &nodes_[i]->point; }
+  // 0-based position, -1 when absent.
+  long IndexOf(const CutPoint* node) const;
+  // The same for a node known to come from some node list, answered without a walk.
+  long PlaceOf(const CutPoint* node) const {
+    const Record* record = RecordOf(node);
+    return record->order < nodes_.size() && nodes_[record->order].get() == record ? static_cast<long>(record->order)
+                                                                                 : -1;
+  }
+
+ private:
+  struct CellKey {
+    std::int64_t x;
+    std::int64_t y;
+    bool operator==(const CellKey&) const = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const CellKey& k) const {
+      return static_cast<std::size_t>(k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + 0x632BE59BD9B4E019ULL));
+    }
+  };
+  // A node with its place in the list and the next node of its cell; the node comes
+  // first, so a node's address is its record's.
+  struct Record {
+    CutPoint point;
+    std::size_t order = 0;
+    Record* nextInCell = nullptr;
+  };
+  static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
+  static CellKey KeyOf(double x, double y);
+  void IndexNode(Record* record);
+  void UnindexNode(Record* record);
+  void Renumber();
+
+  // The first node of each cell by the cell's key: open addressing, doubled when half
+  // full; a cell whose nodes all left keeps its key with no node.
+  class CellTable {
+   public:
+    // The first node of the cell, null when it has none.
+    Record* Head(const CellKey& key) const {
+      if (entries_.empty()) return nullptr;
+      for (std::size_t i = Home(key);; i = (i + 1) & (entries_.size() - 1)) {
+        const Entry& entry = entries_[i];
+        if (!entry.used) return nullptr;
+        if (entry.key == key) return entry.head;
+      }
+    }
+    // The holder of the cell's first node, made when the key is new.
+    Record*& HeadOf(const CellKey& key);
+    void Clear() {
+      entries_.clear();
+      used_ = 0;
+    }
+
+   private:
+    struct Entry {
+      CellKey key{0, 0};
+      Record* head = nullptr;
+      bool used = false;
+    };
+    std::size_t Home(const CellKey& key) const { return CellHash()(key) & (entries_.size() - 1); }
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
+  };
+
+  std::vector<std::unique_ptr<Record>> nodes_;
+  CellTable cells_;
+};
+
+// A contour: points in outline order; a closed contour repeats its first point last.
+class CutObject {
+ public:
+  // Points within this distance on both axes of the point kept before them are
+  // dropped when a contour is made from a drawing object.
+  static constexpr double kTolerance = 0.001;
+
+  CutObject() = default;
+
+  double Tolerance = kTolerance;
+  std::vector<CutPoint> Points;
+  // The OR of the side flags of every segment side the face used (0 for contours
+  // made from drawing objects, 1 for the pieces of a cut open polyline).
+  std::uint8_t SideFlags = 0;
+
+  void AddPoint(double x, double y) { Points.push_back({x, y}); }
+  // First point equal to last point (a one-point contour is closed).
+  bool IsClosed() const;
+  // Sum over the points q of (q.x - p.x)(p.y + q.y)/2, p the point before q and the
+  // last point before the first: positive for a clockwise contour (y up).
+  double SignedArea() const;
+  // Some point of this contour equals some point of the other.
+  bool SharesPoint(const CutObject& other) const;
+};
+
+class CutSegment;
+
+// A link to the next or previous segment around a node.
+struct CutLink {
+  CutSegment* Segment = nullptr;
+  std::int32_t First = 0;
+  std::int32_t Second = 0;
+};
+
+// An edge of the arrangement.
+class CutSegment {
+ public:
+  // Side sets: [0] lies to the right when walking start to end, [1] to the right when
+  // walking end to start. With `clockwise` the value goes into [0], else into [1].
+  CutSegment(CutPoint* start, CutPoint* end, bool clockwise, std::uint8_t value);
+  // A copy of another segment: side sets, end nodes and links.
+  explicit CutSegment(const CutSegment& other) = default;
+  CutSegment& operator=(const CutSegment&) = delete;
+
+  std::uint8_t Sides[2] = {0, 0};
+  CutPoint* Start = nullptr;
+  CutPoint* End = nullptr;
+  CutLink PrevAtEnd;
+  CutLink NextAtEnd;
+  CutLink NextAtStart;
+  CutLink PrevAtStart;
+
+  // Which inputs this segment came from (bit 1 first input, bit 2 second); merged
+  // pieces carry both. Not a side flag: it only tells whether the inputs met.
+  std::uint8_t Origin = 0;
+
+  CutSegment* NextInList() const { return next_; }
+  CutSegment* PrevInList() const { return prev_; }
+
+ private:
+  friend class CutSegmentList;
+  friend class SegmentGrid;
+  CutSegment* next_ = nullptr;
+  CutSegment* prev_ = nullptr;
+  std::int64_t order_ = 0;      // increases along the list
+  std::uint64_t stamp_ = 0;     // grid query marker
+  bool visited_[2] = {false, false};
+  friend class CutClass;
+};
+
+// The owned segments of an arrangement in list order.
+class CutSegmentList {
+ public:
+  CutSegmentList() = default;
+  ~CutSegmentList() { Clear(); }
+  CutSegmentList(const CutSegmentList&) = delete;
+  CutSegmentList& operator=(const CutSegmentList&) = delete;
+
+  CutSegment* Head() const { return head_; }
+  CutSegment* Tail() const { return tail_; }
+  std::size_t Count() const { return count_; }
+  bool IsEmpty() const { return head_ == nullptr; }
+  void Append(CutSegment* segment);
+  void AddHead(CutSegment* segment);
+  // Takes the segment out; the caller owns it.
+  void Detach(CutSegment* segment);
+  void Remove(CutSegment* segment) {
+    Detach(segment);
+    delete segment;
+  }
+  void Clear();
+  // Later in the list than the other segment.
+  static bool IsAfter(const CutSegment* a, const CutSegment* b) { return a->order_ > b->order_; }
+
+ private:
+  CutSegment* head_ = nullptr;
+  CutSegment* tail_ = nullptr;
+  std::size_t count_ = 0;
+  std::int64_t headOrder_ = 0;
+  std::int64_t tailOrder_ = 0;
+};
+
+// One meeting of two segments, kept for the whole operation.
+struct IntersectionReport {
+  // 1 coincident, 3 overlap from a shared node, 4 overlap without one, 5 crossing,
+  // 6 an end touches the inside of the other.
+  static constexpr int kCoincident = 1;
+  static constexpr int kSharedOverlap = 3;
+  static constexpr int kOverlap = 4;
+  static constexpr int kCrossing = 5;
+  static constexpr int kTouch = 6;
+
+  CutPoint Point;
+  std::int32_t Kind = 0;
+  CutPoint FirstStart;
+  CutPoint FirstEnd;
+  CutPoint SecondStart;
+  CutPoint SecondEnd;
+};
+
+// The reports of every engine since the top-level engine began; emptied when that
+// engine is destroyed (on every way out of an operation).
+class IntersectionReportList {
+ public:
+  void Add(const IntersectionReport& report);
+  void Clear();
+  std::size_t Size() const { return items_.size(); }
+  // Drops the reports made after the list had `size` of them.
+  void Truncate(std::size_t size);
+  const std::vector<IntersectionReport>& Items() const { return items_; }
+  // The reports of kind 5 only: the only ones ever consulted.
+  const std::vector<CutPoint>& Crossings() const { return crossings_; }
+
+ private:
+  std::vector<IntersectionReport> items_;
+  std::vector<CutPoint> crossings_;
+};
+extern IntersectionReportList IntersectionReports;
+
+// Some kind-5 report lies at the point (x and y NearlyEqual, 0 digits).
+bool IsAtCrossing(double x, double y);
+
+// The engine's failure: a segment in a node's angular list that does not touch the
+// node (an invariant of the arrangement broke).
+class CutEngineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ObjectClass;
+class PointClass;
+class CutJoinLog;
+struct CutIntersectType;
+struct CutCorner;
+using CutCornerList = std::vector<std::unique_ptr<CutCorner>>;
+
+// One run of the engine.
+class CutClass {
+ public:
+  // Answers of the overlap analysis and the crossing test.
+  enum Answer : int {
+    kNothing = 0,
+    kCoincident = 1,
+    kSharedNode = 2,
+    kSharedOverlap = 3,
+    kOverlap = 4,
+    kCrossing = 5,
+    kTouch = 6,
+  };
+
+  explicit CutClass(bool ownsReports = false);
+  ~CutClass();
+  CutClass(const CutClass&) = delete;
+  CutClass& operator=(const CutClass&) = delete;
+
+  std::int32_t Counter = 0;
+  // Crossings and vertex entries of the two source objects; the front is the head.
+  std::deque<std::unique_ptr<CutIntersectType>> Intersections;
+  CutPointList Nodes;
+  bool OwnsReports = false;
+  std::unique_ptr<CutObject> ObjectOne;
+  std::unique_ptr<CutObject> ObjectTwo;
+  // The traced faces; the front is the head (new faces are added there).
+  std::deque<std::unique_ptr<CutObject>> Results;
+  CutSegmentList Segments;
+  // The command log's hooks; none: nothing is numbered or recorded.
+  CutJoinLog* Log = nullptr;
+
+  // ---- The arrangement ----
+  // Segments of ObjectTwo (value 2), then ObjectOne (value 1).
+  void BuildSegments();
+  // Splits every pair of segments that meets until none cross or overlap.
+  void SplitSegments();
+  // The overlap analysis of one pair (F before S in the list): 0-4 or 6; new pieces
+  // are appended, F and S are left to the caller.
+  int OverlapSegments(CutSegment* f, CutSegment* s);
+  // A proper crossing of the pair: 5 with four pieces appended, else 0.
+  int CrossSegments(CutSegment* f, CutSegment* s);
+  // The segments that touch the node, by the direction to their other end (atan2),
+  // equal directions in list order.
+  std::vector<CutSegment*> SegmentsAt(const CutPoint* node) const;
+  // Sets every segment's links around both its nodes.
+  void JoinSegments();
+  // Every face as a closed contour added at the head of Results.
+  void TraceFaces();
+
+  // ---- The operations ----
+  // Splits the first contour along the second.
+  void Cut();
+  // Combines the two contours into one outline.
+  void Join();
+  // After Cut or Join: whether the two inputs touched, crossed or overlapped at all
+  // (for two open polylines: whether their ends were near enough to join).
+  bool InputsMeet() const { return inputsMeet_; }
+  // How many pairs SplitSegments has replaced by their pieces.
+  std::size_t SplitCount() const { return splits_; }
+
+  // ---- Crossing records and point attributes (cut_join_crossings.cpp) ----
+  void FindIntersections(ObjectClass* a, ObjectClass* b);
+  void NamePointsFromIntersections(ObjectClass* object);
+  void CopyPointAttributes(ObjectClass* object, const ObjectClass* a, const ObjectClass* b);
+  void GradeCrossingPoints(ObjectClass* object, ObjectClass* a);
+
+  // ---- Curve refit (cut_join_refit.cpp) ----
+  // Turns runs of the object's points that lie on a curve of the source back into
+  // curves. `corners` may be null: nothing is then recorded.
+  static void RefitArcs(ObjectClass* object, const ObjectClass* source, CutCornerList* corners,
+                        bool writeRecords = true);
+
+ private:
+  void LoadContours();
+  void AppendPiece(const CutSegment& from, CutPoint* start, CutPoint* end);
+  CutSegment* AppendCopy(const CutSegment& from, CutPoint* start, CutPoint* end);
+  void NoteMeeting();
+  void CutOpen();
+  void JoinOpen();
+
+  bool inputsMeet_ = false;
+  std::size_t splits_ = 0;
+  // The searches over the crossing entries and the source points, made once for
+  // all the results of an operation (cut_join_crossings.cpp).
+  struct NearestCache;
+  std::unique_ptr<NearestCache> nearest_;
+  NearestCache& Nearest();
+};
+
+// A self-crossing contour becomes the outline of everything it encloses, a simple
+// contour its own outline, both traced counter-clockwise. A closed contour that
+// neither touches nor crosses itself is recognised first and given the outline the
+// arrangement would trace for it (its points counter-clockwise, a clockwise one from
+// its last point backwards) without building it twice; `recognise` false always
+// builds the arrangement.
+std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise = true);
+// Merges contours of the list that share a point until none do (faces outside both).
+void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours);

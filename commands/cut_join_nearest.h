@@ -1,0 +1,122 @@
+#pragma once
+// Nearest-point searches over many places at once: a uniform grid of numbered
+// places, searched ring by ring outward from the cell of the query. Ties go to the
+// smallest number, so a search answers exactly as a walk over the places in number
+// order that keeps the first of equals would.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+class NearestPlaceGrid {
+ public:
+  void Add(double x, double y, int id) { places_.push_back({x, y, id}); }
+  bool Empty() const { return places_.empty(); }
+
+  // Sorts the places into their cells; call once after the last Add.
+  void Build() {
+    if (places_.empty()) return;
+    left_ = right_ = places_[0].x;
+    bottom_ = top_ = places_[0].y;
+    for (const Place& p : places_) {
+      left_ = std::min(left_, p.x);
+      right_ = std::max(right_, p.x);
+      bottom_ = std::min(bottom_, p.y);
+      top_ = std::max(top_, p.y);
+    }
+    const double n = static_cast<double>(places_.size());
+    const double w = right_ - left_;
+    const double h = top_ - bottom_;
+    cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-9});
+    columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
+    rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
+    start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+    for (const Place& p : places_) ++start_[Index(Column(p.x), Row(p.y)) + 1];
+    for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    sorted_.resize(places_.size());
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (const Place& p : places_) sorted_[fill[Index(Column(p.x), Row(p.y))]++] = p;
+  }
+
+  // The number of the nearest place and its distance; -1 when there is none.
+  int Nearest(double x, double y, double& distance) const {
+    int best = -1;
+    double squared = std::numeric_limits<double>::max();
+    distance = squared;
+    if (sorted_.empty()) return best;
+    const int c0 = Column(x);
+    const int r0 = Row(y);
+    const int rings = std::max(columns_, rows_);
+    for (int k = 0; k <= rings; ++k) {
+      if (best >= 0 && (k - 1) * cell_ > distance) break;
+      VisitRing(c0, r0, k, [&](const Place& p) {
+        const double d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+        if (d < squared || (d == squared && p.id < best)) {
+          squared = d;
+          best = p.id;
+          distance = std::sqrt(d);
+        }
+      });
+    }
+    return best;
+  }
+
+  // The numbers of every place within `radius` of (x, y), in number order.
+  void Within(double x, double y, double radius, std::vector<int>& ids) const {
+    ids.clear();
+    if (sorted_.empty()) return;
+    const int c0 = Column(x - radius), c1 = Column(x + radius);
+    const int r0 = Row(y - radius), r1 = Row(y + radius);
+    for (int c = c0; c <= c1; ++c)
+      for (int r = r0; r <= r1; ++r)
+        for (std::uint32_t i = start_[Index(c, r)]; i < start_[Index(c, r) + 1]; ++i)
+          if (std::hypot(sorted_[i].x - x, sorted_[i].y - y) <= radius) ids.push_back(sorted_[i].id);
+    std::sort(ids.begin(), ids.end());
+  }
+
+ private:
+  struct Place {
+    double x;
+    double y;
+    int id;
+  };
+
+  int Column(double x) const {
+    const double c = std::floor((x - left_) / cell_);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
+  }
+  int Row(double y) const {
+    const double r = std::floor((y - bottom_) / cell_);
+    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
+  }
+  std::size_t Index(int c, int r) const { return static_cast<std::size_t>(r) * columns_ + c; }
+
+  template <class Visit>
+  void VisitCell(int c, int r, Visit& visit) const {
+    if (c < 0 || r < 0 || c >= columns_ || r >= rows_) return;
+    for (std::uint32_t i = start_[Index(c, r)]; i < start_[Index(c, r) + 1]; ++i) visit(sorted_[i]);
+  }
+  template <class Visit>
+  void VisitRing(int c0, int r0, int k, Visit visit) const {
+    if (k == 0) {
+      VisitCell(c0, r0, visit);
+      return;
+    }
+    for (int c = c0 - k; c <= c0 + k; ++c) {
+      VisitCell(c, r0 - k, visit);
+      VisitCell(c, r0 + k, visit);
+    }
+    for (int r = r0 - k + 1; r <= r0 + k - 1; ++r) {
+      VisitCell(c0 - k, r, visit);
+      VisitCell(c0 + k, r, visit);
+    }
+  }
+
+  std::vector<Place> places_;
+  std::vector<Place> sorted_;
+  std::vector<std::uint32_t> start_;
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1;
+  int columns_ = 1;
+  int rows_ = 1;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The command log's record of one cut or join ("CutData"): the crossings of the two
+// source objects that result points refer to, each result's points with where each
+// came from (a vertex of either source, a crossing or a refitted curve corner), and
+// every curve fitted back. Numbers are written with '.' whatever the locale.
+#include <deque>
+#include <memory>
+
+#include "commands/cut_join_crossings.h"
+#include "commands/cut_join_engine.h"
+#include "foundation/yaml_writer.h"
+
+class ObjectClass;
+
+// One "Intersections" item: the crossing's index among the numbered ones, its points
+// (the last first), the kinds and ends of the two edges.
+pYamlStringList CrossingToYaml(const CutIntersectType& crossing, int index);
+// The "Intersections" sequence: the numbered crossings in list order.
+pYamlStringList IntersectionsToYaml(const std::deque<std::unique_ptr<CutIntersectType>>& crossings);
+// The "Points" sequence of one result object, each point with its origin. The
+// source objects must still be in their places.
+pYamlStringList CutPointsToYaml(const CutClass& engine, const ObjectClass* result, const ObjectClass* second,
+                                const ObjectClass* first, const CutCornerList& corners);
+// Completes every corner record with the refitted run and returns the "Corners"
+// sequence.
+pYamlStringList CornersToYaml(CutCornerList& corners);

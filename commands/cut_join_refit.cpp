@@ -1,0 +1,279 @@
+// Curve refit after a cut: the engine knows only straight segments, so every curve
+// of a source object comes back as a run of points on its samples. Each such run of
+// a result is turned back into one curve fitted to the part of the source curve it
+// covers.
+//
+// The result's points are taken out of the object while the runs are found and
+// refitted and linked back in order at the end, so that finding the point near a
+// sample, stepping to a neighbour and deleting a run cost no walk along the outline.
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "commands/cut_join_crossings.h"
+#include "commands/cut_join_engine.h"
+#include "model/constructions.h"
+#include "model/intersections.h"
+#include "model/object.h"
+#include "model/tolerance.h"
+#include "model/xarc.h"
+
+namespace {
+
+// A result point lies on a sample when it is within this distance on both axes.
+constexpr double kOnSample = 0.001;
+
+// The result's points as a ring with a grid for the points near a place.
+class PointRing {
+ public:
+  explicit PointRing(ObjectClass* object) : object_(object) {
+    while (PointClass* p = object->FirstPoint()) {
+      object->UnlinkPoint(p);
+      Add(p, static_cast<double>(points_.size()));
+    }
+    const int n = static_cast<int>(points_.size());
+    for (int i = 0; i < n; ++i) {
+      next_[i] = (i + 1) % n;
+      prev_[i] = (i + n - 1) % n;
+    }
+  }
+
+  // Links the live points back into the object in ring order; deletes the others.
+  ~PointRing() {
+    std::vector<int> live;
+    for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
+      if (alive_[i])
+        live.push_back(i);
+      else
+        delete points_[i];
+    }
+    std::sort(live.begin(), live.end(), [this](int u, int v) { return key_[u] < key_[v]; });
+    for (int i : live) object_->LinkPointBefore(points_[i], nullptr);
+  }
+  PointRing(const PointRing&) = delete;
+  PointRing& operator=(const PointRing&) = delete;
+
+  int Count() const { return static_cast<int>(points_.size()); }
+  PointClass* At(int i) const { return points_[i]; }
+  int Next(int i) const { return next_[i]; }
+  int Prev(int i) const { return prev_[i]; }
+
+  // The live point within kOnSample of (x, y) on both axes, the nearest, the earlier
+  // in outline order on equal distances; -1 when none.
+  int FindNear(double x, double y) const {
+    int best = -1;
+    double least = 0.0;
+    for (long i = Cell(x - kOnSample); i <= Cell(x + kOnSample); ++i) {
+      for (long j = Cell(y - kOnSample); j <= Cell(y + kOnSample); ++j) {
+        auto it = cells_.find(Key(i, j));
+        if (it == cells_.end()) continue;
+        for (int k = it->second; k >= 0; k = nextInCell_[k]) {
+          if (!alive_[k]) continue;
+          const PointClass* p = points_[k];
+          if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
+          const double d = Distance(p->x, p->y, x, y);
+          if (best < 0 || d < least || (d == least && key_[k] < key_[best])) {
+            best = k;
+            least = d;
+          }
+        }
+      }
+    }
+    return best;
+  }
+
+  // Deletes the live points strictly between u and v (ring order).
+  void DeleteBetween(int u, int v) {
+    for (int k = next_[u]; k != v && k != u; k = next_[u]) {
+      alive_[k] = false;
+      deleted_.push_back(points_[k]);
+      next_[u] = next_[k];
+      prev_[next_[k]] = u;
+    }
+  }
+
+  // The points deleted so far (freed with the ring), in address order.
+  std::vector<const PointClass*> Deleted() const {
+    std::vector<const PointClass*> sorted = deleted_;
+    std::sort(sorted.begin(), sorted.end(), std::less<const PointClass*>());
+    return sorted;
+  }
+
+  // A new point after u.
+  int InsertAfter(int u, double x, double y, PointType type) {
+    const int after = next_[u];
+    const double key = key_[after] > key_[u] ? (key_[u] + key_[after]) / 2 : key_[u] + 1.0;
+    auto* p = new PointClass(x, y, type);
+    const int k = Add(p, key);
+    next_[k] = after;
+    prev_[k] = u;
+    next_[u] = k;
+    prev_[after] = k;
+    return k;
+  }
+
+ private:
+  static constexpr double kCell = 0.01;
+  static long Cell(double v) { return static_cast<long>(std::floor(v / kCell)); }
+  static long long Key(long i, long j) { return (static_cast<long long>(i) << 32) ^ (j & 0xFFFFFFFFLL); }
+
+  int Add(PointClass* p, double key) {
+    const int k = static_cast<int>(points_.size());
+    points_.push_back(p);
+    key_.push_back(key);
+    alive_.push_back(true);
+    if (next_.size() < points_.size()) {
+      next_.push_back(k);
+      prev_.push_back(k);
+    }
+    auto [cell, added] = cells_.try_emplace(Key(Cell(p->x), Cell(p->y)), k);
+    nextInCell_.push_back(added ? -1 : cell->second);
+    cell->second = k;
+    return k;
+  }
+
+  ObjectClass* object_;
+  std::vector<PointClass*> points_;
+  std::vector<double> key_;
+  std::vector<char> alive_;
+  std::vector<int> next_;
+  std::vector<int> prev_;
+  std::unordered_map<long long, int> cells_;  // the last point added to each cell
+  std::vector<int> nextInCell_;              // the point added before it, -1 at the end
+  std::vector<const PointClass*> deleted_;
+};
+
+struct Curve {
+  const ObjectClass* source;
+  const PointClass* x;
+  const PointClass* c;
+  const PointClass* e;
+  int pieces;
+  void Sample(int i, double& sx, double& sy) const { XarcPoint(sx, sy, *x, *c, *e, i); }
+};
+
+void RefitRun(PointRing& ring, ObjectClass* object, const Curve& curve, int r1, int r2, CutCornerList* corners,
+              bool writeRecords) {
+  int b1 = ring.Prev(r1);
+  int b2 = ring.Next(r2);
+  if (ring.At(r2)->type == 'O') b2 = -1;
+  if (b1 >= 0 && ring.At(b1)->type == 'O') b1 = -1;
+  // Take in a cut point that lies on the curve between the run's end sample and the
+  // next one: at most one point at each end.
+  for (int i = 0; i < curve.pieces; ++i) {
+    double sx = 0, sy = 0;
+    curve.Sample(i, sx, sy);
+    const int found = ring.FindNear(sx, sy);
+    if (found < 0) continue;
+    for (auto [end, beyond] : {std::pair{&r1, &b1}, std::pair{&r2, &b2}}) {
+      if (found != *end || *beyond < 0) continue;
+      const PointClass* b = ring.At(*beyond);
+      const PointClass* r = ring.At(*end);
+      bool take = false;
+      for (int j : {i - 1, i + 1}) {
+        if (j < 0 || j >= curve.pieces || take) continue;
+        double nx = 0, ny = 0;
+        curve.Sample(j, nx, ny);
+        take = WithinSegmentBox(b->x, b->y, nx, ny, r->x, r->y, true);
+      }
+      if (take) {
+        *end = *beyond;
+        *beyond = -1;
+      }
+    }
+  }
+  PointClass* start = ring.At(r1);
+  PointClass* end = ring.At(r2);
+  double cx = 0, cy = 0;
+  if (!SubcurveCorner(curve.x->x, curve.x->y, curve.c->x, curve.c->y, curve.e->x, curve.e->y, start->x, start->y,
+                      end->x, end->y, cx, cy))
+    return;
+  ring.DeleteBetween(r1, r2);
+  const int k = ring.InsertAfter(r1, cx, cy, 'C');
+  start->type = 'X';
+  PointClass* corner = ring.At(k);
+  if (corners) {
+    auto record = std::make_unique<CutCorner>();
+    record->SourceObject = curve.source;
+    record->Result = object;
+    record->ArcStart = curve.x;
+    record->ArcCorner = curve.c;
+    record->ArcEnd = curve.e;
+    record->RunStart = start;
+    record->NewCorner = corner;
+    record->RunEnd = end;
+    if (writeRecords) record->AddSegmentOne();
+    corners->push_back(std::move(record));
+  }
+  if (!NearlyEqual(cx, curve.c->x, 0) && !NearlyEqual(cy, curve.c->y, 0)) {
+    const PointType type = corner->type;
+    corner->CopyAttributes(*curve.c);
+    corner->type = type;
+  }
+}
+
+}  // namespace
+
+void CutClass::RefitArcs(ObjectClass* object, const ObjectClass* source, CutCornerList* corners,
+                         bool writeRecords) {
+  if (!object || !source || object->Points().IsEmpty()) return;
+  const int pieces = XarcPieces;
+  PointRing ring(object);
+  // Runs refitted earlier may lose their end points to a later run of another
+  // curve: their records then forget those points.
+  struct ForgetDeleted {
+    PointRing& ring;
+    CutCornerList* corners;
+    const ObjectClass* object;
+    ~ForgetDeleted() {
+      if (!corners) return;
+      const std::vector<const PointClass*> deleted = ring.Deleted();
+      auto gone = [&](const PointClass* p) { return std::binary_search(deleted.begin(), deleted.end(), p, std::less<const PointClass*>()); };
+      for (auto& corner : *corners) {
+        if (corner->Result != object) continue;
+        if (gone(corner->RunStart)) corner->RunStart = nullptr;
+        if (gone(corner->RunEnd)) corner->RunEnd = nullptr;
+        if (gone(corner->NewCorner)) corner->NewCorner = nullptr;
+      }
+    }
+  } forget{ring, corners, object};
+
+  for (const PointClass* x : source->Points()) {
+    if (x->type != 'X') continue;
+    // The points of the source's ring after X: its corner and its end.
+    const PointClass* c = x->Next() ? x->Next() : source->FirstPoint();
+    const PointClass* e = c->Next() ? c->Next() : source->FirstPoint();
+    if (c == x || e == x) continue;
+    const Curve curve{source, x, c, e, pieces};
+    for (bool upward : {true, false}) {
+      int first = -1;
+      int last = -1;
+      // A run of two or more points is refitted and emptied; one point stays a run.
+      auto refit = [&] {
+        if (first < 0 || first == last) return;
+        RefitRun(ring, object, curve, first, last, corners, writeRecords);
+        first = last = -1;
+      };
+      for (int step = 0; step < pieces; ++step) {
+        const int i = upward ? step : pieces - 1 - step;
+        double sx = 0, sy = 0;
+        curve.Sample(i, sx, sy);
+        const int found = ring.FindNear(sx, sy);
+        if (found < 0 || ring.At(found)->type == 'X' || ring.At(found)->type == 'C') {
+          refit();
+        } else if (first < 0) {
+          first = last = found;
+        } else if (found == ring.Next(last) && found != first) {
+          last = found;
+        } else if (ring.Next(found) == first && found != last) {
+          first = found;
+        } else {
+          refit();
+        }
+      }
+      refit();
+    }
+  }
+}

@@ -1,0 +1,357 @@
+// The engine on contours: nodes, the overlap analysis, splitting, linking and face
+// tracing, self-crossing contours, and the cut and join operations.
+#include "commands/cut_join_engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct XY {
+  double x;
+  double y;
+};
+
+std::unique_ptr<CutObject> Contour(std::initializer_list<XY> points) {
+  auto contour = std::make_unique<CutObject>();
+  for (const XY& p : points) contour->AddPoint(p.x, p.y);
+  return contour;
+}
+
+// Absolute area of a closed contour.
+double Area(const CutObject& c) { return std::fabs(c.SignedArea()); }
+
+double TotalArea(const std::deque<std::unique_ptr<CutObject>>& faces) {
+  double sum = 0;
+  for (const auto& f : faces) sum += Area(*f);
+  return sum;
+}
+
+bool HasPoint(const CutObject& c, double x, double y) {
+  for (const CutPoint& p : c.Points)
+    if (std::fabs(p.X - x) < 1e-9 && std::fabs(p.Y - y) < 1e-9) return true;
+  return false;
+}
+
+std::vector<CutSegment*> ListOf(const CutClass& engine) {
+  std::vector<CutSegment*> list;
+  for (CutSegment* s = engine.Segments.Head(); s; s = s->NextInList()) list.push_back(s);
+  return list;
+}
+
+// Every test leaves the global report list as it found it: empty.
+class CutEngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override { IntersectionReports.Clear(); }
+};
+
+TEST_F(CutEngineTest, NodesAreSharedOnlyWithinTheRelativeTolerance) {
+  CutPointList nodes;
+  CutPoint* a = nodes.FindOrAdd(10.0, 20.0);
+  EXPECT_EQ(nodes.FindOrAdd(10.0 * (1 + 5e-14), 20.0 * (1 - 5e-14)), a);
+  EXPECT_NE(nodes.FindOrAdd(10.0005, 20.0), a);
+  EXPECT_EQ(nodes.FindOrAdd(0.0, 0.0), nodes.FindOrAdd(0.0, 1e-14));
+  EXPECT_EQ(nodes.Count(), 3u);
+  EXPECT_EQ(nodes.FindEqual(10.0005, 20.0), nodes.At(1));
+}
+
+TEST_F(CutEngineTest, ContourBasics) {
+  EXPECT_TRUE(Contour({{1, 1}})->IsClosed());
+  EXPECT_FALSE(Contour({{0, 0}, {1, 0}})->IsClosed());
+  // Clockwise with y up is positive.
+  EXPECT_DOUBLE_EQ(Contour({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}})->SignedArea(), 1.0);
+  EXPECT_DOUBLE_EQ(Contour({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})->SignedArea(), -1.0);
+}
+
+TEST_F(CutEngineTest, BuildingSkipsRepeatedNodesAndOnePointContours) {
+  CutClass engine;
+  engine.ObjectOne = Contour({{0, 0}, {1, 0}, {1, 0}, {1, 1e-14}, {1, 1}, {0, 0}});
+  engine.ObjectTwo = Contour({{5, 5}});
+  engine.BuildSegments();
+  EXPECT_EQ(engine.Segments.Count(), 3u);
+  for (CutSegment* s : ListOf(engine)) EXPECT_NE(s->Start, s->End);
+  engine.JoinSegments();
+  engine.TraceFaces();
+  EXPECT_EQ(engine.Results.size(), 2u);  // inside and outside of the triangle
+}
+
+struct OverlapCase {
+  const char* name;
+  XY f0, f1;
+  std::uint8_t fSides[2];
+  XY s0, s1;
+  std::uint8_t sSides[2];
+  int answer;
+  // The new segments in order: start, end, side sets.
+  std::vector<std::pair<std::pair<XY, XY>, std::pair<int, int>>> pieces;
+};
+
+TEST_F(CutEngineTest, OverlapAnalysisAnswersAndPieces) {
+  const std::vector<OverlapCase> cases = {
+      {"collinear with a gap", {0, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, 0, {}},
+      {"twins same way", {0, 0}, {1, 0}, {1, 0}, {0, 0}, {1, 0}, {2, 0}, 1, {{{{0, 0}, {1, 0}}, {3, 0}}}},
+      {"twins opposite ways, same value", {0, 0}, {1, 0}, {1, 0}, {1, 0}, {0, 0}, {1, 0}, 1,
+       {{{{0, 0}, {1, 0}}, {0, 0}}}},
+      {"shared node, not collinear", {0, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 1}, {2, 0}, 2, {}},
+      {"shared start, shorter inside", {0, 0}, {2, 0}, {1, 0}, {0, 0}, {1, 0}, {2, 0}, 3,
+       {{{{0, 0}, {1, 0}}, {3, 0}}, {{{1, 0}, {2, 0}}, {1, 0}}}},
+      {"contained, opposite way", {0, 0}, {3, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, 3,
+       {{{{0, 0}, {1, 0}}, {1, 0}}, {{{1, 0}, {2, 0}}, {1, 2}}, {{{2, 0}, {3, 0}}, {1, 0}}}},
+      {"contained, opposite way, sloped", {0, 0}, {3, 3}, {1, 0}, {2, 2}, {1, 1}, {2, 0}, 3,
+       {{{{0, 0}, {1, 1}}, {1, 0}}, {{{1, 1}, {2, 2}}, {1, 2}}, {{{2, 2}, {3, 3}}, {1, 0}}}},
+      {"contained, same way", {0, 0}, {3, 0}, {1, 0}, {1, 0}, {2, 0}, {0, 2}, 3,
+       {{{{0, 0}, {1, 0}}, {1, 0}}, {{{1, 0}, {2, 0}}, {1, 2}}, {{{2, 0}, {3, 0}}, {1, 0}}}},
+      {"partial overlap, same way", {0, 0}, {2, 0}, {1, 0}, {1, 0}, {3, 0}, {2, 0}, 4,
+       {{{{0, 0}, {1, 0}}, {1, 0}}, {{{1, 0}, {2, 0}}, {3, 0}}, {{{2, 0}, {3, 0}}, {2, 0}}}},
+      {"partial overlap, opposite ways", {0, 0}, {2, 0}, {1, 0}, {3, 0}, {1, 0}, {2, 0}, 4,
+       {{{{0, 0}, {1, 0}}, {1, 0}}, {{{1, 0}, {2, 0}}, {1, 2}}, {{{3, 0}, {2, 0}}, {2, 0}}}},
+      {"T-junction", {0, 0}, {2, 0}, {1, 0}, {1, 0}, {1, 1}, {2, 0}, 6,
+       {{{{0, 0}, {1, 0}}, {1, 0}}, {{{1, 0}, {2, 0}}, {1, 0}}, {{{1, 0}, {1, 1}}, {2, 0}}}},
+  };
+  for (const OverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CutClass engine;
+    auto segment = [&](XY a, XY b, const std::uint8_t sides[2]) {
+      auto* s = new CutSegment(engine.Nodes.FindOrAdd(a.x, a.y), engine.Nodes.FindOrAdd(b.x, b.y), true, 0);
+      s->Sides[0] = sides[0];
+      s->Sides[1] = sides[1];
+      engine.Segments.Append(s);
+      return s;
+    };
+    CutSegment* f = segment(c.f0, c.f1, c.fSides);
+    CutSegment* s = segment(c.s0, c.s1, c.sSides);
+    int answer = engine.OverlapSegments(f, s);
+    if (answer == 0) {
+      EXPECT_EQ(engine.CrossSegments(f, s), 0);
+    }
+    EXPECT_EQ(answer, c.answer);
+    std::vector<CutSegment*> added = ListOf(engine);
+    added.erase(added.begin(), added.begin() + 2);
+    // Pieces may come in any order the analysis lists them; compare as a set.
+    ASSERT_EQ(added.size(), c.pieces.size());
+    for (const auto& [ends, sides] : c.pieces) {
+      bool found = false;
+      for (CutSegment* piece : added) {
+        if (piece->Start->X == ends.first.x && piece->Start->Y == ends.first.y && piece->End->X == ends.second.x &&
+            piece->End->Y == ends.second.y) {
+          found = true;
+          EXPECT_EQ(piece->Sides[0], sides.first);
+          EXPECT_EQ(piece->Sides[1], sides.second);
+        }
+      }
+      EXPECT_TRUE(found) << ends.first.x << "," << ends.first.y << " -> " << ends.second.x << "," << ends.second.y;
+    }
+  }
+}
+
+TEST_F(CutEngineTest, CrossingSquaresShareCrossingNodesLinkedCounterClockwise) {
+  CutClass engine;
+  engine.ObjectOne = Contour({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+  engine.ObjectTwo = Contour({{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}});
+  engine.BuildSegments();
+  engine.SplitSegments();
+  engine.JoinSegments();
+  EXPECT_EQ(engine.Segments.Count(), 12u);
+  EXPECT_EQ(IntersectionReports.Crossings().size(), 2u);
+  for (XY at : {XY{2, 1}, XY{1, 2}}) {
+    CutPoint* node = engine.Nodes.FindEqual(at.x, at.y);
+    ASSERT_NE(node, nullptr);
+    std::vector<CutSegment*> around = engine.SegmentsAt(node);
+    ASSERT_EQ(around.size(), 4u);
+    double previous = -10;
+    for (std::size_t i = 0; i < around.size(); ++i) {
+      CutSegment* s = around[i];
+      const CutPoint* other = s->Start == node ? s->End : s->Start;
+      const double angle = std::atan2(other->Y - node->Y, other->X - node->X);
+      EXPECT_GT(angle, previous);
+      previous = angle;
+      const CutLink& next = s->Start == node ? s->NextAtStart : s->NextAtEnd;
+      EXPECT_EQ(next.Segment, around[(i + 1) % 4]);
+    }
+  }
+  engine.TraceFaces();
+  // Four faces: the overlap, each square's own part and the outside.
+  ASSERT_EQ(engine.Results.size(), 4u);
+  std::vector<int> flags;
+  for (const auto& face : engine.Results) flags.push_back(face->SideFlags);
+  EXPECT_THAT(flags, ::testing::UnorderedElementsAre(0, 1, 2, 3));
+  for (const auto& face : engine.Results) {
+    EXPECT_TRUE(face->IsClosed());
+    // Bounded faces come out clockwise, the outside counter-clockwise.
+    if (face->SideFlags == 0)
+      EXPECT_LT(face->SignedArea(), 0);
+    else
+      EXPECT_GT(face->SignedArea(), 0);
+  }
+}
+
+TEST_F(CutEngineTest, SelfCrossingAndSimpleContoursComeOutCounterClockwise) {
+  // A bow tie crossing itself at (1, 1).
+  auto contours = SplitIntoSimpleContours(*Contour({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}));
+  ASSERT_EQ(contours.size(), 1u);
+  EXPECT_TRUE(HasPoint(*contours[0], 1, 1));
+  EXPECT_LT(contours[0]->SignedArea(), 0);
+  EXPECT_NEAR(Area(*contours[0]), 2.0, 1e-12);
+
+  // A simple clockwise square: the same four points, counter-clockwise.
+  auto square = SplitIntoSimpleContours(*Contour({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}));
+  ASSERT_EQ(square.size(), 1u);
+  EXPECT_EQ(square[0]->Points.size(), 5u);
+  EXPECT_NEAR(square[0]->SignedArea(), -1.0, 1e-12);
+}
+
+TEST_F(CutEngineTest, RecognisedSimpleContoursMatchTheTracedOutline) {
+  const std::vector<std::unique_ptr<CutObject>> contours = [] {
+    std::vector<std::unique_ptr<CutObject>> list;
+    list.push_back(Contour({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}}));  // counter-clockwise
+    list.push_back(Contour({{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}, {0, 0}}));  // clockwise
+    list.push_back(Contour({{0, 0}, {2, 0}, {2, 0}, {2, 2}, {1, 3}, {0, 2}, {0, 0}}));  // a repeated point
+    list.push_back(Contour({{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}, {0, 0}}));          // touches itself
+    return list;
+  }();
+  for (const auto& contour : contours) {
+    const auto recognised = SplitIntoSimpleContours(*contour);
+    const auto traced = SplitIntoSimpleContours(*contour, false);
+    ASSERT_EQ(recognised.size(), traced.size());
+    for (std::size_t i = 0; i < traced.size(); ++i) {
+      ASSERT_EQ(recognised[i]->Points.size(), traced[i]->Points.size());
+      for (std::size_t k = 0; k < traced[i]->Points.size(); ++k) {
+        EXPECT_EQ(recognised[i]->Points[k].X, traced[i]->Points[k].X);
+        EXPECT_EQ(recognised[i]->Points[k].Y, traced[i]->Points[k].Y);
+      }
+    }
+  }
+}
+
+TEST_F(CutEngineTest, ClosedCutsKeepTheFacesInsideThePiece) {
+  const auto piece = [] { return Contour({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}); };
+  struct Case {
+    const char* name;
+    std::unique_ptr<CutObject> cutter;
+    std::size_t results;
+  };
+  Case cases[] = {
+      {"line across", Contour({{2, -1}, {2, 5}}), 2},
+      {"line ending inside", Contour({{2, -1}, {2, 2}}), 1},
+      {"outline partly inside", Contour({{3, 1}, {6, 1}, {6, 3}, {3, 3}, {3, 1}}), 2},
+      {"outline wholly inside", Contour({{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}), 1},
+      {"line missing the piece", Contour({{6, -1}, {6, 5}}), 1},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CutClass engine(true);
+    engine.ObjectOne = piece();
+    engine.ObjectTwo = std::move(c.cutter);
+    engine.Cut();
+    EXPECT_EQ(engine.Results.size(), c.results);
+    EXPECT_NEAR(TotalArea(engine.Results), 16.0, 1e-9);
+    for (const auto& face : engine.Results) EXPECT_TRUE(face->SideFlags & 1);
+  }
+}
+
+TEST_F(CutEngineTest, OpenCutsSplitAtCrossingsAndSharedVertices) {
+  // A zigzag crossed three times by a horizontal line.
+  {
+    CutClass engine(true);
+    engine.ObjectOne = Contour({{0, 0}, {1, 2}, {2, 0}, {3, 2}});
+    engine.ObjectTwo = Contour({{-1, 1}, {4, 1}});
+    engine.Cut();
+    ASSERT_EQ(engine.Results.size(), 4u);
+    for (const auto& piece : engine.Results) {
+      EXPECT_EQ(piece->SideFlags, 1);
+      EXPECT_FALSE(piece->IsClosed());
+    }
+  }
+  // A vertex of the polyline on a vertex of the cutter splits there; one on the
+  // inside of the cutter's edge does not.
+  for (bool onVertex : {true, false}) {
+    CutClass engine(true);
+    engine.ObjectOne = Contour({{0, 0}, {1, 2}, {2, 0}});
+    engine.ObjectTwo = onVertex ? Contour({{-1, 3}, {1, 2}, {3, 3}}) : Contour({{0, 2}, {2, 2}});
+    engine.Cut();
+    EXPECT_EQ(engine.Results.size(), onVertex ? 2u : 1u);
+  }
+}
+
+TEST_F(CutEngineTest, OpenJoinsReachTwentyFourInches) {
+  struct Case {
+    const char* name;
+    double gap;
+    std::size_t results;
+    bool meet;
+  };
+  for (const Case& c : {Case{"at 24.0", 24.0, 1, true}, Case{"at 24.001", 24.001, 2, false}}) {
+    SCOPED_TRACE(c.name);
+    CutClass engine;
+    engine.ObjectOne = Contour({{0, 0}, {1, 0}});
+    engine.ObjectTwo = Contour({{1 + c.gap, 0}, {2 + c.gap, 0}});
+    engine.Join();
+    EXPECT_EQ(engine.Results.size(), c.results);
+    EXPECT_EQ(engine.InputsMeet(), c.meet);
+  }
+  // d1 equal to d2 and smallest: first then second, the first not reversed.
+  CutClass engine;
+  engine.ObjectOne = Contour({{-1, 0}, {1, 0}});
+  engine.ObjectTwo = Contour({{0, 1}, {0, 5}});
+  engine.Join();
+  ASSERT_EQ(engine.Results.size(), 1u);
+  const auto& joined = engine.Results.front()->Points;
+  ASSERT_EQ(joined.size(), 4u);
+  EXPECT_EQ(joined[0].X, -1);
+  EXPECT_EQ(joined[2].Y, 1);
+}
+
+TEST_F(CutEngineTest, ClosedJoinsGiveTheUnionOutlineOrBothOutlines) {
+  {
+    CutClass engine(true);
+    engine.ObjectOne = Contour({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+    engine.ObjectTwo = Contour({{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}});
+    engine.Join();
+    ASSERT_EQ(engine.Results.size(), 1u);
+    EXPECT_NEAR(Area(*engine.Results[0]), 7.0, 1e-12);
+    EXPECT_TRUE(engine.InputsMeet());
+  }
+  {
+    // Twin edges: two squares side by side join into one rectangle.
+    CutClass engine(true);
+    engine.ObjectOne = Contour({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    engine.ObjectTwo = Contour({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}});
+    engine.Join();
+    ASSERT_EQ(engine.Results.size(), 1u);
+    EXPECT_NEAR(Area(*engine.Results[0]), 2.0, 1e-12);
+  }
+  {
+    CutClass engine(true);
+    engine.ObjectOne = Contour({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    engine.ObjectTwo = Contour({{5, 0}, {6, 0}, {6, 1}, {5, 1}, {5, 0}});
+    engine.Join();
+    EXPECT_EQ(engine.Results.size(), 2u);
+    EXPECT_FALSE(engine.InputsMeet());
+  }
+}
+
+TEST_F(CutEngineTest, TopLevelEngineEmptiesTheReportsOnEveryWayOut) {
+  {
+    CutClass engine(true);
+    engine.ObjectOne = Contour({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+    engine.ObjectTwo = Contour({{1, -1}, {1, 3}});
+    engine.Cut();
+    EXPECT_FALSE(IntersectionReports.Crossings().empty());
+  }
+  EXPECT_TRUE(IntersectionReports.Items().empty());
+  try {
+    CutClass engine(true);
+    IntersectionReports.Add({{1, 1}, IntersectionReport::kCrossing, {}, {}, {}, {}});
+    throw std::runtime_error("failure inside an operation");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(IntersectionReports.Items().empty());
+  EXPECT_FALSE(IsAtCrossing(1, 1));
+}
+
+}  // namespace

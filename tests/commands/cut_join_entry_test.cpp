@@ -1,0 +1,375 @@
+// Cutting and joining drawing objects through the entry: results in the drawing,
+// names, curves and arrows given back, the refusals that leave the drawing alone,
+// and the command log's record.
+#include "commands/cut_join_entry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/yaml_node.h"
+#include "foundation/yaml_reader.h"
+#include "model/areas.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/xarc.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using testsupport::ScopedCurrentDrawing;
+
+struct P {
+  double x;
+  double y;
+  int type;
+  const char* name = "";
+};
+
+ObjectClass* Add(DrawingData& drawing, std::initializer_list<P> points) {
+  ObjectClass* object = drawing.AddObject('P');
+  for (const P& p : points) object->AddPoint(p.x, p.y, p.type)->SetName(p.name);
+  return object;
+}
+
+// The 4 x 4 square with named corners.
+ObjectClass* Square(DrawingData& drawing) {
+  return Add(drawing, {{0, 0, 'L', "A"}, {4, 0, 'L', "B"}, {4, 4, 'L', "C"}, {0, 4, 'L', "D"}});
+}
+
+PointClass* PointNear(const ObjectClass* object, double x, double y) { return object->FindPointNear(x, y, 1e-6); }
+
+std::vector<const ObjectClass*> ObjectsOf(const DrawingData& drawing) {
+  std::vector<const ObjectClass*> list;
+  for (const ObjectClass* o : drawing.Objects()) list.push_back(o);
+  return list;
+}
+
+class RecordingHost : public CutJoinHost {
+ public:
+  bool IsRecording() const override { return true; }
+  void NumberStartPositions() override { ++starts; }
+  void NumberEndPositions() override { ++ends; }
+  void AddCutData(const pYamlStringList& data) override { record = data; }
+  pYamlStringList record;
+  int starts = 0;
+  int ends = 0;
+};
+
+TEST(CutJoinEntry, LineAcrossAPieceGivesTwoPiecesInItsPlace) {
+  ScopedCurrentDrawing drawing;
+  ObjectClass* before = Add(*drawing, {{10, 10, 'L'}, {11, 10, 'O'}, {12, 12, 'O'}});
+  ObjectClass* piece = Square(*drawing);
+  piece->layer = 5;
+  ObjectClass* line = Add(*drawing, {{2, -1, 'L'}, {2, 5, 'L'}});
+  CutJoinHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+  ASSERT_EQ(outcome.results.size(), 2u);
+
+  EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(before, outcome.results[0], outcome.results[1], line));
+  double area = 0;
+  std::multiset<std::string> names;
+  for (const ObjectClass* result : outcome.results) {
+    area += std::fabs(SignedArea(result));
+    EXPECT_EQ(result->layer, 5);
+    EXPECT_EQ(result->PointCount(), 4);
+    for (const PointClass* p : result->Points()) {
+      EXPECT_EQ(p->type, 'L');
+      names.insert(p->Name());
+      // Nothing of the line's extension.
+      EXPECT_GT(p->y, -0.05);
+      EXPECT_LT(p->y, 4.05);
+    }
+  }
+  EXPECT_NEAR(area, 16.0, 1e-9);
+  // Each corner once; the four crossing points stay unnamed.
+  EXPECT_THAT(names, ::testing::UnorderedElementsAre("A", "B", "C", "D", "", "", "", ""));
+  // The cutting line is back as it was, now an open line.
+  EXPECT_EQ(testsupport::TypesOf(line), "LO");
+  EXPECT_EQ(line->FirstPoint()->y, -1);
+}
+
+TEST(CutJoinEntry, CrossingPointsTakeArrowsInterpolatedAlongThePiece) {
+  ScopedCurrentDrawing drawing;
+  ObjectClass* piece = Square(*drawing);
+  piece->FirstPoint()->NewArrow(0, 0, "");
+  piece->FirstPoint()->Next()->NewArrow(2, 1, "");
+  ObjectClass* line = Add(*drawing, {{1, -1, 'L'}, {1, 5, 'L'}});
+  CutJoinHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+  int graded = 0;
+  for (const ObjectClass* result : outcome.results) {
+    const PointClass* crossing = PointNear(result, 1, 0);
+    ASSERT_NE(crossing, nullptr);
+    ASSERT_TRUE(crossing->HasArrow());
+    // A quarter of the way from A (not moving) to B (moving by 2, 1).
+    EXPECT_NEAR(crossing->Arrow()->GetDx(0), 0.5, 1e-9);
+    EXPECT_NEAR(crossing->Arrow()->GetDy(0), 0.25, 1e-9);
+    ++graded;
+  }
+  EXPECT_EQ(graded, 2);
+}
+
+// A piece whose side from (4, 0) to (0, 4) is a quarter circle of radius 4 about the
+// origin, bulging towards the named corner at (4, 4).
+ObjectClass* RoundedPiece(DrawingData& drawing) {
+  ObjectClass* piece = Add(drawing, {{0, 0, 'L', "O"}, {4, 0, 'X', "S"}, {4, 4, 'C', "K"}, {0, 4, 'L', "E"}});
+  PointNear(piece, 4, 4)->NewArrow(0.5, 0.5, "");
+  return piece;
+}
+
+TEST(CutJoinEntry, ACurveTheCutCrossesComesBackRefitted) {
+  ScopedCurrentDrawing drawing;
+  ObjectClass* piece = RoundedPiece(*drawing);
+  ObjectClass* line = Add(*drawing, {{2, -1, 'L'}, {2, 6, 'L'}});
+  RecordingHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+  ASSERT_EQ(outcome.results.size(), 2u);
+  const double cutY = std::sqrt(12.0);
+  int curves = 0;
+  for (const ObjectClass* result : outcome.results) {
+    for (const PointClass* x : result->Points()) {
+      if (x->type != 'X') continue;
+      ++curves;
+      const PointClass* c = result->NextPoint(x);
+      const PointClass* e = result->NextPoint(c);
+      ASSERT_EQ(c->type, 'C');
+      EXPECT_EQ(c->Name(), "K");
+      EXPECT_TRUE(c->HasArrow());
+      // The corner is where the circle's tangents at the run's ends meet.
+      const bool rightPart = std::fabs(x->x - 4) < 1e-9 || std::fabs(e->x - 4) < 1e-9;
+      if (rightPart) {
+        EXPECT_NEAR(c->x, 4.0, 1e-6);
+        EXPECT_NEAR(c->y, 8 / cutY, 0.02);
+      } else {
+        EXPECT_NEAR(c->y, 4.0, 1e-6);
+        EXPECT_NEAR(c->x, (16 - 4 * cutY) / 2, 0.02);
+      }
+      // The run reaches the cut point on the circle.
+      const PointClass* cut = std::fabs(x->x - 2) < 1e-9 ? x : e;
+      EXPECT_NEAR(cut->x, 2.0, 1e-9);
+      EXPECT_NEAR(cut->y, cutY, 0.015);
+    }
+    // No sample of the old curve is left behind.
+    EXPECT_LE(result->PointCount(), 6);
+  }
+  EXPECT_EQ(curves, 2);
+
+  Yaml record(host.record);
+  ASSERT_EQ(record.Child("Corners")->SequenceSize(), 2);
+  for (const pYamlNode& corner : record.Child("Corners")->Items())
+    for (const char* key : {"SegmentOneStart", "SegmentOneCorner", "SegmentOneEnd", "SegmentTwoStart",
+                            "SegmentTwoCorner", "SegmentTwoEnd"})
+      EXPECT_TRUE(corner->HasKey(key)) << key;
+}
+
+TEST(CutJoinEntry, ACurveTheCutMissesComesBackWhole) {
+  ScopedCurrentDrawing drawing;
+  ObjectClass* piece =
+      Add(*drawing, {{0, 0, 'L'}, {6, 0, 'L'}, {6, 2, 'X'}, {6, 4, 'C', "K"}, {4, 4, 'L'}, {0, 4, 'L'}});
+  ObjectClass* line = Add(*drawing, {{2, -1, 'L'}, {2, 5, 'L'}});
+  CutJoinHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+  // The curve runs from (6, 2) to (4, 4) in either direction, with its corner where
+  // it was.
+  int curves = 0;
+  for (const ObjectClass* result : outcome.results) {
+    for (const PointClass* x : result->Points()) {
+      if (x->type != 'X') continue;
+      const PointClass* c = result->NextPoint(x);
+      const PointClass* e = result->NextPoint(c);
+      EXPECT_EQ(c->type, 'C');
+      EXPECT_NEAR(c->x, 6, 1e-9);
+      EXPECT_NEAR(c->y, 4, 1e-9);
+      EXPECT_EQ(c->Name(), "K");
+      EXPECT_NEAR(std::fabs(x->x - e->x), 2, 1e-9);
+      EXPECT_NEAR(std::fabs(x->y - e->y), 2, 1e-9);
+      ++curves;
+    }
+    EXPECT_LE(result->PointCount(), 6);
+  }
+  EXPECT_EQ(curves, 1);
+}
+
+TEST(CutJoinEntry, RefitWithoutACornerListRestoresADecurvedOutline) {
+  ScopedCurrentDrawing drawing;
+  ObjectClass* source = RoundedPiece(*drawing);
+  ObjectClass copy('P');
+  copy.CopyFrom(*source);
+  DecurveObject(&copy);
+  ASSERT_EQ(copy.PointCount(), 2 + static_cast<int>(XarcPieces) - 1);
+  CutClass::RefitArcs(&copy, source, nullptr);
+  EXPECT_EQ(testsupport::TypesOf(&copy), "LXCL");
+  EXPECT_NEAR(copy.FirstPoint()->Next()->Next()->x, 4, 1e-9);
+  EXPECT_NEAR(copy.FirstPoint()->Next()->Next()->y, 4, 1e-9);
+}
+
+TEST(CutJoinEntry, JoinReplacesBothPiecesWithTheirUnion) {
+  ScopedCurrentDrawing drawing;
+  ObjectClass* first = Square(*drawing);  // counter-clockwise, as the union comes out
+  first->layer = 7;
+  first->FirstPoint()->SetNotch(1);
+  first->FirstPoint()->NotchDir = true;
+  // Clockwise: its notch side turns over in the counter-clockwise union.
+  ObjectClass* second = Add(*drawing, {{2, 2, 'L'}, {2, 6, 'L'}, {6, 6, 'L', "W"}, {6, 2, 'L'}});
+  PointNear(second, 6, 6)->SetNotch(2);
+  second->layer = 3;
+  CutJoinHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, first, second, false, host);
+  ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+  ASSERT_EQ(outcome.results.size(), 1u);
+  const ObjectClass* joined = outcome.results[0];
+  EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(joined));
+  EXPECT_NEAR(SignedArea(joined), -28.0, 1e-9);
+  EXPECT_EQ(joined->layer, 7);
+  const PointClass* fromFirst = PointNear(joined, 0, 0);
+  ASSERT_NE(fromFirst, nullptr);
+  EXPECT_EQ(fromFirst->GetNotch(), 1);
+  EXPECT_TRUE(fromFirst->NotchDir);
+  const PointClass* fromSecond = PointNear(joined, 6, 6);
+  ASSERT_NE(fromSecond, nullptr);
+  EXPECT_EQ(fromSecond->Name(), "W");
+  EXPECT_EQ(fromSecond->GetNotch(), 2);
+  EXPECT_TRUE(fromSecond->NotchDir);
+}
+
+TEST(CutJoinEntry, RefusalsLeaveTheDrawingAsItWas) {
+  struct Case {
+    const char* name;
+    bool cut;
+    std::vector<std::vector<P>> objects;  // the first two are the sources
+    CutJoinStatus status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"cut of a piece too small to keep",
+       true,
+       {{{0, 0, 'L'}, {0.0004, 0, 'L'}, {0.0004, 0.0004, 'L'}}, {{0.0002, -1, 'L'}, {0.0002, 1, 'L'}}},
+       CutJoinStatus::kNoResult,
+       kCutLeavesNothing},
+      {"join of separate pieces",
+       false,
+       {{{0, 0, 'L'}, {1, 0, 'L'}, {1, 1, 'L'}}, {{5, 0, 'L'}, {6, 0, 'L'}, {6, 1, 'L'}}},
+       CutJoinStatus::kNothingJoined,
+       kNothingToJoin},
+      {"join of lines far apart",
+       false,
+       {{{0, 0, 'L'}, {1, 0, 'L'}}, {{30, 0, 'L'}, {31, 0, 'L'}}, {{50, 0, 'L'}, {51, 0, 'L'}}},
+       CutJoinStatus::kNothingJoined,
+       kNothingToJoin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedCurrentDrawing drawing;
+    std::vector<ObjectClass*> objects;
+    for (const auto& points : c.objects) {
+      ObjectClass* object = drawing->AddObject('P');
+      for (const P& p : points) object->AddPoint(p.x, p.y, p.type);
+      objects.push_back(object);
+    }
+    auto before = drawing->Clone();
+    RecordingHost host;
+    const CutJoinOutcome outcome = CutJoinObjects(*drawing, objects[0], objects[1], c.cut, host);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_TRUE(outcome.results.empty());
+    EXPECT_EQ(host.record, nullptr);
+    ASSERT_EQ(drawing->ObjectCount(), before->ObjectCount());
+    const ObjectClass* was = before->FirstObject();
+    for (const ObjectClass* object : drawing->Objects()) {
+      EXPECT_TRUE(object->IsSameAs(*was));
+      EXPECT_EQ(testsupport::TypesOf(object), testsupport::TypesOf(was));
+      was = was->Next();
+    }
+  }
+}
+
+TEST(CutJoinEntry, AFailureOnTheWayRestoresTheDrawingAndGivesItsText) {
+  class FailingHost : public CutJoinHost {
+    void NumberStartPositions() override { throw std::runtime_error("numbering failed"); }
+  };
+  ScopedCurrentDrawing drawing;
+  ObjectClass* piece = Square(*drawing);
+  ObjectClass* line = Add(*drawing, {{2, -1, 'L'}, {2, 5, 'L'}});
+  FailingHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  EXPECT_EQ(outcome.status, CutJoinStatus::kFailed);
+  EXPECT_EQ(outcome.message, "numbering failed");
+  EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(piece, line));
+  EXPECT_EQ(testsupport::TypesOf(line), "LL");
+  EXPECT_EQ(line->PointCount(), 2);
+  EXPECT_TRUE(IntersectionReports.Items().empty());
+}
+
+TEST(CutJoinEntry, ContoursDropOnlyPointsCloseToThePointKept) {
+  ScopedCurrentDrawing drawing;
+  // A run of points 0.0006 apart: each is close to its predecessor, but together
+  // they span 0.006, which must not be lost.
+  ObjectClass* run = drawing->AddObject('P');
+  for (int i = 0; i <= 10; ++i) run->AddPoint(i * 0.0006, 0, i == 10 ? 'O' : 'L');
+  auto contour = ContourOfObject(*run);
+  EXPECT_FALSE(contour->IsClosed());
+  ASSERT_GE(contour->Points.size(), 5u);
+  EXPECT_GE(contour->Points.back().X, 0.0054);
+
+  // A closed outline whose last point is a hair from its first stays closed.
+  ObjectClass* piece = Add(*drawing, {{0, 0, 'L'}, {1, 0, 'L'}, {1, 1, 'L'}, {0.0005, 0.0005, 'L'}});
+  auto closed = ContourOfObject(*piece);
+  EXPECT_TRUE(closed->IsClosed());
+  EXPECT_EQ(closed->Points.size(), 4u);
+}
+
+TEST(CutJoinEntry, RecordListsCrossingsAndPointOriginsWithDecimalPoints) {
+  testsupport::ScopedCommaLocale comma;
+  ScopedCurrentDrawing drawing;
+  ObjectClass* piece = Square(*drawing);
+  ObjectClass* line = Add(*drawing, {{2.5, -1, 'L'}, {2.5, 5, 'L'}});
+  RecordingHost host;
+  const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+  ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+  EXPECT_EQ(host.starts, 1);
+  EXPECT_EQ(host.ends, 1);
+  ASSERT_NE(host.record, nullptr);
+
+  const std::string text = host.record->JoinLines();
+  EXPECT_EQ(text.rfind("Intersections:", 0), 0u) << text;
+  EXPECT_LT(text.find("\nCut Objects:"), text.find("\nCorners:"));
+  EXPECT_NE(text.find("X: 2.5\n"), std::string::npos);
+  EXPECT_EQ(text.find("2,5"), std::string::npos);
+
+  Yaml record(host.record);
+  const pYamlNode& crossings = record.Child("Intersections");
+  ASSERT_EQ(crossings->SequenceSize(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const pYamlNode& crossing = crossings->Items()[i];
+    EXPECT_EQ(crossing->Child("Index")->Text().view(), std::to_string(i));
+    for (const char* key : {"Intersection1", "SegmentOneType", "SegmentTwoType", "SegementOneStart",
+                            "SegementOneEnd", "SegementTwoStart", "SegementTwoEnd"})
+      EXPECT_TRUE(crossing->HasKey(key)) << key;
+  }
+  const pYamlNode& cutObjects = record.Child("Cut Objects");
+  ASSERT_EQ(cutObjects->SequenceSize(), 2);
+  std::multiset<std::string> types;
+  for (const pYamlNode& result : cutObjects->Items())
+    for (const pYamlNode& point : result->Child("Points")->Items()) {
+      types.insert(std::string(point->Child("Type")->Text().view()));
+      if (point->Child("Type")->Text().view() == "Intersection") {
+        EXPECT_EQ(point->Child("Placement")->Text().view(), "One");
+      }
+    }
+  EXPECT_EQ(types.count("Cut Object"), 4u);
+  EXPECT_EQ(types.count("Intersection"), 4u);
+  EXPECT_EQ(record.Child("Corners")->SequenceSize(), 0);
+}
+
+}  // namespace
