@@ -120,23 +120,16 @@ void BuiltinCirclesIntersect(ParseMacro& macro, Symbol*, const pGenericVar& resu
   const double x2 = Arg(pack, 3);
   const double y2 = Arg(pack, 4);
   const double r2 = Arg(pack, 5);
-  const double d = Distance(x1, y1, x2, y2);
-  if (r1 + r2 < d || r1 + d < r2 || r2 + d < r1 || d == 0 || std::isnan(d)) {
+  double px = 0, py = 0, qx = 0, qy = 0;
+  if (IntersectCircles(x1, y1, r1, x2, y2, r2, px, py, qx, qy) == 0 || std::isnan(px + py + qx + qy)) {
     result->SetDouble(0);
     return;
   }
-  const double a = AngleOf(x1, y1, x2, y2);
-  const double o = (r1 * r1 - r2 * r2) / (2 * d) + d / 2;
-  double mx = 0;
-  double my = 0;
-  PolarPoint(x1, y1, o, a, mx, my);
-  const double h = std::sqrt(std::fmax(0.0, r1 * r1 - o * o));
-  double px = 0;
-  double py = 0;
+  // The seventh argument picks the crossing left (non-zero) or right (0) of the line
+  // from the first centre to the second.
   if (Arg(pack, 6) == 0) {
-    PolarPoint(mx, my, h, a - std::numbers::pi / 2, px, py);
-  } else {
-    PolarPoint(mx, my, h, a + std::numbers::pi / 2, px, py);
+    px = qx;
+    py = qy;
   }
   SetRegisters(macro, px, py);
   result->SetDouble(2);
