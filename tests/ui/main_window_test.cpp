@@ -1,0 +1,157 @@
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mouse_guard.h"
+#include "core/system_abstract.h"
+#include "model/drawing.h"
+#include "model/drawing_interface.h"
+#include "model/symbol.h"
+#include "tests/ui/ui_session.h"
+#include "tests/ui/ui_test_app.h"
+#include "ui/about_box.h"
+#include "ui/version_block.h"
+
+namespace {
+
+std::vector<std::string> Lines(const QPlainTextEdit* pane) {
+  std::vector<std::string> lines;
+  if (pane->document()->isEmpty()) return lines;
+  for (QTextBlock b = pane->document()->begin(); b.isValid(); b = b.next())
+    lines.push_back(b.text().toStdString());
+  return lines;
+}
+
+TEST(MainWindow, StartsWithTheBannerAndTheCommandPromptAndIsPhotographed) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  const auto top = Lines(form.PromptPaneTop);
+  ASSERT_GE(top.size(), 2u);
+  EXPECT_NE(top.front().find("Vestrel"), std::string::npos) << top.front();
+  EXPECT_EQ(top.back(), " Command : ");
+  EXPECT_EQ(Lines(form.PromptPaneBottom), top);
+  EXPECT_TRUE(form.isMaximized());
+  QTest::qWait(50);
+  EXPECT_TRUE(form.grab().toImage().save(QString::fromStdString(TestOutputPath("main_window.png"))));
+}
+
+TEST(MainWindow, PrintTextAppendsAndEraseLastCharShortensBothPanes) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  SystemObject->PrintText("abc", true);
+  EXPECT_EQ(Lines(form.PromptPaneTop).back(), " abc ");
+  SystemObject->PrintText("d", false);
+  EXPECT_EQ(Lines(form.PromptPaneTop).back(), " abc d");
+  EXPECT_EQ(Lines(form.PromptPaneBottom).back(), " abc d");
+  SystemObject->EraseLastChar();
+  EXPECT_EQ(Lines(form.PromptPaneTop).back(), " abc ");
+
+  // A line of one character disappears; the line before it is left alone.
+  SystemObject->PrintText("x", true);
+  const std::size_t count = Lines(form.PromptPaneTop).size();
+  SystemObject->EraseLastChar();  // " x"
+  SystemObject->EraseLastChar();  // " "
+  EXPECT_EQ(Lines(form.PromptPaneTop).size(), count);
+  SystemObject->EraseLastChar();
+  EXPECT_EQ(Lines(form.PromptPaneTop).size(), count - 1);
+  EXPECT_EQ(Lines(form.PromptPaneTop).back(), " abc ");
+  EXPECT_EQ(Lines(form.PromptPaneBottom), Lines(form.PromptPaneTop));
+
+  // The pane moves between top and bottom with its lines.
+  SystemObject->SetPromptPaneOnTop(false);
+  EXPECT_FALSE(SystemObject->IsPromptPaneOnTop());
+  EXPECT_TRUE(form.PromptPaneBottom->isVisible());
+  EXPECT_FALSE(form.PromptPaneTop->isVisible());
+  SystemObject->SetPromptPaneOnTop(true);
+  EXPECT_TRUE(form.PromptPaneTop->isVisible());
+  EXPECT_EQ(Lines(form.PromptPaneBottom), Lines(form.PromptPaneTop));
+}
+
+TEST(MainWindow, OnlyOtherFormsStopMouseEvents) {
+  testsupport::UiSession session;
+  EXPECT_FALSE(MouseEventsStopped);
+  {
+    TABOUT about(&session.Form());
+    EXPECT_TRUE(MouseEventsStopped);
+  }
+  EXPECT_FALSE(MouseEventsStopped);
+}
+
+TEST(MainWindow, TypedCommandNameAndEnterRunIt) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  QTest::keyClicks(&form, "testcmd");
+  EXPECT_EQ(session.TestCommandStarts, 0);
+  QTest::keyClick(&form, Qt::Key_Return);
+  EXPECT_EQ(session.TestCommandStarts, 1);
+  // The same from a prompt pane, which passes its keys on.
+  QTest::keyClicks(form.PromptPaneTop, "TESTCMD");
+  QTest::keyClick(form.PromptPaneTop, Qt::Key_Enter);
+  EXPECT_EQ(session.TestCommandStarts, 2);
+}
+
+TEST(MainWindow, PageUpZoomsOutAndPageDownZoomsIn) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  for (QWidget* target : {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.PromptPaneTop)}) {
+    const double scale = SystemObject->ViewScale();
+    QTest::keyClick(target, Qt::Key_PageUp);
+    EXPECT_LT(SystemObject->ViewScale(), scale);
+    QTest::keyClick(target, Qt::Key_PageDown);
+    EXPECT_NEAR(SystemObject->ViewScale(), scale, 1e-9);
+  }
+}
+
+TEST(MainWindow, WindowCaptionAndTranslation) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  SystemObject->SetWindowTitle("NONAME.VES");
+  EXPECT_EQ(form.windowTitle().toStdString(), "Vestrel:[NONAME.VES]");
+
+  EXPECT_EQ(SystemObject->Translate("  command :  "), "  command :  ");  // no language file
+  form.PromptList.Prompts = {"Done", " Command : ", "Build %s"};
+  form.PromptList.PromptLang = {"Fertig", "Befehl :", "Stand %s"};
+  EXPECT_EQ(SystemObject->Translate("  command :  "), "Befehl :");
+  EXPECT_EQ(SystemObject->Translate("Undone"), "Undone");
+  // The About box formats its build text with the translation.
+  TABOUT about(&form);
+  about.FillLabels(ProgramVersionBlock());
+  EXPECT_EQ(about.BuildLabel->text(), "Stand 5.2.3");
+}
+
+TEST(DrawingServices, ResetLayersGivesTheTableColoursAndNames) {
+  testsupport::UiSession session;
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  ASSERT_NE(drawing, nullptr);
+  drawing->CurrentLayer = 5;
+  drawing->Layer(14).color = ColorFromName("RED");
+  DrawingNotifier->ResetLayers(drawing);
+  EXPECT_EQ(drawing->CurrentLayer, 0);
+  EXPECT_TRUE(drawing->Layer(0).color.UseLayer);
+  EXPECT_EQ(ColorToName(drawing->Layer(14).color, ""), "WHITE");
+  EXPECT_EQ(ColorToName(drawing->Layer(15).color, ""), "BLUE");
+  EXPECT_EQ(drawing->Layer(23).color, ColorFromIndex(9));
+  for (int n = 0; n < kLayerCount; ++n) EXPECT_EQ(drawing->Layer(n).name, "Layer" + std::to_string(n));
+}
+
+TEST(DrawingServices, NextSymbolNameSkipsTheDrawingsAndTheLibrarysNames) {
+  testsupport::UiSession session;
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  EXPECT_EQ(DrawingNotifier->NextSymbolName(), "Symbol1");
+  drawing->AddSymbol(std::make_unique<SymbolClass>("Symbol1"));
+  drawing->AddSymbol(std::make_unique<SymbolClass>("Symbol3"));
+  SystemObject->LibraryDrawing = std::make_unique<DrawingData>();
+  SystemObject->LibraryDrawing->AddSymbol(std::make_unique<SymbolClass>("Symbol2"));
+  EXPECT_EQ(DrawingNotifier->NextSymbolName(), "Symbol4");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The program itself, started as a user would start an unattended run.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "foundation/settings_store.h"
+#include "foundation/yaml_reader.h"
+#include "model/drawing.h"
+#include "model/drawing_yaml.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace {
+
+TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
+  testsupport::ScopedTempDir home;
+  {
+    // A user whose display units are chosen: start-up asks nothing.
+    testsupport::ScopedEnv homeEnv("HOME", home.str());
+    testsupport::ScopedEnv documents("XDG_DOCUMENTS_DIR", std::nullopt);
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / ".config").string());
+    CreateProgramSettings().WriteFloat("Units", 1);
+    ASSERT_TRUE(ReleaseProgramSettings());
+  }
+  const std::filesystem::path suppressions = home.path() / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", QString::fromStdString(home.str()));
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / ".config").string()));
+  environment.remove("XDG_DOCUMENTS_DIR");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(home.str()));
+  program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1"});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  // The program closes its window on a termination signal, however early it comes.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(60000)) << program.readAllStandardError().toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+  const std::filesystem::path out = home.path() / "out.yaml";
+  ASSERT_TRUE(std::filesystem::exists(out));
+  Yaml document;
+  ASSERT_TRUE(document.LoadFile(out.string()));
+  DrawingData read;
+  DrawingFromYaml(&read, *document.Root());
+  EXPECT_EQ(read.ObjectCount(), 0);
+  EXPECT_EQ(read.Layer(23).name, "Layer23");
+}
+
+}  // namespace

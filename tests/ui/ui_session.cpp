@@ -1,0 +1,46 @@
+#include "tests/ui/ui_session.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/command_palette.h"
+#include "core/mouse_guard.h"
+#include "core/system_abstract.h"
+#include "foundation/settings_store.h"
+#include "tests/ui/ui_test_app.h"
+#include "ui/application.h"
+#include "ui/main_window.h"
+
+namespace testsupport {
+
+UiSession::UiSession()
+    : homeEnv_("HOME", home_.str()),
+      configEnv_("XDG_CONFIG_HOME", (home_.path() / ".config").string()),
+      documentsEnv_("XDG_DOCUMENTS_DIR", std::nullopt) {
+  TestApplication();
+  CreateProgramSettings();
+  // The display units are chosen, so that start-up asks nothing.
+  ProgramSettings->WriteFloat("Units", 1);
+  ProgramSettings->Save();
+  ReleaseProgramSettings();
+  CreateProgramSettings();
+  CreateServices();
+  TestCommand = &BasicFunctions.Add({.name = "TESTCMD"});
+  TestCommand->OnStart = [this](TFunction*, bool&) { ++TestCommandStarts; };
+  form_ = std::make_unique<TForm1>();
+  form_->showMaximized();
+  if (!QTest::qWaitForWindowExposed(form_.get())) ADD_FAILURE() << "the main window was never shown";
+}
+
+UiSession::~UiSession() {
+  SystemObject->ShutDown();
+  DeleteServices();
+  form_.reset();
+  BasicFunctions.Clear();
+  StartupStage = 0;
+  CommandLine.clear();
+  MouseEventsStopped = false;
+  ReleaseProgramSettings();
+}
+
+}  // namespace testsupport

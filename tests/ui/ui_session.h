@@ -1,0 +1,35 @@
+#pragma once
+// A running user interface for a test, as the entry function builds it: a fresh
+// user root in a temporary home, the settings store, the service objects, a test
+// palette with one command, and the main window, shown (so the core has started).
+// Everything is taken down, and the globals cleared, when the session ends.
+#include <memory>
+
+#include "core/t_function.h"
+#include "tests/support/test_env.h"
+
+class TForm1;
+
+namespace testsupport {
+
+class UiSession {
+ public:
+  UiSession();
+  ~UiSession();
+  UiSession(const UiSession&) = delete;
+  UiSession& operator=(const UiSession&) = delete;
+
+  TForm1& Form() { return *form_; }
+  // "TESTCMD": a command of the test palette; counts its starts.
+  TFunction* TestCommand = nullptr;
+  int TestCommandStarts = 0;
+
+ private:
+  ScopedTempDir home_;
+  ScopedEnv homeEnv_;
+  ScopedEnv configEnv_;
+  ScopedEnv documentsEnv_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,39 @@
+#include "tests/ui/ui_test_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// An offscreen run gets a screen of a common desktop size, so that the maximised
+// main window looks as it does on a desk.
+std::string OffscreenPlatform() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string(platform) != "offscreen") return "";
+  const std::string config = TestOutputPath("offscreen_screen.json");
+  std::ofstream(config) << R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": 1600,)"
+                        << R"( "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  return "offscreen:configfile=" + config;
+}
+
+}  // namespace
+
+QApplication& TestApplication() {
+  static std::string platform = OffscreenPlatform();
+  static char name[] = "ui_tests";
+  static char option[] = "-platform";
+  static int argc = platform.empty() ? 1 : 3;
+  static char* argv[] = {name, option, platform.data(), nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+std::string TestOutputPath(const std::string& name) {
+  std::filesystem::create_directories(VESTREL_TEST_OUTPUT_DIR);
+  return std::string(VESTREL_TEST_OUTPUT_DIR) + "/" + name;
+}
+
+// Fontconfig keeps its caches for the life of the process by design; the leak
+// checker would report them after every test that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

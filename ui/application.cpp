@@ -1,0 +1,103 @@
+#include "ui/application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+#include "foundation/settings_store.h"
+#include "core/dialog_abs.h"
+#include "core/mouse_guard.h"
+#include "core/select_interface.h"
+#include "core/system_abstract.h"
+#include "model/drawing_interface.h"
+#include "model/embedded_font.h"
+#include "model/font_type.h"
+#include "ui/close_request.h"
+#include "ui/dialog_imp.h"
+#include "ui/select_imp.h"
+#include "ui/system_imp.h"
+#include "ui/vr_drawing.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+
+AnsiString CommandLine;
+
+AnsiString JoinCommandLine(int argc, const char* const argv[]) {
+  AnsiString line;
+  for (int i = 1; i < argc; ++i) {
+    AnsiString argument = argv[i];
+    if (argument.find(' ') != AnsiString::npos) argument = "\"" + argument + "\"";
+    if (i > 1) line += ' ';
+    line += argument;
+  }
+  return line;
+}
+
+VestrelApplication::VestrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool VestrelApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowExceptionBox(error.what());
+  } catch (...) {
+    ShowExceptionBox("Unknown error");
+  }
+  return false;
+}
+
+void ShowExceptionBox(const AnsiString& message) {
+  // The idle timer serves nothing while the box is open.
+  StopMouseEvent guard;
+  QMessageBox::critical(QApplication::activeWindow(), "Vestrel", ToQt(message));
+}
+
+void CreateServices() {
+  SystemObject = new SystemImp;
+  DialogService = new DialogImp;
+  StrokeFont = new VrBorlandFont;
+  // Without a table of the system's outline fonts every text is measured with the
+  // stroke font, which the base service does.
+  TextMetrics = new FontSizeClass;
+  DrawingNotifier = new VrDrawing;
+  SelectionService = new SelectImp;
+}
+
+void DeleteServices() {
+  delete SystemObject;
+  SystemObject = nullptr;
+  delete DialogService;
+  DialogService = nullptr;
+  delete StrokeFont;
+  StrokeFont = nullptr;
+  delete TextMetrics;
+  TextMetrics = nullptr;
+  delete DrawingNotifier;
+  DrawingNotifier = nullptr;
+  delete SelectionService;
+  SelectionService = nullptr;
+}
+
+int RunVestrel(int argc, char* argv[]) {
+  InstallCloseSignals();
+  CreateProgramSettings();
+  CreateServices();
+  CommandLine = JoinCommandLine(argc, argv);
+  {
+    VestrelApplication app(argc, argv);
+    QApplication::setApplicationName("Vestrel");
+    TForm1* form = nullptr;
+    try {
+      form = new TForm1;
+      WatchCloseSignals(form, [form] { form->close(); });
+      form->showMaximized();
+      app.exec();
+    } catch (const std::exception& error) {
+      ShowExceptionBox(error.what());
+    }
+    SystemObject->ShutDown();
+    DeleteServices();
+    delete form;
+  }
+  ReleaseProgramSettings();
+  return 0;
+}

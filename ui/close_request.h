@@ -1,0 +1,18 @@
+#pragma once
+// Ending the program from outside: a termination signal (SIGTERM, SIGINT, SIGHUP,
+// as sent at log-out or by a script that started the program) asks the main
+// window to close, as its close box would, so that the final drawing and the
+// settings are written. The handler only writes a byte to a pipe; the message
+// loop reads it and acts, so nothing unsafe runs inside the signal handler.
+//
+// InstallCloseSignals runs first in the entry function, so a signal that arrives
+// before the main window exists is kept until the loop can act on it.
+#include <functional>
+
+class QObject;
+
+// Catches the signals from now on (once per process).
+void InstallCloseSignals();
+// Calls `close` on the user-interface thread for each signal from now on,
+// including any that arrived before; the watcher lives as a child of `owner`.
+void WatchCloseSignals(QObject* owner, std::function<void()> close);

@@ -1,0 +1,499 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "core/system_abstract.h"
+#include "ui/components.h"
+#include "ui/draw_area.h"
+#include "ui/main_menu_design.h"
+#include "ui/qt_text.h"
+#include "ui/tool_button_design.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kStatusPanelHeight = 59;
+constexpr int kPromptPaneTopHeight = 65;
+constexpr int kPromptPaneBottomHeight = 68;
+constexpr int kIconPaneWidth = 465;
+constexpr int kIconPaneMinWidth = 26;
+constexpr int kInspectorWidth = 140;
+constexpr int kInspectorMinWidth = 100;
+// Until the buttons have pictures they show their names.
+constexpr int kToolButtonWidth = 92;
+constexpr int kToolButtonHeight = 26;
+
+QComboBox* NewCombo(QWidget* parent, const char* name, const QStringList& items) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->addItems(items);
+  return combo;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QPlainTextEdit* NewPromptPane(QWidget* parent, const char* name) {
+  auto* pane = new QPlainTextEdit(parent);
+  pane->setObjectName(name);
+  pane->setReadOnly(true);
+  pane->setFrameShape(QFrame::NoFrame);
+  pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+  pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  pane->setFocusPolicy(Qt::NoFocus);
+  QPalette palette = pane->palette();
+  palette.setColor(QPalette::Base, QColor(0, 0, 128));
+  palette.setColor(QPalette::Text, Qt::white);
+  pane->setPalette(palette);
+  QFont font("MS Sans Serif");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(13);
+  pane->setFont(font);
+  return pane;
+}
+
+AnsiString DefaultCaption(const char* name) { return AnsiString("&") + name; }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") {
+  Form1 = this;
+  setWindowTitle("Vestrel");
+  setFocusPolicy(Qt::StrongFocus);
+
+  auto* central = new QWidget(this);
+  central->setObjectName("ClientArea");
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(central);
+
+  BuildStatusPanel();
+  column->addWidget(StatusPanel);
+
+  promptSplit_ = new QSplitter(Qt::Vertical, central);
+  promptSplit_->setObjectName("PromptSplit");
+  promptSplit_->setChildrenCollapsible(false);
+  column->addWidget(promptSplit_, 1);
+
+  paneSplit_ = new QSplitter(Qt::Horizontal);
+  paneSplit_->setObjectName("PaneSplit");
+  paneSplit_->setChildrenCollapsible(false);
+
+  BuildPromptPanes();
+  BuildIconPane();
+  DrawFrame = new DrawArea(paneSplit_);
+  DrawFrame->setObjectName("DrawFrame");
+  DrawFrame->setFocusPolicy(Qt::NoFocus);
+  BuildInspector();
+
+  paneSplit_->addWidget(IconPane);
+  paneSplit_->addWidget(DrawFrame);
+  paneSplit_->addWidget(IDPanelAndClose);
+  paneSplit_->setStretchFactor(0, 0);
+  paneSplit_->setStretchFactor(1, 1);
+  paneSplit_->setStretchFactor(2, 0);
+  paneSplit_->handle(1)->setObjectName("SplitterLeft");
+  paneSplit_->handle(2)->setObjectName("SplitterRight");
+
+  promptSplit_->addWidget(PromptPaneTop);
+  promptSplit_->addWidget(paneSplit_);
+  promptSplit_->addWidget(PromptPaneBottom);
+  promptSplit_->setStretchFactor(0, 0);
+  promptSplit_->setStretchFactor(1, 1);
+  promptSplit_->setStretchFactor(2, 0);
+  promptSplit_->handle(1)->setObjectName("TopPromptPaneSplitter");
+  promptSplit_->handle(2)->setObjectName("BottomPromptPaneSplitter");
+  promptSplit_->setSizes({kPromptPaneTopHeight, 400, kPromptPaneBottomHeight});
+  // The pane starts at the top; the core moves it from the settings at start-up.
+  PromptPaneBottom->hide();
+
+  BuildMenus();
+  BuildPopupMenus();
+
+  Idle = new QTimer(this);
+  Idle->setObjectName("Idle");
+  Idle->setInterval(1);
+  connect(Idle, &QTimer::timeout, this, [this] { IdleTimer(); });
+
+  DrawFrame->OnMouseMove = [this](QPoint p) { DrawFrameMouseMove(p); };
+  DrawFrame->OnMouseDown = [this](Qt::MouseButton b, QPoint p) { DrawFrameMouseDown(b, p); };
+  DrawFrame->OnClick = [this] { DrawFrameClick(); };
+  DrawFrame->OnWheel = [this](int delta) { FormMouseWheel(delta); };
+
+  resize(1024, 768);
+  FinishDesign();
+  // The side panes take their designed or saved widths.
+  paneSplit_->setSizes({IconPane->PanelWidth(), 400, IDPanelAndClose->PanelWidth()});
+  // The main window is the one form that never stops pointer input.
+  MouseEventsStopped = MouseEventsBefore();
+  if (SystemObject) SystemObject->InitSystem();
+  CommandBeforeRun = nullptr;
+  Idle->start();
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::BuildStatusPanel() {
+  StatusPanel = new Panel(this);
+  StatusPanel->setObjectName("StatusPanel");
+  StatusPanel->setFixedHeight(kStatusPanelHeight);
+  StatusPanel->setAutoFillBackground(true);
+  StatusPanel->setPalette(QPalette(QColor(212, 208, 200)));
+  auto* row = new QHBoxLayout(StatusPanel);
+  row->setContentsMargins(4, 4, 4, 4);
+
+  auto* colorPanel = new Panel(StatusPanel);
+  colorPanel->setObjectName("ColorPanel");
+  colorPanel->setFixedSize(40, 40);
+  colorPanel->setFrameShape(QFrame::Panel);
+  colorPanel->setFrameShadow(QFrame::Sunken);
+  row->addWidget(colorPanel);
+
+  FillCombo = NewCombo(StatusPanel, "FillCombo",
+                       {"EMPTY_FILL", "SOLID_FILL", "LINE_FILL", "LTSLASH_FILL", "SLASH_FILL",
+                        "BKSLASH_FILL", "LTBKSLASH_FILL", "HATCH_FILL", "PICTURE"});
+  LineCombo = NewCombo(StatusPanel, "LineCombo", {"1", "2", "3", "4", "5"});
+  LayerCombo = NewCombo(StatusPanel, "LayerCombo", {});
+  WidthCombo =
+      NewCombo(StatusPanel, "WidthCombo", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
+  SnapCombo = NewCombo(StatusPanel, "SnapCombo",
+                       {"SNAP OFF", "GRID", "END-POINT", "NEAREST", "ORTHO", "MID-POINT",
+                        "INTERSECTION", "OFFSET", "MEASURED DISTANCE"});
+  auto* modePanel = new Panel(StatusPanel);
+  modePanel->setObjectName("ModePanel");
+  ModeCombo = NewCombo(modePanel, "ModeCombo", {"Draw", "Marker"});
+  (new QVBoxLayout(modePanel))->addWidget(ModeCombo);
+  modePanel->layout()->setContentsMargins(0, 0, 0, 0);
+  auto* digitPanel = new Panel(StatusPanel);
+  digitPanel->setObjectName("DigitPanel");
+  DigitCombo = NewCombo(digitPanel, "DigitCombo", {"Mouse", "Digitizer"});
+  (new QVBoxLayout(digitPanel))->addWidget(DigitCombo);
+  digitPanel->layout()->setContentsMargins(0, 0, 0, 0);
+  FontCombo = NewCombo(StatusPanel, "FontCombo", {"Vestrel"});
+  for (QWidget* w : std::vector<QWidget*>{FillCombo, LineCombo, LayerCombo, WidthCombo,
+                                          SnapCombo, modePanel, digitPanel, FontCombo})
+    row->addWidget(w);
+  for (QComboBox* combo : {FillCombo, LineCombo, LayerCombo, WidthCombo, SnapCombo, ModeCombo,
+                           DigitCombo, FontCombo}) {
+    combo->setFocusPolicy(Qt::ClickFocus);
+    // Keys typed into a box belong to the command line.
+    combo->installEventFilter(this);
+  }
+
+  MouseText = NewLabel(StatusPanel, "MouseText", "");
+  MouseText->setMinimumWidth(160);
+  YardText = NewLabel(StatusPanel, "YardText", "");
+  row->addWidget(MouseText);
+  row->addWidget(YardText);
+  auto* commandPanel = new Panel(StatusPanel);
+  commandPanel->setObjectName("CommandPanel");
+  commandPanel->setFrameShape(QFrame::Panel);
+  commandPanel->setFrameShadow(QFrame::Sunken);
+  CommandEdit = NewLabel(commandPanel, "CommandEdit", "");
+  (new QHBoxLayout(commandPanel))->addWidget(CommandEdit);
+  commandPanel->setMinimumWidth(160);
+  row->addWidget(commandPanel, 1);
+}
+
+void TForm1::BuildPromptPanes() {
+  PromptPaneTop = NewPromptPane(promptSplit_, "PromptPaneTop");
+  PromptPaneBottom = NewPromptPane(promptSplit_, "PromptPaneBottom");
+  for (QPlainTextEdit* pane : {PromptPaneTop, PromptPaneBottom}) {
+    pane->installEventFilter(this);
+    pane->viewport()->installEventFilter(this);
+  }
+}
+
+void TForm1::BuildIconPane() {
+  IconPane = new Panel(paneSplit_);
+  IconPane->setObjectName("IconPane");
+  IconPane->setMinimumWidth(kIconPaneMinWidth);
+  IconPane->SetPanelWidth(kIconPaneWidth);
+  IconPane->setAutoFillBackground(true);
+  IconPane->setPalette(QPalette(QColor(212, 208, 200)));
+  IconPane->installEventFilter(this);
+
+  for (const char* group : IconPaneGroupLabels()) {
+    QLabel* label = NewLabel(IconPane, group, group);
+    label->hide();  // the page layout places the labels it uses
+  }
+  for (const ToolButtonDesign& design : ToolButtonDesigns()) {
+    auto* button = new QToolButton(IconPane);
+    button->setObjectName(design.Name);
+    AnsiString text = design.Name;
+    if (text.size() > 6 && text.compare(text.size() - 6, 6, "Button") == 0)
+      text.resize(text.size() - 6);
+    button->setText(ToQt(text));
+    button->setToolTip(ToQt(text));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setProperty("command", design.Command);
+    button->setProperty("accelKey", static_cast<int>(design.AccelKey));
+    button->setProperty("pages", design.Pages);
+    button->setProperty("sortOrder", design.SortOrder);
+    button->setProperty("defaultHide", design.DefaultHide);
+    button->setProperty("hide", design.DefaultHide);
+    button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
+    button->hide();  // shown by the icon page that holds it
+    buttons_[design.Name] = button;
+    switch (design.Action) {
+      case ButtonAction::Runs:
+        connect(button, &QToolButton::clicked, this, [this, button] { StartButton(button); });
+        break;
+      case ButtonAction::Key: {
+        const char key = design.AccelKey;
+        connect(button, &QToolButton::clicked, this, [this, key] { AccelClick(key); });
+        break;
+      }
+      case ButtonAction::Handler:
+        connect(button, &QToolButton::clicked, this, [this, &design] { ButtonHandler(design); });
+        break;
+      case ButtonAction::Nothing:
+        break;
+    }
+  }
+}
+
+void TForm1::BuildInspector() {
+  IDPanelAndClose = new Panel(paneSplit_);
+  IDPanelAndClose->setObjectName("IDPanelAndClose");
+  IDPanelAndClose->setMinimumWidth(kInspectorMinWidth);
+  IDPanelAndClose->SetPanelWidth(kInspectorWidth);
+  IDPanelAndClose->setAutoFillBackground(true);
+  IDPanelAndClose->setPalette(QPalette(QColor(212, 208, 200)));
+  auto* column = new QVBoxLayout(IDPanelAndClose);
+  column->setContentsMargins(2, 2, 2, 2);
+  IDPanel = new QTabWidget(IDPanelAndClose);
+  IDPanel->setObjectName("IDPanel");
+  column->addWidget(IDPanel, 1);
+
+  struct Field {
+    const char* caption;
+    const char* name;
+  };
+  auto addPage = [this](const char* pageName, const char* caption,
+                        std::initializer_list<Field> fields) {
+    auto* page = new QWidget;
+    page->setObjectName(pageName);
+    page->setProperty("componentClass", "TTabSheet");
+    auto* form = new QFormLayout(page);
+    form->setContentsMargins(2, 2, 2, 2);
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    for (const Field& f : fields) form->addRow(f.caption, NewLabel(page, f.name, ""));
+    IDPanel->addTab(page, caption);
+  };
+  addPage("ObjectSheet", "Object",
+          {{"Name", "ObjectName"},
+           {"Position", "InspectorObjPointsLabel"},
+           {"Colour", "ObjectColor"},
+           {"Layer", "ObjectLayer"},
+           {"Group", "ObjectGroup"},
+           {"Fill style", "ObjectIdFillStyleCanvas"},
+           {"Line type", "ObjectIdLineStyleCanvas"},
+           {"Line width", "LineWidthEdit"}});
+  addPage("PointSheet", "Point",
+          {{"Position", "InspectorPntPositionLabel"},
+           {"Name", "PointEdit"},
+           {"Type", "PointTypeEdit"},
+           {"X Coordinate", "PointX"},
+           {"Y Coordinate", "PointY"}});
+  addPage("TextSheet", "Text",
+          {{"Size", "SizeEdit"}, {"Angle", "AngleEdit"}, {"Text", "TextEdit"}, {"Font", "FontEdit"}});
+
+  ClosePanel = new QPushButton("Close", IDPanelAndClose);
+  ClosePanel->setObjectName("ClosePanel");
+  ClosePanel->setFocusPolicy(Qt::NoFocus);
+  column->addWidget(ClosePanel);
+  connect(ClosePanel, &QPushButton::clicked, this, [this] { MenuItemHandler("ClosePanel"); });
+}
+
+void TForm1::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("COMMANDS");
+  std::vector<QMenu*> open;  // the menu of each depth being filled
+  for (const MenuItemDesign& item : MainMenuDesign()) {
+    const AnsiString name = item.Name;
+    const QString caption = ToQt(item.Caption ? AnsiString(item.Caption) : DefaultCaption(item.Name));
+    open.resize(item.Depth);
+    QWidget* owner = item.Depth == 0 ? static_cast<QWidget*>(bar) : open.back();
+    if (item.Kind == MenuKind::Menu) {
+      auto* menu = new QMenu(caption, owner);
+      menu->setObjectName(item.Name);
+      menu->menuAction()->setObjectName(QString(item.Name) + "Item");
+      if (item.Depth == 0)
+        bar->addMenu(menu);
+      else
+        open.back()->addMenu(menu);
+      open.push_back(menu);
+      if (name == "HotKeys1") menu->menuAction()->setVisible(false);
+      // The titles of File and Points start what their names name (nothing today).
+      if (name == "pFile" || name == "Point")
+        connect(menu, &QMenu::aboutToShow, this, [this, name] { StartFunction(name); });
+      continue;
+    }
+    auto* action = new QAction(caption, open.back());
+    action->setObjectName(item.Name);
+    if (item.Kind == MenuKind::Separator) action->setSeparator(true);
+    if (item.ShortCut) action->setShortcut(QKeySequence(item.ShortCut));
+    action->setProperty("tag", item.AlwaysEnabled ? 1 : 0);
+    action->setCheckable(item.Checkable);
+    open.back()->addAction(action);
+    // The hidden HotKeys menu still carries its short-cuts through the window.
+    if (open.front()->objectName() == "HotKeys1") addAction(action);
+    if (item.Kind == MenuKind::Separator) continue;
+    const bool runs = item.Kind == MenuKind::Runs;
+    connect(action, &QAction::triggered, this, [this, action, name, runs](bool checked) {
+      // A check mark changes only when the command says so.
+      if (action->isCheckable()) action->setChecked(!checked);
+      if (runs)
+        StartFunction(name);
+      else
+        MenuItemHandler(name);
+    });
+  }
+}
+
+void TForm1::BuildPopupMenus() {
+  auto newMenu = [this](const char* name) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    return menu;
+  };
+  auto addItem = [this](QMenu* menu, const char* name, const char* caption) {
+    auto* action = new QAction(caption, menu);
+    action->setObjectName(name);
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, name] { MenuItemHandler(name); });
+    return action;
+  };
+
+  PolyMenu = newMenu("PolyMenu");
+  for (const PolyMenuItemDesign& item : PolyMenuDesign()) {
+    if (!item.Option) {
+      PolyMenu->addSeparator()->setObjectName(item.Name);
+      continue;
+    }
+    addItem(PolyMenu, item.Name, item.Caption);
+  }
+  CommandMenu = newMenu("CommandMenu");
+  addItem(CommandMenu, "CommandHelp", "Help");
+  addItem(CommandMenu, "Continue1", "Continue");
+  addItem(CommandMenu, "CommandMenuCancel", "Cancel");
+  SelectMenu = newMenu("SelectMenu");
+  addItem(SelectMenu, "SelectingMenuHelp", "Help");
+  addItem(SelectMenu, "SelectingMenuCancel", "Cancel Command");
+  addItem(SelectMenu, "SelectingMenuContinue", "Continue Selecting");
+  addItem(SelectMenu, "SelectingMenuDone", "Done Selecting");
+  SelectSegmentMenu = newMenu("SelectSegmentMenu");
+  addItem(SelectSegmentMenu, "SelectSegmentMenuHelp", "Help");
+  addItem(SelectSegmentMenu, "SelectSegmentMenuContinue", "Continue Selecting");
+  addItem(SelectSegmentMenu, "SelectSegmentMenuCancel", "Cancel Command");
+  addItem(SelectSegmentMenu, "SelectSegmentMenuDone", "First Point Selected");
+  GeneralMenu = newMenu("GeneralMenu");
+  addItem(GeneralMenu, "GeneralMenuHelp", "Help");
+}
+
+QAction* TForm1::MenuItem(const AnsiString& name) const {
+  return findChild<QAction*>(QString::fromStdString(name));
+}
+
+QToolButton* TForm1::ToolButton(const AnsiString& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (FormKeyDown(event->key())) return;
+  const char key = KeyPressChar(*event);
+  if (key) {
+    FormKeyPress(key);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool promptPane = watched == PromptPaneTop || watched == PromptPaneBottom ||
+                          watched == PromptPaneTop->viewport() ||
+                          watched == PromptPaneBottom->viewport();
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (promptPane) {
+      if (!FormKeyDown(key->key())) {
+        if (const char c = KeyPressChar(*key)) FormKeyPress(c);
+      }
+      return true;
+    }
+    if (qobject_cast<QComboBox*>(watched)) {
+      // The box never sees a typed key: it goes to the command line, and the
+      // focus back to the window.
+      if (const char c = KeyPressChar(*key)) {
+        FormKeyPress(c);
+        setFocus();
+        return true;
+      }
+    }
+  }
+  if (promptPane && event->type() == QEvent::MouseButtonDblClick) {
+    PromptAtTopClick();
+    return true;
+  }
+  if (watched == IconPane && event->type() == QEvent::Resize && SystemObject &&
+      SystemObject->IconPagesBuilt)
+    SystemObject->LayoutIconPage();
+  if (watched == IconPane && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    DrawFrameMouseDown(mouse->button(), mouse->position().toPoint());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+char KeyPressChar(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return '\r';
+    case Qt::Key_Backspace:
+      return '\b';
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Tab:
+      return '\t';
+    default:
+      break;
+  }
+  const QString text = event.text();
+  if (text.isEmpty()) return 0;
+  const AnsiString ansi = FromQt(text.left(1));
+  return ansi.empty() ? 0 : ansi[0];
+}
+
+AnsiString PlainMenuCaption(const AnsiString& caption) {
+  AnsiString plain;
+  for (char c : caption)
+    if (c != '&') plain += c;
+  const auto paren = plain.find('(');
+  if (paren != AnsiString::npos) plain.resize(paren);
+  return plain;
+}

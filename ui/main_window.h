@@ -1,0 +1,137 @@
+#pragma once
+// TForm1: the main window. It holds the drawing area, the two prompt panes, the
+// icon pane, the status bar, the inspector panel, the command menu and the
+// pop-up menus, and the idle timer. It owns no drafting logic: menu items and
+// tool buttons start commands through the system object, and pointer, key and
+// wheel input goes to the core's input operations.
+//
+// Layout, from the top: the status bar; the prompt pane (shown above or below,
+// "Command Line At Top"); between them the icon pane at the left, the drawing
+// area and the inspector panel at the right; splitters between them all.
+#include <QMainWindow>
+#include <map>
+
+#include "core/t_function.h"
+#include "platform/ansi_string.h"
+#include "ui/base_form.h"
+
+class DrawArea;
+class Panel;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+struct ToolButtonDesign;
+
+class TForm1 : public QMainWindow, public TBaseForm {
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // --- Controls ---------------------------------------------------------------------
+  Panel* StatusPanel = nullptr;
+  QComboBox* FillCombo = nullptr;
+  QComboBox* LineCombo = nullptr;
+  QComboBox* LayerCombo = nullptr;
+  QComboBox* WidthCombo = nullptr;
+  QComboBox* SnapCombo = nullptr;
+  QComboBox* ModeCombo = nullptr;
+  QComboBox* DigitCombo = nullptr;
+  QComboBox* FontCombo = nullptr;
+  QLabel* MouseText = nullptr;
+  QLabel* YardText = nullptr;
+  QLabel* CommandEdit = nullptr;
+  QPlainTextEdit* PromptPaneTop = nullptr;
+  QPlainTextEdit* PromptPaneBottom = nullptr;
+  Panel* IconPane = nullptr;
+  DrawArea* DrawFrame = nullptr;
+  Panel* IDPanelAndClose = nullptr;
+  QTabWidget* IDPanel = nullptr;
+  QPushButton* ClosePanel = nullptr;
+  QTimer* Idle = nullptr;
+  QMenu* PolyMenu = nullptr;
+  QMenu* CommandMenu = nullptr;
+  QMenu* SelectMenu = nullptr;
+  QMenu* SelectSegmentMenu = nullptr;
+  QMenu* GeneralMenu = nullptr;
+  // No command: its Prompts hold the general messages in English and PromptLang
+  // their translations, line by line (empty without a language file).
+  TFunction PromptList{"PromptList"};
+  // The command that was current when a macro started a program command.
+  TFunction* CommandBeforeRun = nullptr;
+
+  // The menu item of that component name, or null.
+  QAction* MenuItem(const AnsiString& name) const;
+  // The tool button of that component name, or null.
+  QToolButton* ToolButton(const AnsiString& name) const;
+
+  // --- Handlers -----------------------------------------------------------------------
+  // A menu item's click: runs the command named by the item.
+  void StartFunction(const AnsiString& itemName);
+  // A tool button's click: runs its macro, or the command it names.
+  void StartButton(QToolButton* button);
+  // A button that stands for a key: its key as if typed.
+  void AccelClick(char key);
+  void FormKeyPress(char key);
+  // Page Up and Page Down zoom; true when the key was taken.
+  bool FormKeyDown(int qtKey);
+  void DrawFrameMouseMove(QPoint device);
+  void DrawFrameMouseDown(Qt::MouseButton button, QPoint device);
+  void DrawFrameClick();
+  void FormMouseWheel(int delta);
+  void PromptAtTopClick();
+  void IdleTimer();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildStatusPanel();
+  void BuildPromptPanes();
+  void BuildIconPane();
+  void BuildInspector();
+  void BuildMenus();
+  void BuildPopupMenus();
+  void ButtonHandler(const ToolButtonDesign& design);
+  void MenuItemHandler(const AnsiString& name);
+  // Start-up's second served tick: the command line's options and file, or the
+  // start choices when there is no command line.
+  void ActOnCommandLine();
+  void ActOnStartChoices();
+  // The replay of a run file: loading it, and one recorded command per tick;
+  // false when nothing was replayed.
+  void LoadReplay(const AnsiString& runFile);
+  bool ReplayStep();
+
+  QSplitter* promptSplit_ = nullptr;
+  QSplitter* paneSplit_ = nullptr;
+  std::map<AnsiString, QToolButton*> buttons_;
+  bool shown_ = false;
+  bool closed_ = false;
+};
+
+// The main window while it exists; null before and after.
+extern TForm1* Form1;
+
+// 0 at start, 2 after the first tick served once the core has started, 3 once the
+// command line or the start choices have been acted on.
+extern int StartupStage;
+
+// The character a key event types, as the key-press handler takes it: Enter 13,
+// Backspace 8, Esc 27, Tab 9, else the typed text's first character in
+// Windows-1252; 0 when the key types nothing.
+char KeyPressChar(const QKeyEvent& event);
+
+// A menu caption without its '&' marks, cut before the first '(' (the blank
+// before it stays): "Arc (&X)" gives "Arc ".
+AnsiString PlainMenuCaption(const AnsiString& caption);

@@ -1,0 +1,320 @@
+// The main window's handlers: the road from menus, buttons, keys, the pointer and
+// the idle timer to the core.
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include "core/dialog_abs.h"
+#include "core/mouse_guard.h"
+#include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "foundation/text_helpers.h"
+#include "macro/macro_hosts.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "ui/application.h"
+#include "ui/draw_area.h"
+#include "ui/main_menu_design.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/start_options.h"
+#include "ui/tool_button_design.h"
+
+int StartupStage = 0;
+
+namespace {
+
+SystemAbstract& System() { return *SystemObject; }
+
+void RunNamed(const AnsiString& name) {
+  // A click must not repeat the symbol that the last Insert placed.
+  if (UpperCaseText(name) == "INSERT") System().LastCommandName.clear();
+  System().RunCommand(name, false);
+}
+
+// The running command's help topic; 0 with none.
+int RunningHelp() {
+  TFunction* command = System().CurrentCommand();
+  return command ? command->Help : 0;
+}
+
+}  // namespace
+
+void TForm1::StartFunction(const AnsiString& itemName) {
+  if (SystemObject) RunNamed(itemName);
+}
+
+void TForm1::StartButton(QToolButton* button) {
+  if (!SystemObject || !button) return;
+  const AnsiString macro = FromQt(button->property("macro").toString());
+  if (!macro.empty()) {
+    System().TypedLine = "Macro";
+    System().MacroFileName = macro;
+    System().RunCommand("Macro", false);
+    System().TypedLine = "";
+    return;
+  }
+  RunNamed(FromQt(button->property("command").toString()));
+}
+
+void TForm1::AccelClick(char key) { FormKeyPress(key); }
+
+void TForm1::FormKeyPress(char key) {
+  if (SystemObject && key) System().OnKeyPress(key);
+}
+
+bool TForm1::FormKeyDown(int qtKey) {
+  if (qtKey != Qt::Key_PageUp && qtKey != Qt::Key_PageDown) return false;
+  if (SystemObject) {
+    if (qtKey == Qt::Key_PageUp)
+      System().ZoomOut();
+    else
+      System().ZoomIn();
+  }
+  return true;
+}
+
+namespace {
+
+bool ToDrawing(QPoint device, double& x, double& y) {
+  const AbstractGraphics* screen = GetScreenGraphics();
+  if (!screen) return false;
+  screen->DeviceToWorld(device.x(), device.y(), x, y);
+  return true;
+}
+
+}  // namespace
+
+void TForm1::DrawFrameMouseMove(QPoint device) {
+  // Keys typed next go to the command line, not to a status-bar box.
+  if (qobject_cast<QComboBox*>(focusWidget())) setFocus();
+  double x = 0;
+  double y = 0;
+  if (SystemObject && ToDrawing(device, x, y)) System().OnMouseMove(x, y);
+}
+
+void TForm1::DrawFrameMouseDown(Qt::MouseButton button, QPoint device) {
+  if (!SystemObject || button != Qt::RightButton) return;
+  System().OnEscape();
+  double x = 0;
+  double y = 0;
+  if (ToDrawing(device, x, y)) System().OnMouseMove(x, y);
+}
+
+void TForm1::DrawFrameClick() {
+  if (SystemObject) System().OnMouseClick();
+}
+
+void TForm1::FormMouseWheel(int delta) {
+  if (SystemObject) System().ZoomBy(delta > 0 ? 1.1 : 1.0 / 1.1);
+}
+
+void TForm1::PromptAtTopClick() {
+  if (SystemObject) System().SetPromptPaneOnTop(!MenuItem("PromptAtTop")->isChecked());
+}
+
+void TForm1::ButtonHandler(const ToolButtonDesign& design) {
+  if (!SystemObject) return;
+  const AnsiString name = design.Name;
+  SystemAbstract& s = System();
+  if (name == "ZoomAllButton") s.ZoomAll();
+  else if (name == "NoSnapButton") s.SnapOff();
+  else if (name == "SnapGridButton") s.SnapToGrid();
+  else if (name == "SnapOrthoButton") s.SnapToOrtho();
+  else if (name == "SnapEndButton") s.SnapToEndPoint();
+  else if (name == "SnapCenterButton") s.SnapToMidPoint();
+  else if (name == "SnapNearestButton") s.SnapToNearest();
+  else if (name == "SnapIntersectButton") s.SnapToIntersection();
+  else if (name == "SnapOffsetButton") s.SnapToOffset();
+  else if (name == "SnapMeasureButton") s.SnapToMeasuredDistance();
+  else if (name == "PanUpButton") s.PanUp();
+  else if (name == "PanDownButton") s.PanDown();
+  else if (name == "SnapLeftButton") s.PanLeft();
+  else if (name == "SnapRightButton") s.PanRight();
+  else if (name == "ZoomInButton") s.ZoomIn();
+  else if (name == "ZoomOutButton") s.ZoomOut();
+  else if (name == "HelpButton" && DialogService) DialogService->ShowHelp(RunningHelp());
+}
+
+void TForm1::MenuItemHandler(const AnsiString& name) {
+  if (!SystemObject) return;
+  SystemAbstract& s = System();
+  for (const PolyMenuItemDesign& item : PolyMenuDesign()) {
+    if (name != item.Name || !item.Option) continue;
+    if (DialogService) DialogService->PolyMenuOption(item.Option);
+    if (item.Status) s.PrintStatus("%s", item.Status);
+    return;
+  }
+  if (name == "ZoomOut") s.ZoomOut();
+  else if (name == "ZoomIn") s.ZoomIn();
+  else if (name == "ZoomCenter" || name == "ZoomCenter1") s.ZoomCenter(2.0);
+  else if (name == "ToggleArrow") s.ToggleArrows();
+  else if (name == "QuickPan") {
+    if (const AbstractGraphics* screen = GetScreenGraphics()) {
+      s.SetViewOriginX(screen->RawCursorX);
+      s.SetViewOriginY(screen->RawCursorY);
+    }
+  } else if (name == "SnapOff") s.SnapOff();
+  else if (name == "SnapGrid") s.SnapToGrid();
+  else if (name == "SnapEndPoint") s.SnapToEndPoint();
+  else if (name == "SnapNearest") s.SnapToNearest();
+  else if (name == "SnapOrtho") s.SnapToOrtho();
+  else if (name == "SnapMidPoint") s.SnapToMidPoint();
+  else if (name == "SnapIntersection") s.SnapToIntersection();
+  else if (name == "SnapOffset") s.SnapToOffset();
+  else if (name == "SnapNearestDist") s.SnapToMeasuredDistance();
+  else if (name == "Panup") s.PanUp();
+  else if (name == "PanDown") s.PanDown();
+  else if (name == "PanLeft") s.PanLeft();
+  else if (name == "PanRight") s.PanRight();
+  else if (name == "ShowPointName") {
+    if (DrawingData* drawing = SystemAbstract::CurrentDrawing()) drawing->TogglePointNames();
+  } else if (name == "PromptAtTop") PromptAtTopClick();
+  else if (name == "Manuals")
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(DocumentationFolder())));
+  else if (name == "ClosePanel") s.RunCommand("IdObject", false);
+  else if (name == "CommandHelp") {
+    if (DialogService && s.CurrentCommand()) DialogService->ShowHelp(RunningHelp());
+  } else if (name == "CommandMenuCancel") {
+    if (TFunction* command = s.CurrentCommand()) {
+      command->State = csError;
+      s.FeedInput(0);
+    }
+  } else if (name == "SelectingMenuHelp" || name == "SelectSegmentMenuHelp") {
+    if (DialogService && s.ActiveSelection) DialogService->ShowHelp(RunningHelp());
+  } else if (name == "SelectingMenuCancel" || name == "SelectSegmentMenuCancel") {
+    s.CancelSelecting();
+  } else if (name == "SelectingMenuDone" || name == "SelectSegmentMenuDone") {
+    s.FinishSelecting();
+  } else if (name == "GeneralMenuHelp") {
+    s.RunCommand("HELP", false);
+  }
+}
+
+// === Window events =========================================================================
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || !SystemObject) return;
+  shown_ = true;
+  System().StartSystem();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!SystemObject || closed_) {
+    event->accept();
+    return;
+  }
+  SystemAbstract& s = System();
+  const bool recording = s.Recorder && s.Recorder->IsRecording();
+  if (!recording && s.AskSaveOnClose && s.AskSaveModified(true) == -1) {
+    event->ignore();  // the user cancelled "Save File %s?": keep running
+    return;
+  }
+  closed_ = true;
+  s.CloseSystem();
+  event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
+
+// === Idle timer ==============================================================================
+
+void TForm1::IdleTimer() {
+  if (!SystemObject || !System().Started) return;
+  if (StartupStage == 0) {
+    StartupStage = 2;
+  } else if (StartupStage == 2) {
+    StartupStage = 3;
+    CommandLine = TrimText(CommandLine);
+    if (!CommandLine.empty())
+      ActOnCommandLine();
+    else
+      ActOnStartChoices();
+  }
+  // An open dialog or form holds every request until it closes.
+  if (MouseEventsStopped) return;
+  Idle->setInterval(1);
+  // Requests of a macro thread are served here once macros run on their own thread.
+  if (!System().CurrentCommand() && !ReplayStep()) Idle->setInterval(500);
+}
+
+void TForm1::ActOnCommandLine() {
+  SystemAbstract& s = System();
+  const StartOptions options = ParseStartOptions(CommandLine);
+  CommandLine = options.Line;
+  if (options.TestMode) s.TestMode = true;
+  if (options.TraceCommand && s.Recorder) s.Recorder->SetFileName(*options.TraceCommand);
+  if (options.SaveDrawing) s.SaveDrawingPath = *options.SaveDrawing;
+  if (options.DontSaveOnExit) s.AskSaveOnClose = false;
+  if (options.TitleBar) setWindowTitle(ToQt(*options.TitleBar));
+  if (options.Plovis) PlovisMode = true;
+  if (options.AcceptDialogsUnseen) MacroTestMode = true;
+  switch (options.Action) {
+    case StartAction::Replay:
+      LoadReplay(options.RunFile);
+      break;
+    case StartAction::NameDxfFile:
+      s.SetFileName(options.File);
+      break;
+    case StartAction::RunMacro:
+      if (options.Plovis) {
+        s.LoadPlovisCommands();
+        s.SetUpCommands();
+        s.CreateIconLists();
+        s.UseWindowsBrowser = true;
+      }
+      s.MacroFileName = options.File;
+      s.RunCommand("Macro", false);
+      s.TypedLine = "";
+      break;
+  }
+}
+
+void TForm1::ActOnStartChoices() {
+  SystemAbstract& s = System();
+  if (StartFormShown(s.ShowStartForm, s.StartFormOption)) {
+    // The start form offers the choice; until it exists the program starts on a
+    // blank drawing and keeps the stored choice as it is.
+    return;
+  }
+  if (s.TipOfTheDay && DialogService) DialogService->ShowTips();
+  switch (static_cast<StartupOption>(s.StartFormOption)) {
+    case StartupOption::PatternMacro:
+    case StartupOption::OpenPattern:
+      s.MacroFileName = "";
+      s.RunCommand(s.StartFormOption == 0 ? "Macro" : "Open", false);
+      s.TypedLine = "";
+      break;
+    case StartupOption::WhatsNew:
+    case StartupOption::QuickStartManual: {
+      const AnsiString name = s.StartFormOption == 3 ? "New.html" : "QuickStartManual_Vestrel7_5.pdf";
+      const AnsiString path =
+          PathInFolder(PathInFolder(ProgramParentPath("Vestrel 7_5", ""), "Documentation"), name);
+      const AnsiString address = "file://" + path;
+      if (PathIsFile(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+      else if (DialogService)
+        DialogService->ReportError("File " + address + " not found");
+      break;
+    }
+    case StartupOption::Exit:
+      QApplication::exit(0);
+      break;
+    case StartupOption::BlankDrawing:
+      break;
+  }
+}
+
+// === Replay of a run file ====================================================================
+
+// The replay reader is not part of the program yet: a run file is not replayed,
+// and no tick finds a recorded command to start.
+void TForm1::LoadReplay(const AnsiString&) {}
+
+bool TForm1::ReplayStep() { return false; }

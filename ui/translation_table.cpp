@@ -1,0 +1,3 @@
+#include "ui/translation_table.h"
+
+std::vector<TranlateForm> TranslationTable;
