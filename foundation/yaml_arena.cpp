@@ -22,6 +22,9 @@ std::uintptr_t MapChunk(std::size_t size) {
   if (aligned > start) ::munmap(area, aligned - start);
   const std::size_t after = start + mapped - (aligned + size);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
+#ifdef MADV_HUGEPAGE
+  if (size == kAlignment) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
 #ifdef MADV_POPULATE_WRITE
   // Every page of a chunk is used: bringing them into memory in one step costs far
   // less than a fault on each first touch (kernels before 5.14 fault page by page).
@@ -30,9 +33,10 @@ std::uintptr_t MapChunk(std::size_t size) {
   return aligned;
 }
 
-// One full-size chunk of a freed document, kept for the next document: reading a
-// settings file or a small drawing again and again then takes no memory from the
-// system. Never more than this one chunk (1 MB) is kept; the rest go back at once.
+// The 1 MB chunk of a freed document, kept for the next document: reading a
+// settings file or a small drawing again and again then takes little memory from
+// the system. Never more than this one chunk is kept; the rest go back at once.
+constexpr std::size_t kKeptSize = std::size_t(1) << 20;
 std::atomic<void*> keptChunk{nullptr};
 
 // A kept chunk, or nullptr.
@@ -58,7 +62,7 @@ struct YamlArena::LargeHeader {
 YamlArena::~YamlArena() {
   for (ChunkHeader* chunk = lastChunk_; chunk;) {
     ChunkHeader* previous = chunk->previous;
-    if (chunk->size != kChunkAlignment || !KeepChunk(chunk)) ::munmap(chunk, chunk->size);
+    if (chunk->size != kKeptSize || !KeepChunk(chunk)) ::munmap(chunk, chunk->size);
     chunk = previous;
   }
   for (LargeHeader* block = largeBlocks_; block;) {
@@ -89,12 +93,14 @@ void YamlArena::NewChunk(std::size_t atLeast) {
   while (size < atLeast) size *= 2;
   if (size > kChunkAlignment) throw std::bad_alloc();
   if (nextChunkSize_ < kChunkAlignment) nextChunkSize_ *= 2;
-  // A kept chunk is full-size: the chunks after it are too, since smaller ones would
+  // A kept chunk stands for every chunk up to its size: smaller ones after it would
   // save no memory.
-  if (void* kept = TakeKeptChunk()) {
-    nextChunkSize_ = kChunkAlignment;
-    UseChunk(reinterpret_cast<std::uintptr_t>(kept), kChunkAlignment);
-    return;
+  if (size <= kKeptSize) {
+    if (void* kept = TakeKeptChunk()) {
+      nextChunkSize_ = kChunkAlignment;
+      UseChunk(reinterpret_cast<std::uintptr_t>(kept), kKeptSize);
+      return;
+    }
   }
   const std::uintptr_t aligned = MapChunk(size);
   if (!aligned) throw std::bad_alloc();

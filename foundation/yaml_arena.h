@@ -3,9 +3,12 @@
 // chunks and handed out in order, given back all at once when the last node made in
 // it (and the document's own reference) is let go. A document holds millions of
 // small nodes, entries and lists; one chunk for many of them costs far less than a
-// heap block for each. Chunks grow from 64 KB to 1 MB and are brought into memory
-// whole when taken (every byte of them is used); one full-size chunk of a freed
-// document is kept for the next one, and no more.
+// heap block for each. Chunks grow from 64 KB to 2 MB and are brought into memory
+// whole when taken (every byte of them is used). A 2 MB chunk is asked for as one
+// huge page where the system has them: a large document then costs one fault and
+// one page table entry per 2 MB instead of 512 of each, which is most of the time
+// of reading it in a new process. The 1 MB chunk of a freed document is kept for
+// the next one, and no more.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -26,7 +29,7 @@
 
 class YamlArena : public std::pmr::memory_resource {
  public:
-  static constexpr std::size_t kChunkAlignment = std::size_t(1) << 20;
+  static constexpr std::size_t kChunkAlignment = std::size_t(2) << 20;
   static constexpr std::size_t kLargeBlock = 64 * 1024;
   static constexpr std::size_t kGrain = alignof(void*);
 

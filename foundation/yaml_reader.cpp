@@ -78,7 +78,7 @@ bool IsSeparator(std::string_view line) {
 }
 
 // Blocks read from a file at a time; a longer line grows the buffer.
-constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
