@@ -86,3 +86,11 @@ void UndoDataClass::ClearHistory() {
   states_.Append(keep);
   index_ = 0;
 }
+
+void UndoDataClass::Reset() {
+  pending_.reset();
+  states_.Flush(true);
+  index_ = 0;
+  override_ = nullptr;
+  maximum_ = 9;
+}

@@ -33,6 +33,9 @@ class UndoDataClass {
   bool CanRedo() const { return index_ < static_cast<int>(states_.Count()) - 1; }
   // Keeps only the current state.
   void ClearHistory();
+  // Back to the state of a fresh store: no states, no open step, no override, the
+  // default maximum. The next use makes one new empty drawing.
+  void Reset();
 
   // While set, this drawing (not owned) is the current drawing.
   void SetOverride(DrawingData* drawing) { override_ = drawing; }

@@ -40,6 +40,21 @@ void FakeSelectionService::ShowPrompt(const AnsiString& text) {
   if (!SystemObject->MacroRunning) SystemObject->PrintLine(text);
 }
 
+void FakeSelectionService::SetSelectionIconPage(int pageKind) {
+  iconPages.push_back(pageKind);
+  switch (pageKind) {
+    case 0: SystemObject->SetIconPage(fSelectObjectIcon); break;
+    case 1: SystemObject->SetIconPage(fSelectPointIcon); break;
+    case 2: SystemObject->SetIconPage(fRunIcon); break;
+    default: break;
+  }
+}
+
+void FakeSelectionService::RefreshCursor() {
+  ++cursorRefreshes;
+  SystemObject->RefreshCursor();
+}
+
 double FakeSelectionService::ViewScale() { return SystemObject->ViewScale(); }
 
 SelectType* FakeSelectionService::ActiveSelection() { return SystemObject->ActiveSelectionTool; }

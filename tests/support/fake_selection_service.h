@@ -2,8 +2,9 @@
 // A selection service for tests. It does what the window-system service does
 // without a screen: the active tool is the system object's, the view scale is the
 // system object's, the "Which object" chooser runs through the dialog service, and
-// status and prompt texts go to the prompt pane (not while a macro runs). What it
-// would draw or pop up is recorded.
+// status and prompt texts go to the prompt pane (not while a macro runs), icon pages
+// and cursor refreshes reach the system object. What it would draw or pop up is
+// recorded.
 #include <deque>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ class FakeSelectionService : public SelectIterface {
 
   bool ChooseObject(SelectType* tool, SelectList& candidates, ObjectClass*& object,
                     PointClass*& point) override;
-  void SetSelectionIconPage(int pageKind) override { iconPages.push_back(pageKind); }
+  // Recorded, then the page shown through the system object: 0 the objects page
+  // (1), 1 the points page (2), 2 the page of a running command (0).
+  void SetSelectionIconPage(int pageKind) override;
   int AskYesNo(const AnsiString& text) override;
   void ShowStatus(const AnsiString& text) override;
   void ShowPrompt(const AnsiString& text) override;
@@ -41,7 +44,8 @@ class FakeSelectionService : public SelectIterface {
   }
   SelectType* ActiveSelection() override;
   void SetActiveSelection(SelectType* tool) override;
-  void RefreshCursor() override { ++cursorRefreshes; }
+  // Counted, then the system object's pointer-move processing runs again.
+  void RefreshCursor() override;
   void PopupSelectMenu() override { menus.emplace_back("Select"); }
   void PopupSegmentMenu() override { menus.emplace_back("Segment"); }
 };

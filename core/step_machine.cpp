@@ -1,0 +1,408 @@
+// The command step machine of the system object: the command stack, HandleInput
+// driving the current command through its step list, the selection tools a
+// command's selection steps use, the clean-ups after Done and Cancel, and the
+// queue through which a running macro feeds its command.
+//
+// A command's undo copy is opened at Start and committed at Done or put back at
+// Cancel; a command started by a macro opens none of its own, so the whole macro
+// run is the one step of the command that started it.
+#include <algorithm>
+
+#include "core/macro_input.h"
+#include "core/step_selection.h"
+#include "core/system_abstract.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "model/undo_store.h"
+
+namespace {
+
+bool IsMovingState(int state) {
+  return state == csMovingOne || state == csMovingTwo || state == csMovingThree ||
+         state == csMovingFour;
+}
+
+bool IsPointState(int state) { return state >= csMovingOne && state <= csInputFour; }
+
+// Point step 1-4 of a moving or input state.
+int PointStep(int state) { return (state - 2) / 2; }
+
+// Selection step 1-3 of a selection state, 0 for any other state.
+int SelectionStep(int state) {
+  switch (state) {
+    case csSelectionOne: return 1;
+    case csSelectionTwo: return 2;
+    case csSelectionThree: return 3;
+    default: return 0;
+  }
+}
+
+SelBackup& Selection(TFunction* command, int n) {
+  return n == 1 ? command->SelectionOne
+                : (n == 2 ? command->SelectionTwo : command->SelectionThree);
+}
+
+FuncSelEnum SelectionKind(TFunction* command, int n) {
+  return n == 1 ? command->SelOneType : (n == 2 ? command->SelTwoType : command->SelThreeType);
+}
+
+const AnsiString& SelectionPrompt(TFunction* command, int n) {
+  return n == 1 ? command->SelOnePrompt
+                : (n == 2 ? command->SelTwoPrompt : command->SelThreePrompt);
+}
+
+const char* MovingBuiltInPrompt(int n) {
+  switch (n) {
+    case 1: return "Enter a point, <ESC> to cancel :";
+    case 2: return "Second point, <ESC> to cancel :";
+    case 3: return "Third point, <ESC> to cancel :";
+    default: return "Fourth point, <ESC> to cancel :";
+  }
+}
+
+const AnsiString& MovingPrompt(TFunction* command, int n) {
+  switch (n) {
+    case 1: return command->MovingOnePrompt;
+    case 2: return command->MovingTwoPrompt;
+    case 3: return command->MovingThreePrompt;
+    default: return command->MovingFourPrompt;
+  }
+}
+
+}  // namespace
+
+void SystemAbstract::PushCommand(TFunction* command) { CommandStack.push_back(command); }
+
+void SystemAbstract::PopCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  if (command->RefreshWhenDone) InvalidateDrawing();
+  CommandStack.pop_back();
+  if (!CommandStack.empty()) return;
+  if (DrawingData* drawing = CurrentDrawing()) drawing->RemoveEmptyGroups();
+  UpdateCommandControls();
+  SetIconPage(7);
+  if (Snap) Snap->Reset();
+  RefreshCursor();
+}
+
+void SystemAbstract::SwitchToInput() {
+  if (ActiveSelectionTool && step_selection::InputState(ActiveSelectionTool) == 2) {
+    step_selection::SetInputState(ActiveSelectionTool, 1);
+    return;
+  }
+  TFunction* command = CurrentCommand();
+  if (command && IsMovingState(command->State))
+    command->State = static_cast<CommandState>(command->State + 1);
+}
+
+SelectType* SystemAbstract::CreateSelectionTool(FuncSelEnum kind, FuncOptions filter) {
+  return step_selection::CreateTool(kind, filter);
+}
+
+void SystemAbstract::CreateSelectionTools(TFunction* command) {
+  SelBackup* selections[3] = {&command->SelectionOne, &command->SelectionTwo,
+                              &command->SelectionThree};
+  for (SelBackup* selection : selections) *selection = SelBackup{};
+  command->SelectionOne.Tool = CreateSelectionTool(command->SelOneType, command->Option);
+  command->SelectionTwo.Tool = CreateSelectionTool(command->SelTwoType, command->Option);
+  command->SelectionThree.Tool = CreateSelectionTool(command->SelThreeType, command->Option);
+  // Each tool knows the tools before it, so that an item belongs to one tool of the
+  // command at a time.
+  step_selection::LinkTools(command->SelectionOne.Tool, command->SelectionTwo.Tool,
+                            command->SelectionThree.Tool);
+}
+
+// Destroys a tool the step machine made; the system forgets it first when it was
+// still picking, so that no input reaches a deleted tool.
+static void DestroyTool(SystemAbstract& system, SelectType* tool) {
+  if (system.ActiveSelectionTool == tool) system.ActiveSelectionTool = nullptr;
+  step_selection::Destroy(tool);
+}
+
+void SystemAbstract::DropSelection(int n) {
+  TFunction* command = CurrentCommand();
+  if (!command || n < 0 || n > 2) return;
+  SelBackup& selection = Selection(command, n + 1);
+  if (selection.Freed) return;
+  step_selection::DeleteSnapshot(selection.Backup);
+  selection.Backup = nullptr;
+  if (selection.Tool) {
+    DestroyTool(*this, selection.Tool);
+    selection.Tool = nullptr;
+  }
+}
+
+void SystemAbstract::CleanUpDone() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  if (!command->FromMacro) UndoStore.CommitUndoStep();
+  if (command->ErrorAction == eaEnd) return;
+  step_selection::DeleteSnapshot(command->SelectionOne.Backup);
+  command->SelectionOne.Backup = nullptr;
+  SetBusyCursor();
+  DrawingData* drawing = CurrentDrawing();
+  if (ObjectClass* temporary = command->Obj[1]) {
+    if (drawing) drawing->UnlinkObject(temporary);
+    delete temporary;
+    command->Obj[1] = nullptr;
+  }
+  if (ObjectClass* construction = command->Obj[0]) {
+    construction->flags &= ~ObjectClass::kConstructionFlag;
+    command->Obj[0] = nullptr;
+  }
+  for (int n = 1; n <= 3; ++n) {
+    SelBackup& selection = Selection(command, n);
+    if (!selection.Tool || selection.Freed) continue;
+    step_selection::MarkSelectedObjects(selection.Tool, true);
+    DestroyTool(*this, selection.Tool);
+    selection.Tool = nullptr;
+    selection.Freed = true;
+  }
+  if (drawing) {
+    // Objects whose points a command took away are dropped.
+    for (;;) {
+      ObjectClass* empty = nullptr;
+      for (ObjectClass* object = drawing->FirstObject(); object; object = object->Next())
+        if (object->PointCount() == 0) {
+          empty = object;
+          break;
+        }
+      if (!empty) break;
+      drawing->DeleteObject(empty);
+    }
+    drawing->RecomputeExtents();
+  }
+  SetNormalCursor();
+}
+
+void SystemAbstract::CleanUpCancel() {
+  TFunction* command = CurrentCommand();
+  if (!command) return;
+  if (command->ErrorAction == eaEnd) return;
+  DropSelection(0);
+  DropSelection(1);
+  DropSelection(2);
+  if (ObjectClass* temporary = command->Obj[1]) {
+    if (DrawingData* drawing = CurrentDrawing()) drawing->UnlinkObject(temporary);
+    delete temporary;
+    command->Obj[1] = nullptr;
+  }
+  command->Obj[0] = nullptr;
+  SetNormalCursor();
+  // Also for a command run by a macro: the pending copy is then the one of the
+  // command that started the macro, so the drawing returns to before the macro.
+  UndoStore.CancelUndoStep();
+}
+
+bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state) {
+  std::optional<PassToFuncType> record = MacroInputQueue.TakeFront();
+  if (!record) return !IsMovingState(state);
+  switch (record->Kind) {
+    case PassValue:
+      kind = ikSingleValue;
+      x = record->X;
+      return true;
+    case PassPoint:
+      kind = ikPointer;
+      x = record->X;
+      y = record->Y;
+      return true;
+    case PassUserInput:
+      // In a moving step the user's own click is awaited; the record stays first.
+      if (IsMovingState(state)) {
+        MacroInputQueue.PushFront(std::move(*record));
+        return false;
+      }
+      return true;
+    default:
+      // A selection is for a selection step; it waits at the end of the queue.
+      MacroInputQueue.PushBack(std::move(*record));
+      return false;
+  }
+}
+
+bool SystemAbstract::TakeQueuedSelection(SelectType*& selection) {
+  TFunction* command = CurrentCommand();
+  if (!command || !command->FromMacro) return false;
+  std::optional<PassToFuncType> record = MacroInputQueue.TakeFront();
+  if (!record || record->Kind == PassUserInput) return false;
+  selection = record->Selection;
+  return true;
+}
+
+bool SystemAbstract::HandleInput(int kind, double x, double y) {
+  TFunction* c = CurrentCommand();
+  if (!c) return false;
+
+  // The endings of a command. Each pops it; the command below (if any) is current
+  // again afterwards.
+  auto end = [&](bool result) {
+    const bool nested = c->Nested;
+    PopCommand();
+    if (!nested) PrintLine("Command :");
+    return result;
+  };
+  auto cancel = [&]() {
+    Beep();
+    if (!c->Nested) PrintPrompt("*Cancel*", c->ErrorPrompt);
+    c->CleanUp();
+    CleanUpCancel();
+    if (!c->FromMacro) Recorder->AbortCommand(c->CapName());
+    return end(false);
+  };
+
+  for (;;) {
+    bool error = false;
+    const int state = c->State;
+    const int selectionStep = SelectionStep(state);
+
+    if (state == csStart) {
+      if (!c->FromMacro) {
+        Recorder->NumberStartPositions();
+        Recorder->BeginCommand(c);
+        UndoStore.BeginUndoStep(c->CapName());
+        Recorder->BeginDrawing(CurrentDrawing());
+      }
+      CreateSelectionTools(c);
+      if (!c->Nested) PrintIfNotEmpty(c->StartPrompt);
+      c->Start();
+      error = c->ErrorFlag;
+    } else if (selectionStep != 0) {
+      SelectType* tool = Selection(c, selectionStep).Tool;
+      if (step_selection::HasSelection(tool)) {
+        SetBusyCursor();
+        if (!c->FromMacro)
+          Recorder->AddSelection(selectionStep, tool, SelectionKind(c, selectionStep));
+        if (selectionStep == 1)
+          c->SelOne();
+        else if (selectionStep == 2)
+          c->SelTwo();
+        else
+          c->SelThree();
+        SetNormalCursor();
+        error = c->ErrorFlag;
+      } else {
+        // Ended with nothing picked, or cancelled.
+        error = true;
+      }
+    } else if (IsPointState(state)) {
+      const int n = PointStep(state);
+      bool goOn = true;
+      if (IsMovingState(state)) {
+        c->Moving(n, x, y);
+        if (c->ErrorFlag) {
+          error = true;
+          goOn = false;
+        }
+      }
+      if (goOn) {
+        if (!TakeQueuedInput(kind, x, y, state)) return false;
+        const char key = TypedText.empty() ? '\0' : TypedText[0];
+        bool processed = false;
+        c->Accel(n, key, processed);
+        if (processed) {
+          if (!c->FromMacro) Recorder->AddAccelerator(n, AnsiString(1, key));
+        } else if (kind == ikPointer ||
+                   ((kind == ikTypedPoint || kind == ikTypedRelative) && !c->HasTypedInput(n))) {
+          if (!c->FromMacro) Recorder->AddMouse(n, Snap.get(), x, y, kind == ikTypedRelative);
+          c->Input(n, x, y);
+        } else if (kind == ikTypedPoint || kind == ikTypedRelative) {
+          if (!c->FromMacro) Recorder->AddTyped(n, x, y);
+          c->TypedInput(n, x, y);
+        } else if (kind == ikSingleValue) {
+          if (!c->SingleInput(n, x)) {
+            if (!c->Nested) PrintLine("Sorry, didn't understand that.");
+            // The same point step again, with its prompt.
+            --c->FlowIndex;
+          } else if (!c->FromMacro) {
+            Recorder->AddSingle(n, x);
+          }
+        }
+        error = c->ErrorFlag;
+      }
+    } else if (state == csDone) {
+      if (c->ChangedWhenDone)
+        if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
+      c->Done();
+      if (c->ErrorFlag) return cancel();
+      if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
+      CleanUpDone();
+      c->CleanUp();
+      Recorder->NumberEndPositions();
+      if (!c->FromMacro) {
+        Recorder->EndCommand(CurrentDrawing());
+        Recorder->CommitCommand(c->CapName());
+      }
+      if (!c->Nested) PrintLine("Command :");
+      ShowYardage();
+      PopCommand();
+      return true;
+    } else {
+      // 0, 1 (Error) and anything outside the states.
+      error = true;
+    }
+
+    if (error) {
+      c->Error();
+      switch (c->ErrorAction) {
+        case eaCancel:
+          return cancel();
+        case eaFinishDone:
+          // The handler chose to keep the work: it counts as a change like a normal
+          // Done does.
+          Recorder->NumberEndPositions();
+          if (c->ChangedWhenDone)
+            if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
+          if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
+          c->Done();
+          CleanUpDone();
+          c->CleanUp();
+          if (!c->FromMacro) {
+            Recorder->AddDrawing(CurrentDrawing());
+            Recorder->CommitCommand(c->CapName());
+          }
+          return end(true);
+        case eaGoOn:
+          // The handler chose to go on: the error is dealt with, and the next step
+          // must not take it for an error of its own.
+          c->ErrorFlag = false;
+          break;
+        default:
+          // Ends without clean-up and without records.
+          return end(false);
+      }
+    }
+
+    // Advance to the step at FlowIndex. A handler may have moved the index; one
+    // outside the step list is a fault of the command, which is then cancelled
+    // rather than reading past the list.
+    if (c->FlowIndex < 0 || c->FlowIndex >= kFlowStepCount) {
+      c->State = csError;
+      return cancel();
+    }
+    const int next = c->FlowSteps[static_cast<std::size_t>(c->FlowIndex)];
+    c->State = static_cast<CommandState>(next);
+    ++c->FlowIndex;
+    if (IsMovingState(next) && !c->Nested)
+      PrintPrompt(MovingBuiltInPrompt(PointStep(next)), MovingPrompt(c, PointStep(next)));
+    if (const int n = SelectionStep(next); n != 0) {
+      SelectType* tool = Selection(c, n).Tool;
+      SelectType* queued = nullptr;
+      if (TakeQueuedSelection(queued)) {
+        step_selection::Preselect(tool, queued);
+        continue;
+      }
+      if (tool) {
+        if (!c->Nested) PrintPrompt(step_selection::LongPrompt(tool), SelectionPrompt(c, n));
+        step_selection::ActivatePicking(tool);
+        step_selection::OnInput(tool, x, y, 0);
+        return true;
+      }
+      // A selection step without a tool is a fault of the palette: the step then
+      // finds no selection and takes the error path.
+      continue;
+    }
+    if (kind == ikSingleValue && IsMovingState(next)) return true;
+  }
+}

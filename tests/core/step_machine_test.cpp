@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "core/macro_input.h"
+#include "core/mouse_guard.h"
+#include "model/drawing.h"
+#include "model/undo_store.h"
+#include "tests/core/step_test_palette.h"
+
+namespace {
+
+using steptest::StepTest;
+using Texts = std::vector<std::string>;
+
+class StepMachineTest : public StepTest {
+ protected:
+  DrawingData* Drawing() const { return SystemAbstract::CurrentDrawing(); }
+  // PROBE's first input adds a line object and fails, handing the error to OnError,
+  // which picks the given action.
+  void FailFirstInput(int errorAction) {
+    probe->ChangedWhenDone = true;
+    probe->OnInputOne = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&,
+                           SelBackup&, bool& error) {
+      SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(x, y, 'L');
+      error = true;
+    };
+    auto recordError = probe->OnError;
+    probe->OnError = [recordError, errorAction](TFunction* sender, SelBackup& a, SelBackup& b,
+                                                SelBackup& c, bool& error) {
+      recordError(sender, a, b, c, error);
+      sender->ErrorAction = errorAction;
+    };
+  }
+};
+
+TEST_F(StepMachineTest, ADoneCommandRunsToItsEndOnOneInput) {
+  probe->Flow = fDone;
+  system.MarkerMode = true;
+  Run("PROBE");
+  EXPECT_EQ(Events(), (Texts{"Start", "Done", "CleanUp"}));
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(system.pane, (Texts{"PROBE", "Done", "Command :"}));
+  EXPECT_TRUE(system.Called("ShowYardage"));
+  EXPECT_EQ(system.CurrentIconPage, 8);  // page 7 in marker mode
+  EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "NumberEnd",
+                               "EndCommand", "Commit PROBE"}));
+  EXPECT_EQ(UndoStore.StateCount(), 2);
+  EXPECT_FALSE(UndoStore.HasPendingCopy());
+}
+
+TEST_F(StepMachineTest, ANestedCommandPrintsNothingAndHandsBackToTheOuterOne) {
+  Run("PROBE");
+  ASSERT_EQ(system.CurrentCommand(), probe);
+  system.ClearRecords();
+  Run("ZOOMALL");
+  EXPECT_EQ(viewRuns, 1);
+  EXPECT_TRUE(system.pane.empty());
+  EXPECT_EQ(system.CurrentCommand(), probe);
+  EXPECT_EQ(system.CurrentIconPage, 0);  // the nested command changed no page
+  system.OnMouseClick();
+  EXPECT_EQ(probe->State, csMovingTwo);
+}
+
+TEST_F(StepMachineTest, AMacroCommandTakesQueuedInputsInOrderWithoutAnUndoStep) {
+  probe->OnSingleInputTwo = [&](TFunction* sender, double& value, SelBackup&, SelBackup&,
+                                SelBackup&, bool&) {
+    system.PrintFormatted("Single2 %g", value);
+    --sender->FlowIndex;  // stay in step two
+  };
+  MacroInputQueue.PushBack({.X = 1, .Y = 2, .Kind = PassPoint});
+  MacroInputQueue.PushBack({.X = 5, .Kind = PassValue});
+  MacroInputQueue.PushBack({.X = 3, .Y = 4, .Kind = PassPoint});
+  system.RunCommand("PROBE", true);
+  // A value that leads into a moving step is not taken as a move: the machine waits.
+  EXPECT_EQ(Events(), (Texts{"Start", "Moving1 0,0", "Input1 1,2", "Moving2 1,2"}));
+  EXPECT_NE(PaneIndex("Single2 5"), -1);
+  EXPECT_EQ(MacroInputQueue.Size(), 1u);
+  system.OnMouseMove(8, 8);
+  EXPECT_EQ(Events().back(), "CleanUp");
+  EXPECT_EQ(Events()[Events().size() - 4], "Moving2 8,8");
+  EXPECT_EQ(Events()[Events().size() - 3], "Input2 3,4");
+  EXPECT_TRUE(MacroInputQueue.Empty());
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(log->calls, (Texts{"NumberEnd"}));
+  EXPECT_EQ(UndoStore.StateCount(), 1);
+  EXPECT_FALSE(UndoStore.CanUndo());
+}
+
+TEST_F(StepMachineTest, AQueuedUserInputWaitsForARealClick) {
+  MacroInputQueue.PushBack({.Kind = PassUserInput});
+  system.RunCommand("PROBE", true);
+  EXPECT_EQ(Events(), (Texts{"Start", "Moving1 0,0"}));
+  system.OnMouseMove(2, 3);
+  EXPECT_EQ(MacroInputQueue.Size(), 1u);
+  system.OnMouseClick();
+  EXPECT_TRUE(MacroInputQueue.Empty());
+  EXPECT_EQ(Events().back(), "Moving2 2,3");
+  EXPECT_EQ(Events()[Events().size() - 2], "Input1 2,3");
+}
+
+TEST_F(StepMachineTest, AnUnhandledValueRepeatsTheStepAndIsNotAMove) {
+  Run("PROBE");
+  const Texts before = Events();
+  Type("3.5");
+  EXPECT_EQ(Events(), before);
+  const int sorry = PaneIndex("Sorry, didn't understand that.");
+  ASSERT_NE(sorry, -1);
+  EXPECT_EQ(PaneIndex("Enter a point, <ESC> to cancel :", sorry), sorry + 1);
+  EXPECT_EQ(probe->State, csMovingOne);
+  Type("1,1");
+  EXPECT_EQ(Events().back(), "Moving2 1,1");
+}
+
+TEST_F(StepMachineTest, ErrorActionsDecideWhatFollowsAnError) {
+  struct Case {
+    int action;
+    Texts events;
+    bool running;     // the command is still on the stack
+    int objects;      // objects in the drawing afterwards
+    bool modified;
+    Texts logTail;    // the last recorder calls
+    bool pendingUndo; // the undo copy is neither committed nor put back
+  } cases[] = {
+      {eaCancel, {"Start", "Moving1 0,0", "Error", "CleanUp"}, false, 0, false,
+       {"Mouse 1", "Abort PROBE"}, false},
+      {eaFinishDone, {"Start", "Moving1 0,0", "Error", "Done", "CleanUp"}, false, 1, true,
+       {"AddDrawing", "Commit PROBE"}, false},
+      {eaGoOn, {"Start", "Moving1 0,0", "Error", "Moving2 0,0"}, true, 1, false,
+       {"Mouse 1"}, true},
+      {eaEnd, {"Start", "Moving1 0,0", "Error"}, false, 1, false, {"Mouse 1"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    UndoStore.Reset();
+    system.CommandStack.clear();
+    log->calls.clear();
+    system.ClearRecords();
+    FailFirstInput(c.action);
+    ClearEvents();
+    Run("PROBE");
+    system.OnMouseClick();
+    EXPECT_EQ(Events(), c.events);
+    EXPECT_EQ(system.CurrentCommand() != nullptr, c.running);
+    EXPECT_EQ(Drawing()->ObjectCount(), c.objects);
+    EXPECT_EQ(Drawing()->Modified, c.modified);
+    ASSERT_GE(log->calls.size(), c.logTail.size());
+    EXPECT_EQ(Texts(log->calls.end() - static_cast<long>(c.logTail.size()), log->calls.end()),
+              c.logTail);
+    EXPECT_EQ(UndoStore.HasPendingCopy(), c.pendingUndo);
+    EXPECT_EQ(system.beeps, c.action == eaCancel ? 1 : 0);
+    if (!c.running) {
+      EXPECT_EQ(system.LastLine(), "Command :");
+    }
+    EXPECT_FALSE(system.Called("ShowYardage"));
+  }
+}
+
+TEST_F(StepMachineTest, AFlowIndexOutsideTheStepListCancelsTheCommand) {
+  for (int index : {kFlowStepCount, -1}) {
+    SCOPED_TRACE(index);
+    system.ClearRecords();
+    probe->OnInputOne = [index](TFunction* sender, double&, double&, SelBackup&, SelBackup&,
+                                SelBackup&, bool&) { sender->FlowIndex = index; };
+    Run("PROBE");
+    system.OnMouseClick();
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_NE(PaneIndex("*Cancel*"), -1);
+    EXPECT_EQ(system.LastLine(), "Command :");
+  }
+}
+
+TEST_F(StepMachineTest, EscapeOpensTheCommandMenuOrCancels) {
+  Run("PROBE");
+  system.OnEscape();
+  EXPECT_TRUE(system.Called("PopupCommandMenu"));
+  EXPECT_EQ(system.CurrentCommand(), probe);
+
+  system.QuickMenu = false;
+  system.OnEscape();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_NE(PaneIndex("*Cancel*"), -1);
+
+  // With no command, Esc opens the general menu only with the quick menu on.
+  system.ClearRecords();
+  system.OnEscape();
+  EXPECT_FALSE(system.Called("PopupGeneralMenu"));
+  system.QuickMenu = true;
+  system.OnEscape();
+  EXPECT_TRUE(system.Called("PopupGeneralMenu"));
+}
+
+TEST_F(StepMachineTest, InputIsDroppedWhileADialogIsOpenOrAMacroRuns) {
+  Run("PROBE");
+  const Texts before = Events();
+  {
+    StopMouseEvent guard;
+    system.OnMouseMove(5, 5);
+    system.OnMouseClick();
+    system.OnEscape();
+  }
+  system.MacroRunning = true;
+  system.OnMouseClick();
+  system.OnEscape();
+  system.MacroRunning = false;
+  EXPECT_EQ(Events(), before);
+  EXPECT_EQ(system.CurrentCommand(), probe);
+}
+
+}  // namespace
