@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(StopMouseEvent, OnlyTheOutermostGuardClearsTheFlag) {
@@ -15,6 +17,17 @@ TEST(StopMouseEvent, OnlyTheOutermostGuardClearsTheFlag) {
     }
     EXPECT_TRUE(MouseEventsStopped);
   }
+  EXPECT_FALSE(MouseEventsStopped);
+}
+
+// Two dialogs open one above the other; the lower one closes first.
+TEST(StopMouseEvent, FormsClosedInAnyOrderStopInputExactlyWhileOneIsOpen) {
+  ASSERT_FALSE(MouseEventsStopped);
+  auto lower = std::make_unique<StopMouseEvent>();
+  auto upper = std::make_unique<StopMouseEvent>();
+  lower.reset();
+  EXPECT_TRUE(MouseEventsStopped) << "the upper dialog is still open";
+  upper.reset();
   EXPECT_FALSE(MouseEventsStopped);
 }
 
