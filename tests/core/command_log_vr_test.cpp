@@ -12,6 +12,7 @@
 #include "core/run_yaml.h"
 #include "core/select_type.h"
 #include "core/snap_modes.h"
+#include "core/step_selection.h"
 #include "foundation/yaml_reader.h"
 #include "model/drawing.h"
 #include "model/drawing_yaml.h"
@@ -135,7 +136,9 @@ class CommandLogTest : public steptest::StepTest {
   // SHIFT with a window around the piece, from its snapped corner to (10, 0).
   void ShiftByWindow() {
     Run("SHIFT");
-    system.OnKeyPress('W');
+    // 'W' as the selection page's accelerator hands it to the tool.
+    step_selection::SetInputState(system.ActiveSelectionTool, 1);
+    step_selection::OnInput(system.ActiveSelectionTool, 0, 0, 'W');
     system.OnMouseMove(-1, -1);
     system.OnMouseClick();
     system.OnMouseMove(5, 4);
