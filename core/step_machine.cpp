@@ -6,13 +6,13 @@
 // A command's undo copy is opened at Start and committed at Done or put back at
 // Cancel; a command started by a macro opens none of its own, so the whole macro
 // run is the one step of the command that started it.
-#include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/macro_input.h"
 #include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "model/drawing.h"
-#include "model/graphics.h"
 #include "model/undo_store.h"
 
 namespace {
