@@ -1,5 +1,6 @@
 #include "core/system_abstract.h"
 
+#include "core/command_log_vr.h"
 #include "foundation/file_helpers.h"
 #include "model/drawing.h"
 #include "model/font_type.h"
@@ -7,7 +8,7 @@
 SystemAbstract* SystemObject = nullptr;
 
 SystemAbstract::SystemAbstract() {
-  Recorder = std::make_unique<CommandLog>();
+  Recorder = std::make_unique<CommandLogVr>();
   DimFontName = BuiltInFontName;
   DefaultFontName = BuiltInFontName;
   LastCommand.clear();

@@ -1,5 +1,6 @@
 #include "tests/support/fake_dialogs.h"
 
+#include "core/dialog_replay.h"
 #include "core/file_kinds.h"
 
 namespace testsupport {
@@ -96,6 +97,13 @@ bool FakeDialogs::DialogRun() {
   std::string rows;
   for (const auto& [label, text] : valueTexts) rows += (rows.empty() ? "" : ", ") + label;
   for (const auto& [label, value] : valueNumbers) rows += (rows.empty() ? "" : ", ") + label;
+  // A replayed run answers from its file, unseen.
+  const dialog_replay::ValueRows bound{valueTexts, valueNumbers};
+  switch (dialog_replay::FromRunFile(bound)) {
+    case dialog_replay::Answer::Answered: return true;
+    case dialog_replay::Answer::Failed: return false;
+    case dialog_replay::Answer::Ask: break;
+  }
   shown.push_back("Dialog " + valueCaption + ": " + rows);
   ValueAnswer answer;
   if (!Take(valueAnswers, answer) || !answer.accept) return false;
@@ -103,6 +111,7 @@ bool FakeDialogs::DialogRun() {
     *valueTexts[i].second = answer.texts[i];
   for (std::size_t i = 0; i < answer.numbers.size() && i < valueNumbers.size(); ++i)
     *valueNumbers[i].second = answer.numbers[i];
+  dialog_replay::RecordConfirmed(bound);
   return true;
 }
 
@@ -224,6 +233,9 @@ bool FakeDialogs::OrderRun(std::vector<AnsiString>& items) {
   return true;
 }
 
-void FakeDialogs::PolyMenuOption(const AnsiString& word) { polyOptions.push_back(word); }
+void FakeDialogs::PolyMenuOption(const AnsiString& word) {
+  polyOptions.push_back(word);
+  dialog_replay::PolyMenuOption(word);
+}
 
 }  // namespace testsupport

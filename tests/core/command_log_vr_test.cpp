@@ -1,0 +1,371 @@
+// The command log: a session recorded through the step machine, read back as the
+// file people keep, and replayed into a fresh drawing.
+#include "core/command_log_vr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/dialog_abs.h"
+#include "core/run_yaml.h"
+#include "core/select_type.h"
+#include "core/snap_modes.h"
+#include "core/step_selection.h"
+#include "foundation/yaml_reader.h"
+#include "model/drawing.h"
+#include "model/drawing_yaml.h"
+#include "model/undo_store.h"
+#include "tests/core/step_test_palette.h"
+
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The keys of each entry in the order the file holds them.
+std::vector<Keys> EntryKeys(const std::string& text) {
+  std::vector<Keys> entries;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string key;
+    if (line.rfind("- ", 0) == 0) {
+      entries.emplace_back();
+      key = line.substr(2);
+    } else if (line.size() > 2 && line.rfind("  ", 0) == 0 && line[2] != ' ' && line[2] != '-') {
+      key = line.substr(2);
+    } else {
+      continue;
+    }
+    if (!entries.empty()) entries.back().push_back(key.substr(0, key.find(':')));
+  }
+  return entries;
+}
+
+// The "Type" texts of one entry's "Inputs".
+Keys InputTypes(Yaml& log, int entry) {
+  Keys types;
+  pYamlNode& inputs = log.Item(entry)->Child("Inputs");
+  for (int i = 0; i < inputs->SequenceSize(); ++i)
+    types.push_back(inputs->Item(i)->Child("Type")->Text().str());
+  return types;
+}
+
+class CommandLogTest : public steptest::StepTest {
+ public:
+  CommandLogTest() {
+    RunYaml.Unload();
+    UseRecorder(true);
+    system.TestMode = true;
+    system.QuickMenu = false;
+    logPath = (services.UserRoot() / "traces" / "session.yaml").string();
+    dynamic_cast<CommandLogVr&>(*system.Recorder).SetFileName(logPath);
+
+    // SHIFT moves the picked objects from its first point to its second.
+    shift = &Add({.name = "SHIFT", .flow = rSelMoveMove, .selOne = fSelectObj,
+                  .changedWhenDone = true});
+    shift->OnInputOne = [](TFunction* sender, double& x, double& y, SelBackup&, SelBackup&,
+                           SelBackup&, bool&) {
+      sender->X[0] = x;
+      sender->Y[0] = y;
+    };
+    shift->OnInputTwo = [](TFunction* sender, double& x, double& y, SelBackup& one, SelBackup&,
+                           SelBackup&, bool&) {
+      for (ObjectClass* object : one.Tool->SelectedObjects())
+        for (PointClass* p : object->Points()) {
+          p->x += x - sender->X[0];
+          p->y += y - sender->Y[0];
+        }
+    };
+    // LABEL asks a value dialog of two text and two number rows and draws from it.
+    Add({.name = "LABEL", .changedWhenDone = true}).OnStart = [](TFunction*, bool& error) {
+      AnsiString name = "a", note = "b";
+      double size = 1, angle = 0;
+      DialogService->DialogBegin("Label");
+      DialogService->DialogAddString("Name", name);
+      DialogService->DialogAddDouble("Size", size);
+      DialogService->DialogAddString("Note", note);
+      DialogService->DialogAddDouble("Angle", angle);
+      if (!DialogService->DialogRun()) {
+        error = true;
+        return;
+      }
+      ObjectClass* object = SystemAbstract::CurrentDrawing()->AddObject('P');
+      object->SetName(name + "/" + note);
+      object->AddPoint(size, angle, 'L');
+    };
+    Add({.name = "MACRO"}).OnStart = [this](TFunction*, bool&) {
+      macroFiles.push_back(system.PendingMacroFile);
+      macroReplaying.push_back(system.Replaying);
+      system.PendingMacroFile.clear();
+    };
+  }
+  ~CommandLogTest() override { RunYaml.Unload(); }
+
+  // A new recorder; recording into the session's file when asked.
+  void UseRecorder(bool recording) {
+    auto recorder = std::make_unique<CommandLogVr>();
+    if (recording && !logPath.empty()) recorder->SetFileName(logPath);
+    system.Recorder = std::move(recorder);
+  }
+
+  // A POLY rectangle with "Notch" chosen between two clicks, then "Done".
+  void DrawPoly() {
+    Run("POLY");
+    Type("0,0");
+    Type("4,0");
+    Choose("Notch");
+    Type("4,3");
+    Type("0,3");
+    Choose("Done");
+  }
+  // The right button opens POLY's menu; the word is chosen; the pointer moves on.
+  void Choose(const std::string& word) {
+    system.OnEscape();
+    DialogService->PolyMenuOption(word);
+    system.OnMouseMove(1, 1);
+  }
+  // SHIFT with a window around the piece, from its snapped corner to (10, 0).
+  void ShiftByWindow() {
+    Run("SHIFT");
+    // 'W' as the selection page's accelerator hands it to the tool.
+    step_selection::SetInputState(system.ActiveSelectionTool, 1);
+    step_selection::OnInput(system.ActiveSelectionTool, 0, 0, 'W');
+    system.OnMouseMove(-1, -1);
+    system.OnMouseClick();
+    system.OnMouseMove(5, 4);
+    system.OnMouseClick();
+    system.OnEscape();
+    system.Snap = std::make_unique<SnapTypeEnd>();
+    system.Snap->Tolerance = 0.5;
+    system.OnMouseMove(4.1, 0.1);
+    system.OnMouseClick();
+    system.OnMouseMove(10, 0);
+    system.OnMouseClick();
+    system.Snap = std::make_unique<SnapTypeOff>();
+  }
+
+  // Steps until the replay reports nothing left; the count of steps it took.
+  int ReplayAll(const std::string& text = "") {
+    if (!text.empty()) {
+      std::filesystem::create_directories(std::filesystem::path(logPath).parent_path());
+      std::ofstream(logPath, std::ios::binary) << text;
+    }
+    RunYaml.LoadReplay(logPath);
+    for (int steps = 1; steps <= 50; ++steps)
+      if (!RunYaml.ReplayStep()) return steps;
+    return -1;
+  }
+
+  // A fresh drawing and a recorder that does not record: the replaying program.
+  void FreshProgram() {
+    UndoStore.Reset();
+    UseRecorder(false);
+    poly.Notch = 0;
+    poly.Option = poLine;
+  }
+
+  static std::string DrawingText() {
+    return DrawingToYaml(SystemAbstract::CurrentDrawing(), false)->JoinLines();
+  }
+
+  std::string logPath;
+  TFunction* shift = nullptr;
+  std::vector<AnsiString> macroFiles;
+  std::vector<bool> macroReplaying;
+};
+
+TEST(CommandLogStates, NamesAndNumbers) {
+  CommandLogVr log;
+  const char* names[] = {"Error",        "Selection One", "Start",        "Moving One",
+                         "Input One",    "Moving Two",    "Input Two",    "Moving Three",
+                         "Input Three",  "Moving Four",   "Input Four",   "Done",
+                         "Selection Two", "Selection Three"};
+  for (int state = 1; state <= 14; ++state) {
+    EXPECT_EQ(log.StateName(state), names[state - 1]);
+    EXPECT_EQ(log.StateNumber(names[state - 1]), state);
+  }
+  for (int state : {0, -1, 15}) EXPECT_EQ(log.StateName(state), "") << state;
+  for (const char* name : {"", "done", "Moving one", " Start", "Error"})
+    EXPECT_EQ(log.StateNumber(name), 1) << name;
+}
+
+TEST_F(CommandLogTest, ASessionIsLoggedAsItGoesAndReplaysToTheSameDrawing) {
+  services.dialogs.valueAnswers = {{.texts = {"Front", "left"}, .numbers = {2.5, 0.25}}};
+  DrawPoly();
+  // Written at each commit: the file is whole before the program ends.
+  EXPECT_EQ(EntryKeys(ReadFile(logPath)).size(), 1u);
+  ShiftByWindow();
+  Run("LABEL");
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  const std::string recorded = DrawingText();
+  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 2);
+  EXPECT_EQ(Points(SystemAbstract::CurrentDrawing()->FirstObject()),
+            (std::vector<std::string>{"6,0,L", "10,0,L", "10,3,L", "6,3,L"}));
+
+  const std::string text = ReadFile(logPath);
+  const Keys full = {"Command", "Flow", "Drawings", "Inputs", "Selections", "Dialogs",
+                     "HiddenObjects", "StyleIndexes"};
+  EXPECT_EQ(EntryKeys(text), (std::vector<Keys>{full, full, full}));
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  EXPECT_EQ(InputTypes(log, 0),
+            (Keys{"Mouse", "Mouse", "Dialog Box", "Mouse", "Mouse", "Dialog Box"}));
+  EXPECT_EQ(log.Item(0)->Child("Inputs")->Item(2)->Child("Value")->Child("Option")->Text(),
+            "Notch");
+  pYamlNode& selection = log.Item(1)->Child("Selections")->Item(0);
+  EXPECT_EQ(selection->Child("Type")->Text(), "Object");
+  EXPECT_EQ(selection->Child("Position")->Text(), "1");
+  pYamlNode& snapped = log.Item(1)->Child("Inputs")->Item(0);
+  EXPECT_EQ(snapped->Child("X")->Text(), "4");
+  EXPECT_NE(snapped->Child("Snap")->Child("Type")->Text(), "None");
+  EXPECT_EQ(log.Item(1)->Child("Flow")->Item(0)->Text(), "Selection One");
+  pYamlNode& data = log.Item(2)->Child("Dialogs")->Item(0)->Child("Data");
+  Keys values;
+  for (int i = 0; i < data->SequenceSize(); ++i)
+    values.push_back(data->Item(i)->Child("Value")->Text().str() + ":" +
+                     data->Item(i)->Child("Type")->Text().str());
+  EXPECT_EQ(values, (Keys{"Front:String", "2.5:Double", "left:String", "0.25:Double"}));
+
+  FreshProgram();
+  const std::size_t shown = services.dialogs.shown.size();
+  EXPECT_EQ(ReplayAll(), 4);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_FALSE(system.Replaying);
+  EXPECT_EQ(DrawingText(), recorded);
+  for (std::size_t i = shown; i < services.dialogs.shown.size(); ++i)
+    EXPECT_NE(services.dialogs.shown[i].rfind("Dialog ", 0), 0u) << "answered unseen";
+}
+
+TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) {
+  system.Recorder->StyleIndexes->AddSequenceItem("7");
+  system.Recorder->AddHiddenObject("HIDDEN");
+  Run("POLY");
+  Type("0,0");
+  Choose("Cancel");  // nothing handed over goes on to the next entry
+  Run("POLY");
+  Type("0,0");
+  system.RunCommand("ZOOMALL", false);  // nested, between two points
+  Type("4,0");
+  Type("4,3");
+  Choose("Done");
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 2);
+  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "ZOOMALL");
+  EXPECT_EQ(log.Item(1)->Child("Command")->Text(), "POLY");
+  EXPECT_EQ(InputTypes(log, 1), (Keys{"Mouse", "Mouse", "Mouse", "Dialog Box"}));
+  for (int entry : {0, 1}) {
+    EXPECT_EQ(log.Item(entry)->Child("StyleIndexes")->SequenceSize(), 0);
+    EXPECT_EQ(log.Item(entry)->Child("HiddenObjects")->SequenceSize(), 0);
+  }
+}
+
+// Damaged and odd run files end the replay in bounded time, with a message naming
+// the entry when something could not be replayed.
+TEST_F(CommandLogTest, DamagedRunFilesStopWithAMessage) {
+  const std::string poly =
+      "- Command: POLY\n"
+      "  Inputs:\n"
+      "  - Type: Mouse\n"
+      "    X: 0\n"
+      "    Y: 0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string failure;  // a part of the message; "" when none is expected, "*" any
+  };
+  const Case cases[] = {
+      {"too few inputs", poly, "entry 1 (POLY): the command waits for input 2"},
+      {"truncated in a record", poly + "  - Type: Mouse\n    X: 4\n", "input 2 (Mouse) has no valid X"},
+      {"a number that is not one", poly + "  - Type: Mouse\n    X: 4,5\n    Y: 0\n",
+       "input 2 (Mouse) has no valid X"},
+      {"inputs of the wrong type", "- Command: POLY\n  Inputs: none\n", "waits for input 1"},
+      {"an option word that is missing",
+       poly + "  - Type: Dialog Box\n    Dialog: Poly\n    Value: Done\n", "cannot be applied"},
+      {"a selection that names no object",
+       "- Command: SHIFT\n  Selections:\n  - Selection:\n    - StartPos: 7\n"
+       "    Position: 1\n    Type: Object\n",
+       "entry 1 (SHIFT): selection 1 (Object) cannot be replayed"},
+      {"a selection step without records", "- Command: SHIFT\n", "waits for selection 1"},
+      {"a dialog value that is not a number",
+       "- Command: LABEL\n  Dialogs:\n  - Type: Dialog\n    Data:\n    - Value: x\n"
+       "    - Value: big\n",
+       "value of Size is not a number"},
+      {"a dialog with too few values",
+       "- Command: LABEL\n  Dialogs:\n  - Type: Dialog\n    Data:\n    - Value: x\n",
+       "no value for Size"},
+      {"a macro style that is not an integer",
+       "- Command: Macro\n  Inputs:\n  - Type: Macro Style\n    Value: 2.5\n", "has no valid value"},
+      {"a root that is a map", "Command: POLY\n", ""},
+      {"not YAML at all", std::string("\x01\x02 :\n- - :\n  ]]\n", 16), "*"},
+      {"unknown commands and records are passed over",
+       "- Command: NOSUCH\n- Command: ZOOMALL\n  Inputs:\n  - Type: ResizeData\n- Flow: x\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshProgram();
+    const int steps = ReplayAll(c.text);
+    EXPECT_GT(steps, 0) << "ends";
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(system.ActiveSelectionTool, nullptr);
+    EXPECT_FALSE(system.Replaying);
+    if (c.failure == "*") continue;
+    if (c.failure.empty()) {
+      EXPECT_EQ(RunYaml.FailureText(), "");
+    } else {
+      EXPECT_NE(RunYaml.FailureText().find(c.failure), std::string::npos) << RunYaml.FailureText();
+      EXPECT_EQ(system.LastLine(), RunYaml.FailureText());
+    }
+  }
+  EXPECT_EQ(viewRuns, 1) << "ZOOMALL ran once; NOSUCH was passed over";
+}
+
+TEST_F(CommandLogTest, AMacroEntryFeedsTheMacroHostAndAnswersItsOwnDialogs) {
+  bool mode = false;
+  std::vector<int> styles;
+  std::vector<std::vector<double>> measures;
+  RunYaml.MacroHooks = {.Begin = [&] { mode = true; },
+                        .AddStyle = [&](int value) { styles.push_back(value); },
+                        .AddMeasure = [&](const std::vector<double>& row) { measures.push_back(row); },
+                        .Active = [&] { return mode; }};
+  const std::string text =
+      "- Command: Macro\n"
+      "  Inputs:\n"
+      "  - Type: Macro File\n    FileName: /m/coat.mac\n"
+      "  - Type: Macro Style\n    Index: 1\n    Value: 3\n"
+      "  - Type: Macro Measure\n    Value:\n    - 1.5\n    - 2\n"
+      "  Dialogs:\n  - Type: Dialog\n    Data:\n    - Value: Back\n    - Value: 4\n"
+      "    - Value: right\n    - Value: 0.5\n"
+      "- Command: ZOOMALL\n"
+      "  Dialogs:\n  - Type: Dialog\n    Data:\n    - Value: Wrong\n";
+  FreshProgram();
+  std::filesystem::create_directories(std::filesystem::path(logPath).parent_path());
+  std::ofstream(logPath, std::ios::binary) << text;
+  RunYaml.LoadReplay(logPath);
+  ASSERT_TRUE(RunYaml.ReplayStep());
+  EXPECT_EQ(macroFiles, (std::vector<AnsiString>{"/m/coat.mac"}));
+  EXPECT_EQ(macroReplaying, (std::vector<bool>{false}));
+  EXPECT_EQ(styles, (std::vector<int>{3}));
+  EXPECT_EQ(measures, (std::vector<std::vector<double>>{{1.5, 2}}));
+
+  // The macro asks after the replay has moved on: its own entry answers, once.
+  Run("LABEL");
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->FirstObject()->Name(), "Back/right");
+  Run("LABEL");
+  EXPECT_NE(RunYaml.FailureText().find("no value for Name"), std::string::npos);
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
+}
+
+}  // namespace
