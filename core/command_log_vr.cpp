@@ -112,6 +112,9 @@ void CommandLogVr::CommitCommand(const AnsiString& /*name*/) {
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
   document_.AddSequenceList(current_.entry);
   StyleIndexes = NewYamlStringList();
+  // A command finished as done after an error commits without ending its entry:
+  // what it hid must not pass to the next entry either.
+  HiddenObjects = NewYamlStringList();
   CloseEntry();
   WriteFile();
 }
