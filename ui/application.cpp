@@ -6,11 +6,16 @@
 #include "foundation/settings_store.h"
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
+#include "core/run_yaml.h"
+#include "core/save_writers.h"
 #include "core/select_interface.h"
 #include "core/system_abstract.h"
 #include "model/drawing_interface.h"
 #include "model/embedded_font.h"
 #include "model/font_type.h"
+#include "macro/macro_hosts.h"
+#include "production/dxf_holder.h"
+#include "production/hpgl_graphic.h"
 #include "ui/close_request.h"
 #include "ui/dialog_imp.h"
 #include "ui/select_imp.h"
@@ -51,8 +56,36 @@ void ShowExceptionBox(const AnsiString& message) {
   QMessageBox::critical(QApplication::activeWindow(), "Vestrel", ToQt(message));
 }
 
+namespace {
+
+// The writers of the other subsystems that the core's save road reaches.
+void InstallFileWriters(SaveWriters& writers) {
+  writers.WriteHpgl = [](const AnsiString& path, AnsiString& message) {
+    HPGLgraphic graphics;
+    return WriteHpgl(graphics, path, message);
+  };
+  writers.WriteDxf = [](const AnsiString& path, double scale, AnsiString& message) {
+    DXFHolder holder(scale);
+    return WriteDxf(holder, path, message);
+  };
+}
+
+// A replayed "Macro" entry hands its recorded answers to the macro host.
+void InstallMacroReplayHooks(runYaml& replay) {
+  replay.MacroHooks.Begin = [] { MacroReplayMode = true; };
+  replay.MacroHooks.AddStyle = [](int style) { RecordedMacroStyles.push_back(style); };
+  replay.MacroHooks.AddMeasure = [](const std::vector<double>& row) {
+    RecordedMacroMeasures.push_back(row);
+  };
+  replay.MacroHooks.Active = [] { return MacroReplayMode; };
+}
+
+}  // namespace
+
 void CreateServices() {
   SystemObject = new SystemImp;
+  InstallFileWriters(SystemObject->FileWriters);
+  InstallMacroReplayHooks(RunYaml);
   DialogService = new DialogImp;
   StrokeFont = new VrBorlandFont;
   // Without a table of the system's outline fonts every text is measured with the

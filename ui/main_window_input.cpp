@@ -21,6 +21,8 @@
 #include "ui/draw_area.h"
 #include "ui/main_menu_design.h"
 #include "ui/main_window.h"
+
+#include "core/run_yaml.h"
 #include "ui/qt_text.h"
 #include "ui/start_options.h"
 #include "ui/tool_button_design.h"
@@ -313,8 +315,7 @@ void TForm1::ActOnStartChoices() {
 
 // === Replay of a run file ====================================================================
 
-// The replay reader is not part of the program yet: a run file is not replayed,
-// and no tick finds a recorded command to start.
-void TForm1::LoadReplay(const AnsiString&) {}
+void TForm1::LoadReplay(const AnsiString& runFile) { RunYaml.LoadReplay(runFile); }
 
-bool TForm1::ReplayStep() { return false; }
+// One recorded command per tick; false once a loaded run has nothing left.
+bool TForm1::ReplayStep() { return RunYaml.ReplayStep(); }
