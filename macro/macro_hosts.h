@@ -141,8 +141,9 @@ class MacroAutoRunGraphics : public MacroGraphicsInterface {
 };
 
 // System services answered without a user: no measurement table is loaded, units
-// are inches, no language index, the asked point is (0, 0); the settings are not
-// kept.
+// are inches, no language index, the asked point is (0, 0). The view and display
+// switches a macro sets (grid, origin, scale, marker area) are kept in fields for
+// whoever ran the macro; the printer settings are not kept.
 class MacroAutoRunSystem : public MacroSystemInterface {
  public:
   virtual ~MacroAutoRunSystem() = default;
@@ -155,13 +156,22 @@ class MacroAutoRunSystem : public MacroSystemInterface {
   void SetPrinterArea(bool) override {}
   void SetPrinterOrigin(double, double) override {}
   void GetUserSelection(SelectType*) override {}
-  void SetMarkerArea(bool) override {}
-  bool GetMarkerArea() override { return false; }
+  void SetMarkerArea(bool on) override { MarkerAreaShown = on; }
+  bool GetMarkerArea() override { return MarkerAreaShown; }
   int GetLanguageIndex() override { return 0; }
-  void SetGrid(bool) override {}
-  void SetOrigin(double, double) override {}
-  void SetScale(double) override {}
+  void SetGrid(bool on) override { GridShown = on; }
+  void SetOrigin(double x, double y) override {
+    OriginX = x;
+    OriginY = y;
+  }
+  void SetScale(double scale) override { Scale = scale; }
   void WritePlovis(const AnsiString&) override {}
+
+  bool GridShown = false;
+  bool MarkerAreaShown = false;
+  double OriginX = 0.0;  // inches at the left edge
+  double OriginY = 0.0;  // inches at the bottom edge
+  double Scale = 0.0;    // pixels per inch; 0 until a macro sets it
 };
 
 // Program commands are not run without a user interface; queued inputs are dropped.

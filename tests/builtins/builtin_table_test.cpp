@@ -62,7 +62,7 @@ TEST(BuiltinTable, LookupIsCaseBlindFindsTheFirstRowAndReportsUnknownNames) {
 
 TEST(BuiltinTable, VariadicRowsTakeAnyArgumentCount) {
   // The interpreter checks nothing for them; their handlers decide.
-  for (const char* call : {"addpoint(1, 2)", "addpoint(1, 2, \"L\", 4, 5)", "lock_layer(1)", "lock_layer()"}) {
+  for (const char* call : {"var_push()", "var_push(1, 2, 3)", "pop_up(1)", "dialog_box()"}) {
     const auto run = RunProgram("main() { " + AnsiString(call) + "; }");
     EXPECT_EQ(run->error.substr(run->error.find('\n') + 1).rfind("Function ", 0), 0u) << call;
     EXPECT_NE(run->error.find("is not available yet"), AnsiString::npos) << call;
