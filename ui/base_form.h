@@ -1,9 +1,9 @@
 #pragma once
 // TBaseForm: the base of the main window and of every dialog form.
 //
-// While a form exists, pointer input to the drawing is stopped (its guard sets
-// MouseEventsStopped and gives back the value it found, so nested forms work
-// when destroyed in reverse order). Once the derived form has built its controls
+// While a form exists, pointer input to the drawing is stopped: it holds a
+// counted guard, so forms closed in any order leave MouseEventsStopped set exactly
+// while one is open. The main window gives its guard up (ReleaseMouseGuard). Once the derived form has built its controls
 // it calls FinishDesign: the designed size is kept, the form's texts are
 // translated from TranslationTable and its saved layout is restored from the
 // settings store; the destructor saves the layout again.
@@ -16,6 +16,8 @@
 // suffix "_1", "_2" ...: it takes the first form's translations but keeps its
 // layout under its own keys.
 #include <QString>
+
+#include <optional>
 
 #include "core/mouse_guard.h"
 #include "platform/ansi_string.h"
@@ -39,8 +41,8 @@ class TBaseForm {
  protected:
   // Called by the derived constructor once its controls exist.
   void FinishDesign();
-  // MouseEventsStopped as it was before this form existed.
-  bool MouseEventsBefore() const { return mouseEventsBefore_; }
+  // The form stops pointer input no longer (the main window, which takes it).
+  void ReleaseMouseGuard() { guard_.reset(); }
 
  private:
   void LocalizeForm();
@@ -51,8 +53,8 @@ class TBaseForm {
   QWidget* form_;
   AnsiString name_;
   bool designed_ = false;
-  bool mouseEventsBefore_ = MouseEventsStopped;
-  StopMouseEvent guard_;  // pointer input to the drawing stops while the form exists
+  // Pointer input to the drawing stops while the form holds it.
+  std::optional<StopMouseEvent> guard_{std::in_place};
 };
 
 // The number stored under "Display_" + key, truncated toward zero; the default

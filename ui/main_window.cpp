@@ -145,7 +145,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   // The side panes take their designed or saved widths.
   paneSplit_->setSizes({IconPane->PanelWidth(), 400, IDPanelAndClose->PanelWidth()});
   // The main window is the one form that never stops pointer input.
-  MouseEventsStopped = MouseEventsBefore();
+  ReleaseMouseGuard();
   if (SystemObject) SystemObject->InitSystem();
   CommandBeforeRun = nullptr;
   Idle->start();
