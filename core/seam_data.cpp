@@ -257,6 +257,25 @@ void SeamData::SeamAllowance(bool& error) {
   if (AbstractGraphics* screen = GetScreenGraphics()) screen->DrawObjectXor(piece);
 }
 
+ObjectClass* SeamData::OffsetFacingRun(ObjectClass*& source, PointClass*& start, PointClass*& end, double first,
+                                       double later, int lastType) {
+  std::vector<PointClass*> picked;
+  if (!ReadRun(source, start, end, picked) || !MakePiece(source, false)) return nullptr;
+  ContinueSegmentSelection(end);
+  ObjectClass* piece = Piece();
+  OffsetRun(source, start, end, picked, first, later);
+  ++Command->FlowIndex;
+  if (piece->LastPoint() && piece->LastPoint()->type == 'C') {
+    piece->DeletePoint(piece->LastPoint());
+    if (piece->LastPoint()) piece->LastPoint()->type = lastType;
+  }
+  if (piece->PointCount() < 2) {
+    DropPiece();
+    return nullptr;
+  }
+  return piece;
+}
+
 void SeamData::StraightFacing(bool& error) {
   if (!DialogService || !SystemObject) {
     error = true;
@@ -275,21 +294,8 @@ void SeamData::StraightFacing(bool& error) {
   ObjectClass* source = nullptr;
   PointClass* start = nullptr;
   PointClass* end = nullptr;
-  std::vector<PointClass*> picked;
-  if (!ReadRun(source, start, end, picked) || !MakePiece(source, false)) {
-    error = true;
-    return;
-  }
-  ContinueSegmentSelection(end);
-  ObjectClass* piece = Piece();
-  OffsetRun(source, start, end, picked, -width, -width);
-  ++Command->FlowIndex;
-  if (piece->LastPoint() && piece->LastPoint()->type == 'C') {
-    piece->DeletePoint(piece->LastPoint());
-    if (piece->LastPoint()) piece->LastPoint()->type = 'L';
-  }
-  if (piece->PointCount() < 2) {
-    DropPiece();
+  ObjectClass* piece = OffsetFacingRun(source, start, end, -width, -width, 'L');
+  if (!piece) {
     error = true;
     return;
   }
@@ -391,21 +397,8 @@ void SeamData::CurvedFacing(bool& error) {
   ObjectClass* source = nullptr;
   PointClass* start = nullptr;
   PointClass* end = nullptr;
-  std::vector<PointClass*> picked;
-  if (!ReadRun(source, start, end, picked) || !MakePiece(source, false)) {
-    error = true;
-    return;
-  }
-  ContinueSegmentSelection(end);
-  ObjectClass* piece = Piece();
-  OffsetRun(source, start, end, picked, -w1, -w2);
-  if (piece->LastPoint() && piece->LastPoint()->type == 'C') {
-    piece->DeletePoint(piece->LastPoint());
-    if (piece->LastPoint()) piece->LastPoint()->type = 'O';
-  }
-  ++Command->FlowIndex;
-  if (piece->PointCount() < 2) {
-    DropPiece();
+  ObjectClass* piece = OffsetFacingRun(source, start, end, -w1, -w2, 'O');
+  if (!piece) {
     error = true;
     return;
   }

@@ -77,6 +77,12 @@ class SeamData {
   // the edge from it to the run's end follows that curve.
   void CloseFacing(ObjectClass* source, PointClass* start, PointClass* end, bool startOnOutline,
                    bool endOnOutline);
+  // The facings' common start: reads the run, makes the piece, offsets the run at
+  // `first` then `later`, and drops a trailing curve corner (the point before it
+  // takes `lastType`). Null, with nothing left in the drawing, when no piece of at
+  // least two points can be made.
+  ObjectClass* OffsetFacingRun(ObjectClass*& source, PointClass*& start, PointClass*& end, double first,
+                               double later, int lastType);
   // Takes a half-made piece out of the drawing again.
   void DropPiece();
   PointClass* StepBack(const ObjectClass* source, const PointClass* point) const;
