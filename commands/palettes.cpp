@@ -1,0 +1,25 @@
+#include "commands/palettes.h"
+
+#include "commands/command_families.h"
+#include "core/command_palette.h"
+
+// Each palette lists its families in component order; a family appends its commands
+// in its own order.
+
+void TBasicFunctions::Fill() {
+  BasicFunctions.Clear();
+}
+
+void TTarvinFunctions::Fill() {
+  TarvinFunctions.Clear();
+}
+
+void THomeFunctions::Fill() {
+  HomeFunctions.Clear();
+}
+
+void FillDraftingPalettes() {
+  TBasicFunctions::Fill();
+  TTarvinFunctions::Fill();
+  THomeFunctions::Fill();
+}
