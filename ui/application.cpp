@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/settings_store.h"
+#include "commands/palettes.h"
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
 #include "core/run_yaml.h"
@@ -80,6 +81,11 @@ void InstallMacroReplayHooks(runYaml& replay) {
   replay.MacroHooks.Active = [] { return MacroReplayMode; };
 }
 
+// The palettes' commands, before the main window registers them.
+void FillPalettes() {
+  FillDraftingPalettes();
+}
+
 }  // namespace
 
 void CreateServices() {
@@ -93,6 +99,7 @@ void CreateServices() {
   TextMetrics = new FontSizeClass;
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
+  FillPalettes();
 }
 
 void DeleteServices() {
