@@ -1,32 +1,85 @@
 #include "ui/dialog_imp.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QListWidget>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QVBoxLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
 
+#include "core/dialog_replay.h"
+#include "core/macro_input.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "foundation/number_text.h"
+#include "foundation/settings_store.h"
+#include "foundation/text_helpers.h"
+#include "model/current_drawing.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
 #include "ui/about_box.h"
+#include "ui/choice_dialogs.h"
+#include "ui/color_form.h"
+#include "ui/dialog_form.h"
+#include "ui/layer_forms.h"
+#include "ui/line_forms.h"
 #include "ui/main_window.h"
+#include "ui/modal_result.h"
 #include "ui/qt_text.h"
+#include "ui/seam_allowance_form.h"
 #include "ui/translate.h"
 
 namespace {
 
 QWidget* DialogOwner() { return Form1; }
 
-// A message box with the given buttons; answers the button pressed.
-QMessageBox::StandardButton AskBox(QMessageBox::Icon icon, const AnsiString& caption,
-                                   const AnsiString& text, QMessageBox::StandardButtons buttons) {
-  StopMouseEvent guard;
+// A message box; answers the button pressed (Esc and the close box give the
+// escape button).
+QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const AnsiString& caption,
+                                       const AnsiString& text, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton escape) {
   QMessageBox box(icon, ToQt(caption), ToQt(text), buttons, DialogOwner());
+  box.setEscapeButton(escape);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// The colour a use-layer colour stands for: the current layer's.
+DrawColor WithoutLayerColor(const DrawColor& color) {
+  if (ColorToInt(color) >= 0) return color;
+  const DrawingData* drawing = CurrentDrawing();
+  return drawing ? drawing->Layer(drawing->CurrentLayer).color : color;
+}
+
+// As the screen shows it on its background, packed.
+int VisiblePacked(const DrawColor& color) {
+  DrawColor shown = WithoutLayerColor(color);
+  if (const AbstractGraphics* screen = GetScreenGraphics()) shown = screen->VisibleColor(shown);
+  return RgbToColor(shown.Red, shown.Green, shown.Blue);
+}
+
 }  // namespace
+
+AnsiString LookUpMessage(const std::vector<AnsiString>& prompts,
+                         const std::vector<AnsiString>& translations, const AnsiString& text) {
+  AnsiString result = text;
+  const std::size_t n = std::min(prompts.size(), translations.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (prompts[i] == text) result = translations[i];
+  return result;
+}
+
+AnsiString DialogImp::LookUpMessage(const AnsiString& text) {
+  if (!Form1) return text;
+  return ::LookUpMessage(Form1->PromptList.Prompts, Form1->PromptList.PromptLang, text);
+}
 
 bool DialogImp::AskDxfUnits(int&, double&, bool&, AnsiString&) { return false; }
 
@@ -34,61 +87,139 @@ void DialogImp::PopupPolyMenu(int screenX, int screenY) {
   if (Form1) Form1->PolyMenu->popup(QPoint(screenX, screenY));
 }
 
-void DialogImp::ShowHelp(int) {}
+void DialogImp::ShowHelp(int) {
+  const AnsiString path = JoinPath(InstallDataFolder(), "Vestrel7_5.chm");
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::path(path), error))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  else
+    ReportError("Help file not found");
+}
+
 int DialogImp::ShowPictureLibrary() { return 0; }
 AnsiString DialogImp::AskSaveFile(VesDirType&, const AnsiString&, const AnsiString&) { return ""; }
 AnsiString DialogImp::AskOpenFile(VesDirType&, const AnsiString&) { return ""; }
-AnsiString DialogImp::AskPictureFile() { return ""; }
+
+AnsiString DialogImp::AskPictureFile() {
+  StopMouseEvent guard;
+  const QString path = QFileDialog::getOpenFileName(DialogOwner(), QString(), QString(),
+                                                    "JPEG Image File (*.jpg)");
+  return path.isEmpty() ? AnsiString() : FromQt(path);
+}
+
+// ---- List chooser ----------------------------------------------------------------------------
 
 void DialogImp::ListBegin(const AnsiString& title) {
-  listTitle_ = Translate(title);
-  listItems_.clear();
-  listIndex_ = 0;
+  ListHighlight = nullptr;
+  delete ListDialog;  // one begun and never run
+  ListDialog = new TListDialog(DialogOwner());
+  ListDialog->SelectIndex(0);
+  ListDialog->setWindowTitle(ToQt(LookUpMessage(title)));
 }
 
-void DialogImp::ListAdd(const AnsiString& item) { listItems_.push_back(Translate(item)); }
+void DialogImp::ListAdd(const AnsiString& item) {
+  if (!ListDialog) return;
+  // An entry added to a list with a preselection keeps the preselection.
+  const int selected = ListDialog->SelectedIndex();
+  ListDialog->ListBox->addItem(ToQt(LookUpMessage(item)));
+  ListDialog->SelectIndex(selected < 0 && ListDialog->ListBox->count() == 1 ? 0 : selected);
+}
 
-void DialogImp::ListSetIndex(int index) { listIndex_ = index; }
+void DialogImp::ListSetIndex(int index) {
+  if (ListDialog) ListDialog->SelectIndex(index);
+}
 
 int DialogImp::ListRun() {
-  StopMouseEvent guard;
-  QDialog dialog(DialogOwner());
-  dialog.setObjectName("ListForm");
-  dialog.setWindowTitle(ToQt(listTitle_));
-  auto* column = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
-  list->setObjectName("ListBox");
-  for (const AnsiString& item : listItems_) list->addItem(ToQt(item));
-  column->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  column->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-  QObject::connect(list, &QListWidget::currentRowChanged, &dialog, [this](int row) {
-    if (row >= 0 && ListHighlight) ListHighlight(row + 1);
-  });
-  if (listIndex_ >= 0 && listIndex_ < list->count()) list->setCurrentRow(listIndex_);
-  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return 0;
-  return list->currentRow() + 1;
+  std::unique_ptr<TListDialog> form(ListDialog);
+  ListDialog = nullptr;
+  if (!form) return 0;
+  form->OnItemClick = ListHighlight;
+  const int preselected = form->SelectedIndex();
+  if (form->OnItemClick && preselected >= 0) form->OnItemClick(preselected + 1);
+  const int result = form->exec();
+  const int selected = form->SelectedIndex();
+  if (result == mrOk && selected >= 0) return selected + 1;
+  ListHighlight = nullptr;
+  return 0;
 }
 
-void DialogImp::DialogBegin(const AnsiString&) {}
-void DialogImp::DialogAddString(const AnsiString&, AnsiString&) {}
-void DialogImp::DialogAddDouble(const AnsiString&, double&) {}
-bool DialogImp::DialogRun() { return false; }
+// ---- Value dialog ----------------------------------------------------------------------------
+
+void DialogImp::DialogBegin(const AnsiString& caption) {
+  delete DialogForm;  // one begun and never run
+  DialogForm = new TDialogForm(DialogOwner());
+  DialogForm->setWindowTitle(ToQt(Translate(caption)));
+}
+
+void DialogImp::DialogAddString(const AnsiString& label, AnsiString& text) {
+  if (DialogForm) DialogForm->AddString(Translate(label), text);
+}
+
+void DialogImp::DialogAddDouble(const AnsiString& label, double& value) {
+  if (DialogForm) DialogForm->AddDouble(Translate(label), value);
+}
+
+bool DialogImp::DialogRun() {
+  std::unique_ptr<TDialogForm> form(DialogForm);  // destroyed on every way out
+  DialogForm = nullptr;
+  if (!form) return false;
+  form->Fit();
+
+  if (!MacroInputQueue.Empty()) {
+    for (int k = 0; k < form->RowCount; ++k) {
+      std::optional<PassToFuncType> entry = MacroInputQueue.TakeFront();
+      if (!entry) break;  // the rows left keep their values
+      if (form->TextTargets[k]) *form->TextTargets[k] = entry->Text;
+      if (form->NumberTargets[k]) *form->NumberTargets[k] = entry->X;
+    }
+    return true;
+  }
+
+  dialog_replay::ValueRows rows;
+  for (int k = 0; k < form->RowCount; ++k) {
+    const AnsiString label = FromQt(form->RowLabels[k]->text());
+    if (form->TextTargets[k]) rows.texts.emplace_back(label, form->TextTargets[k]);
+    if (form->NumberTargets[k]) rows.numbers.emplace_back(label, form->NumberTargets[k]);
+  }
+  switch (dialog_replay::FromRunFile(rows)) {
+    case dialog_replay::Answer::Answered:
+      return true;
+    case dialog_replay::Answer::Failed:
+      return false;
+    case dialog_replay::Answer::Ask:
+      break;
+  }
+
+  if (form->exec() == mrCancel) return false;
+  form->StoreEdits();
+  // The values as stored, so that a replay repeats them exactly.
+  dialog_replay::RecordConfirmed(rows);
+  return true;
+}
+
+bool DialogImp::AskPictureName(AnsiString& name) {
+  DialogBegin("Picture Import");
+  DialogAddString("Name", name);
+  return DialogRun();
+}
+
+// ---- Message boxes ---------------------------------------------------------------------------
 
 void DialogImp::Inform(const AnsiString& text, const AnsiString& caption) {
-  AskBox(QMessageBox::Information, Translate(caption), Translate(text), QMessageBox::Ok);
+  StopMouseEvent guard;
+  MessageBox(QMessageBox::Information, Translate(caption), Translate(text), QMessageBox::Ok,
+             QMessageBox::Ok);
 }
 
 void DialogImp::ReportError(const AnsiString& text) {
-  AskBox(QMessageBox::Critical, Translate("Error"), Translate(text), QMessageBox::Ok);
+  StopMouseEvent guard;
+  MessageBox(QMessageBox::Critical, "Error", LookUpMessage(text), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int DialogImp::AskYesNoCancel(const AnsiString& text) {
-  switch (AskBox(QMessageBox::Question, "Vestrel", Translate(text),
-                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  StopMouseEvent guard;
+  switch (MessageBox(QMessageBox::Question, "", LookUpMessage(text),
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return 1;
     case QMessageBox::No:
@@ -99,13 +230,18 @@ int DialogImp::AskYesNoCancel(const AnsiString& text) {
 }
 
 bool DialogImp::AskYesNo(const AnsiString& text) {
-  return AskBox(QMessageBox::Question, "Vestrel", Translate(text),
-                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  StopMouseEvent guard;
+  return MessageBox(QMessageBox::Question, "", LookUpMessage(text),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
+
+// ---- Symbol name -----------------------------------------------------------------------------
 
 void DialogImp::SymbolBegin() {}
 void DialogImp::SymbolAdd(const AnsiString&) {}
 AnsiString DialogImp::SymbolRun(const AnsiString&) { return ""; }
+
+// ---- Pass-throughs ---------------------------------------------------------------------------
 
 void DialogImp::ShowAbout(const AnsiString&, const AnsiString&) {
   TABOUT about(DialogOwner());
@@ -116,24 +252,116 @@ bool DialogImp::ShowConfigure(bool) { return true; }
 void DialogImp::ShowTips() {}
 void DialogImp::ShowPrint(int, double, double, double, double) {}
 void DialogImp::ShowPrinterSetup() {}
-void DialogImp::RunCalculator() {}
-void DialogImp::ShowLayers() {}
-int DialogImp::AskSeamAllowance(double&, bool) { return 0; }
+
+void DialogImp::RunCalculator() {
+  const AnsiString program =
+      ProgramSettings ? ProgramSettings->ReadString("Calculator", kDefaultCalculator)
+                      : AnsiString(kDefaultCalculator);
+  if (TrimText(program).empty() || !QProcess::startDetached(ToQt(program), {}))
+    ReportError("Calculator \"" + program + "\" not found");
+}
+
+void DialogImp::ShowLayers() {
+  TLayerForms form(DialogOwner());
+  form.exec();
+}
+
+// ---- Choosers --------------------------------------------------------------------------------
+
+int DialogImp::AskSeamAllowance(double& distance, bool inches) {
+  TSeamAllowance form(DialogOwner());
+  SeamAllowance = &form;
+  const double shown =
+      inches && SystemObject ? SystemObject->ToDisplayUnits(distance, false) : distance;
+  form.Distance->setText(ToQt(SystemAbstract::FormatNumber(shown)));
+  const int result = form.exec();
+  SeamAllowance = nullptr;
+  if (result != mrOk) return 0;
+  const double typed = TextToNumber(FromQt(form.Distance->text()));
+  distance = inches && SystemObject ? SystemObject->ToInternalUnits(typed, false) : typed;
+  return form.ChosenMode();
+}
+
 AnsiString DialogImp::AskFont(const AnsiString&) { return ""; }
-bool DialogImp::AskPleat(double&) { return false; }
+
+bool DialogImp::AskPleat(double& depth) {
+  TPleatForm form(DialogOwner());
+  form.DepthEdit->setText(ToQt(GeneralNumberText(depth)));
+  if (form.exec() != mrOk) return false;
+  // OK closes the form only on a depth that reads.
+  return form.ReadDepth(depth);
+}
+
 bool DialogImp::AskResizeMacro() { return false; }
 bool DialogImp::AskInsert(InsertDataType&) { return false; }
-DrawColor DialogImp::AskColor(const DrawColor& current, bool) { return current; }
-PatternType DialogImp::AskFillPattern(const DrawColor&, const PatternType& current) {
-  return current;
+
+DrawColor DialogImp::AskColor(const DrawColor& current, bool offerLayerColor) {
+  TColorForm form(DialogOwner());
+  ColorForm = &form;
+  form.DefaultLayerButton->setEnabled(offerLayerColor);
+  form.ChosenColor = WithoutLayerColor(current);
+  const int result = form.exec();
+  ColorForm = nullptr;
+  switch (result) {
+    case mrOk:
+      return form.ChosenColor;
+    case mrCustomColor: {
+      StopMouseEvent guard;
+      const DrawColor start = form.ChosenColor;
+      const QColor chosen =
+          QColorDialog::getColor(QColor(start.Red, start.Green, start.Blue), DialogOwner());
+      return chosen.isValid() ? ColorFromInt(RgbToColor(chosen.red(), chosen.green(), chosen.blue()))
+                              : current;
+    }
+    case mrLayerColor:
+      return ColorFromInt(-1);
+    default:
+      return current;
+  }
 }
-int DialogImp::AskLineStyle(const DrawColor&, int currentStyle) { return currentStyle; }
+
+PatternType DialogImp::AskFillPattern(const DrawColor& color, const PatternType& current) {
+  TPatternForm form(DialogOwner());
+  form.PatternColor = VisiblePacked(color);
+  form.BrushStyle = BrushStyleForPattern(PatternIndexFromName(current));
+  // OK without a click keeps the pattern the form opened on.
+  form.Pattern = current;
+  return form.exec() == mrOk ? form.Pattern : current;
+}
+
+int DialogImp::AskLineStyle(const DrawColor& color, int currentStyle) {
+  TLineForms form(DialogOwner());
+  form.LineColor = VisiblePacked(color);
+  form.LineStyle = currentStyle;
+  return form.exec() == mrOk ? form.LineStyle : currentStyle;
+}
+
 AnsiString DialogImp::AskMeasurementTable(const AnsiString&) { return ""; }
 void DialogImp::ShowDigitizerButtons(bool& cancelled) { cancelled = true; }
 void DialogImp::ShowMarkerReport(int) {}
 void DialogImp::PrintMarkerReport(int) {}
 void DialogImp::EditGradingArrow(bool& cancelled, PointClass*) { cancelled = true; }
-void DialogImp::OrderBegin(const AnsiString&) {}
-void DialogImp::OrderAdd(const AnsiString&) {}
-bool DialogImp::OrderRun(std::vector<AnsiString>&) { return false; }
-void DialogImp::PolyMenuOption(const AnsiString&) {}
+
+// ---- Order list ------------------------------------------------------------------------------
+
+void DialogImp::OrderBegin(const AnsiString& title) {
+  delete OrderListBoxForm;  // one begun and never run
+  OrderListBoxForm = new TOrderListBoxForm(DialogOwner());
+  OrderListBoxForm->setWindowTitle(ToQt(Translate(title)));
+}
+
+void DialogImp::OrderAdd(const AnsiString& item) {
+  if (OrderListBoxForm) OrderListBoxForm->AddItem(item);
+}
+
+bool DialogImp::OrderRun(std::vector<AnsiString>& items) {
+  std::unique_ptr<TOrderListBoxForm> form(OrderListBoxForm);
+  OrderListBoxForm = nullptr;
+  if (!form) return false;
+  form->SelectFirst();
+  if (form->exec() != mrOk) return false;
+  items = form->Items();
+  return true;
+}
+
+void DialogImp::PolyMenuOption(const AnsiString& word) { dialog_replay::PolyMenuOption(word); }

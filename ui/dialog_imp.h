@@ -1,39 +1,65 @@
 #pragma once
-// DialogImp: the dialog service over the window system. The message boxes, the
-// questions, the list chooser and the About box are here; the file dialogs, the
-// value dialog and the other forms come with their own forms, and until then
-// answer as a cancelled dialog would (an empty path, false, the value unchanged).
-// Every box holds a mouse-event guard while it is open and shows translated texts.
+// DialogImp: the dialog service over the window system. Nearly every operation
+// makes its form, fills it from the arguments, shows it modally, copies the
+// answers back and destroys the form before returning. The value dialog, the list
+// chooser and the order list are built over several calls; their form lives in a
+// global (DialogForm, ListDialog, OrderListBoxForm) from the begin call to the end
+// of the run call. Forms of later parts of the program (file dialogs,
+// configuration, printing, digitizer buttons, grading arrows, insert, measurement
+// tables, DXF units) answer as a cancelled dialog would until they exist.
+//
+// Every form and message box stops pointer input to the drawing while it is open
+// (the form base's guard, or one held around the box), so that no macro request or
+// replay step is served behind it.
 #include <vector>
 
 #include "core/dialog_abs.h"
 
+// The translation paired with the text: the PromptLang line at the last position
+// whose Prompts line equals the text exactly; positions beyond either list do not
+// count. The text itself when no line matches.
+AnsiString LookUpMessage(const std::vector<AnsiString>& prompts,
+                         const std::vector<AnsiString>& translations, const AnsiString& text);
+
 class DialogImp : public DialogAbs {
  public:
+  // LookUpMessage over the main window's PromptList; the text unchanged before the
+  // main window exists.
+  static AnsiString LookUpMessage(const AnsiString& text);
+
   bool AskDxfUnits(int& unitIndex, double& unitsPerInch, bool& askAgain,
                    AnsiString& script) override;
   void PopupPolyMenu(int screenX, int screenY) override;
+  // Opens "Vestrel7_5.chm" of the installation data folder with its associated
+  // program; "Help file not found" when there is no such file.
   void ShowHelp(int topic) override;
   int ShowPictureLibrary() override;
   AnsiString AskSaveFile(VesDirType& record, const AnsiString& text,
                          const AnsiString& proposedName) override;
   AnsiString AskOpenFile(VesDirType& record, const AnsiString& name) override;
+  // A JPEG picture's full path; "" when cancelled.
   AnsiString AskPictureFile() override;
 
   void ListBegin(const AnsiString& title) override;
   void ListAdd(const AnsiString& item) override;
-  // The list in a modal box; the 1-based number of the chosen line, 0 when
-  // cancelled. The highlight callback hears of every line the cursor moves to.
+  // Calls the highlight callback with the preselected entry before showing; the
+  // 1-based entry chosen, else 0 (and the callback is cleared).
   int ListRun() override;
   void ListSetIndex(int index) override;
 
   void DialogBegin(const AnsiString& caption) override;
   void DialogAddString(const AnsiString& label, AnsiString& text) override;
   void DialogAddDouble(const AnsiString& label, double& value) override;
+  // From the macro's queued inputs (row by row; rows beyond the queue keep their
+  // values), else from a replayed run, else from the user, whose confirmed answers
+  // are recorded. Nothing is shown or recorded in the first two cases.
   bool DialogRun() override;
+  // A one-row value dialog "Picture Import" asking the name.
+  bool AskPictureName(AnsiString& name);
 
   void Inform(const AnsiString& text, const AnsiString& caption) override;
   void ReportError(const AnsiString& text) override;
+  // 1 Yes, 0 No, -1 Cancel, Esc or the close box.
   int AskYesNoCancel(const AnsiString& text) override;
   bool AskYesNo(const AnsiString& text) override;
 
@@ -41,16 +67,20 @@ class DialogImp : public DialogAbs {
   void SymbolAdd(const AnsiString& existingName) override;
   AnsiString SymbolRun(const AnsiString& proposedName) override;
 
-  // The About box, modal.
   void ShowAbout(const AnsiString& text, const AnsiString& second) override;
   bool ShowConfigure(bool defaults) override;
   void ShowTips() override;
   void ShowPrint(int mode, double x1, double y1, double x2, double y2) override;
   void ShowPrinterSetup() override;
+  // Starts the calculator program named by the setting "Calculator" (no shell);
+  // a program that does not start is reported.
   void RunCalculator() override;
   void ShowLayers() override;
+  // The distance is shown with two decimals, in display units when `inches` says
+  // it is held in inches, and read back the same way.
   int AskSeamAllowance(double& distance, bool inches) override;
   AnsiString AskFont(const AnsiString& currentName) override;
+  // A depth that is not a number is refused in the form, which stays open.
   bool AskPleat(double& depth) override;
   bool AskResizeMacro() override;
   bool AskInsert(InsertDataType& data) override;
@@ -66,9 +96,7 @@ class DialogImp : public DialogAbs {
   void OrderAdd(const AnsiString& item) override;
   bool OrderRun(std::vector<AnsiString>& items) override;
   void PolyMenuOption(const AnsiString& word) override;
-
- private:
-  AnsiString listTitle_;
-  std::vector<AnsiString> listItems_;
-  int listIndex_ = 0;
 };
+
+// The calculator program started when no setting names one.
+inline constexpr const char* kDefaultCalculator = "gnome-calculator";
