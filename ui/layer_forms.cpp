@@ -118,7 +118,7 @@ TLayerForms::TLayerForms(QWidget* owner)
   ScrollBar1->setPageStep(kRows);
   connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
   const int buttonsTop = kRowTop + kRows * kRowHeight + 10;
-  auto button = [this, buttonsTop](const char* name, const char* caption, int left) {
+  auto button = [this](const char* name, const char* caption, int left) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
     b->setGeometry(left, buttonsTop, 76, 25);
