@@ -23,6 +23,12 @@
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "ui/about_box.h"
+#include "ui/choice_dialogs.h"
+#include "ui/color_form.h"
+#include "ui/dialog_form.h"
+#include "ui/layer_forms.h"
+#include "ui/line_forms.h"
+#include "ui/seam_allowance_form.h"
 #include "ui/components.h"
 #include "ui/main_window.h"
 #include "ui/menu_walk.h"
@@ -167,6 +173,15 @@ void DumpForm(QWidget* form, std::string& out) {
 const std::vector<DumpedForm>& DumpedForms() {
   static const std::vector<DumpedForm> forms = {
       {"TABOUT", [] { return std::unique_ptr<QWidget>(new TABOUT); }},
+      {"TColorForm", [] { return std::unique_ptr<QWidget>(new TColorForm); }},
+      {"TDialogForm", [] { return std::unique_ptr<QWidget>(new TDialogForm); }},
+      {"TLayerForms", [] { return std::unique_ptr<QWidget>(new TLayerForms); }},
+      {"TLineForms", [] { return std::unique_ptr<QWidget>(new TLineForms); }},
+      {"TListDialog", [] { return std::unique_ptr<QWidget>(new TListDialog); }},
+      {"TStyleForm", [] { return std::unique_ptr<QWidget>(new TStyleForm); }},
+      {"TPatternForm", [] { return std::unique_ptr<QWidget>(new TPatternForm); }},
+      {"TSeamAllowance", [] { return std::unique_ptr<QWidget>(new TSeamAllowance); }},
+      {"TPleatForm", [] { return std::unique_ptr<QWidget>(new TPleatForm); }},
   };
   return forms;
 }
