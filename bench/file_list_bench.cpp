@@ -45,8 +45,9 @@ QApplication& App() {
   static char name[] = "file_list_bench";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt's own clean-up at exit must not outlive the statics.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct Record {

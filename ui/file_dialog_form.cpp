@@ -88,13 +88,6 @@ int FileImageIndex(const AnsiString& name, bool isFolder) {
   return -1;
 }
 
-bool FileEntryBefore(const AnsiString& folder, const FileListEntry& a, const FileListEntry& b) {
-  if (a.IsFolder != b.IsFolder) return a.IsFolder;
-  const int order = CollateCompare(UpperCaseText(JoinPath(folder, a.Name)), UpperCaseText(JoinPath(folder, b.Name)));
-  if (order != 0) return order < 0;
-  return a.Name < b.Name;  // names equal but for case: still a strict order
-}
-
 AnsiString RememberedFolder(const AnsiString& path) {
   AnsiString folder = FolderPart(path);
   if (folder.empty() && !path.empty() && path.front() == '/') folder = "/";
@@ -444,7 +437,7 @@ bool TFileDialogForm::TableNameFits(const AnsiString& path) const {
 
 bool TFileDialogForm::FileFits(const AnsiString& name) const {
   if (!Kind || !Kind->ExtensionMatches(FileTypeCombo->currentIndex(), ExtensionOf(name))) return false;
-  return TableNameFits(JoinPath(CurrentFolder, name));
+  return Kind->RequiredTableName.empty() || TableNameFits(JoinPath(CurrentFolder, name));
 }
 
 void TFileDialogForm::FillFileList(const AnsiString& folder) {
@@ -458,8 +451,22 @@ void TFileDialogForm::FillFileList(const AnsiString& folder) {
     if (!isFolder) fittingFiles_.push_back(name);
     entries_.push_back({name, isFolder, walk.EntryTimeText(), walk.EntrySizeText(), FileImageIndex(name, isFolder)});
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [&](const FileListEntry& a, const FileListEntry& b) { return FileEntryBefore(folder, a, b); });
+  // Every entry shares the folder, so its upper-cased name orders it as its full
+  // path would; each key is made once.
+  std::vector<std::pair<AnsiString, std::size_t>> keys;
+  keys.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) keys.emplace_back(UpperCaseText(entries_[i].Name), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    const FileListEntry& x = entries_[a.second];
+    const FileListEntry& y = entries_[b.second];
+    if (x.IsFolder != y.IsFolder) return x.IsFolder;
+    const int order = CollateCompare(a.first, b.first);
+    return order != 0 ? order < 0 : x.Name < y.Name;
+  });
+  std::vector<FileListEntry> sorted;
+  sorted.reserve(entries_.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries_[key.second]));
+  entries_ = std::move(sorted);
   FileNameChange();
 
   model_->removeRows(0, model_->rowCount());

@@ -41,8 +41,6 @@ struct FileListEntry {
 
 // The picture position of a file by its extension (".VES" 9 ...); -1 for others.
 int FileImageIndex(const AnsiString& name, bool isFolder);
-// Folders first, then by the upper-cased full path; a strict order.
-bool FileEntryBefore(const AnsiString& folder, const FileListEntry& a, const FileListEntry& b);
 // The record's start folder after a choice of `path`: its folder, no trailing '/'
 // (the root stays "/"); a doubled separator at the end loses one.
 AnsiString RememberedFolder(const AnsiString& path);
