@@ -47,6 +47,8 @@ TEST(InsertForm, FitsThePreviewRemembersEachTabAndRestoresTheVertexDisplay) {
   testsupport::UiSession session;
   DrawingData& drawing = *SystemObject->CurrentDrawing();
   drawing.VerticesOn = true;
+  // The drawing may hold symbols from earlier tests of this process.
+  while (SymbolClass* old = drawing.Symbols.First()) drawing.RemoveSymbol(old);
   for (const char* name : {"first", "second", "third"}) {
     auto symbol = std::make_unique<SymbolClass>(name);
     ObjectClass* part = symbol->AddObject('P');
