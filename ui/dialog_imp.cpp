@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/dialog_replay.h"
+#include "core/insert_data.h"
 #include "core/macro_input.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
@@ -29,9 +30,12 @@
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
 #include "ui/dialog_form.h"
+#include "ui/file_dialog_form.h"
+#include "ui/insert_form.h"
 #include "ui/layer_forms.h"
 #include "ui/line_forms.h"
 #include "ui/main_window.h"
+#include "ui/measurement_forms.h"
 #include "ui/modal_result.h"
 #include "ui/qt_text.h"
 #include "ui/seam_allowance_form.h"
@@ -97,8 +101,12 @@ void DialogImp::ShowHelp(int) {
 }
 
 int DialogImp::ShowPictureLibrary() { return 0; }
-AnsiString DialogImp::AskSaveFile(VesDirType&, const AnsiString&, const AnsiString&) { return ""; }
-AnsiString DialogImp::AskOpenFile(VesDirType&, const AnsiString&) { return ""; }
+AnsiString DialogImp::AskSaveFile(VesDirType& record, const AnsiString& text, const AnsiString& name) {
+  return AskSaveFileWithForm(record, text, name);
+}
+AnsiString DialogImp::AskOpenFile(VesDirType& record, const AnsiString& name) {
+  return AskOpenFileWithForm(record, name);
+}
 
 AnsiString DialogImp::AskPictureFile() {
   StopMouseEvent guard;
@@ -293,7 +301,12 @@ bool DialogImp::AskPleat(double& depth) {
 }
 
 bool DialogImp::AskResizeMacro() { return false; }
-bool DialogImp::AskInsert(InsertDataType&) { return false; }
+bool DialogImp::AskInsert(InsertDataType& data) {
+  TInsertForm form(nullptr, &data);
+  const bool chosen = form.exec() == QDialog::Accepted;
+  if (SystemObject) SystemObject->InsertSymbolName = chosen ? data.Name : AnsiString();
+  return chosen;
+}
 
 DrawColor DialogImp::AskColor(const DrawColor& current, bool offerLayerColor) {
   TColorForm form(DialogOwner());
@@ -336,7 +349,9 @@ int DialogImp::AskLineStyle(const DrawColor& color, int currentStyle) {
   return form.exec() == mrOk ? form.LineStyle : currentStyle;
 }
 
-AnsiString DialogImp::AskMeasurementTable(const AnsiString&) { return ""; }
+AnsiString DialogImp::AskMeasurementTable(const AnsiString& tablePath) {
+  return AskMeasurementTableWithForm(tablePath);
+}
 void DialogImp::ShowDigitizerButtons(bool& cancelled) { cancelled = true; }
 void DialogImp::ShowMarkerReport(int) {}
 void DialogImp::PrintMarkerReport(int) {}

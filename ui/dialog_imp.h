@@ -4,9 +4,9 @@
 // answers back and destroys the form before returning. The value dialog, the list
 // chooser and the order list are built over several calls; their form lives in a
 // global (DialogForm, ListDialog, OrderListBoxForm) from the begin call to the end
-// of the run call. Forms that do not exist yet (file dialogs, symbol name, font,
-// configuration, tips, printing, digitizer buttons, grading arrows, insert,
-// measurement tables, DXF units) answer as a cancelled dialog would.
+// of the run call. Forms that do not exist yet (symbol name, font, configuration,
+// tips, printing, digitizer buttons, grading arrows, DXF units) answer as a
+// cancelled dialog would.
 //
 // Every form and message box stops pointer input to the drawing while it is open
 // (the form base's guard, or one held around the box), so that no macro request or

@@ -22,12 +22,16 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
+#include "core/file_kinds.h"
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
 #include "ui/dialog_form.h"
+#include "ui/file_dialog_form.h"
+#include "ui/insert_form.h"
 #include "ui/layer_forms.h"
 #include "ui/line_forms.h"
+#include "ui/measurement_forms.h"
 #include "ui/seam_allowance_form.h"
 #include "ui/components.h"
 #include "ui/main_window.h"
@@ -171,15 +175,20 @@ void DumpForm(QWidget* form, std::string& out) {
 }
 
 const std::vector<DumpedForm>& DumpedForms() {
+  static VesDirType noRecord;
   static const std::vector<DumpedForm> forms = {
+      {"TFileDialogForm", [] { return std::unique_ptr<QWidget>(new TFileDialogForm(nullptr, "", "", &noRecord, true)); }},
       {"TABOUT", [] { return std::unique_ptr<QWidget>(new TABOUT); }},
       {"TColorForm", [] { return std::unique_ptr<QWidget>(new TColorForm); }},
       {"TDialogForm", [] { return std::unique_ptr<QWidget>(new TDialogForm); }},
+      {"TInsertForm", [] { return std::unique_ptr<QWidget>(new TInsertForm(nullptr, nullptr)); }},
       {"TLayerForms", [] { return std::unique_ptr<QWidget>(new TLayerForms); }},
       {"TLineForms", [] { return std::unique_ptr<QWidget>(new TLineForms); }},
       {"TListDialog", [] { return std::unique_ptr<QWidget>(new TListDialog); }},
       {"TStyleForm", [] { return std::unique_ptr<QWidget>(new TStyleForm); }},
+      {"TMmtForm", [] { return std::unique_ptr<QWidget>(new TMmtForm(nullptr)); }},
       {"TPatternForm", [] { return std::unique_ptr<QWidget>(new TPatternForm); }},
+      {"TMeasurementForm", [] { return std::unique_ptr<QWidget>(new TMeasurementForm(nullptr)); }},
       {"TSeamAllowance", [] { return std::unique_ptr<QWidget>(new TSeamAllowance); }},
       {"TPleatForm", [] { return std::unique_ptr<QWidget>(new TPleatForm); }},
   };
