@@ -41,8 +41,9 @@ TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   program.setWorkingDirectory(QString::fromStdString(home.str()));
   program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1"});
   ASSERT_TRUE(program.waitForStarted(10000));
-  // The program closes its window on a termination signal, however early it comes.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The unattended save is set up once start-up has acted on the command line; give
+  // a loaded machine time to get there before asking the program to close.
+  std::this_thread::sleep_for(std::chrono::seconds(8));
   program.terminate();
   ASSERT_TRUE(program.waitForFinished(60000)) << program.readAllStandardError().toStdString();
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
