@@ -119,6 +119,7 @@ void BuiltinErase(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamTy
   // that the macro's tool keeps its address until the run ends.
   std::unique_ptr<SelectType> standIn(
       step_selection::CreateTool(static_cast<FuncSelEnum>(selections.KindOf(tool)), FuncOptions{}));
+  if (!standIn) return;
   for (const Select& item : tool->Items) {
     const bool known = std::any_of(standIn->Items.begin(), standIn->Items.end(), [&](const Select& other) {
       return item.point != nullptr ? other.point == item.point : other.object == item.object;

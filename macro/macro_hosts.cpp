@@ -338,6 +338,9 @@ CommandProgress ProgressOf(const SystemAbstract& system) {
 // Events fed to one command at most: a command whose handlers loop on their own
 // input must not hold the macro for ever.
 constexpr int kMaxCommandEvents = 100000;
+// Cancels tried on a command that waits for the user: one whose error handler goes
+// on instead (POLY offers its menu) is left running after these.
+constexpr int kMaxCancels = 3;
 
 }  // namespace
 
@@ -386,6 +389,7 @@ void MacroAutoRunCommand::RunNamedCommand(const AnsiString& name) {
   // back of the queue): after one such event per queued entry, the step waits for
   // the user.
   std::size_t idle = 0;
+  int cancels = 0;
   for (int events = 0; events < kMaxCommandEvents && system->CommandStack.size() > depth; ++events) {
     const CommandProgress before = ProgressOf(*system);
     const bool picking = system->ActiveSelectionTool != nullptr;
@@ -396,6 +400,7 @@ void MacroAutoRunCommand::RunNamedCommand(const AnsiString& name) {
     }
     idle = 0;
     if (UserTurn && UserTurn() && !(ProgressOf(*system) == before)) continue;
+    if (++cancels > kMaxCancels) break;
     system->CancelSelecting();
   }
 }

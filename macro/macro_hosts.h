@@ -275,7 +275,9 @@ class MacroAutoRunSystem : public MacroSystemInterface {
 // with. While the command runs it is fed one pointer event at a time as long as
 // the queue has input it takes; when it waits for the user (an empty queue, a
 // user-input entry, a selection step), UserTurn is asked to play the user, and
-// without one, or when it does nothing, the command is cancelled as Esc does.
+// without one, or when it does nothing, the command is cancelled as the selecting
+// menu's "Cancel Command" does (a command whose error handler refuses a few
+// cancels is left running).
 class MacroAutoRunCommand : public MacroRunCommandInterface {
  public:
   MacroAutoRunCommand();

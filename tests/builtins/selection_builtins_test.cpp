@@ -14,11 +14,11 @@ using testsupport::ScopedCurrentDrawing;
 
 namespace {
 
-// Runs `body` in main() with the globals s, t (selections), a, b, o (objects),
+// Runs `body` in main() with the globals s, t, u (selections, u never assigned), a, b, o (objects),
 // p (point), d (double) and text (string); a is the first object, b the second.
 std::unique_ptr<builtintest::Run> RunMain(const AnsiString& body) {
   return RunProgram(
-      "selection s, t;\nobject a, b, o;\npoint p;\ndouble d;\nstring text;\n"
+      "selection s, t, u;\nobject a, b, o;\npoint p;\ndouble d;\nstring text;\n"
       "main() {\na = first_obj();\nb = next_obj(a);\n" + body + "\n}\n");
 }
 
@@ -135,12 +135,15 @@ TEST(SelectionBuiltins, AReleasedSelectionReadsAsEmptyInEveryCopy) {
   const auto run = RunMain(
       "s = newselection(\"OBJECT\");\nselect(s, a);\nt = s;\nsel_push(t);\ndeselect(s);\n"
       "select(t, b);\nd = loop_sel(t) * 10 + loop_sel(s);\norigin_arrange(t);\ngroup(t);\n"
-      "deselect(t);\nerase(s);\nget_result_selection(t);\nsel_push(s);");
+      "deselect(t);\nerase(s);\nget_result_selection(t);\nsel_push(s);\nsymbol(t, \"X\", 0, 0);\n"
+      "check_overlap(s);\nget_user_selection(t);\nd = loop_sel(u);\norigin_arrange(u);\ngroup(u);\nsymbol(u, \"Y\", 0, 0);\n"
+      "erase(u);\ncheck_overlap(u);\nselect(u, a);\ndeselect(u);");
   ASSERT_EQ(run->error, "");
   EXPECT_EQ(run->Var("d").Number, 0);
   EXPECT_EQ(drawing->FirstObject()->HighlightFlags & DrawFlags::kHighlightMask, 0u);
   EXPECT_EQ(drawing->FirstObject()->groupId, 0);
   EXPECT_EQ(drawing->ObjectCount(), 2);
+  EXPECT_EQ(drawing->FindSymbol("X")->PartCount(), 0);
   // The queued entries stay in their places, as empty selections.
   ASSERT_EQ(MacroInputQueue.Size(), 2u);
   while (auto entry = MacroInputQueue.TakeFront()) {
