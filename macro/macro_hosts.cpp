@@ -288,13 +288,6 @@ void MacroSelectionList::ForgetMissingItems() {
     if (!entry->released) ForgetMissing(entry->tool.get(), drawing);
 }
 
-std::vector<SelectType*> MacroSelectionList::LiveTools() const {
-  std::vector<SelectType*> tools;
-  for (const auto& entry : entries_)
-    if (!entry->released) tools.push_back(entry->tool.get());
-  return tools;
-}
-
 DrawingMembership::DrawingMembership() {
   if (const DrawingData* drawing = CurrentDrawing()) {
     for (const ObjectClass* object : drawing->Objects()) {

@@ -102,7 +102,8 @@ class MacroSystemInterface {
 // released instead of reaching another selection. At the end of the run every tool
 // is freed; items whose objects left the drawing are forgotten without being
 // touched. Queued inputs that name a released or freed tool stay in the queue as
-// empty selections.
+// empty selections. Used by the macro thread only, while the user-interface thread
+// leaves the drawing alone.
 class MacroSelectionList {
  public:
   MacroSelectionList() = default;
@@ -118,12 +119,12 @@ class MacroSelectionList {
   int KindOf(const SelectType* tool) const;
   // Unpicks every item of a live tool and marks it released; nothing otherwise.
   void Release(SelectType* tool);
-  // Marks a live tool released whose items are gone already (erased).
+  // Forgets the items of a live tool without touching them (their objects or points
+  // are being deleted) and marks it released.
   void Retire(SelectType* tool);
   // Drops, from every live tool, the items whose object is no longer in the
   // drawing or whose point is no longer one of its object's points or plaid points.
   void ForgetMissingItems();
-  std::vector<SelectType*> LiveTools() const;
 
  private:
   struct Entry;
