@@ -144,6 +144,40 @@ void BuiltinGetMarkerArea(ParseMacro&, Symbol*, const pGenericVar&, const pParam
 void BuiltinMarkerWidth(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void BuiltinGetMarkerWidth(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 
+// ---- Selections and commands ----
+void BuiltinNewSelection(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinSelect(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinDeselect(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinLoopSel(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinGetSelObj(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinGetSelPoint(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinOriginArrange(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinGetUserSelection(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinVarPush(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinSelPush(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinUserInput(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinRunCommand(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinGetResultSelection(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+// `refresh_drawing` and `test`.
+void BuiltinRefreshDrawing(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinGroup(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinSymbol(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinErase(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinCheckOverlap(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+
+// ---- Prompts, dialogs and picture inputs ----
+void BuiltinPrompt(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinPromptPoint(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinDialogBox(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinPopUp(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinStartPictDialog(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinAddPictItem(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinRunPict(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinGetPictResult(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinStartPictureInput(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinAddPictureInput(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+void BuiltinRunPictureInput(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
+
 // ---- Marker area and printer ----
 void BuiltinMarkerFabric(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void BuiltinGetMarkerFabric(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);

@@ -25,6 +25,21 @@ AnsiString ValueText(const YamlNode* item) {
 
 }  // namespace
 
+bool FromMacroQueue(const ValueRows& rows) {
+  if (MacroInputQueue.Empty()) return false;
+  for (const auto& [label, text] : rows.texts) {
+    std::optional<PassToFuncType> entry = MacroInputQueue.TakeFront();
+    if (!entry) return true;
+    *text = entry->Text;
+  }
+  for (const auto& [label, number] : rows.numbers) {
+    std::optional<PassToFuncType> entry = MacroInputQueue.TakeFront();
+    if (!entry) return true;
+    *number = entry->X;
+  }
+  return true;
+}
+
 Answer FromRunFile(const ValueRows& rows) {
   if (!MacroInputQueue.Empty() || !RunYaml.NextDialogIs("Dialog")) return Answer::Ask;
   const pYamlNode data = RunYaml.NextDialogData();

@@ -27,6 +27,11 @@ enum class Answer {
              // and the replay has stopped with a message
 };
 
+// While macro input waits in the queue, a data dialog answers from it unseen: each
+// text row takes the text of the next entry, then each number row the value of the
+// next entry, for as long as entries last (later rows keep their values). True,
+// the dialog counts as confirmed, when the queue held anything.
+bool FromMacroQueue(const ValueRows& rows);
 // When no macro input waits and the run file's next dialog is a data dialog, fills
 // the rows from it. A record with too few values or a number that does not read
 // changes no row.

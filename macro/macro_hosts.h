@@ -10,7 +10,10 @@
 // A replayed run never reads past the recorded answers: asking for one more than
 // was recorded throws ParserException with a text naming the missing answer, and
 // the run ends with that text like a run-time error.
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,7 +21,11 @@
 #include "model/lists.h"
 #include "platform/ansi_string.h"
 
+class DrawingData;
+class ObjectClass;
 class ParseMacro;
+class PointClass;
+class SelectType;
 
 // A failure that leaves a built-in and ends the run with its message.
 class ParserException : public std::runtime_error {
@@ -68,8 +75,6 @@ class MacroGraphicsInterface {
   AnsiString MacroFolder;  // the running macro's folder, with its last separator
 };
 
-class SelectType;
-
 class MacroSystemInterface {
  public:
   virtual bool LoadMeasurementTable(ParseMacro& macro, const AnsiString& tableName) = 0;
@@ -90,6 +95,55 @@ class MacroSystemInterface {
   ~MacroSystemInterface() = default;
 };
 
+// The selection tools that one run made with newselection. A selection value holds
+// a plain pointer to its tool and may be copied freely, so the tools are owned here
+// for the whole run: a released tool (deselect, erase) is emptied and kept until the
+// run ends, so that no later tool takes its address and a stale value reads as
+// released instead of reaching another selection. At the end of the run every tool
+// is freed; items whose objects left the drawing are forgotten without being
+// touched. Queued inputs that name a released or freed tool stay in the queue as
+// empty selections. Used by the macro thread only, while the user-interface thread
+// leaves the drawing alone.
+class MacroSelectionList {
+ public:
+  MacroSelectionList() = default;
+  ~MacroSelectionList();
+  MacroSelectionList(const MacroSelectionList&) = delete;
+  MacroSelectionList& operator=(const MacroSelectionList&) = delete;
+
+  // Takes the tool over; `kind` is its FuncSelEnum value. Returns the tool.
+  SelectType* Add(std::unique_ptr<SelectType> tool, int kind);
+  // The tool when this run made it and has not released it; else null.
+  SelectType* Live(const SelectType* tool) const;
+  // The FuncSelEnum value a live tool was made with; 0 for any other pointer.
+  int KindOf(const SelectType* tool) const;
+  // Unpicks every item of a live tool and marks it released; nothing otherwise.
+  void Release(SelectType* tool);
+  // Forgets the items of a live tool without touching them (their objects or points
+  // are being deleted) and marks it released.
+  void Retire(SelectType* tool);
+  // Drops, from every live tool, the items whose object is no longer in the
+  // drawing or whose point is no longer one of its object's points or plaid points.
+  void ForgetMissingItems();
+
+ private:
+  struct Entry;
+  std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+// Whether an object is in the current drawing, and whether a point is an outline or
+// plaid point of an object there. Built once, asked many times.
+class DrawingMembership {
+ public:
+  DrawingMembership();
+  bool HasObject(const ObjectClass* object) const;
+  bool HasPoint(const PointClass* point) const;
+
+ private:
+  std::vector<const void*> objects_;  // sorted
+  std::vector<const void*> points_;   // sorted
+};
+
 class MacroRunCommandInterface {
  public:
   virtual void RefreshDrawing() = 0;
@@ -101,6 +155,9 @@ class MacroRunCommandInterface {
   virtual void RunNamedCommand(const AnsiString& name) = 0;
   virtual void PushUserInput() = 0;
 
+  // The selections of the run that uses this host.
+  MacroSelectionList Selections;
+
  protected:
   ~MacroRunCommandInterface() = default;
 };
@@ -108,6 +165,14 @@ class MacroRunCommandInterface {
 // Answers the macro's dialogue without a user: default answers, or the answers of
 // a replayed run. Its destruction ends the run's recorded answers: the unused
 // ones of both lists are dropped.
+//
+// A headless run may also be given a script of answers, one list per kind of
+// dialog; an answer is taken when its dialog comes up, and the host then acts as
+// the user-interface host does for a user who answered so: it writes the answer
+// back, notes a confirmed picture choice or picture input in the drawing's notes,
+// and empties the picture item list. A cancelled dialog leaves the notes alone. A
+// dialog whose list is empty gets the default answer listed per operation. Every
+// dialog answered from the script is described in Shown.
 class MacroAutoRunGraphics : public MacroGraphicsInterface {
  public:
   MacroAutoRunGraphics() = default;
@@ -116,28 +181,58 @@ class MacroAutoRunGraphics : public MacroGraphicsInterface {
   MacroAutoRunGraphics& operator=(const MacroAutoRunGraphics&) = delete;
 
   void ShowText(const AnsiString& text) override;
-  void ShowMessageBox(const AnsiString&) override {}
+  // Described in Shown ("Message " + text).
+  void ShowMessageBox(const AnsiString& text) override;
   void Notify(const AnsiString&) override {}
   void Notify2(const AnsiString&) override {}
-  bool RunDialog(const AnsiString&, const vrArrayString&, vrArrayString&) override { return true; }
-  // The next recorded "Macro Style" answer; throws when none is left.
+  // Default: confirmed, values unchanged.
+  bool RunDialog(const AnsiString& title, const vrArrayString& labels, vrArrayString& values) override;
+  // In a replayed run, or when no picture dialog was answered from the script, the
+  // next recorded "Macro Style" answer (throws when none is left); otherwise the
+  // option chosen in the last picture dialog, -1 when it was cancelled.
   int GetPictResult() override;
-  int ChooseFromList(const AnsiString&, const vrArrayString&) override { return -1; }
-  int RunPictDialog(const AnsiString&) override { return 1; }
-  int RunPictDialog2(const AnsiString&, const AnsiString&) override { return 1; }
-  void StartPictDialog(const AnsiString&) override {}
-  void AddPictItem(const AnsiString&, const AnsiString&) override {}
-  void StartPictureInput(const AnsiString&) override {}
+  // Default: -1 (cancelled).
+  int ChooseFromList(const AnsiString& title, const vrArrayString& items) override;
+  // In a replayed run 1 at once, as also by default.
+  int RunPictDialog(const AnsiString& button) override;
+  int RunPictDialog2(const AnsiString& first, const AnsiString& second) override;
+  void StartPictDialog(const AnsiString& title) override { Title = title; }
+  // Adds nothing in a replayed run.
+  void AddPictItem(const AnsiString& label, const AnsiString& picture) override;
+  void StartPictureInput(const AnsiString& title) override { Title = title; }
   void AddPictureInput(const AnsiString& label, const pGenericVar& variable, double value,
                        const AnsiString& picture) override;
   // Assigns the next recorded row to the items' variables; throws when the row
-  // is shorter than the item list.
+  // is shorter than the item list, or when a replayed run has no row left. With
+  // "-Test" (no recorded row): confirmed at once, variables unchanged.
   bool RunPictureInput() override;
 
   std::vector<AnsiString>* TextLog = nullptr;  // not owned; receives ShowText's texts
   PictBlockListType Items;
+  AnsiString Title;  // of the next picture dialog or picture input
   int NextRecordedStyle = 0;
   int StyleAnswerCount = 0;
+  int StyleIndex = -1;  // the option chosen in the last scripted picture dialog
+
+  // ---- The script ----
+  // Field dialogs: the edited texts, or nothing for Cancel.
+  std::deque<std::optional<vrArrayString>> DialogAnswers;
+  // List dialogs: the 0-based entry, -1 for Cancel.
+  std::deque<int> ListAnswers;
+  // Picture dialogs: the button (0, 1, or -1 for Cancel) and the chosen option.
+  struct PictAnswer {
+    int button = 0;
+    int option = 0;
+  };
+  std::deque<PictAnswer> PictAnswers;
+  // Picture inputs: one edited text per row, or nothing for Cancel.
+  std::deque<std::optional<vrArrayString>> PictureInputAnswers;
+  // The dialogs answered from the script, in order.
+  std::vector<AnsiString> Shown;
+
+ private:
+  int ScriptedPictDialog(const AnsiString& buttons);
+  bool scriptedStyle_ = false;  // the last picture dialog was answered from the script
 };
 
 // System services answered without a user: no measurement table is loaded, units
@@ -174,18 +269,38 @@ class MacroAutoRunSystem : public MacroSystemInterface {
   double Scale = 0.0;    // pixels per inch; 0 until a macro sets it
 };
 
-// Program commands are not run without a user interface; queued inputs are dropped.
+// Runs program commands without a user interface: queued inputs go to the
+// program's input queue, and a command runs at once through the step machine of
+// the system object (nothing runs while there is none). Just before it starts, a
+// copy of the drawing is kept as the snapshot that GetResultSelection compares
+// with. While the command runs it is fed one pointer event at a time as long as
+// the queue has input it takes; when it waits for the user (an empty queue, a
+// user-input entry, a selection step), UserTurn is asked to play the user, and
+// without one, or when it does nothing, the command is cancelled as the selecting
+// menu's "Cancel Command" does (a command whose error handler refuses a few
+// cancels is left running).
 class MacroAutoRunCommand : public MacroRunCommandInterface {
  public:
-  virtual ~MacroAutoRunCommand() = default;
-  void RefreshDrawing() override {}
-  void GetResultSelection(SelectType*) override {}
-  void PushValue(double) override {}
-  void PushPoint(double, double) override {}
-  void PushText(const AnsiString&) override {}
-  void PushSelection(SelectType*) override {}
-  void RunNamedCommand(const AnsiString&) override {}
-  void PushUserInput() override {}
+  MacroAutoRunCommand();
+  virtual ~MacroAutoRunCommand();
+  MacroAutoRunCommand(const MacroAutoRunCommand&) = delete;
+  MacroAutoRunCommand& operator=(const MacroAutoRunCommand&) = delete;
+
+  void RefreshDrawing() override;
+  // Nothing before the first command of this host.
+  void GetResultSelection(SelectType* tool) override;
+  void PushValue(double value) override;
+  void PushPoint(double x, double y) override;
+  void PushText(const AnsiString& text) override;
+  void PushSelection(SelectType* tool) override;
+  void RunNamedCommand(const AnsiString& name) override;
+  void PushUserInput() override;
+
+  // Plays the user while a started command waits for one; answers whether it gave
+  // the command any input.
+  std::function<bool()> UserTurn;
+  std::unique_ptr<DrawingData> Snapshot;  // the drawing before the last command
+  int Refreshes = 0;                      // repaints asked for
 };
 
 // ---- Process-wide state of macro runs ----

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "core/macro_input.h"
 #include "tests/builtins/builtin_test_run.h"
 
 using builtintest::RunProgram;
@@ -62,11 +63,21 @@ TEST(BuiltinTable, LookupIsCaseBlindFindsTheFirstRowAndReportsUnknownNames) {
 
 TEST(BuiltinTable, VariadicRowsTakeAnyArgumentCount) {
   // The interpreter checks nothing for them; their handlers decide.
-  for (const char* call : {"var_push()", "var_push(1, 2, 3)", "pop_up(1)", "dialog_box()"}) {
-    const auto run = RunProgram("main() { " + AnsiString(call) + "; }");
-    EXPECT_EQ(run->error.substr(run->error.find('\n') + 1).rfind("Function ", 0), 0u) << call;
-    EXPECT_NE(run->error.find("is not available yet"), AnsiString::npos) << call;
+  const struct {
+    const char* call;
+    const char* message;  // the handler's own; "" for none
+  } cases[] = {
+      {"var_push()", "Wrong number of parameters"},
+      {"var_push(1, 2, 3)", ""},
+      {"pop_up(1)", "User Cancelled"},
+      {"dialog_box()", "Wrong number of parameters"},
+  };
+  for (const auto& c : cases) {
+    MacroInputQueue.Clear();
+    const auto run = RunProgram("main() { " + AnsiString(c.call) + "; }");
+    EXPECT_EQ(run->error.substr(run->error.find('\n') + 1), c.message) << c.call;
   }
+  MacroInputQueue.Clear();
 }
 
 TEST(BuiltinTable, FixedArityCallsCountTheirArgumentsBeforeTheHandlerRuns) {

@@ -20,8 +20,9 @@ AnsiString ReadFile(const char* path) {
 
 // A pattern script written by hand in the form saved drawings take, calling every
 // built-in that rebuilds objects, points, notches, arrows, plaid points, names,
-// marker pieces, the 24 layers, the style, the view and the marker area. The
-// drawing it rebuilds must equal the golden YAML.
+// marker pieces, a group, a symbol (defined from parts that are then erased), the
+// 24 layers, the style, the view and the marker area. The drawing it rebuilds
+// must equal the golden YAML.
 TEST(PatternScriptBuiltins, RebuildsTheGoldenDrawing) {
   ScopedCurrentDrawing drawing;
   auto system = std::make_shared<MacroAutoRunSystem>();
@@ -37,6 +38,7 @@ TEST(PatternScriptBuiltins, RebuildsTheGoldenDrawing) {
 
   // What the YAML does not hold: marker pieces, plaid points, fill pictures, the
   // style of texts and inserts, the current style, the marker area and the view.
+  EXPECT_EQ(drawing->ObjectCount(), 4);  // the symbol's parts are gone
   const ObjectClass* front = drawing->FirstObject();
   EXPECT_EQ(front->type, 'm');
   EXPECT_EQ(front->copyNumber, 2);

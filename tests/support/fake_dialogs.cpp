@@ -97,8 +97,9 @@ bool FakeDialogs::DialogRun() {
   std::string rows;
   for (const auto& [label, text] : valueTexts) rows += (rows.empty() ? "" : ", ") + label;
   for (const auto& [label, value] : valueNumbers) rows += (rows.empty() ? "" : ", ") + label;
-  // A replayed run answers from its file, unseen.
   const dialog_replay::ValueRows bound{valueTexts, valueNumbers};
+  // A macro's queued inputs, then a replayed run's file, answer unseen.
+  if (dialog_replay::FromMacroQueue(bound)) return true;
   switch (dialog_replay::FromRunFile(bound)) {
     case dialog_replay::Answer::Answered: return true;
     case dialog_replay::Answer::Failed: return false;

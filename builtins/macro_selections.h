@@ -1,0 +1,17 @@
+#pragma once
+// What the selection built-ins share with the built-ins that act on a selection's
+// items (group, symbol, erase, check_overlap).
+#include "macro/generic_var.h"
+#include "macro/parse_macro.h"
+
+class SelectType;
+
+// The tool a selection value refers to, when the run made it and has not released
+// it; null otherwise, which every caller takes as an empty selection.
+SelectType* LiveSelection(ParseMacro& macro, const GenericVarType& value);
+
+// Empties every reference of the run into the drawing that no longer leads to an
+// object or point of the current drawing: selection items, the walk cursor and
+// the object and point members of variables. Called after a command or an erase
+// may have deleted what they referred to.
+void ForgetMissingDrawingReferences(ParseMacro& macro);
