@@ -320,6 +320,10 @@ void RightAngleMovingTwo(TFunction* sender, double& x, double& y, SelBackup& one
   double nx = 0.0;
   double ny = 0.0;
   double length = DistanceToSegment(x, y, ax, ay, bx, by, nx, ny);
+  // A start on the straight segment's extension measures from the segment's line,
+  // so that the line still reaches the cursor.
+  if (a->type != 'X' && PerpendicularFoot(ax, ay, bx, by, x, y, nx, ny))
+    length = Distance(x, y, nx, ny);
   RightAngleSingleInputTwo(sender, length, one, two, three, error);
 }
 

@@ -77,13 +77,17 @@ bool DraftingTest::PaneHas(const std::string& line) const {
 
 std::vector<std::string> DraftingTest::XorLines() const {
   std::vector<std::string> lines;
-  for (const testsupport::RecordedPrimitive& p : screen->XorResidue()) {
-    if (p.Kind != testsupport::PrimitiveKind::Line || p.Points.size() != 2) continue;
-    WorldPoint a = p.Points[0];
-    WorldPoint b = p.Points[1];
-    if (std::hypot(a.X - b.X, a.Y - b.Y) < 1e-9) continue;
+  auto add = [&](WorldPoint a, WorldPoint b) {
+    if (std::hypot(a.X - b.X, a.Y - b.Y) < 1e-9) return;
     if (std::make_pair(b.X, b.Y) < std::make_pair(a.X, a.Y)) std::swap(a, b);
     lines.push_back(Xy(a.X, a.Y) + "-" + Xy(b.X, b.Y));
+  };
+  for (const testsupport::RecordedPrimitive& p : screen->XorResidue()) {
+    const std::size_t n = p.Points.size();
+    if (p.Kind == testsupport::PrimitiveKind::Line && n == 2) add(p.Points[0], p.Points[1]);
+    // A closed outline is one polygon: its edges.
+    if (p.Kind == testsupport::PrimitiveKind::Polygon)
+      for (std::size_t i = 0; i < n; ++i) add(p.Points[i], p.Points[(i + 1) % n]);
   }
   std::sort(lines.begin(), lines.end());
   return lines;

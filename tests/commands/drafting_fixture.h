@@ -42,8 +42,8 @@ class DraftingTest : public ::testing::Test {
   static std::vector<std::string> PointsOf(const ObjectClass* object);
   // The pane holds a line that equals the text.
   bool PaneHas(const std::string& line) const;
-  // The XOR lines the screen still shows, as "x1,y1-x2,y2" texts with the ends in
-  // order, lines of no length left out.
+  // The XOR lines and polygon edges the screen still shows, as "x1,y1-x2,y2" texts
+  // with the ends in order, sorted, lines of no length left out.
   std::vector<std::string> XorLines() const;
 
   testsupport::CoreServices services;
