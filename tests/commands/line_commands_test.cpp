@@ -85,6 +85,17 @@ TEST_F(LineCommandsTest, GridDialogCancelledKeepsTheSpacing) {
   EXPECT_TRUE(PaneHas("*Cancel*"));
 }
 
+TEST_F(LineCommandsTest, DimSettingsAndSnapModeOpenTheirDialogs) {
+  Run("DIMSETTINGS");
+  EXPECT_EQ(services.dialogs.valueCaption, "Dimension line settings");
+  services.dialogs.listAnswers = {2};
+  Run("SNAPMODE");
+  EXPECT_EQ(services.dialogs.listTitle, "Snap");
+  ASSERT_NE(system.Snap, nullptr);
+  EXPECT_EQ(system.Snap->Id(), 2);
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+}
+
 TEST_F(LineCommandsTest, DrawingCommandsRefuseAHiddenLayerAndMarkerMode) {
   const char* commands[] = {"POLY", "LINE",  "DIM",        "RECT",    "DOT",
                             "CIRCLE", "TEXT", "RIGHTANGLE", "CONTINUE"};
