@@ -97,7 +97,8 @@ void ChangeFontSelOne(TFunction* sender, SelBackup& one, bool& error) {
   PointClass* point = nullptr;
   while (one.Tool->Next(object, point, true))
     if (object) selected.push_back(object);
-  const AnsiString current = selected.empty() ? AnsiString() : selected.back()->font.Name;
+  // The selection lists the most recently picked object first.
+  const AnsiString current = selected.empty() ? AnsiString() : selected.front()->font.Name;
   const AnsiString name = DialogService->AskFont(current);
   if (name.empty()) {
     error = true;

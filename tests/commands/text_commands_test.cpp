@@ -129,10 +129,12 @@ TEST_F(TextCommandsTest, ChangeFontChangesTheTextsOfTheSelectionOnly) {
   ObjectClass* text = Drawing()->AddObject('T');
   text->AddPoint(0, 0, 'L');
   ObjectClass* line = AddOutline("LO", {{0, 0}, {1, 1}});
+  line->font.Name = "Times";
   const AnsiString lineFont = line->font.Name;
   services.dialogs.textAnswers = {"Courier"};
-  RunOn("CHANGEFONT", fSelectObj, {line, text});
+  RunOn("CHANGEFONT", fSelectObj, {line, text});  // the line picked last
   EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(services.dialogs.shown.front(), "Font Times") << "offers the last pick's font";
   EXPECT_EQ(text->font.Name, "Courier");
   EXPECT_EQ(line->font.Name, lineFont);
   EXPECT_TRUE(PaneHas("Assigning new font Courier "));
