@@ -40,7 +40,7 @@ class TextCommandsTest : public DraftingTest {
     for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i)
       offered_.emplace_back(rows[i].first, values[i]);
   }
-  // Runs a selection command from a macro with these objects picked.
+  // Runs a selection command from a macro with these objects picked, in order.
   void RunOn(const std::string& name, FuncSelEnum kind, std::vector<ObjectClass*> objects) {
     picked_.reset(system.CreateSelectionTool(kind, {}));
     for (ObjectClass* object : objects) picked_->Items.push_back({object, nullptr});
@@ -132,7 +132,7 @@ TEST_F(TextCommandsTest, ChangeFontChangesTheTextsOfTheSelectionOnly) {
   line->font.Name = "Times";
   const AnsiString lineFont = line->font.Name;
   services.dialogs.textAnswers = {"Courier"};
-  RunOn("CHANGEFONT", fSelectObj, {line, text});  // the line picked last
+  RunOn("CHANGEFONT", fSelectObj, {text, line});  // picked in this order
   EXPECT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_EQ(services.dialogs.shown.front(), "Font Times") << "offers the last pick's font";
   EXPECT_EQ(text->font.Name, "Courier");
