@@ -126,16 +126,19 @@ TEST_F(TextCommandsTest, ChangeTextTakesAnySizeAndTheAngleAsTyped) {
 }
 
 TEST_F(TextCommandsTest, ChangeFontChangesTheTextsOfTheSelectionOnly) {
-  ObjectClass* text = Drawing()->AddObject('T');
-  text->AddPoint(0, 0, 'L');
+  ObjectClass* first = Drawing()->AddObject('T');
+  first->AddPoint(0, 0, 'L');
+  ObjectClass* last = Drawing()->AddObject('T');
+  last->AddPoint(0, 2, 'L');
+  last->font.Name = "Times";
   ObjectClass* line = AddOutline("LO", {{0, 0}, {1, 1}});
-  line->font.Name = "Times";
   const AnsiString lineFont = line->font.Name;
   services.dialogs.textAnswers = {"Courier"};
-  RunOn("CHANGEFONT", fSelectObj, {text, line});  // picked in this order
+  RunOn("CHANGEFONT", fSelectObj, {first, line, last});  // picked in this order
   EXPECT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_EQ(services.dialogs.shown.front(), "Font Times") << "offers the last pick's font";
-  EXPECT_EQ(text->font.Name, "Courier");
+  EXPECT_EQ(first->font.Name, "Courier");
+  EXPECT_EQ(last->font.Name, "Courier");
   EXPECT_EQ(line->font.Name, lineFont);
   EXPECT_TRUE(PaneHas("Assigning new font Courier "));
 }
