@@ -12,10 +12,14 @@ void TBasicFunctions::Fill() {
 
 void TTarvinFunctions::Fill() {
   TarvinFunctions.Clear();
+  AddLineCommands(TarvinFunctions);
 }
 
 void THomeFunctions::Fill() {
   HomeFunctions.Clear();
+  AddPolyCommands(HomeFunctions);
+  AddShapeCommands(HomeFunctions);
+  AddTextCommands(HomeFunctions);
 }
 
 void FillDraftingPalettes() {

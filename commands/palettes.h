@@ -22,6 +22,10 @@ struct TTarvinFunctions {
 // ("HomeFunctions").
 struct THomeFunctions {
   static void Fill();
+  // The drawing-start check of the drawing commands: with the current layer hidden
+  // the error box "Turn the current layer on", in marker mode "Use draw mode to draw
+  // new objects"; either sets the error flag, which cancels the command.
+  static void RectStart(TFunction* sender, bool& error);
 };
 
 // Fills the three drafting palettes.

@@ -106,6 +106,8 @@ bool FakeDialogs::DialogRun() {
     case dialog_replay::Answer::Ask: break;
   }
   shown.push_back("Dialog " + valueCaption + ": " + rows);
+  offeredNumbers.clear();
+  for (const auto& [label, value] : valueNumbers) offeredNumbers.push_back(*value);
   ValueAnswer answer;
   if (!Take(valueAnswers, answer) || !answer.accept) return false;
   for (std::size_t i = 0; i < answer.texts.size() && i < valueTexts.size(); ++i)

@@ -42,6 +42,9 @@ class FakeDialogs : public DialogAbs {
   std::string valueCaption;
   std::vector<std::pair<AnsiString, AnsiString*>> valueTexts;
   std::vector<std::pair<AnsiString, double*>> valueNumbers;
+  // The values the number rows offered when the last value dialog was shown (the
+  // bound variables may be gone by the time a test looks).
+  std::vector<double> offeredNumbers;
   std::vector<AnsiString> polyOptions;
 
   bool AskDxfUnits(int& unitIndex, double& unitsPerInch, bool& askAgain,
