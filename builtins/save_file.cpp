@@ -45,7 +45,8 @@ AnsiString Number(int value) { return std::to_string(value); }
 }  // namespace
 
 AnsiString PatternNumberText(double value) {
-  if (!std::isfinite(value)) return "0";
+  // Nothing to write for a value that is no number; and no "-0".
+  if (!std::isfinite(value) || value == 0) return "0";
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
   return AnsiString(buffer, result.ptr);
@@ -330,8 +331,10 @@ void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
   switch (object.type) {
     case 'P':
     case 'm':
+      // The polyline writer ends the statement itself (a derived writer adds
+      // statements of its own after it).
       WritePolyArgs(object, variant);
-      break;
+      return;
     case 'T':
       WriteText("\"TEXT\"," + Quoted(object.text) + "," + PatternZeroRuleText(object.angle) + "," +
                 PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + "," +
@@ -364,8 +367,8 @@ void SaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
   WriteText("\"POLY\", ");
   if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
   else WriteColour(object.color, variant == 1);
-  WriteText(",\"" + EscapeText(object.pattern.Name()) + "\",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) +
-            "\"," + Number(object.layer) + "," + PatternZeroRuleText(object.GetLineWidth()));
+  WriteLine(",\"" + EscapeText(object.pattern.Name()) + "\",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) +
+            "\"," + Number(object.layer) + "," + PatternZeroRuleText(object.GetLineWidth()) + ");");
 }
 
 void SaveFile::WritePoints(const ObjectClass& object) {

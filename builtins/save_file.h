@@ -33,8 +33,8 @@ class SymbolClass;
 
 // A double in general notation with six significant digits: fixed notation
 // without trailing zeros (and without a point for whole numbers), exponent form
-// ("1.25e+06", "1e-05") below 0.0001 and from 1000000 up in magnitude. A value
-// that is not finite is written as 0, so that the file still runs.
+// ("1.25e+06", "1e-05") below 0.0001 and from 1000000 up in magnitude. Negative
+// zero, and a value that is not finite (so that the file still runs), give 0.
 AnsiString PatternNumberText(double value);
 // PatternNumberText, but 0 for -0.001 < value < 0.001 (0.001 itself stays).
 AnsiString PatternZeroRuleText(double value);
@@ -91,8 +91,9 @@ class SaveFile {
 
  protected:
   // ---- The four virtual operations (and the destructor) ----
-  // The newobject arguments of a polyline or marker piece, variant 0 (packed
-  // colours) or 1 (colour names).
+  // The rest of the newobject statement of a polyline or marker piece, from its
+  // arguments to the closing ");" and line end, for variant 0 (packed colours)
+  // or 1 (colour names).
   virtual void WritePolyArgs(const ObjectClass& object, int variant);
   // main(): symbols, objects, groups, layers, style, grid, view, marker area.
   virtual void WriteMain(double originX, double originY, double scale);

@@ -61,6 +61,7 @@ TEST(PatternNumberText, GeneralNotationWithSixDigitsAndTheZeroRule) {
       {0.00005, "5e-05", "0"},
       {1.0 / 3, "0.333333", "0.333333"},
       {1e100, "1e+100", "1e+100"},
+      {-0.0, "0", "0"},
       {nan, "0", "0"},
       {std::numeric_limits<double>::infinity(), "0", "0"},
   };
