@@ -81,17 +81,32 @@ double ReadYaml(const std::string& text) {
   return seconds;
 }
 
-double SaveAndRun(const std::string& path) {
+// The three stages of a save and reopen, in seconds.
+struct Stages {
+  double save = 0;
+  double parse = 0;
+  double run = 0;
+};
+
+double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
   const auto start = std::chrono::steady_clock::now();
   SaveFile writer(path);
   if (!writer.WriteDrawing(0, 0, 14.3)) throw std::runtime_error(writer.Message());
+  const auto saved = std::chrono::steady_clock::now();
   CurrentDrawingGuard target;
   ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, LoadTextFile(path),
                    std::make_shared<MacroAutoRunGraphics>(), std::make_shared<MacroAutoRunSystem>(),
                    std::make_shared<MacroAutoRunCommand>());
+  const auto parsed = std::chrono::steady_clock::now();
   AnsiString error;
   if (!RunToEnd(macro, error)) throw std::runtime_error(error);
-  const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+  const auto end = std::chrono::steady_clock::now();
+  const double seconds = Seconds(end - start);
+  if (stages != nullptr) {
+    stages->save += Seconds(saved - start);
+    stages->parse += Seconds(parsed - saved);
+    stages->run += Seconds(end - parsed);
+  }
   if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the pattern file lost objects");
   return seconds;
 }
@@ -104,19 +119,28 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + ".ves")).string();
 
   // The first pass of this process, before anything is warm.
-  const double firstPattern = SaveAndRun(path);
+  Stages first;
+  const double firstPattern = SaveAndRun(path, &first);
   const double firstYaml = ReadYaml(yaml);
+  state.counters["first_save_run_s"] = firstPattern;
+  state.counters["first_parse_s"] = first.parse;
+  state.counters["first_yaml_read_s"] = firstYaml;
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 
   double pattern = 0;
   double read = 0;
+  Stages stages;
   for (auto _ : state) {
-    pattern += SaveAndRun(path);
+    pattern += SaveAndRun(path, &stages);
     read += ReadYaml(yaml);
   }
   std::filesystem::remove(path);
   const double n = static_cast<double>(state.iterations());
   state.counters["save_run_s"] = pattern / n;
   state.counters["yaml_read_s"] = read / n;
+  state.counters["save_s"] = stages.save / n;
+  state.counters["parse_s"] = stages.parse / n;
+  state.counters["run_s"] = stages.run / n;
   state.counters["ratio"] = pattern / read;
   state.counters["first_ratio"] = firstPattern / firstYaml;
 }

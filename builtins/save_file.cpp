@@ -88,6 +88,8 @@ void SaveFile::WriteLine(const AnsiString& text) {
   bytes_ += "\r\n";
 }
 
+const DrawingData& SaveFile::Drawing() const { return drawing_ != nullptr ? *drawing_ : *CurrentDrawing(); }
+
 bool SaveFile::IsGrouped(const ObjectClass& object) const {
   return groupIndex_.count(&object) != 0;
 }

@@ -102,8 +102,8 @@ class SaveFile {
   // Whether grading arrows are written.
   virtual bool WritesArrows() const { return true; }
 
-  // The drawing being written; valid during WriteDrawing only.
-  const DrawingData& Drawing() const { return *drawing_; }
+  // The drawing being written (the current drawing outside WriteDrawing).
+  const DrawingData& Drawing() const;
   // Writes the text and a line end.
   void WriteLine(const AnsiString& text);
   // Whether the object belongs to a group of the group table (an object whose
