@@ -10,6 +10,7 @@
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
 #include "ui/about_box.h"
+#include "ui/resize_macro_form.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/translate.h"
@@ -121,7 +122,7 @@ void DialogImp::ShowLayers() {}
 int DialogImp::AskSeamAllowance(double&, bool) { return 0; }
 AnsiString DialogImp::AskFont(const AnsiString&) { return ""; }
 bool DialogImp::AskPleat(double&) { return false; }
-bool DialogImp::AskResizeMacro() { return false; }
+bool DialogImp::AskResizeMacro() { return RunResizeMacroForm(DialogOwner()); }
 bool DialogImp::AskInsert(InsertDataType&) { return false; }
 DrawColor DialogImp::AskColor(const DrawColor& current, bool) { return current; }
 PatternType DialogImp::AskFillPattern(const DrawColor&, const PatternType& current) {
