@@ -38,6 +38,12 @@ const char* NotchWord(int kind) {
   }
 }
 
+// The dimension kind letter; any other value (a byte the file cannot carry
+// safely, a NUL ends the macro text) is written as the aligned default.
+AnsiString DimensionLetter(int kind) {
+  return kind == 'H' || kind == 'V' ? AnsiString(1, static_cast<char>(kind)) : AnsiString("A");
+}
+
 AnsiString Quoted(const AnsiString& text) { return "\"" + SaveFile::EscapeText(text) + "\""; }
 
 AnsiString Number(int value) { return std::to_string(value); }
@@ -351,7 +357,7 @@ void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
     case 'D':
       WriteText("\"DIM\", ");
       WriteColour(object.color, asName);
-      WriteText(",\"" + AnsiString(1, static_cast<char>(object.DimType)) + "\"" + style);
+      WriteText(",\"" + DimensionLetter(object.DimType) + "\"" + style);
       if (WritesLayers()) WriteText(layer);
       break;
     case 'I':
