@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "core/insert_data.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
 #include "ui/about_box.h"
@@ -14,6 +15,9 @@
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/translate.h"
+#include "ui/file_dialog_form.h"
+#include "ui/insert_form.h"
+#include "ui/measurement_forms.h"
 
 namespace {
 
@@ -37,8 +41,12 @@ void DialogImp::PopupPolyMenu(int screenX, int screenY) {
 
 void DialogImp::ShowHelp(int) {}
 int DialogImp::ShowPictureLibrary() { return 0; }
-AnsiString DialogImp::AskSaveFile(VesDirType&, const AnsiString&, const AnsiString&) { return ""; }
-AnsiString DialogImp::AskOpenFile(VesDirType&, const AnsiString&) { return ""; }
+AnsiString DialogImp::AskSaveFile(VesDirType& record, const AnsiString& text, const AnsiString& name) {
+  return AskSaveFileWithForm(record, text, name);
+}
+AnsiString DialogImp::AskOpenFile(VesDirType& record, const AnsiString& name) {
+  return AskOpenFileWithForm(record, name);
+}
 AnsiString DialogImp::AskPictureFile() { return ""; }
 
 void DialogImp::ListBegin(const AnsiString& title) {
@@ -123,13 +131,20 @@ int DialogImp::AskSeamAllowance(double&, bool) { return 0; }
 AnsiString DialogImp::AskFont(const AnsiString&) { return ""; }
 bool DialogImp::AskPleat(double&) { return false; }
 bool DialogImp::AskResizeMacro() { return RunResizeMacroForm(DialogOwner()); }
-bool DialogImp::AskInsert(InsertDataType&) { return false; }
+bool DialogImp::AskInsert(InsertDataType& data) {
+  TInsertForm form(nullptr, &data);
+  const bool chosen = form.exec() == QDialog::Accepted;
+  if (SystemObject) SystemObject->InsertSymbolName = chosen ? data.Name : AnsiString();
+  return chosen;
+}
 DrawColor DialogImp::AskColor(const DrawColor& current, bool) { return current; }
 PatternType DialogImp::AskFillPattern(const DrawColor&, const PatternType& current) {
   return current;
 }
 int DialogImp::AskLineStyle(const DrawColor&, int currentStyle) { return currentStyle; }
-AnsiString DialogImp::AskMeasurementTable(const AnsiString&) { return ""; }
+AnsiString DialogImp::AskMeasurementTable(const AnsiString& tablePath) {
+  return AskMeasurementTableWithForm(tablePath);
+}
 void DialogImp::ShowDigitizerButtons(bool& cancelled) { cancelled = true; }
 void DialogImp::ShowMarkerReport(int) {}
 void DialogImp::PrintMarkerReport(int) {}
