@@ -36,7 +36,8 @@ bool ElementIndex(ParseMacro& macro, Symbol* node, const GenericVarType& index, 
   return true;
 }
 
-// A string literal's text: the quotes removed, \" and \\ unescaped.
+// A string literal's text: the quotes removed, \" and \\ unescaped, and a line
+// break written as CR LF (as pattern files end every line) read as one line feed.
 AnsiString LiteralText(const AnsiString& literal) {
   AnsiString body = literal;
   if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
@@ -45,6 +46,8 @@ AnsiString LiteralText(const AnsiString& literal) {
   for (std::size_t i = 0; i < body.size(); ++i) {
     if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
       out += body[++i];
+    } else if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
+      continue;
     } else {
       out += body[i];
     }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/settings_store.h"
+#include "builtins/save_file.h"
 #include "commands/palettes.h"
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
@@ -63,6 +64,7 @@ namespace {
 
 // The writers of the other subsystems that the core's save road reaches.
 void InstallFileWriters(SaveWriters& writers) {
+  writers.WritePattern = &WritePatternFile;
   writers.WriteHpgl = [](const AnsiString& path, AnsiString& message) {
     HPGLgraphic graphics;
     return WriteHpgl(graphics, path, message);

@@ -30,6 +30,7 @@
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
 #include "ui/dialog_form.h"
+#include "ui/resize_macro_form.h"
 #include "ui/file_dialog_form.h"
 #include "ui/insert_form.h"
 #include "ui/layer_forms.h"
@@ -300,7 +301,7 @@ bool DialogImp::AskPleat(double& depth) {
   return form.ReadDepth(depth);
 }
 
-bool DialogImp::AskResizeMacro() { return false; }
+bool DialogImp::AskResizeMacro() { return RunResizeMacroForm(DialogOwner()); }
 bool DialogImp::AskInsert(InsertDataType& data) {
   TInsertForm form(nullptr, &data);
   const bool chosen = form.exec() == QDialog::Accepted;

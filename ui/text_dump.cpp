@@ -32,6 +32,7 @@
 #include "ui/layer_forms.h"
 #include "ui/line_forms.h"
 #include "ui/measurement_forms.h"
+#include "ui/resize_macro_form.h"
 #include "ui/seam_allowance_form.h"
 #include "ui/components.h"
 #include "ui/main_window.h"
@@ -189,6 +190,7 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TMmtForm", [] { return std::unique_ptr<QWidget>(new TMmtForm(nullptr)); }},
       {"TPatternForm", [] { return std::unique_ptr<QWidget>(new TPatternForm); }},
       {"TMeasurementForm", [] { return std::unique_ptr<QWidget>(new TMeasurementForm(nullptr)); }},
+      {"TResizeMacroForm", [] { return std::unique_ptr<QWidget>(new TResizeMacroForm); }},
       {"TSeamAllowance", [] { return std::unique_ptr<QWidget>(new TSeamAllowance); }},
       {"TPleatForm", [] { return std::unique_ptr<QWidget>(new TPleatForm); }},
   };

@@ -1,0 +1,149 @@
+// Saving a drawing as a pattern file and running the file back into a fresh
+// drawing (what Save and then Open do), against reading the same drawing from
+// its YAML text into a fresh drawing. The drawing holds 10^5 points: 1000 pieces
+// of 100 points with curves, notches and grading arrows of two break points.
+//
+// Each iteration does both, in this process, and reports the seconds of each and
+// the ratio (save and run / YAML read) as counters. The first iteration of a new
+// process is the one a user meets: run the program with --benchmark_repetitions=1
+// --benchmark_min_iters=1 (or see "first_ratio", measured before the loop).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+#include "builtins/save_file.h"
+#include "foundation/file_helpers.h"
+#include "foundation/yaml_reader.h"
+#include "macro/macro_hosts.h"
+#include "macro/macro_run.h"
+#include "macro/parse_macro.h"
+#include "model/drawing.h"
+#include "model/drawing_interface.h"
+#include "model/drawing_yaml.h"
+#include "model/undo_store.h"
+
+namespace {
+
+constexpr int kPieces = 1000;
+constexpr int kPointsPerPiece = 100;
+
+// A fresh drawing that is the current drawing while the guard lives.
+class CurrentDrawingGuard {
+ public:
+  CurrentDrawingGuard() : drawing_(std::make_unique<DrawingData>()), previous_(UndoStore.Override()) {
+    ResetDrawingLayers(drawing_.get(), "Layer");
+    UndoStore.SetOverride(drawing_.get());
+  }
+  ~CurrentDrawingGuard() { UndoStore.SetOverride(previous_); }
+  CurrentDrawingGuard(const CurrentDrawingGuard&) = delete;
+  CurrentDrawingGuard& operator=(const CurrentDrawingGuard&) = delete;
+  DrawingData& operator*() const { return *drawing_; }
+
+ private:
+  std::unique_ptr<DrawingData> drawing_;
+  DrawingData* previous_;
+};
+
+void BuildDrawing(DrawingData& drawing) {
+  for (int piece = 0; piece < kPieces; ++piece) {
+    ObjectClass* object = drawing.AddObject('P');
+    object->layer = 1;
+    object->color = ColorFromName("BLUE");
+    if (piece % 10 == 0) object->SetName("Piece " + std::to_string(piece));
+    for (int n = 0; n < kPointsPerPiece; ++n) {
+      const int type = n % 4 == 1 ? 'X' : n % 4 == 2 ? 'C' : 'L';
+      PointClass* point = drawing.LastObject()->AddPoint(piece * 3.25 + n * 0.125, n * -1.0625 + 0.1, type);
+      if (n % 4 == 0) point->SetNotch(1 + n % 5);
+      if (n % 2 == 0) {
+        point->NewArrow(0.25, -0.125, n % 8 == 0 ? "A" + std::to_string(n) : "");
+        point->Arrow()->SetBreakPoint(4, 0.5, -0.25);
+      }
+    }
+  }
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double ReadYaml(const std::string& text) {
+  const auto start = std::chrono::steady_clock::now();
+  CurrentDrawingGuard target;
+  Yaml document;
+  document.ParseText(text);
+  DrawingFromYaml(&*target, *document.Root());
+  const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+  if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the YAML read lost objects");
+  return seconds;
+}
+
+// The three stages of a save and reopen, in seconds.
+struct Stages {
+  double save = 0;
+  double parse = 0;
+  double run = 0;
+};
+
+double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
+  const auto start = std::chrono::steady_clock::now();
+  SaveFile writer(path);
+  if (!writer.WriteDrawing(0, 0, 14.3)) throw std::runtime_error(writer.Message());
+  const auto saved = std::chrono::steady_clock::now();
+  CurrentDrawingGuard target;
+  ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, LoadTextFile(path),
+                   std::make_shared<MacroAutoRunGraphics>(), std::make_shared<MacroAutoRunSystem>(),
+                   std::make_shared<MacroAutoRunCommand>());
+  const auto parsed = std::chrono::steady_clock::now();
+  AnsiString error;
+  if (!RunToEnd(macro, error)) throw std::runtime_error(error);
+  const auto end = std::chrono::steady_clock::now();
+  const double seconds = Seconds(end - start);
+  if (stages != nullptr) {
+    stages->save += Seconds(saved - start);
+    stages->parse += Seconds(parsed - saved);
+    stages->run += Seconds(end - parsed);
+  }
+  if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the pattern file lost objects");
+  return seconds;
+}
+
+void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
+  CurrentDrawingGuard source;
+  BuildDrawing(*source);
+  const std::string yaml = DrawingToYaml(&*source, false)->JoinLines();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + ".ves")).string();
+
+  // The first pass of this process, before anything is warm.
+  Stages first;
+  const double firstPattern = SaveAndRun(path, &first);
+  const double firstYaml = ReadYaml(yaml);
+  state.counters["first_save_run_s"] = firstPattern;
+  state.counters["first_parse_s"] = first.parse;
+  state.counters["first_yaml_read_s"] = firstYaml;
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+
+  double pattern = 0;
+  double read = 0;
+  Stages stages;
+  for (auto _ : state) {
+    pattern += SaveAndRun(path, &stages);
+    read += ReadYaml(yaml);
+  }
+  std::filesystem::remove(path);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_run_s"] = pattern / n;
+  state.counters["yaml_read_s"] = read / n;
+  state.counters["save_s"] = stages.save / n;
+  state.counters["parse_s"] = stages.parse / n;
+  state.counters["run_s"] = stages.run / n;
+  state.counters["ratio"] = pattern / read;
+  state.counters["first_ratio"] = firstPattern / firstYaml;
+}
+BENCHMARK(BM_SaveAndRunVsYamlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,483 @@
+#include "builtins/save_file.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/dialog_abs.h"
+#include "foundation/atomic_file.h"
+#include "model/current_drawing.h"
+#include "model/drawing.h"
+#include "model/pattern_type.h"
+
+namespace {
+
+// The file version of this build, as the program's version block states it.
+constexpr char kProgramFileVersion[] = "7.5.2.3";
+
+// The colour that stands for "the layer's colour", packed.
+constexpr int kUseLayerPacked = 0x1000000;
+
+const char* PointTypeWord(int type) {
+  switch (type) {
+    case 'L': return "LINE";
+    case 'O': return "OPEN";
+    case 'X': return "XARC_START";
+    case 'C': return "XARC_CORNER";
+    default: return "NO_TYPE";
+  }
+}
+
+const char* NotchWord(int kind) {
+  switch (kind) {
+    case 1: return "NOTCH";
+    case 2: return "DBL_NOTCH";
+    case 3: return "TAB";
+    case 4: return "DBL_TAB";
+    case 5: return "BTN";
+    default: return "";
+  }
+}
+
+// The dimension kind letter; any other value (a byte the file cannot carry
+// safely, a NUL ends the macro text) is written as the aligned default.
+AnsiString DimensionLetter(int kind) {
+  return kind == 'H' || kind == 'V' ? AnsiString(1, static_cast<char>(kind)) : AnsiString("A");
+}
+
+AnsiString Quoted(const AnsiString& text) { return "\"" + SaveFile::EscapeText(text) + "\""; }
+
+AnsiString Number(int value) { return std::to_string(value); }
+
+}  // namespace
+
+AnsiString PatternNumberText(double value) {
+  // Nothing to write for a value that is no number; and no "-0".
+  if (!std::isfinite(value) || value == 0) return "0";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  return AnsiString(buffer, result.ptr);
+}
+
+AnsiString PatternZeroRuleText(double value) {
+  return value > -0.001 && value < 0.001 ? AnsiString("0") : PatternNumberText(value);
+}
+
+SaveFile::SaveFile(const AnsiString& path) : path_(path) {}
+
+SaveFile::~SaveFile() = default;
+
+AnsiString SaveFile::EscapeText(const AnsiString& text) {
+  AnsiString escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+AnsiString SaveFile::ProgramVersionText() { return kProgramFileVersion; }
+
+void SaveFile::WriteText(const AnsiString& text) {
+  // As a text-mode stream does: every line feed given becomes CR LF.
+  std::size_t start = 0;
+  for (std::size_t lf = text.find('\n'); lf != AnsiString::npos; lf = text.find('\n', start)) {
+    bytes_.append(text, start, lf - start);
+    bytes_ += "\r\n";
+    start = lf + 1;
+  }
+  bytes_.append(text, start, AnsiString::npos);
+}
+
+void SaveFile::WriteLine(const AnsiString& text) {
+  WriteText(text);
+  bytes_ += "\r\n";
+}
+
+const DrawingData& SaveFile::Drawing() const { return drawing_ != nullptr ? *drawing_ : *CurrentDrawing(); }
+
+bool SaveFile::IsGrouped(const ObjectClass& object) const {
+  return groupIndex_.count(&object) != 0;
+}
+
+int SaveFile::GroupedObjectIndex(const ObjectClass& object) const {
+  const auto found = groupIndex_.find(&object);
+  return found != groupIndex_.end() ? found->second : 0;
+}
+
+void SaveFile::IndexGroupedObjects() {
+  groupIndex_.clear();
+  // Group by group in table order, each group's members in list order: one pass
+  // over the objects collects the members, one over the table numbers them.
+  std::unordered_map<int, std::vector<const ObjectClass*>> members;
+  for (const ObjectClass* object : Drawing().Objects())
+    if (object->groupId != 0) members[object->groupId].push_back(object);
+  int position = 0;
+  for (const pGroupClass& group : Drawing().Groups) {
+    const auto found = members.find(group->id);
+    if (found == members.end()) continue;
+    for (const ObjectClass* object : found->second) groupIndex_[object] = position++;
+    // A group id listed twice in the table numbers its members once.
+    members.erase(found);
+  }
+}
+
+bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
+  message_.clear();
+  missingSymbols_.clear();
+  bytes_.clear();
+  drawing_ = CurrentDrawing();
+  if (drawing_ == nullptr) {
+    message_ = "There is no drawing to save";
+    return false;
+  }
+  IndexGroupedObjects();
+
+  WriteLine("");
+  WriteLine("// Created by Version " + ProgramVersionText());
+  WriteLine("");
+  WriteLine("object current_object;");
+  WriteLine("point current_point;");
+  WriteLine("selection current_selection;");
+  WriteLine("");
+  if (!groupIndex_.empty()) WriteLine("object group_obj[" + Number(static_cast<int>(groupIndex_.size())) + "];");
+  WriteGroupedObjectFunctions();
+  WriteGroupFunctions();
+  WriteNamedObjectFunctions();
+  WriteSymbolFunctions();
+  WriteMain(originX, originY, scale);
+
+  drawing_ = nullptr;
+  const bool written = !path_.empty() && WriteFileAtomically(path_, bytes_);
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  if (!written) message_ = "Can not write to file " + path_;
+  return written;
+}
+
+void SaveFile::WriteGroupedObjectFunctions() {
+  int k = 0;
+  int j = 0;
+  for (const ObjectClass* object : Drawing().Objects()) {
+    if (IsGrouped(*object)) {
+      WriteLine("");
+      WriteLine("GroupObject" + Number(j++) + "()");
+      WriteLine("{");
+      if (object->HasName()) {
+        WriteLine("  LoadObject" + Number(k) + "();");
+      } else {
+        WriteObject(*object);
+        WriteLine("");
+      }
+      WriteLine("  group_obj[" + Number(GroupedObjectIndex(*object)) + "]=current_object;");
+      WriteLine("}");
+      WriteLine("");
+    }
+    ++k;
+  }
+}
+
+void SaveFile::WriteGroupFunctions() {
+  for (int id = Drawing().FirstGroupId(); id != 0; id = Drawing().NextGroupId(id)) {
+    const ObjectClass* first = Drawing().GroupMember(id, 1);
+    if (first == nullptr) continue;
+    WriteLine("  LoadGroup" + Number(id) + "()");
+    WriteLine("{");
+    WriteGroupFunctionBody(*first);
+    WriteLine("  }");
+    WriteLine("");
+  }
+}
+
+void SaveFile::WriteGroupFunctionBody(const ObjectClass& firstMember) {
+  const int id = firstMember.groupId;
+  if (id == 0 || Drawing().GroupMember(id, 1) != &firstMember) return;
+  WriteLine("  current_selection=newselection(\"OBJECT\");");
+  for (int n = 1;; ++n) {
+    const ObjectClass* member = Drawing().GroupMember(id, n);
+    if (member == nullptr) break;
+    WriteLine("  select(current_selection,group_obj[" + Number(GroupedObjectIndex(*member)) + "]);");
+  }
+  WriteLine("group(current_selection);");
+  WriteLine("  deselect(current_selection);");
+  WriteLine("  name_group(group_obj[" + Number(GroupedObjectIndex(firstMember)) + "]," +
+            Quoted(Drawing().GroupName(id)) + ");");
+}
+
+void SaveFile::WriteNamedObjectFunctions() {
+  int k = 0;
+  for (const ObjectClass* object : Drawing().Objects()) {
+    if (object->HasName()) {
+      WriteLine("");
+      WriteLine("LoadObject" + Number(k) + "()");
+      WriteLine("{");
+      WriteObject(*object);
+      WriteLine("}");
+      WriteLine("");
+    }
+    ++k;
+  }
+}
+
+void SaveFile::WriteSymbolFunctions() {
+  int n = 0;
+  for (const SymbolClass* symbol : Drawing().Symbols) {
+    const int count = symbol->PartCount();
+    WriteLine("");
+    WriteLine("LoadSymbol" + Number(++n) + "()");
+    WriteLine("{");
+    WriteLine("  object symbols[" + Number(count) + "];");
+    WriteLine("");
+    int i = 0;
+    for (const ObjectClass* part : symbol->Parts()) {
+      WriteObject(*part);
+      WriteLine("  symbols[" + Number(i++) + "]=current_object;");
+      WriteLine("");
+    }
+    WriteLine("  current_selection=newselection(\"OBJECT\");");
+    for (int p = count - 1; p >= 0; --p) WriteLine("  select(current_selection,symbols[" + Number(p) + "]);");
+    WriteLine("  symbol(current_selection," + Quoted(symbol->Name()) + ",0,0);");
+    WriteLine("  erase(current_selection);");
+    WriteLine("}");
+    WriteLine("");
+  }
+}
+
+AnsiString SaveFile::SymbolFunctionName(const SymbolClass* symbol) const {
+  if (symbol != nullptr && drawing_ != nullptr) {
+    int n = 0;
+    for (const SymbolClass* candidate : Drawing().Symbols) {
+      ++n;
+      if (candidate == symbol) return "LoadSymbol" + Number(n) + "()";
+    }
+  }
+  return "LoadSymbolNotFound()";
+}
+
+void SaveFile::WriteColour(const DrawColor& colour, bool asName) {
+  if (asName) {
+    WriteText("\"" + ColorToName(colour, "USELAYERCOLOR") + "\"");
+  } else {
+    WriteText(Number(colour.UseLayer ? kUseLayerPacked : ColorToInt(colour)));
+  }
+}
+
+void SaveFile::WriteVersionBranch(int part) {
+  switch (part) {
+    case 0:
+      WriteLine("  if (is_function(\"version\") == 1)");
+      WriteLine("    {");
+      break;
+    case 1:
+      WriteLine("    }");
+      WriteLine("  else");
+      WriteLine("    {");
+      break;
+    case 2:
+      WriteLine("    }");
+      break;
+    default:
+      break;
+  }
+}
+
+void SaveFile::WriteObject(const ObjectClass& object) {
+  switch (object.type) {
+    case 'P': case 'm': case 'T': case 'D': case 'I': break;
+    // The model makes no other kinds; writing nothing keeps the file runnable.
+    default: return;
+  }
+  if (object.type == 'I') {
+    const SymbolClass* symbol = Drawing().SymbolOfInsert(&object);
+    if (symbol != nullptr) {
+      WriteLine("  if (!block_loaded(" + Quoted(object.symbolName) + "))");
+      WriteLine("    " + SymbolFunctionName(symbol) + ";");
+    } else {
+      // No function could load it: the insert keeps its symbol name and the
+      // file still runs; the save names the symbol.
+      bool known = false;
+      for (const AnsiString& name : missingSymbols_) known = known || name == object.symbolName;
+      if (!known) missingSymbols_.push_back(object.symbolName);
+    }
+  }
+  for (int variant = 0; variant < 2; ++variant) {
+    WriteVersionBranch(variant);
+    WriteNewObjectLine(object, variant);
+  }
+  WriteVersionBranch(2);
+  if (object.type == 'm') {
+    WriteLine("  current_object=marker_piece(current_object," + Number(object.copyNumber) + ");");
+  }
+  WritePoints(object);
+
+  const PointClass* mainPlaid = object.MainPlaidPoint();
+  for (const PointClass* plaid : object.PlaidPoints()) {
+    WriteLine("  plaid_point(current_object," + PatternZeroRuleText(plaid->x) + "," + PatternZeroRuleText(plaid->y) +
+              "," + (plaid == mainPlaid ? "1" : "0") + ");");
+  }
+  if (object.HasName()) WriteLine("  name_object(current_object," + Quoted(object.Name()) + ");");
+  const PictureObjectData& picture = object.fillPicture;
+  if (!picture.name.empty()) {
+    WriteLine("  fill_picture(current_object," + Quoted(picture.name) + "," + (picture.flag1 ? "1" : "0") + "," +
+              (picture.flag2 ? "1" : "0") + "," + (picture.flag3 ? "1" : "0") + "," +
+              PatternNumberText(picture.value1) + "," + PatternNumberText(picture.value2) + ");");
+  }
+}
+
+void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
+  const bool asName = variant == 1;
+  const AnsiString pattern = ",\"" + EscapeText(object.pattern.Name()) + "\"";
+  const AnsiString style = ",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) + "\"";
+  const AnsiString layer = "," + Number(object.layer);
+  // A plain black object is written as the use-layer colour.
+  const auto guardedColour = [&] {
+    if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
+    else WriteColour(object.color, asName);
+  };
+
+  WriteText("   current_object=newobject(");
+  switch (object.type) {
+    case 'P':
+    case 'm':
+      // The polyline writer ends the statement itself (a derived writer adds
+      // statements of its own after it).
+      WritePolyArgs(object, variant);
+      return;
+    case 'T':
+      WriteText("\"TEXT\"," + Quoted(object.text) + "," + PatternZeroRuleText(object.angle) + "," +
+                PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + "," +
+                Quoted(object.font.Name) + ",");
+      if (WritesLayers()) {
+        WriteColour(object.color, asName);
+        WriteText(pattern + style + layer);
+      } else {
+        guardedColour();
+      }
+      break;
+    case 'D':
+      WriteText("\"DIM\", ");
+      WriteColour(object.color, asName);
+      WriteText(",\"" + DimensionLetter(object.DimType) + "\"" + style);
+      if (WritesLayers()) WriteText(layer);
+      break;
+    case 'I':
+      WriteText("\"SYMBOL\"," + Quoted(object.symbolName) + "," + PatternZeroRuleText(object.angle) + "," +
+                PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + ",");
+      WriteColour(object.color, asName);
+      WriteText(pattern + style);
+      if (WritesLayers()) WriteText(layer);
+      break;
+  }
+  WriteLine(");");
+}
+
+void SaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
+  WriteText("\"POLY\", ");
+  if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
+  else WriteColour(object.color, variant == 1);
+  WriteLine(",\"" + EscapeText(object.pattern.Name()) + "\",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) +
+            "\"," + Number(object.layer) + "," + PatternZeroRuleText(object.GetLineWidth()) + ");");
+}
+
+void SaveFile::WritePoints(const ObjectClass& object) {
+  for (const PointClass* point : object.Points()) {
+    const ArrowPointClass* arrow = WritesArrows() ? point->Arrow() : nullptr;
+    const int notch = point->GetNotch();
+    const bool keep = point->HasArrow() || point->HasName() || notch != 0;
+    WriteLine(AnsiString("  ") + (keep ? "current_point=" : "") + "addpoint(" + PatternZeroRuleText(point->x) + "," +
+              PatternZeroRuleText(point->y) + ",\"" + PointTypeWord(point->type) + "\");");
+    if (arrow != nullptr) {
+      WriteLine("  addarrow(current_point,current_object," + PatternZeroRuleText(arrow->GetDx(-1)) + "," +
+                PatternZeroRuleText(arrow->GetDy(-1)) + "," +
+                (arrow->HasName() ? Quoted(arrow->Name()) : AnsiString("\" \"")) + ");");
+      for (int size = 1; size < kGradingSizes; ++size) {
+        if (!arrow->HasBreakPoint(size)) continue;
+        WriteLine("  arrow_break(current_point," + Number(size) + "," + PatternZeroRuleText(arrow->GetDx(size)) + "," +
+                  PatternZeroRuleText(arrow->GetDy(size)) + ");");
+      }
+    }
+    if (point->HasName()) WriteLine("  name_point(current_point," + Quoted(point->Name()) + ");");
+    if (notch != 0) {
+      WriteLine("  notch_type(current_point,\"" + AnsiString(NotchWord(notch)) + "\"," +
+                (point->NotchDir ? "1" : "0") + ");");
+    }
+  }
+}
+
+void SaveFile::WriteLayer(int layer, bool colourAsName) {
+  const layerlist& record = Drawing().Layer(layer);
+  WriteText("    set_layer(" + Number(layer) + ",\"" + (record.layerOn == 1 ? "ON" : "OFF") + "\"," +
+            Quoted(record.name) + ",");
+  WriteColour(record.color, colourAsName);
+  WriteLine(");");
+  const int cutRatio = Drawing().LayerCutRatio(layer);
+  if (cutRatio != 1) {
+    WriteLine("  set_layer_cutratio(" + Number(layer) + "," + PatternZeroRuleText(cutRatio) + ");");
+  }
+  if (record.locked) WriteLine("  lock_layer(" + Number(layer) + ");");
+}
+
+void SaveFile::WriteMain(double originX, double originY, double scale) {
+  const DrawingData& drawing = Drawing();
+  WriteLine("main()");
+  WriteLine("{");
+  for (const SymbolClass* symbol : drawing.Symbols) WriteLine("  " + SymbolFunctionName(symbol) + ";");
+
+  int k = 0;
+  int j = 0;
+  for (const ObjectClass* object : drawing.Objects()) {
+    if (IsGrouped(*object)) {
+      WriteLine("  GroupObject" + Number(j++) + "();");
+    } else if (object->HasName()) {
+      WriteLine("  LoadObject" + Number(k) + "();");
+    } else {
+      WriteObject(*object);
+      WriteLine("");
+    }
+    ++k;
+  }
+  for (int id = drawing.FirstGroupId(); id != 0; id = drawing.NextGroupId(id)) {
+    if (drawing.GroupMember(id, 1) != nullptr) WriteLine("  LoadGroup" + Number(id) + "();");
+  }
+
+  for (int variant = 0; variant < 2; ++variant) {
+    WriteVersionBranch(variant);
+    for (int layer = 0; layer < kLayerCount; ++layer) WriteLayer(layer, variant == 1);
+    WriteText("   color(");
+    WriteColour(drawing.Color, variant == 1);
+    WriteLine(");");
+  }
+  WriteVersionBranch(2);
+
+  WriteLine("");
+  WriteLine("  pattern(\"" + EscapeText(drawing.FillPattern.Name()) + "\");");
+  WriteLine("\t line(\"" + EscapeText(LineStyleToName(drawing.LineStyle)) + "\");");
+  WriteLine(AnsiString("  grid(\"") + (drawing.GridShown() ? "ON" : "OFF") + "\");");
+  WriteLine("  origin(" + PatternZeroRuleText(originX) + "," + PatternZeroRuleText(originY) + ");");
+  WriteLine("  scale(" + PatternZeroRuleText(scale) + ");");
+  WriteLine(AnsiString("  marker_area(\"") + (drawing.MarkerAreaShown() ? "ON" : "OFF") + "\");");
+  WriteLine("  marker_origin(0,0);");
+  WriteLine("  marker_width(" + PatternZeroRuleText(drawing.MarkerArea.width) + ");");
+  WriteLine("  marker_fabric(" + Quoted(drawing.MarkerArea.fabricName) + ");");
+  WriteLine("  marker_style(" + Quoted(drawing.MarkerArea.styleName) + ");");
+  for (int n = 0; n < 3; ++n) {
+    WriteLine("  marker_notes(" + Number(n) + ", " + Quoted(drawing.MarkerArea.notes[static_cast<std::size_t>(n)]) +
+              ");");
+  }
+  WriteLine("}");
+}
+
+bool WritePatternFile(const AnsiString& path, double viewOriginX, double viewOriginY, double viewScale,
+                      AnsiString& message) {
+  SaveFile writer(path);
+  if (!writer.WriteDrawing(viewOriginX, viewOriginY, viewScale)) {
+    message = writer.Message();
+    return false;
+  }
+  if (!writer.MissingSymbols().empty() && DialogService != nullptr) {
+    AnsiString names;
+    for (const AnsiString& name : writer.MissingSymbols()) names += (names.empty() ? "" : ", ") + name;
+    DialogService->Inform("Saved without the missing symbols: " + names, "Vestrel");
+  }
+  return true;
+}
