@@ -135,25 +135,33 @@ TEST(StatusBar, SnapBoxMakesTheModeAndSaysSo) {
   EXPECT_EQ(form.SnapCombo->currentIndex(), 1);
 }
 
-TEST(StatusBar, LayerSwatchesShowWhiteAndBlackLayersInTheForeground) {
+TEST(StatusBar, OwnerDrawnItemsShowWhiteAndBlackInTheForeground) {
   testsupport::UiSession session;
   TForm1& form = session.Form();
   DrawingData* drawing = SystemAbstract::CurrentDrawing();
   drawing->Layer(3).color = ColorFromName("WHITE");
   drawing->Layer(4).color = ColorFromName("RED");
-  auto swatch = [&](int layer) {
-    QImage image(200, form.LayerCombo->height(), QImage::Format_RGB32);
+  drawing->Color = ColorFromName("WHITE");
+  // The colour at a point of an item painted on an image of the box's height.
+  auto paint = [&](auto drawItem, QComboBox* box, int index, QPoint at) {
+    QImage image(200, box->height(), QImage::Format_RGB32);
     image.fill(Qt::gray);
     QPainter canvas(&image);
-    form.LayerComboDrawItem(form.LayerCombo, canvas, layer, QStyle::State_None, image.rect());
+    (form.*drawItem)(box, canvas, index, QStyle::State_None, image.rect());
     canvas.end();
-    const int h = form.LayerCombo->height();
-    return image.pixel(image.width() - h / 2, h / 2) & 0xFFFFFF;
+    return image.pixel(at.x() < 0 ? image.width() + at.x() : at.x(), at.y()) & 0xFFFFFF;
   };
-  EXPECT_EQ(swatch(3), 0x000000u);  // white background
-  EXPECT_EQ(swatch(4), 0xC00000u);
+  const int h = form.LayerCombo->height();
+  const QPoint swatch(-h / 2, h / 2);
+  const QPoint middle(100, form.FillCombo->height() / 2);
+  EXPECT_EQ(paint(&TForm1::LayerComboDrawItem, form.LayerCombo, 3, swatch), 0x000000u);
+  EXPECT_EQ(paint(&TForm1::LayerComboDrawItem, form.LayerCombo, 4, swatch), 0xC00000u);
+  EXPECT_EQ(paint(&TForm1::FillComboDrawItem, form.FillCombo, 1, middle), 0x000000u);
+  EXPECT_EQ(paint(&TForm1::LineComboDrawItem, form.LineCombo, 0, QPoint(100, (form.LineCombo->height() - 1) / 2)),
+            0x000000u);
+  EXPECT_EQ(paint(&TForm1::FillComboDrawItem, form.FillCombo, 0, middle), 0xFFFFFFu);
   GetScreenGraphics()->SetBackgroundWhite(false);
-  EXPECT_EQ(swatch(3), 0xFFFFFFu);
+  EXPECT_EQ(paint(&TForm1::LayerComboDrawItem, form.LayerCombo, 3, swatch), 0xFFFFFFu);
 }
 
 TEST(StatusBar, BlackBackgroundTurnsBlackCurrentColourAndLayersWhite) {
