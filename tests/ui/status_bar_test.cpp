@@ -288,4 +288,27 @@ TEST(DrawingArea, PaintsPiecesOnBothBackgroundsWithTheGridOnTop) {
   EXPECT_EQ(form.DrawFrame->Image().pixel(x, y) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST(DrawingArea, XorDrawnBetweenPaintsShowsAndGoesAgain) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  QTest::qWait(20);
+  const QImage clean = form.DrawFrame->grab().toImage();
+  AbstractGraphics* screen = GetScreenGraphics();
+  double x = 0.0;
+  double y = 0.0;
+  screen->DeviceToWorld(100, 100, x, y);
+  screen->PenColor = ColorFromName("RED");
+  screen->SetXorMode(1);
+  screen->DrawXMark(x, y, 8);
+  QTest::qWait(20);
+  const QImage marked = form.DrawFrame->grab().toImage();
+  EXPECT_NE(marked, clean);
+  // The centre is crossed twice, so it shows a diagonal pixel.
+  EXPECT_NE(marked.pixel(97, 97), clean.pixel(97, 97));
+  screen->DrawXMark(x, y, 8);
+  QTest::qWait(20);
+  EXPECT_EQ(form.DrawFrame->grab().toImage(), clean);
+  screen->SetXorMode(0);
+}
+
 }  // namespace
