@@ -5,6 +5,7 @@
 // over the reference is the world-to-device conversion and a pen and brush made
 // for each primitive.
 //
+// BM_RedrawAllWithoutCanvas is the model's share of the repaint.
 // BM_RepaintOnce repaints once per process run: run it alone
 // (--benchmark_filter=Once) for the cost of a first repaint in a fresh process.
 #include <benchmark/benchmark.h>
@@ -145,5 +146,15 @@ void BM_QPainterDirect(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(SegmentCount(recorder));
 }
 BENCHMARK(BM_QPainterDirect)->Unit(benchmark::kMillisecond);
+
+// The renderer without a canvas: the model's share of a repaint (walking the
+// objects, sampling curves, building notches), which no canvas can save.
+void BM_RedrawAllWithoutCanvas(benchmark::State& state) {
+  Scene scene;
+  GraphicsImp renderer(nullptr);
+  scene.SetView(renderer);
+  for (auto _ : state) renderer.RedrawAll();
+}
+BENCHMARK(BM_RedrawAllWithoutCanvas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -173,19 +173,32 @@ void GraphicsImp::PrepareCanvas() {
                                         : QPainter::RasterOp_SourceXorDestination);
   else
     Canvas->SetCopyMode(QPainter::CompositionMode_SourceOver);
-  const QColor color = BackgroundWhite && IsColorWhite() ? QColor(Qt::black) : ToQColor(PenColor);
-  QPen pen(color);
-  pen.setStyle(LinePenStyle(LineStyle));
+  static const DrawColor kWhite = ColorFromName("WHITE");
+  const bool black = BackgroundWhite && PenColor.Red == kWhite.Red &&
+                     PenColor.Green == kWhite.Green && PenColor.Blue == kWhite.Blue;
+  const QRgb rgb = black ? qRgb(0, 0, 0) : qRgb(PenColor.Red, PenColor.Green, PenColor.Blue);
   const int width = std::max(LineWidth, 1);
-  pen.setWidth(width);
-  // A thin line leaves its end pixel out, as lines joined end to end and XOR
-  // lines need; a wide one ends round.
-  pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
-  pen.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+  if (!(FillPattern == fillPattern_)) {
+    fillPattern_ = FillPattern;
+    fillIndex_ = PatternIndexFromName(FillPattern);
+  }
+  const Qt::BrushStyle brush = XorMode ? Qt::NoBrush : FillBrushStyle(fillIndex_);
+  const PenKey key{rgb, LineStyle, width, static_cast<int>(brush)};
+  if (!(key == penKey_)) {
+    penKey_ = key;
+    const QColor color = QColor::fromRgb(rgb);
+    pen_ = QPen(color);
+    pen_.setStyle(LinePenStyle(LineStyle));
+    pen_.setWidth(width);
+    // A thin line leaves its end pixel out, as lines joined end to end and XOR
+    // lines need; a wide one ends round.
+    pen_.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen_.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    brush_ = QBrush(color, brush);
+  }
   QPainter& painter = Canvas->Painter();
-  painter.setPen(pen);
-  const Qt::BrushStyle style = XorMode ? Qt::NoBrush : FillBrushStyle(PatternIndexFromName(FillPattern));
-  painter.setBrush(QBrush(color, style));
+  painter.setPen(pen_);
+  painter.setBrush(brush_);
 }
 
 void GraphicsImp::RestoreCanvas() {
@@ -251,17 +264,18 @@ DrawColor GraphicsImp::GetPixel(double x, double y) const {
 
 void GraphicsImp::DrawPolygon(std::span<const WorldPoint> points) {
   if (!Canvas || !Canvas->Active() || points.empty()) return;
-  QPolygon polygon(static_cast<int>(points.size()) + 1);
-  int i = 0;
+  polygon_.resize(static_cast<int>(points.size()) + 1);
+  QPoint* device = polygon_.data();
+  const GraphicsTabData& view = View();
   for (const WorldPoint& p : points) {
     int px = 0;
     int py = 0;
-    WorldToDevice(p.X, p.Y, px, py);
-    polygon.setPoint(i++, px, py);
+    ViewWorldToDevice(view, DeviceHeight, p.X, p.Y, px, py);
+    *device++ = QPoint(px, py);
   }
-  polygon.setPoint(i, polygon.point(0));
+  *device = polygon_.front();
   PrepareCanvas();
-  Canvas->Painter().drawPolygon(polygon);
+  Canvas->Painter().drawPolygon(polygon_);
   RestoreCanvas();
 }
 

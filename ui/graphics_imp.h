@@ -23,6 +23,7 @@
 #include <QBrush>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 #include <memory>
 
 #include "model/graphics.h"
@@ -107,6 +108,21 @@ class GraphicsImp : public AbstractGraphics {
   // Width and height of the main window's drawing area, else of the canvas.
   QSize AreaSize() const;
   std::unique_ptr<TCanvas> printCanvas_;
+  // The pen and brush last made, kept while the pen state asks for the same: a
+  // painter given the very same brush again does no work.
+  struct PenKey {
+    QRgb color = 0;
+    int style = -1;
+    int width = 0;
+    int brush = -1;
+    friend bool operator==(const PenKey&, const PenKey&) = default;
+  };
+  PenKey penKey_;
+  PatternType fillPattern_;  // the fill pattern last looked up, and its index
+  int fillIndex_ = 0;
+  QPen pen_;
+  QBrush brush_;
+  QPolygon polygon_;  // the device points of the polygon being drawn
 };
 
 // The platform brush style of a fill pattern index (0-8; others clear) and the pen
