@@ -9,6 +9,7 @@
 #include "core/mouse_guard.h"
 #include "core/run_yaml.h"
 #include "core/save_writers.h"
+#include "core/text_dump.h"
 #include "core/select_interface.h"
 #include "core/system_abstract.h"
 #include "model/drawing_interface.h"
@@ -22,6 +23,7 @@
 #include "ui/font_size_imp.h"
 #include "ui/select_imp.h"
 #include "ui/system_imp.h"
+#include "ui/text_dump.h"
 #include "ui/vr_drawing.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -98,6 +100,7 @@ void CreateServices() {
   TextMetrics = new FontSizeImp;
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
+  TextDumpHook = [] { WriteTextDumpFile(); };
   FillPalettes();
 }
 
@@ -114,6 +117,7 @@ void DeleteServices() {
   DrawingNotifier = nullptr;
   delete SelectionService;
   SelectionService = nullptr;
+  TextDumpHook = nullptr;
 }
 
 int RunVestrel(int argc, char* argv[]) {

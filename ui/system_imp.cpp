@@ -35,6 +35,7 @@
 #include "ui/inspector_panel.h"
 #include "ui/owner_draw_combo.h"
 #include "ui/translated_format.h"
+#include "ui/window_language.h"
 
 namespace {
 
@@ -560,7 +561,10 @@ void SystemImp::FlushSettings() {
   if (ProgramSettings) ProgramSettings->Save();
 }
 
-void SystemImp::LoadLanguageFile() {}
+void SystemImp::LoadLanguageFile() {
+  WindowLanguageTargets targets(Form1);
+  ReadLanguageFileAt(LanguageFilePath(), targets);
+}
 
 // === Digitizer ===============================================================================
 
