@@ -16,9 +16,9 @@
 #include "core/t_function.h"
 #include "platform/ansi_string.h"
 #include "ui/base_form.h"
+#include "ui/owner_draw_combo.h"
 
 class DrawArea;
-class OwnerDrawCombo;
 class Panel;
 class TWinTab;
 class QAction;
