@@ -58,7 +58,8 @@ struct Scene {
   Scene() {
     ResetDrawingLayers(&drawing, "Layer");
     for (int row = 0; row < kRows; ++row)
-      for (int column = 0; column < kColumns; ++column) AddPiece(drawing, column * kPitch, row * kPitch);
+      for (int column = 0; column < kColumns; ++column)
+        AddPiece(drawing, column * kPitch, row * kPitch);
     UndoStore.SetOverride(&drawing);
   }
   ~Scene() { UndoStore.ClearOverride(); }

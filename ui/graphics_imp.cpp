@@ -328,7 +328,9 @@ double GraphicsImp::PageHeight() const {
   return dpi > 0 ? static_cast<double>(printer.height()) / dpi * PrintScale : 0.0;
 }
 
-bool GraphicsImp::PrinterAvailable() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool GraphicsImp::PrinterAvailable() const {
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 void GraphicsImp::BeginDoc() {
   if (Canvas && Canvas->Device() == &PrinterObject()) return;  // the job has begun

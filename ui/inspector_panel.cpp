@@ -212,14 +212,16 @@ void ShowInspectorInfo(TForm1& form, ObjectClass* object, PointClass* point) {
     SetField(form, "TextEdit", text ? object->text : AnsiString());
     SetField(form, "FontEdit", text ? object->font.Name : AnsiString());
     const bool sized = text || object->type == 'I';
-    const double size = SystemObject ? SystemObject->ToDisplayUnits(object->size, false) : object->size;
+    const double size =
+        SystemObject ? SystemObject->ToDisplayUnits(object->size, false) : object->size;
     SetField(form, "SizeEdit", sized ? ShortestText(size) : AnsiString());
     SetField(form, "AngleEdit",
              sized ? ShortestText(object->angle * 180.0 / 3.141592653589793) : AnsiString());
   }
 
   if (!point || !object) {
-    for (const char* name : {"InspectorPntPositionLabel", "PointEdit", "PointTypeEdit", "PointX", "PointY"})
+    for (const char* name :
+         {"InspectorPntPositionLabel", "PointEdit", "PointTypeEdit", "PointX", "PointY"})
       SetField(form, name, "");
     return;
   }

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kStatusPanelHeight = 59;
-constexpr int kStatusItemHeight = 16;
 
 // Calls its action for the mouse events of the objects it watches.
 class MouseHook : public QObject {
@@ -83,7 +82,7 @@ Panel* NewStatusPanel(QSplitter* row, const char* name, const char* caption, int
                       int minWidth, QWidget* control) {
   auto* panel = new Panel(row);
   panel->setObjectName(name);
-  panel->setToolTip(caption);
+  panel->setAccessibleName(caption);
   panel->setMinimumWidth(minWidth);
   panel->SetPanelWidth(width);
   if (control) {
@@ -190,14 +189,16 @@ void TForm1::BuildStatusPanel() {
     // Keys typed into a box belong to the command line.
     combo->installEventFilter(this);
   }
-  FillCombo->OnDrawItem = [this](QComboBox* c, QPainter& p, int i, QStyle::State s, const QRect& r) {
+  using State = QStyle::State;
+  FillCombo->OnDrawItem = [this](QComboBox* c, QPainter& p, int i, State s, const QRect& r) {
     FillComboDrawItem(c, p, i, s, r);
   };
-  LineCombo->OnDrawItem = [this](QComboBox* c, QPainter& p, int i, QStyle::State s, const QRect& r) {
+  LineCombo->OnDrawItem = [this](QComboBox* c, QPainter& p, int i, State s, const QRect& r) {
     LineComboDrawItem(c, p, i, s, r);
   };
-  LayerCombo->OnDrawItem = [this](QComboBox* c, QPainter& p, int i, QStyle::State s,
-                                  const QRect& r) { LayerComboDrawItem(c, p, i, s, r); };
+  LayerCombo->OnDrawItem = [this](QComboBox* c, QPainter& p, int i, State s, const QRect& r) {
+    LayerComboDrawItem(c, p, i, s, r);
+  };
 
   connect(ModeCombo, &QComboBox::activated, this, [this] { ModeComboChange(); });
   connect(DigitCombo, &QComboBox::activated, this, [this] { DigitComboChange(); });
@@ -358,7 +359,8 @@ void TForm1::SnapComboChange(QComboBox* sender) {
 }
 
 void TForm1::FontComboChange(QComboBox*) {
-  if (DialogService) DialogService->Inform("Only the Vestrel font is displayed at this time", "Font");
+  if (DialogService)
+    DialogService->Inform("Only the Vestrel font is displayed at this time", "Font");
 }
 
 void TForm1::MouseEditClick() {

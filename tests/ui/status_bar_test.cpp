@@ -131,8 +131,20 @@ TEST(StatusBar, SnapBoxMakesTheModeAndSaysSo) {
   emit form.SnapCombo->activated(1);
   ASSERT_TRUE(SystemObject->Snap);
   EXPECT_EQ(SystemObject->Snap->Id(), 2);
-  EXPECT_NE(LastPromptLine(form).find("*Snap to Grid* -"), std::string::npos) << LastPromptLine(form);
+  EXPECT_NE(LastPromptLine(form).find("*Snap to Grid* -"), std::string::npos)
+      << LastPromptLine(form);
   EXPECT_EQ(form.SnapCombo->currentIndex(), 1);
+}
+
+TEST(StatusBar, RendererMessagesGoToThePromptPane) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  GetScreenGraphics()->ReportMaterialUse(87.26);
+  EXPECT_EQ(LastPromptLine(form), " 87.3% of material is used ");
+  form.PromptList.Prompts = {"Piece partially out of marker area"};
+  form.PromptList.PromptLang = {"Teil ausserhalb"};
+  GetScreenGraphics()->ShowMessage("Piece partially out of marker area");
+  EXPECT_EQ(LastPromptLine(form), " Teil ausserhalb ");
 }
 
 TEST(StatusBar, OwnerDrawnItemsShowWhiteAndBlackInTheForeground) {
@@ -157,8 +169,8 @@ TEST(StatusBar, OwnerDrawnItemsShowWhiteAndBlackInTheForeground) {
   EXPECT_EQ(paint(&TForm1::LayerComboDrawItem, form.LayerCombo, 3, swatch), 0x000000u);
   EXPECT_EQ(paint(&TForm1::LayerComboDrawItem, form.LayerCombo, 4, swatch), 0xC00000u);
   EXPECT_EQ(paint(&TForm1::FillComboDrawItem, form.FillCombo, 1, middle), 0x000000u);
-  EXPECT_EQ(paint(&TForm1::LineComboDrawItem, form.LineCombo, 0, QPoint(100, (form.LineCombo->height() - 1) / 2)),
-            0x000000u);
+  const QPoint lineMiddle(100, (form.LineCombo->height() - 1) / 2);
+  EXPECT_EQ(paint(&TForm1::LineComboDrawItem, form.LineCombo, 0, lineMiddle), 0x000000u);
   EXPECT_EQ(paint(&TForm1::FillComboDrawItem, form.FillCombo, 0, middle), 0xFFFFFFu);
   GetScreenGraphics()->SetBackgroundWhite(false);
   EXPECT_EQ(paint(&TForm1::LayerComboDrawItem, form.LayerCombo, 3, swatch), 0xFFFFFFu);
