@@ -37,11 +37,15 @@ void DrawArea::Invalidate() {
 void DrawArea::RepaintImage() {
   FitImage();
   painting_ = true;
-  canvas_.Painter().save();
-  canvas_.SetCopyMode(QPainter::CompositionMode_Source);
-  canvas_.Painter().fillRect(image_.rect(), Background);
-  canvas_.Painter().restore();
-  if (OnPaint) OnPaint();
+  // The owner fills the background itself, or keeps what the image shows.
+  if (OnPaint) {
+    OnPaint();
+  } else {
+    canvas_.Painter().save();
+    canvas_.SetCopyMode(QPainter::CompositionMode_Source);
+    canvas_.Painter().fillRect(image_.rect(), Background);
+    canvas_.Painter().restore();
+  }
   painting_ = false;
   stale_ = false;
 }

@@ -25,7 +25,8 @@ class DrawArea : public PaintBox {
   std::function<void(Qt::MouseButton, QPoint)> OnMouseDown;
   std::function<void()> OnClick;                               // left button pressed and released inside
   std::function<void(int)> OnWheel;                            // the vertical delta
-  // Paints the backing image through Canvas(), after the background was filled.
+  // Paints the backing image through Canvas(), background included; without it
+  // the image is filled with the background.
   std::function<void()> OnPaint;
 
   // The window's colour: where nothing is drawn the area shows it.

@@ -323,4 +323,20 @@ TEST(DrawingArea, XorDrawnBetweenPaintsShowsAndGoesAgain) {
   screen->SetXorMode(0);
 }
 
+TEST(DrawingArea, KeepsWhatItShowedWhileAMacroComputes) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  QTest::qWait(20);
+  const QImage before = form.DrawFrame->Image().copy();
+  AddOutline(*SystemAbstract::CurrentDrawing(), "LLL", {{-100, -100}, {100, -100}, {0, 100}});
+  SystemObject->MacroRunning = true;
+  SystemObject->InvalidateDrawing();
+  QTest::qWait(20);
+  EXPECT_EQ(form.DrawFrame->Image(), before);
+  SystemObject->MacroRunning = false;
+  SystemObject->InvalidateDrawing();
+  QTest::qWait(20);
+  EXPECT_NE(form.DrawFrame->Image(), before);
+}
+
 }  // namespace
