@@ -21,6 +21,7 @@
 #include "production/hpgl_graphic.h"
 #include "ui/close_request.h"
 #include "ui/dialog_imp.h"
+#include "ui/font_size_imp.h"
 #include "ui/select_imp.h"
 #include "ui/system_imp.h"
 #include "ui/text_dump.h"
@@ -98,9 +99,7 @@ void CreateServices() {
   InstallMacroReplayHooks(RunYaml);
   DialogService = new DialogImp;
   StrokeFont = new VrBorlandFont;
-  // Without a table of the system's outline fonts every text is measured with the
-  // stroke font, which the base service does.
-  TextMetrics = new FontSizeClass;
+  TextMetrics = new FontSizeImp;
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
   TextDumpHook = [] { WriteTextDumpFile(); };

@@ -4,15 +4,63 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+std::unique_ptr<QImage> BackgroundBitmap;
+AnsiString BackgroundBitmapName;
+
 DrawArea::DrawArea(QWidget* parent) : PaintBox(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Drawing outside a paint event shows at the next one.
+  canvas_.OnChange = [this] {
+    if (!painting_) update();
+  };
+  FitImage();
 }
 
-void DrawArea::paintEvent(QPaintEvent*) {
+DrawArea::~DrawArea() { canvas_.End(); }
+
+void DrawArea::FitImage() {
+  const QSize wanted(std::max(width(), 1), std::max(height(), 1));
+  if (image_.size() == wanted) return;
+  canvas_.End();
+  image_ = QImage(wanted, QImage::Format_RGB32);
+  image_.fill(Background);
+  canvas_.Begin(&image_);
+  stale_ = true;
+}
+
+void DrawArea::Invalidate() {
+  stale_ = true;
+  update();
+}
+
+void DrawArea::RepaintImage() {
+  FitImage();
+  painting_ = true;
+  // The owner fills the background itself, or keeps what the image shows.
+  if (OnPaint) {
+    OnPaint();
+  } else {
+    canvas_.Painter().save();
+    canvas_.SetCopyMode(QPainter::CompositionMode_Source);
+    canvas_.Painter().fillRect(image_.rect(), Background);
+    canvas_.Painter().restore();
+  }
+  painting_ = false;
+  stale_ = false;
+}
+
+void DrawArea::paintEvent(QPaintEvent* event) {
+  FitImage();
+  if (stale_) RepaintImage();
+  canvas_.Shown();
   QPainter painter(this);
-  painter.fillRect(rect(), Background);
-  if (OnPaint) OnPaint(painter);
+  painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void DrawArea::resizeEvent(QResizeEvent* event) {
+  PaintBox::resizeEvent(event);
+  FitImage();
 }
 
 void DrawArea::mouseMoveEvent(QMouseEvent* event) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/system_abstract.h"
+#include "core/win_tab.h"
 #include "ui/components.h"
 #include "ui/draw_area.h"
 #include "ui/main_menu_design.h"
@@ -27,23 +28,13 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int kStatusPanelHeight = 59;
 constexpr int kPromptPaneTopHeight = 65;
 constexpr int kPromptPaneBottomHeight = 68;
 constexpr int kIconPaneWidth = 465;
 constexpr int kIconPaneMinWidth = 26;
-constexpr int kInspectorWidth = 140;
-constexpr int kInspectorMinWidth = 100;
 // Until the buttons have pictures they show their names.
 constexpr int kToolButtonWidth = 92;
 constexpr int kToolButtonHeight = 26;
-
-QComboBox* NewCombo(QWidget* parent, const char* name, const QStringList& items) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  combo->addItems(items);
-  return combo;
-}
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -139,6 +130,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   DrawFrame->OnMouseDown = [this](Qt::MouseButton b, QPoint p) { DrawFrameMouseDown(b, p); };
   DrawFrame->OnClick = [this] { DrawFrameClick(); };
   DrawFrame->OnWheel = [this](int delta) { FormMouseWheel(delta); };
+  DrawFrame->OnPaint = [this] { DrawFramePaint(); };
+  WinTab = std::make_unique<TWinTab>();
 
   resize(1024, 768);
   FinishDesign();
@@ -153,68 +146,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
-}
-
-void TForm1::BuildStatusPanel() {
-  StatusPanel = new Panel(this);
-  StatusPanel->setObjectName("StatusPanel");
-  StatusPanel->setFixedHeight(kStatusPanelHeight);
-  StatusPanel->setAutoFillBackground(true);
-  StatusPanel->setPalette(QPalette(QColor(212, 208, 200)));
-  auto* row = new QHBoxLayout(StatusPanel);
-  row->setContentsMargins(4, 4, 4, 4);
-
-  auto* colorPanel = new Panel(StatusPanel);
-  colorPanel->setObjectName("ColorPanel");
-  colorPanel->setFixedSize(40, 40);
-  colorPanel->setFrameShape(QFrame::Panel);
-  colorPanel->setFrameShadow(QFrame::Sunken);
-  row->addWidget(colorPanel);
-
-  FillCombo = NewCombo(StatusPanel, "FillCombo",
-                       {"EMPTY_FILL", "SOLID_FILL", "LINE_FILL", "LTSLASH_FILL", "SLASH_FILL",
-                        "BKSLASH_FILL", "LTBKSLASH_FILL", "HATCH_FILL", "PICTURE"});
-  LineCombo = NewCombo(StatusPanel, "LineCombo", {"1", "2", "3", "4", "5"});
-  LayerCombo = NewCombo(StatusPanel, "LayerCombo", {});
-  WidthCombo =
-      NewCombo(StatusPanel, "WidthCombo", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
-  SnapCombo = NewCombo(StatusPanel, "SnapCombo",
-                       {"SNAP OFF", "GRID", "END-POINT", "NEAREST", "ORTHO", "MID-POINT",
-                        "INTERSECTION", "OFFSET", "MEASURED DISTANCE"});
-  auto* modePanel = new Panel(StatusPanel);
-  modePanel->setObjectName("ModePanel");
-  ModeCombo = NewCombo(modePanel, "ModeCombo", {"Draw", "Marker"});
-  (new QVBoxLayout(modePanel))->addWidget(ModeCombo);
-  modePanel->layout()->setContentsMargins(0, 0, 0, 0);
-  auto* digitPanel = new Panel(StatusPanel);
-  digitPanel->setObjectName("DigitPanel");
-  DigitCombo = NewCombo(digitPanel, "DigitCombo", {"Mouse", "Digitizer"});
-  (new QVBoxLayout(digitPanel))->addWidget(DigitCombo);
-  digitPanel->layout()->setContentsMargins(0, 0, 0, 0);
-  FontCombo = NewCombo(StatusPanel, "FontCombo", {"Vestrel"});
-  for (QWidget* w : std::vector<QWidget*>{FillCombo, LineCombo, LayerCombo, WidthCombo,
-                                          SnapCombo, modePanel, digitPanel, FontCombo})
-    row->addWidget(w);
-  for (QComboBox* combo : {FillCombo, LineCombo, LayerCombo, WidthCombo, SnapCombo, ModeCombo,
-                           DigitCombo, FontCombo}) {
-    combo->setFocusPolicy(Qt::ClickFocus);
-    // Keys typed into a box belong to the command line.
-    combo->installEventFilter(this);
-  }
-
-  MouseText = NewLabel(StatusPanel, "MouseText", "");
-  MouseText->setMinimumWidth(160);
-  YardText = NewLabel(StatusPanel, "YardText", "");
-  row->addWidget(MouseText);
-  row->addWidget(YardText);
-  auto* commandPanel = new Panel(StatusPanel);
-  commandPanel->setObjectName("CommandPanel");
-  commandPanel->setFrameShape(QFrame::Panel);
-  commandPanel->setFrameShadow(QFrame::Sunken);
-  CommandEdit = NewLabel(commandPanel, "CommandEdit", "");
-  (new QHBoxLayout(commandPanel))->addWidget(CommandEdit);
-  commandPanel->setMinimumWidth(160);
-  row->addWidget(commandPanel, 1);
 }
 
 void TForm1::BuildPromptPanes() {
@@ -273,59 +204,6 @@ void TForm1::BuildIconPane() {
         break;
     }
   }
-}
-
-void TForm1::BuildInspector() {
-  IDPanelAndClose = new Panel(paneSplit_);
-  IDPanelAndClose->setObjectName("IDPanelAndClose");
-  IDPanelAndClose->setMinimumWidth(kInspectorMinWidth);
-  IDPanelAndClose->SetPanelWidth(kInspectorWidth);
-  IDPanelAndClose->setAutoFillBackground(true);
-  IDPanelAndClose->setPalette(QPalette(QColor(212, 208, 200)));
-  auto* column = new QVBoxLayout(IDPanelAndClose);
-  column->setContentsMargins(2, 2, 2, 2);
-  IDPanel = new QTabWidget(IDPanelAndClose);
-  IDPanel->setObjectName("IDPanel");
-  column->addWidget(IDPanel, 1);
-
-  struct Field {
-    const char* caption;
-    const char* name;
-  };
-  auto addPage = [this](const char* pageName, const char* caption,
-                        std::initializer_list<Field> fields) {
-    auto* page = new QWidget;
-    page->setObjectName(pageName);
-    page->setProperty("componentClass", "TTabSheet");
-    auto* form = new QFormLayout(page);
-    form->setContentsMargins(2, 2, 2, 2);
-    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    for (const Field& f : fields) form->addRow(f.caption, NewLabel(page, f.name, ""));
-    IDPanel->addTab(page, caption);
-  };
-  addPage("ObjectSheet", "Object",
-          {{"Name", "ObjectName"},
-           {"Position", "InspectorObjPointsLabel"},
-           {"Colour", "ObjectColor"},
-           {"Layer", "ObjectLayer"},
-           {"Group", "ObjectGroup"},
-           {"Fill style", "ObjectIdFillStyleCanvas"},
-           {"Line type", "ObjectIdLineStyleCanvas"},
-           {"Line width", "LineWidthEdit"}});
-  addPage("PointSheet", "Point",
-          {{"Position", "InspectorPntPositionLabel"},
-           {"Name", "PointEdit"},
-           {"Type", "PointTypeEdit"},
-           {"X Coordinate", "PointX"},
-           {"Y Coordinate", "PointY"}});
-  addPage("TextSheet", "Text",
-          {{"Size", "SizeEdit"}, {"Angle", "AngleEdit"}, {"Text", "TextEdit"}, {"Font", "FontEdit"}});
-
-  ClosePanel = new QPushButton("Close", IDPanelAndClose);
-  ClosePanel->setObjectName("ClosePanel");
-  ClosePanel->setFocusPolicy(Qt::NoFocus);
-  column->addWidget(ClosePanel);
-  connect(ClosePanel, &QPushButton::clicked, this, [this] { MenuItemHandler("ClosePanel"); });
 }
 
 void TForm1::BuildMenus() {

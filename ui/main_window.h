@@ -9,14 +9,18 @@
 // "Command Line At Top"); between them the icon pane at the left, the drawing
 // area and the inspector panel at the right; splitters between them all.
 #include <QMainWindow>
+#include <QStyle>
 #include <map>
+#include <memory>
 
 #include "core/t_function.h"
 #include "platform/ansi_string.h"
 #include "ui/base_form.h"
+#include "ui/owner_draw_combo.h"
 
 class DrawArea;
 class Panel;
+class TWinTab;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -36,9 +40,10 @@ class TForm1 : public QMainWindow, public TBaseForm {
 
   // --- Controls ---------------------------------------------------------------------
   Panel* StatusPanel = nullptr;
-  QComboBox* FillCombo = nullptr;
-  QComboBox* LineCombo = nullptr;
-  QComboBox* LayerCombo = nullptr;
+  Panel* ColorPanel = nullptr;
+  OwnerDrawCombo* FillCombo = nullptr;
+  OwnerDrawCombo* LineCombo = nullptr;
+  OwnerDrawCombo* LayerCombo = nullptr;
   QComboBox* WidthCombo = nullptr;
   QComboBox* SnapCombo = nullptr;
   QComboBox* ModeCombo = nullptr;
@@ -55,6 +60,8 @@ class TForm1 : public QMainWindow, public TBaseForm {
   QTabWidget* IDPanel = nullptr;
   QPushButton* ClosePanel = nullptr;
   QTimer* Idle = nullptr;
+  // The tablet component; without a tablet library it is never present.
+  std::unique_ptr<TWinTab> WinTab;
   QMenu* PolyMenu = nullptr;
   QMenu* CommandMenu = nullptr;
   QMenu* SelectMenu = nullptr;
@@ -87,6 +94,35 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void FormMouseWheel(int delta);
   void PromptAtTopClick();
   void IdleTimer();
+
+  // --- Drawing area and status bar ---------------------------------------------------
+  // Paints the current drawing onto the drawing area's image.
+  void DrawFramePaint();
+  // Owner-drawn items of the colour, fill, line and layer boxes; the configuration
+  // form paints its own boxes with them.
+  void ColorComboDrawItem(QComboBox* combo, QPainter& canvas, int index, QStyle::State state,
+                          const QRect& rect);
+  void FillComboDrawItem(QComboBox* combo, QPainter& canvas, int index, QStyle::State state,
+                         const QRect& rect);
+  void LineComboDrawItem(QComboBox* combo, QPainter& canvas, int index, QStyle::State state,
+                         const QRect& rect);
+  void LayerComboDrawItem(QComboBox* combo, QPainter& canvas, int index, QStyle::State state,
+                          const QRect& rect);
+  // The boxes' changes: `sender` is the box whose item index counts (the status
+  // bar's own when null), so that the configuration form can pass its boxes.
+  void ModeComboChange(QComboBox* sender = nullptr);
+  void DigitComboChange(QComboBox* sender = nullptr);
+  void ColorPanelClick();
+  void FillComboChange(QComboBox* sender = nullptr);
+  void LineComboChange(QComboBox* sender = nullptr);
+  void WidthComboChange(QComboBox* sender = nullptr);
+  void LayerComboChange(QComboBox* sender = nullptr);
+  void SnapComboChange(QComboBox* sender = nullptr);
+  void FontComboChange(QComboBox* sender = nullptr);
+  void MouseEditClick();
+  void YardTextClick();
+  void CommandEditChange();
+  void CommandEditMouseMove();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

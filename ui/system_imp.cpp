@@ -22,6 +22,7 @@
 
 #include "foundation/settings_store.h"
 #include "foundation/text_helpers.h"
+#include "core/win_tab.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
 #include "model/pattern_type.h"
@@ -30,7 +31,10 @@
 #include "ui/icon_imp.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
-#include "ui/view_only_graphics.h"
+#include "ui/graphics_imp.h"
+#include "ui/inspector_panel.h"
+#include "ui/owner_draw_combo.h"
+#include "ui/translated_format.h"
 #include "ui/window_language.h"
 
 namespace {
@@ -82,6 +86,10 @@ QAction* HotKeyItemByCaption(QMenu* menu, const AnsiString& caption) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator() && FromQt(action->text()) == caption) return action;
   return nullptr;
+}
+
+bool SameRgb(const DrawColor& a, const DrawColor& b) {
+  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
 }
 
 void SetCheck(const char* item, bool on) {
@@ -182,7 +190,7 @@ void SystemImp::CloseMainWindow() {
 }
 
 void SystemImp::InvalidateDrawing() {
-  if (Form1) Form1->DrawFrame->update();
+  if (Form1) Form1->DrawFrame->Invalidate();
 }
 
 // === View of the screen renderer ==========================================================
@@ -402,30 +410,49 @@ void SystemImp::SaveWindowLayout() {}
 
 void SystemImp::SelectFontByName(const AnsiString& name) {
   if (!Form1) return;
-  const int index = Form1->FontCombo->findText(ToQt(name));
-  if (index >= 0) Form1->FontCombo->setCurrentIndex(index);
+  QComboBox* combo = Form1->FontCombo;
+  for (int i = 0; i < combo->count(); ++i) {
+    if (FromQt(combo->itemText(i)) != name) continue;
+    combo->setCurrentIndex(i);
+    Form1->FontComboChange(combo);
+  }
 }
 
 void SystemImp::RefreshToolbar(bool clear) {
   if (!Form1) return;
+  // An emptied box repaints its owner-drawn item when it is selected again.
   if (clear)
-    for (QComboBox* combo : {Form1->FillCombo, Form1->LineCombo, Form1->LayerCombo})
+    for (QComboBox* combo : {static_cast<QComboBox*>(Form1->FillCombo),
+                             static_cast<QComboBox*>(Form1->LineCombo),
+                             static_cast<QComboBox*>(Form1->LayerCombo)})
       combo->setCurrentIndex(-1);
   Form1->SnapCombo->setCurrentIndex(Snap ? Snap->Id() - 1 : 0);
-  Form1->ModeCombo->setCurrentIndex(MarkerMode ? 1 : 0);
-  Form1->DigitCombo->setCurrentIndex(0);
   if (DrawingData* drawing = CurrentDrawing()) {
     Form1->WidthCombo->setCurrentIndex(drawing->LineWidth - 1);
+    DrawColor color = drawing->Color;
+    if (color.UseLayer) {
+      color = drawing->Layer(drawing->CurrentLayer).color;
+      const AbstractGraphics* screen = GetScreenGraphics();
+      const bool blackOrWhite =
+          SameRgb(color, ColorFromName("WHITE")) || SameRgb(color, ColorFromName("BLACK"));
+      if (blackOrWhite && screen) color = screen->ForegroundColor();
+    }
+    QPalette palette = Form1->ColorPanel->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    Form1->ColorPanel->setPalette(palette);
     Form1->FillCombo->setCurrentIndex(PatternIndexFromName(drawing->FillPattern));
     Form1->LineCombo->setCurrentIndex(drawing->LineStyle);
     Form1->LayerCombo->setCurrentIndex(drawing->CurrentLayer);
   }
+  Form1->ModeCombo->setCurrentIndex(MarkerMode ? 1 : 0);
+  Form1->DigitCombo->setCurrentIndex(Form1->WinTab && Form1->WinTab->RelativeMode() ? 1 : 0);
   QLabel* label = Form1->CommandEdit;
   QPalette palette = label->palette();
   QFont font = label->font();
   font.setBold(true);
   if (CurrentCommand()) {
-    palette.setColor(QPalette::WindowText, Qt::darkGreen);
+    palette.setColor(QPalette::WindowText, Qt::green);
     font.setItalic(false);
     label->setText(ToQt(CommandText));
   } else {
@@ -434,22 +461,32 @@ void SystemImp::RefreshToolbar(bool clear) {
     TFunction* repeat = LastCommandName.empty() ? nullptr : FindCommand(LastCommandName);
     label->setText(repeat ? ToQt(repeat->NameLang.empty() ? repeat->Name : repeat->NameLang) : "");
   }
+  font.setUnderline(false);
+  font.setStrikeOut(false);
   label->setPalette(palette);
   label->setFont(font);
 }
 
-void SystemImp::ShowObjectInfo(ObjectClass*, PointClass*) {}
+void SystemImp::ShowObjectInfo(ObjectClass* object, PointClass* point) {
+  if (Form1) ShowInspectorInfo(*Form1, object, point);
+}
 
 void SystemImp::SetCoordinateText(const AnsiString& text) {
   if (Form1) Form1->MouseText->setText(ToQt(text));
 }
 
 void SystemImp::CheckGridMenu(bool on) { SetCheck("ToggleGrid", on); }
-void SystemImp::CheckMarkerAreaMenu(bool on) { SetCheck("ToggleMarkerArea", on); }
+void SystemImp::CheckMarkerAreaMenu(bool on) {
+  const QAction* item = Form1 ? Form1->MenuItem("ToggleMarkerArea") : nullptr;
+  if (item && item->isChecked() != on) SetCheck("ToggleMarkerArea", on);
+}
 void SystemImp::CheckOffsetLinesMenu(bool) {}
 void SystemImp::CheckPointNamesMenu(bool on) { SetCheck("ShowPointName", on); }
 void SystemImp::CheckPlaidPointsMenu(bool on) { SetCheck("TogglePlaidPoint", on); }
-void SystemImp::CheckPageGridMenu(bool on) { SetCheck("TogglePrintArea", on); }
+void SystemImp::CheckPageGridMenu(bool on) {
+  const QAction* item = Form1 ? Form1->MenuItem("TogglePrintArea") : nullptr;
+  if (item && item->isChecked() != on) SetCheck("TogglePrintArea", on);
+}
 void SystemImp::CheckShowVertexMenu(bool on) { SetCheck("ShowVertex", on); }
 void SystemImp::CheckYardageGridMenu(bool on) { SetCheck("ToggleYardage", on); }
 
@@ -459,7 +496,21 @@ void SystemImp::UpdateArrowMenuChecks() {
   SetCheck("ToggleArrowValue", ArrowDisplay & 4);
 }
 
-void SystemImp::ShowYardage() {}
+void SystemImp::ShowYardage() {
+  if (!Form1) return;
+  DrawingData* drawing = CurrentDrawing();
+  double value = 0.0;
+  if (drawing && drawing->ObjectCount() > 0) {
+    double right = 0, top = 0, left = 0, bottom = 0;
+    int units = 0;
+    drawing->MarkerBounds(right, top, left, bottom, units);
+    const double height = ToDisplayUnits(top - bottom, false);
+    value = units * (height * (IsMetric() ? 0.01 : 0.027777777777777776));
+  }
+  const AnsiString text =
+      IsMetric() ? FormatTranslated("%3.2f meters", value) : FormatTranslated("%3.2f yards", value);
+  Form1->YardText->setText(ToQt(text));
+}
 
 void SystemImp::ShowIdPanel(bool show) {
   if (!Form1) return;
@@ -475,7 +526,14 @@ void SystemImp::ToggleIdPanel() {
 void SystemImp::SetBackgroundWhite(bool white) {
   if (!Form1) return;
   Form1->DrawFrame->Background = white ? Qt::white : Qt::black;
-  Form1->DrawFrame->update();
+  const DrawColor gone = ColorFromName(white ? "WHITE" : "BLACK");
+  const DrawColor shown = ColorFromName(white ? "BLACK" : "WHITE");
+  if (DrawingData* drawing = CurrentDrawing()) {
+    if (!drawing->Color.UseLayer && SameRgb(drawing->Color, gone)) drawing->Color = shown;
+    for (int n = 0; n < kLayerCount; ++n)
+      if (SameRgb(drawing->Layer(n).color, gone)) drawing->Layer(n).color = shown;
+  }
+  Form1->DrawFrame->Invalidate();
   RefreshToolbar(true);
 }
 
@@ -508,6 +566,52 @@ void SystemImp::LoadLanguageFile() {
   ReadLanguageFileAt(LanguageFilePath(), targets);
 }
 
+// === Digitizer ===============================================================================
+
+namespace {
+
+TWinTab* Tablet() { return Form1 ? Form1->WinTab.get() : nullptr; }
+
+}  // namespace
+
+bool SystemImp::DigitizerPresent() { return Tablet() && Tablet()->Present(); }
+bool SystemImp::DigitizerRelative() { return Tablet() && Tablet()->RelativeMode(); }
+double SystemImp::DigitizerAbsX() { return Tablet() ? Tablet()->GetDigitAbsX() : 0.0; }
+double SystemImp::DigitizerAbsY() { return Tablet() ? Tablet()->GetDigitAbsY() : 0.0; }
+
+double SystemImp::DigitizerRotation() {
+  return Tablet() ? Tablet()->Rotation() : digitizerRotation_;
+}
+void SystemImp::SetDigitizerRotation(double degrees) {
+  digitizerRotation_ = degrees;
+  if (Tablet()) Tablet()->SetRotation(degrees);
+}
+double SystemImp::DigitizerOriginX() { return Tablet() ? Tablet()->OriginX : digitizerOriginX_; }
+void SystemImp::SetDigitizerOriginX(double x) {
+  digitizerOriginX_ = x;
+  if (Tablet()) Tablet()->OriginX = x;
+}
+double SystemImp::DigitizerOriginY() { return Tablet() ? Tablet()->OriginY : digitizerOriginY_; }
+void SystemImp::SetDigitizerOriginY(double y) {
+  digitizerOriginY_ = y;
+  if (Tablet()) Tablet()->OriginY = y;
+}
+
+void SystemImp::ToggleDigitizerMode() {
+  TWinTab* tablet = Tablet();
+  if (!tablet || !tablet->Present()) return;
+  if (!(tablet->RelativeMode() && !TabletCursorShown)) {
+    if (AbstractGraphics* screen = GetScreenGraphics()) {
+      screen->PenColor = screen->ForegroundColor();
+      screen->DrawPlusMark(TabletX, TabletY, 5, 0);
+    }
+    TabletCursorShown = !tablet->RelativeMode();
+  }
+  tablet->SetMode(!tablet->RelativeMode());
+  Form1->DigitCombo->setCurrentIndex(tablet->RelativeMode() ? 1 : 0);
+  RefreshToolbar(false);
+}
+
 // === Main-window set-up =====================================================================
 
 void SystemImp::InitMainWindow() {
@@ -515,10 +619,14 @@ void SystemImp::InitMainWindow() {
   Form1->setWindowTitle("Vestrel");
   Form1->CommandEdit->clear();
   Form1->setFocus();
-  // No tablet: the digitizer box has nothing to offer.
-  if (QWidget* digitPanel = Form1->findChild<QWidget*>("DigitPanel")) {
-    digitPanel->hide();
-    digitPanel->setEnabled(false);
+  Form1->StatusPanel->setFixedHeight(Form1->FillCombo->sizeHint().height());
+  // Numbers are read and written with '.' whatever the locale: the readers and
+  // writers of this program never consult it.
+  if (!DigitizerPresent()) {
+    if (QWidget* digitPanel = Form1->findChild<QWidget*>("DigitPanel")) {
+      digitPanel->hide();
+      digitPanel->setEnabled(false);
+    }
   }
 }
 
@@ -527,7 +635,10 @@ void SystemImp::SetUpMainWindow() {
   for (QComboBox* combo : {Form1->SnapCombo, Form1->ModeCombo})
     for (int i = 0; i < combo->count(); ++i)
       combo->setItemText(i, ToQt(Translate(FromQt(combo->itemText(i)))));
-  SetScreenGraphics(std::make_unique<ViewOnlyGraphics>(Form1->DrawFrame));
+  auto screen = std::make_unique<GraphicsImp>(&Form1->DrawFrame->Canvas());
+  screen->DeviceHeight = Form1->DrawFrame->height();
+  SetScreenGraphics(std::move(screen));
+  if (Form1->WinTab) Form1->WinTab->OpenDigitizer();
   if (Units == -1) {
     AskUnits();
     const int chosen = Units;
@@ -538,6 +649,11 @@ void SystemImp::SetUpMainWindow() {
   Form1->LayerCombo->clear();
   if (DrawingData* drawing = CurrentDrawing())
     for (int n = 0; n < kLayerCount; ++n) Form1->LayerCombo->addItem(ToQt(drawing->Layer(n).name));
+  if (GetScreenGraphics()->BackgroundWhite) Form1->DrawFrame->Background = Qt::white;
 }
 
-void SystemImp::ReleaseMainWindow() { SetScreenGraphics(nullptr); }
+void SystemImp::ReleaseMainWindow() {
+  SetScreenGraphics(nullptr);
+  BackgroundBitmap.reset();
+  BackgroundBitmapName.clear();
+}

@@ -91,18 +91,20 @@ class SystemImp : public SystemAbstract {
   void WriteNumberSetting(const AnsiString& key, double value) override;
   double ReadNumberSetting(const AnsiString& key, double defaultValue, bool toInches) override;
   void FlushSettings() override;
-  bool DigitizerPresent() override { return false; }
-  bool DigitizerRelative() override { return false; }
-  double DigitizerAbsX() override { return 0.0; }
-  double DigitizerAbsY() override { return 0.0; }
-  double DigitizerRotation() override { return digitizerRotation_; }
-  void SetDigitizerRotation(double degrees) override { digitizerRotation_ = degrees; }
-  double DigitizerOriginX() override { return digitizerOriginX_; }
-  void SetDigitizerOriginX(double x) override { digitizerOriginX_ = x; }
-  double DigitizerOriginY() override { return digitizerOriginY_; }
-  void SetDigitizerOriginY(double y) override { digitizerOriginY_ = y; }
+  // The main window's tablet component answers; without the window, no tablet and
+  // the calibration is kept here.
+  bool DigitizerPresent() override;
+  bool DigitizerRelative() override;
+  double DigitizerAbsX() override;
+  double DigitizerAbsY() override;
+  double DigitizerRotation() override;
+  void SetDigitizerRotation(double degrees) override;
+  double DigitizerOriginX() override;
+  void SetDigitizerOriginX(double x) override;
+  double DigitizerOriginY() override;
+  void SetDigitizerOriginY(double y) override;
   // Without a tablet, nothing.
-  void ToggleDigitizerMode() override {}
+  void ToggleDigitizerMode() override;
   void LoadLanguageFile() override;
   void InitMainWindow() override;
   void SetUpMainWindow() override;

@@ -7,6 +7,7 @@
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
 #include "foundation/settings_store.h"
+#include "model/undo_store.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
@@ -41,6 +42,8 @@ UiSession::~UiSession() {
   CommandLine.clear();
   MouseEventsStopped = false;
   ReleaseProgramSettings();
+  // The next session starts on a new drawing.
+  UndoStore.Reset();
 }
 
 }  // namespace testsupport
