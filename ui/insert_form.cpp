@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -20,7 +21,8 @@
 #include "model/tolerance.h"
 #include "ui/components.h"
 #include "ui/qt_text.h"
-#include "ui/view_only_graphics.h"
+#include "ui/canvas.h"
+#include "ui/graphics_imp.h"
 
 namespace {
 
@@ -39,7 +41,11 @@ SymbolClass* FindSymbol(DrawingData* drawing, const AnsiString& name) {
 }  // namespace
 
 std::function<std::unique_ptr<AbstractGraphics>(QWidget*)> TInsertForm::MakePreviewGraphics =
-    [](QWidget* paintBox) -> std::unique_ptr<AbstractGraphics> { return std::make_unique<ViewOnlyGraphics>(paintBox); };
+    [](QWidget* paintBox) -> std::unique_ptr<AbstractGraphics> {
+  auto preview = std::make_unique<GraphicsImp>();
+  preview->DeviceHeight = paintBox->height();
+  return preview;
+};
 
 TInsertForm::TInsertForm(QWidget* owner, InsertDataType* data)
     : QDialog(owner), TBaseForm(this, "InsertForm"), Data(data) {
@@ -203,10 +209,18 @@ void TInsertForm::FitPreview() {
 }
 
 void TInsertForm::PaintBoxPaint() {
-  QPainter(PaintBox1).fillRect(PaintBox1->rect(), Qt::white);
-  if (!Preview) return;
-  Preview->SetBackgroundWhite(true);
-  for (ObjectClass* object : collected_) Preview->DrawObjectXor(object);
+  // The preview is drawn on an image of the box's size and then shown.
+  QImage image(PaintBox1->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (auto* renderer = dynamic_cast<GraphicsImp*>(Preview.get())) {
+    TCanvas canvas(&image);
+    renderer->Canvas = &canvas;
+    renderer->DeviceHeight = PaintBox1->height();
+    renderer->SetBackgroundWhite(true);
+    for (ObjectClass* object : collected_) renderer->DrawObjectXor(object);
+    renderer->Canvas = nullptr;
+  }
+  QPainter(PaintBox1).drawImage(0, 0, image);
 }
 
 bool TInsertForm::eventFilter(QObject* watched, QEvent* event) {
