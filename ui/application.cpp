@@ -7,6 +7,7 @@
 #include "commands/palettes.h"
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
+#include "core/poly_options.h"
 #include "core/run_yaml.h"
 #include "core/save_writers.h"
 #include "core/select_interface.h"
@@ -99,6 +100,7 @@ void CreateServices() {
   TextMetrics = new FontSizeClass;
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
+  PolyOptions = new FuncPolyData;
   FillPalettes();
 }
 
@@ -115,6 +117,8 @@ void DeleteServices() {
   DrawingNotifier = nullptr;
   delete SelectionService;
   SelectionService = nullptr;
+  delete PolyOptions;
+  PolyOptions = nullptr;
 }
 
 int RunVestrel(int argc, char* argv[]) {

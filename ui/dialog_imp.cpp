@@ -7,10 +7,12 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "core/dialog_replay.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "ui/start_form.h"
 #include "ui/qt_text.h"
 #include "ui/translate.h"
 
@@ -113,7 +115,7 @@ void DialogImp::ShowAbout(const AnsiString&, const AnsiString&) {
 }
 
 bool DialogImp::ShowConfigure(bool) { return true; }
-void DialogImp::ShowTips() {}
+void DialogImp::ShowTips() { ShowDailyTips(); }
 void DialogImp::ShowPrint(int, double, double, double, double) {}
 void DialogImp::ShowPrinterSetup() {}
 void DialogImp::RunCalculator() {}
@@ -136,4 +138,4 @@ void DialogImp::EditGradingArrow(bool& cancelled, PointClass*) { cancelled = tru
 void DialogImp::OrderBegin(const AnsiString&) {}
 void DialogImp::OrderAdd(const AnsiString&) {}
 bool DialogImp::OrderRun(std::vector<AnsiString>&) { return false; }
-void DialogImp::PolyMenuOption(const AnsiString&) {}
+void DialogImp::PolyMenuOption(const AnsiString& word) { dialog_replay::PolyMenuOption(word); }

@@ -9,6 +9,8 @@
 // "Command Line At Top"); between them the icon pane at the left, the drawing
 // area and the inspector panel at the right; splitters between them all.
 #include <QMainWindow>
+#include <QPointer>
+#include <QToolButton>
 #include <map>
 
 #include "core/t_function.h"
@@ -26,7 +28,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
-class QToolButton;
+class TFileHistory;
 struct ToolButtonDesign;
 
 class TForm1 : public QMainWindow, public TBaseForm {
@@ -65,11 +67,18 @@ class TForm1 : public QMainWindow, public TBaseForm {
   TFunction PromptList{"PromptList"};
   // The command that was current when a macro started a program command.
   TFunction* CommandBeforeRun = nullptr;
+  // The recent files of the File menu, from the core's main-window set-up to its
+  // release; null outside it.
+  TFileHistory* FileHistory = nullptr;
 
   // The menu item of that component name, or null.
   QAction* MenuItem(const AnsiString& name) const;
   // The tool button of that component name, or null.
   QToolButton* ToolButton(const AnsiString& name) const;
+  // Adds a tool button made at run time (a user button) under its name.
+  void AddToolButton(QToolButton* button);
+  // Gives the icon pane that width in pixels.
+  void SetIconPaneWidth(int width);
 
   // --- Handlers -----------------------------------------------------------------------
   // A menu item's click: runs the command named by the item.
@@ -115,7 +124,7 @@ class TForm1 : public QMainWindow, public TBaseForm {
 
   QSplitter* promptSplit_ = nullptr;
   QSplitter* paneSplit_ = nullptr;
-  std::map<AnsiString, QToolButton*> buttons_;
+  std::map<AnsiString, QPointer<QToolButton>> buttons_;
   bool shown_ = false;
   bool closed_ = false;
 };
