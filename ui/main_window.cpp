@@ -345,7 +345,8 @@ void TForm1::BuildMenus() {
         connect(menu, &QMenu::aboutToShow, this, [this, name] { StartFunction(name); });
       continue;
     }
-    auto* action = new QAction(caption, open.back());
+    // A separator's "-" is its design, not a text to show.
+    auto* action = new QAction(item.Kind == MenuKind::Separator ? QString() : caption, open.back());
     action->setObjectName(item.Name);
     if (item.Kind == MenuKind::Separator) action->setSeparator(true);
     if (item.ShortCut) action->setShortcut(QKeySequence(item.ShortCut));

@@ -20,8 +20,8 @@ QPixmap PlainGlyph(const AnsiString& label, int edge) {
   painter.drawRoundedRect(QRectF(0.5, 0.5, edge - 1, edge - 1), 3, 3);
   QFont font("DejaVu Sans");
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(label.size() <= 2 ? 11 : 8);
-  font.setBold(true);
+  font.setPixelSize(label.size() <= 2 ? 11 : label.size() == 3 ? 9 : 8);
+  font.setBold(label.size() < 4);  // four letters fill the face already
   painter.setFont(font);
   painter.setPen(QColor(16, 16, 64));
   painter.drawText(QRect(0, 0, edge, edge), Qt::AlignCenter, ToQt(label));

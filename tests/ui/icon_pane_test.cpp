@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/command_palette.h"
 #include "core/system_abstract.h"
+#include "foundation/text_helpers.h"
 #include "foundation/settings_store.h"
 #include "tests/support/fake_icon.h"
 #include "tests/support/test_env.h"
@@ -159,6 +161,13 @@ TEST(ToolButtons, IconHideAndShowSetTheButtonsFlag) {
 TEST(ToolButtons, TheMainWindowWithItsMenusIsPhotographed) {
   testsupport::UiSession session;
   TForm1& form = session.Form();
+  // Every button's command, so that the page shows what a full program shows.
+  for (QToolButton* widget : form.IconPane->findChildren<QToolButton*>()) {
+    const VesButton* button = AsVesButton(widget);
+    const AnsiString name = UpperCaseText(button->Command);
+    if (!name.empty() && !SystemObject->FindCommand(name)) BasicFunctions.Add({.name = name});
+  }
+  SystemObject->SetUpCommands();
   SystemObject->SetIconPage(7);
   QTest::qWait(50);
   const QImage window = form.grab().toImage();
