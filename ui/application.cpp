@@ -10,6 +10,7 @@
 #include "core/poly_options.h"
 #include "core/run_yaml.h"
 #include "core/save_writers.h"
+#include "core/text_dump.h"
 #include "core/select_interface.h"
 #include "core/system_abstract.h"
 #include "model/drawing_interface.h"
@@ -22,6 +23,7 @@
 #include "ui/dialog_imp.h"
 #include "ui/select_imp.h"
 #include "ui/system_imp.h"
+#include "ui/text_dump.h"
 #include "ui/vr_drawing.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -101,6 +103,7 @@ void CreateServices() {
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
   PolyOptions = new FuncPolyData;
+  TextDumpHook = [] { WriteTextDumpFile(); };
   FillPalettes();
 }
 
@@ -119,6 +122,7 @@ void DeleteServices() {
   SelectionService = nullptr;
   delete PolyOptions;
   PolyOptions = nullptr;
+  TextDumpHook = nullptr;
 }
 
 int RunVestrel(int argc, char* argv[]) {

@@ -32,6 +32,7 @@
 #include "ui/recent_files.h"
 #include "ui/qt_text.h"
 #include "ui/view_only_graphics.h"
+#include "ui/window_language.h"
 
 namespace {
 
@@ -304,7 +305,10 @@ void SystemImp::FlushSettings() {
   if (ProgramSettings) ProgramSettings->Save();
 }
 
-void SystemImp::LoadLanguageFile() {}
+void SystemImp::LoadLanguageFile() {
+  WindowLanguageTargets targets(Form1);
+  ReadLanguageFileAt(LanguageFilePath(), targets);
+}
 
 // === Main-window set-up =====================================================================
 
