@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
@@ -19,6 +20,7 @@
 #include "ui/components.h"
 #include "ui/icon_imp.h"
 #include "ui/main_window.h"
+#include "ui/system_imp.h"
 #include "ui/ves_button_widget.h"
 
 namespace {
@@ -145,6 +147,31 @@ TEST(ToolButtons, UserButtonsAreStoredWithConsecutiveNumbersAndStaleOnesRemoved)
   EXPECT_EQ(read("Buttons_ButtonLineButtonImage"), "0");
   EXPECT_EQ(read("Buttons_ButtonHelpButtonCommand"), "Empty");
   EXPECT_EQ(read("Buttons_ButtonNewButtonSortOrder"), "2");
+}
+
+TEST(StatusPanels, VisibilityAndWidthAreStoredAndRestoredWithTheSplitterOfTheirStem) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  auto* color = form.findChild<Panel*>("ColorPanel");
+  ASSERT_NE(color, nullptr);
+  auto* split = new QSplitter(&form);
+  split->setObjectName("ColorSplit");
+  Store("Panel_ColorPanelVis", "0");
+  Store("Panel_ColorPanelWidth", "77");
+  static_cast<SystemImp*>(SystemObject)->RestoreStatusPanels();
+  EXPECT_TRUE(color->isHidden());
+  EXPECT_TRUE(split->isHidden());
+  EXPECT_EQ(color->PanelWidth(), 77);
+
+  Store("Panel_ColorPanelVis", "-1");  // nothing stored: visibility stays
+  color->setVisible(true);
+  static_cast<SystemImp*>(SystemObject)->RestoreStatusPanels();
+  EXPECT_FALSE(color->isHidden());
+  SystemObject->SaveWindowLayout();
+  EXPECT_EQ(ProgramSettings->ReadString("Panel_ColorPanelVis", ""), "1");
+  EXPECT_EQ(ProgramSettings->ReadString("Panel_ColorPanelWidth", ""),
+            std::to_string(color->PanelWidth()));
+  EXPECT_EQ(ProgramSettings->ReadString("Panel_CommandPanelVis", ""), "");
 }
 
 TEST(ToolButtons, IconHideAndShowSetTheButtonsFlag) {
