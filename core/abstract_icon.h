@@ -12,6 +12,8 @@ class AbstractIcon {
   virtual ~AbstractIcon() = default;
   // Clears the button's Hide flag.
   virtual void Show() = 0;
+  // Sets it.
+  virtual void Hide() = 0;
   virtual bool IsHidden() = 0;
   // Hidden or disabled icons are made invisible by the page layout.
   virtual bool IsEnabled() = 0;

@@ -8,6 +8,7 @@
 #include "commands/palettes.h"
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
+#include "core/poly_options.h"
 #include "core/run_yaml.h"
 #include "core/save_writers.h"
 #include "core/text_dump.h"
@@ -102,6 +103,7 @@ void CreateServices() {
   TextMetrics = new FontSizeImp;
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
+  PolyOptions = new FuncPolyData;
   TextDumpHook = [] { WriteTextDumpFile(); };
   FillPalettes();
 }
@@ -119,6 +121,8 @@ void DeleteServices() {
   DrawingNotifier = nullptr;
   delete SelectionService;
   SelectionService = nullptr;
+  delete PolyOptions;
+  PolyOptions = nullptr;
   TextDumpHook = nullptr;
 }
 

@@ -38,6 +38,7 @@
 #include "ui/main_window.h"
 #include "ui/measurement_forms.h"
 #include "ui/modal_result.h"
+#include "ui/start_form.h"
 #include "ui/qt_text.h"
 #include "ui/seam_allowance_form.h"
 #include "ui/translate.h"
@@ -258,7 +259,7 @@ void DialogImp::ShowAbout(const AnsiString&, const AnsiString&) {
 }
 
 bool DialogImp::ShowConfigure(bool) { return true; }
-void DialogImp::ShowTips() {}
+void DialogImp::ShowTips() { ShowDailyTips(); }
 void DialogImp::ShowPrint(int, double, double, double, double) {}
 void DialogImp::ShowPrinterSetup() {}
 

@@ -4,14 +4,15 @@
 // button. The button's hide flag lives on the button, so all its icons agree.
 #include "core/abstract_icon.h"
 
-class QToolButton;
+class VesButton;
 
 class IconImp : public AbstractIcon {
  public:
-  explicit IconImp(QToolButton* button) : button_(button) {}
+  explicit IconImp(VesButton* button) : Button(button) {}
 
-  // Clears the hide flag.
+  // Clear, respectively set, the button's hide flag.
   void Show() override;
+  void Hide() override;
   bool IsHidden() override;
   bool IsEnabled() override;
   void SetVisible(bool visible) override;
@@ -23,8 +24,13 @@ class IconImp : public AbstractIcon {
   int SortOrder() override;
   AnsiString CommandName() override;
 
-  QToolButton* Button() const { return button_; }
-
- private:
-  QToolButton* button_;
+  VesButton* const Button;  // not owned
 };
+
+// Shows the page's icons that are enabled and not hidden, the others invisible,
+// and places the shown ones in rows across a pane of that width, by ascending
+// sort order (among equal sort orders the icon later in the page comes first).
+// A row ends before the icon that would pass the pane's right edge; the next row
+// starts below the tallest icon of the row. An icon wider than the pane gets a row
+// of its own. Icons of other pages are not touched.
+void LayoutIcons(const IconListType& page, int paneWidth);

@@ -23,6 +23,7 @@
 #include "ui/main_menu_design.h"
 #include "ui/qt_text.h"
 #include "ui/tool_button_design.h"
+#include "ui/ves_button_widget.h"
 
 TForm1* Form1 = nullptr;
 
@@ -35,6 +36,8 @@ constexpr int kIconPaneMinWidth = 26;
 // Until the buttons have pictures they show their names.
 constexpr int kToolButtonWidth = 92;
 constexpr int kToolButtonHeight = 26;
+constexpr int kInspectorWidth = 140;
+constexpr int kInspectorMinWidth = 100;
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -171,21 +174,16 @@ void TForm1::BuildIconPane() {
     label->hide();  // the page layout places the labels it uses
   }
   for (const ToolButtonDesign& design : ToolButtonDesigns()) {
-    auto* button = new QToolButton(IconPane);
-    button->setObjectName(design.Name);
-    AnsiString text = design.Name;
-    if (text.size() > 6 && text.compare(text.size() - 6, 6, "Button") == 0)
-      text.resize(text.size() - 6);
-    button->setText(ToQt(text));
-    button->setToolTip(ToQt(text));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setProperty("command", design.Command);
-    button->setProperty("accelKey", static_cast<int>(design.AccelKey));
-    button->setProperty("pages", design.Pages);
-    button->setProperty("sortOrder", design.SortOrder);
-    button->setProperty("defaultHide", design.DefaultHide);
-    button->setProperty("hide", design.DefaultHide);
-    button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
+    auto* button = new VesButton(IconPane, design.Name, GlyphLabel(design.Name));
+    button->Command = design.Command;
+    button->AccelKey = design.AccelKey;
+    button->List = IconListSet::FromBits(design.Pages);
+    button->DefaultSortOrder = design.SortOrder;
+    button->SortOrder = design.SortOrder;
+    button->DefaultHide = design.DefaultHide;
+    button->Hide = design.DefaultHide;
+    // A button that runs a command takes its hint from the command at start-up.
+    if (design.Action != ButtonAction::Runs) button->setToolTip(ToQt(GlyphLabel(design.Name)));
     button->hide();  // shown by the icon page that holds it
     buttons_[design.Name] = button;
     switch (design.Action) {
@@ -230,7 +228,8 @@ void TForm1::BuildMenus() {
         connect(menu, &QMenu::aboutToShow, this, [this, name] { StartFunction(name); });
       continue;
     }
-    auto* action = new QAction(caption, open.back());
+    // A separator's "-" is its design, not a text to show.
+    auto* action = new QAction(item.Kind == MenuKind::Separator ? QString() : caption, open.back());
     action->setObjectName(item.Name);
     if (item.Kind == MenuKind::Separator) action->setSeparator(true);
     if (item.ShortCut) action->setShortcut(QKeySequence(item.ShortCut));
@@ -299,6 +298,21 @@ QAction* TForm1::MenuItem(const AnsiString& name) const {
 QToolButton* TForm1::ToolButton(const AnsiString& name) const {
   auto it = buttons_.find(name);
   return it == buttons_.end() ? nullptr : it->second;
+}
+
+void TForm1::AddToolButton(QToolButton* button) {
+  buttons_[FromQt(button->objectName())] = button;
+  connect(button, &QToolButton::clicked, this, [this, button] { StartButton(button); });
+}
+
+void TForm1::SetIconPaneWidth(int width) {
+  IconPane->SetPanelWidth(width);
+  QList<int> sizes = paneSplit_->sizes();
+  if (sizes.size() == 3) {
+    sizes[1] += sizes[0] - width;
+    sizes[0] = width;
+    paneSplit_->setSizes(sizes);
+  }
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,8 @@
 // area and the inspector panel at the right; splitters between them all.
 #include <QMainWindow>
 #include <QStyle>
+#include <QPointer>
+#include <QToolButton>
 #include <map>
 #include <memory>
 
@@ -30,7 +32,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
-class QToolButton;
+class TFileHistory;
 struct ToolButtonDesign;
 
 class TForm1 : public QMainWindow, public TBaseForm {
@@ -72,11 +74,18 @@ class TForm1 : public QMainWindow, public TBaseForm {
   TFunction PromptList{"PromptList"};
   // The command that was current when a macro started a program command.
   TFunction* CommandBeforeRun = nullptr;
+  // The recent files of the File menu, from the core's main-window set-up to its
+  // release; null outside it.
+  TFileHistory* FileHistory = nullptr;
 
   // The menu item of that component name, or null.
   QAction* MenuItem(const AnsiString& name) const;
   // The tool button of that component name, or null.
   QToolButton* ToolButton(const AnsiString& name) const;
+  // Adds a tool button made at run time (a user button) under its name.
+  void AddToolButton(QToolButton* button);
+  // Gives the icon pane that width in pixels.
+  void SetIconPaneWidth(int width);
 
   // --- Handlers -----------------------------------------------------------------------
   // A menu item's click: runs the command named by the item.
@@ -151,7 +160,7 @@ class TForm1 : public QMainWindow, public TBaseForm {
 
   QSplitter* promptSplit_ = nullptr;
   QSplitter* paneSplit_ = nullptr;
-  std::map<AnsiString, QToolButton*> buttons_;
+  std::map<AnsiString, QPointer<QToolButton>> buttons_;
   bool shown_ = false;
   bool closed_ = false;
 };

@@ -24,8 +24,10 @@
 
 #include "core/run_yaml.h"
 #include "ui/qt_text.h"
+#include "ui/start_form.h"
 #include "ui/start_options.h"
 #include "ui/tool_button_design.h"
+#include "ui/ves_button_widget.h"
 
 int StartupStage = 0;
 
@@ -52,8 +54,9 @@ void TForm1::StartFunction(const AnsiString& itemName) {
 }
 
 void TForm1::StartButton(QToolButton* button) {
-  if (!SystemObject || !button) return;
-  const AnsiString macro = FromQt(button->property("macro").toString());
+  const VesButton* ves = AsVesButton(button);
+  if (!SystemObject || !ves) return;
+  const AnsiString macro = ves->Macro;
   if (!macro.empty()) {
     System().TypedLine = "Macro";
     System().MacroFileName = macro;
@@ -61,7 +64,7 @@ void TForm1::StartButton(QToolButton* button) {
     System().TypedLine = "";
     return;
   }
-  RunNamed(FromQt(button->property("command").toString()));
+  RunNamed(ves->Command);
 }
 
 void TForm1::AccelClick(char key) { FormKeyPress(key); }
@@ -281,9 +284,9 @@ void TForm1::ActOnCommandLine() {
 void TForm1::ActOnStartChoices() {
   SystemAbstract& s = System();
   if (StartFormShown(s.ShowStartForm, s.StartFormOption)) {
-    // The start form offers the choice; until it exists the program starts on a
-    // blank drawing and keeps the stored choice as it is.
-    return;
+    // Closing the form stores the choice in the system object.
+    TStartForm form;
+    form.exec();
   }
   if (s.TipOfTheDay && DialogService) DialogService->ShowTips();
   switch (static_cast<StartupOption>(s.StartFormOption)) {

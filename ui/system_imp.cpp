@@ -30,6 +30,7 @@
 #include "ui/draw_area.h"
 #include "ui/icon_imp.h"
 #include "ui/main_window.h"
+#include "ui/recent_files.h"
 #include "ui/qt_text.h"
 #include "ui/graphics_imp.h"
 #include "ui/inspector_panel.h"
@@ -68,24 +69,6 @@ void DeleteLastLine(QPlainTextEdit* pane) {
 void AppendLine(QPlainTextEdit* pane, const AnsiString& line) {
   pane->appendPlainText(ToQt(line));
   ScrollToEnd(pane);
-}
-
-std::vector<QAction*> CommandMenuItems() {
-  std::vector<QAction*> items;
-  if (!Form1) return items;
-  for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>()) {
-    if (menu->objectName() == "HotKeys1") continue;
-    for (QAction* action : menu->actions())
-      if (!action->menu()) items.push_back(action);
-  }
-  return items;
-}
-
-QAction* HotKeyItemByCaption(QMenu* menu, const AnsiString& caption) {
-  if (!menu) return nullptr;
-  for (QAction* action : menu->actions())
-    if (!action->isSeparator() && FromQt(action->text()) == caption) return action;
-  return nullptr;
 }
 
 bool SameRgb(const DrawColor& a, const DrawColor& b) {
@@ -219,192 +202,11 @@ void SystemImp::SetViewScale(double scale) {
 
 void SystemImp::RunMacroFile(const AnsiString&) {}
 
-// === Menus and command controls ===========================================================
+// Menus, short-cuts and hot-key files: system_menus.cpp. The icon pane: system_icons.cpp.
 
-void SystemImp::ShowAllMenuItems() {
-  for (QAction* action : CommandMenuItems()) action->setVisible(true);
-  if (!Form1) return;
-  for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>())
-    if (menu->objectName() != "HotKeys1") menu->menuAction()->setVisible(true);
+void SystemImp::AddToFileHistory(const AnsiString& path) {
+  if (Form1 && Form1->FileHistory) Form1->FileHistory->AddHistoryFile(path);
 }
-
-void SystemImp::HideCommand(const AnsiString& name) {
-  const AnsiString upper = UpperCaseText(name);
-  for (QAction* action : CommandMenuItems()) {
-    if (action->isSeparator() || action->property("tag").toInt() != 0) continue;
-    if (UpperCaseText(FromQt(action->objectName())) != upper) continue;
-    action->setVisible(false);
-    action->setShortcut(QKeySequence());
-  }
-}
-
-void SystemImp::HideEmptyMenus() {
-  if (!Form1) return;
-  // Inner menus first, so that an outer menu sees its emptied submenus.
-  QList<QMenu*> menus = Form1->menuBar()->findChildren<QMenu*>();
-  std::reverse(menus.begin(), menus.end());
-  for (QMenu* menu : menus) {
-    if (menu->objectName() == "HotKeys1") continue;
-    bool anyVisible = false;
-    bool visibleSince = false;  // a visible item since the last separator
-    const QList<QAction*> actions = menu->actions();
-    for (int i = static_cast<int>(actions.size()) - 1; i >= 0; --i) {
-      QAction* action = actions[i];
-      if (action->isSeparator()) {
-        action->setVisible(visibleSince);
-        visibleSince = false;
-        continue;
-      }
-      if (action->isVisible()) {
-        anyVisible = true;
-        visibleSince = true;
-      }
-    }
-    menu->menuAction()->setVisible(anyVisible);
-  }
-}
-
-void SystemImp::UpdateCommandControls() {
-  for (QAction* action : CommandMenuItems()) {
-    if (action->isSeparator() || action->property("tag").toInt() != 0) continue;
-    TFunction* command = FindCommand(FromQt(action->objectName()));
-    action->setEnabled(!command || !IsCommandBlocked(command));
-  }
-  if (!Form1) return;
-  for (QToolButton* button : Form1->IconPane->findChildren<QToolButton*>()) {
-    const AnsiString name = button->property("command").toString().toStdString();
-    if (name.empty()) continue;
-    TFunction* command = FindCommand(name);
-    button->setEnabled(!command || !IsCommandBlocked(command));
-  }
-}
-
-void SystemImp::RunPolyMenuItem(const AnsiString& caption) {
-  if (!Form1) return;
-  for (QAction* action : Form1->PolyMenu->actions())
-    if (!action->isSeparator() && PlainMenuCaption(FromQt(action->text())) == caption) {
-      action->trigger();
-      return;
-    }
-}
-
-void SystemImp::RunHotKeyMenuItem(const AnsiString& caption) {
-  if (!Form1) return;
-  if (QAction* action = HotKeyItemByCaption(Form1->findChild<QMenu*>("HotKeys1"), caption))
-    action->trigger();
-}
-
-void SystemImp::SetMenuShortcut(const AnsiString& caption, const AnsiString& shortcut) {
-  if (!Form1) return;
-  for (QAction* action : Form1->menuBar()->findChildren<QAction*>())
-    if (!action->menu() && !action->isSeparator() && FromQt(action->text()) == caption)
-      action->setShortcut(QKeySequence(ToQt(shortcut)));
-}
-
-void SystemImp::WriteHotKeyFile(const AnsiString& path) {
-  if (!Form1) return;
-  std::ofstream file(path, std::ios::binary);
-  if (!file) return;
-  for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-    // Depth first in item order, submenus where they stand.
-    std::function<void(QMenu*)> walk = [&](QMenu* m) {
-      for (QAction* action : m->actions()) {
-        if (action->menu()) {
-          walk(action->menu());
-        } else if (!action->isSeparator() && !action->shortcut().isEmpty()) {
-          file << FromQt(action->text()) << '\t'
-               << FromQt(action->shortcut().toString(QKeySequence::PortableText)) << "\r\n";
-        }
-      }
-    };
-    walk(menu);
-  }
-  file << "\r\n";
-}
-
-void SystemImp::ReadHotKeyFile(const AnsiString& path) {
-  if (!Form1) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  for (QAction* action : Form1->menuBar()->findChildren<QAction*>())
-    if (!action->menu()) action->setShortcut(QKeySequence());
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    SetMenuShortcut(line.substr(0, tab), line.substr(tab + 1));
-  }
-}
-
-namespace {
-
-// The renderer's cursor in device pixels of the drawing area, on the screen.
-QPoint CursorOnScreen() {
-  int x = 0;
-  int y = 0;
-  if (const AbstractGraphics* screen = GetScreenGraphics())
-    screen->WorldToDevice(screen->RawCursorX, screen->RawCursorY, x, y);
-  return Form1->DrawFrame->mapToGlobal(QPoint(x, y));
-}
-
-}  // namespace
-
-void SystemImp::PopupGeneralMenu() {
-  if (Form1) Form1->GeneralMenu->popup(CursorOnScreen());
-}
-
-void SystemImp::PopupCommandMenu() {
-  if (Form1) Form1->CommandMenu->popup(CursorOnScreen());
-}
-
-void SystemImp::AddToFileHistory(const AnsiString&) {}
-
-// === Icon pane ============================================================================
-
-void SystemImp::LayoutIconPage() {
-  if (!Form1) return;
-  IconListType* page = GetIconList(CurrentIconPage);
-  for (QToolButton* button : Form1->IconPane->findChildren<QToolButton*>()) button->hide();
-  if (!page) return;
-  std::vector<AbstractIcon*> icons(page->Icons().begin(), page->Icons().end());
-  std::stable_sort(icons.begin(), icons.end(),
-                   [](AbstractIcon* a, AbstractIcon* b) { return a->SortOrder() < b->SortOrder(); });
-  const int paneWidth = std::max(Form1->IconPane->width(), 1);
-  int left = 0;
-  int top = 0;
-  int rowHeight = 0;
-  for (AbstractIcon* icon : icons) {
-    const bool shown = !icon->IsHidden() && icon->IsEnabled();
-    icon->SetVisible(shown);
-    if (!shown) continue;
-    if (left > 0 && left + icon->Width() > paneWidth) {
-      left = 0;
-      top += rowHeight;
-      rowHeight = 0;
-    }
-    icon->SetLeft(left);
-    icon->SetTop(top);
-    left += icon->Width();
-    rowHeight = std::max(rowHeight, icon->Height());
-  }
-}
-
-void SystemImp::CreateUserButtons() {
-  if (!Form1) return;
-  for (QToolButton* button : Form1->IconPane->findChildren<QToolButton*>()) {
-    const unsigned pages = button->property("pages").toUInt();
-    for (int n = 0; n < kIconPageCount; ++n) {
-      if (!(pages & (1u << n))) continue;
-      // Each page owns its icon of the button.
-      if (IconListType* page = GetIconList(n)) page->Add(new IconImp(button));
-    }
-  }
-}
-
-void SystemImp::WriteUserButtons() {}
-
-void SystemImp::SaveWindowLayout() {}
 
 // === Status bar, inspector panel, settings ==================================================
 
@@ -620,6 +422,14 @@ void SystemImp::InitMainWindow() {
   Form1->CommandEdit->clear();
   Form1->setFocus();
   Form1->StatusPanel->setFixedHeight(Form1->FillCombo->sizeHint().height());
+  delete Form1->FileHistory;
+  // The settings are read later in start-up; the list needs its limit now.
+  double maxFiles = MaxFileHistory;
+  try {
+    maxFiles = ReadNumberSetting("MaxFileHistory", MaxFileHistory, false);
+  } catch (const ConversionError&) {
+  }
+  Form1->FileHistory = NewFileHistory(std::max(0, static_cast<int>(maxFiles)));
   // Numbers are read and written with '.' whatever the locale: the readers and
   // writers of this program never consult it.
   if (!DigitizerPresent()) {
@@ -650,9 +460,14 @@ void SystemImp::SetUpMainWindow() {
   if (DrawingData* drawing = CurrentDrawing())
     for (int n = 0; n < kLayerCount; ++n) Form1->LayerCombo->addItem(ToQt(drawing->Layer(n).name));
   if (GetScreenGraphics()->BackgroundWhite) Form1->DrawFrame->Background = Qt::white;
+  RestoreStatusPanels();
 }
 
 void SystemImp::ReleaseMainWindow() {
+  if (Form1) {
+    delete Form1->FileHistory;
+    Form1->FileHistory = nullptr;
+  }
   SetScreenGraphics(nullptr);
   BackgroundBitmap.reset();
   BackgroundBitmapName.clear();

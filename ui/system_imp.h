@@ -67,6 +67,9 @@ class SystemImp : public SystemAbstract {
   void CreateUserButtons() override;
   void WriteUserButtons() override;
   void SaveWindowLayout() override;
+  // The status-bar panels' stored visibility and width; the last step of the
+  // main window's set-up.
+  void RestoreStatusPanels();
 
   // --- Status bar, inspector panel, settings, digitizer, set-up ------------------------
   void SelectFontByName(const AnsiString& name) override;

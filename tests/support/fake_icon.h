@@ -16,6 +16,7 @@ class FakeIcon : public AbstractIcon {
   int left = 0, top = 0;
 
   void Show() override { hidden = false; }
+  void Hide() override { hidden = true; }
   bool IsHidden() override { return hidden; }
   bool IsEnabled() override { return enabled; }
   void SetVisible(bool on) override { visible = on; }

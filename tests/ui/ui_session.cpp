@@ -22,6 +22,10 @@ UiSession::UiSession()
   CreateProgramSettings();
   // The display units are chosen, so that start-up asks nothing.
   ProgramSettings->WriteFloat("Units", 1);
+  // No start form, tip or manual waits for a person.
+  ProgramSettings->WriteFloat("ShowStartForm", 0);
+  ProgramSettings->WriteFloat("StartFormOption", 1);
+  ProgramSettings->WriteFloat("TipOfTheDay", 0);
   ProgramSettings->Save();
   ReleaseProgramSettings();
   CreateProgramSettings();

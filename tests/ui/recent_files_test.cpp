@@ -1,0 +1,103 @@
+// The recent files of the File menu and their settings keys.
+#include "ui/recent_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <string>
+#include <vector>
+
+#include "core/system_abstract.h"
+#include "foundation/settings_store.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/ui_session.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// A File menu of three items with the anchor in the middle.
+struct FileMenu {
+  QMenu menu;
+  QAction* anchor;
+  FileMenu() {
+    menu.addAction("&New");
+    anchor = menu.addSeparator();
+    menu.addAction("&Print...");
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (QAction* a : menu.actions()) captions.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return captions;
+  }
+};
+
+AnsiString Stored(int n) { return ProgramSettings->ReadString("History_File" + std::to_string(n), ""); }
+
+TEST(RecentFiles, ListsTheFilesBeforeTheCurrentOneAndStoresThemAtTheEnd) {
+  testsupport::UiSession session;
+  FileMenu file;
+  // Names of a longer list kept before.
+  ProgramSettings->WriteString("History_File2", "/p/older.ves");
+  ProgramSettings->WriteString("History_File3", "/p/oldest.ves");
+  std::vector<AnsiString> opened;
+  {
+    TFileHistory history(2, &file.menu, file.anchor,
+                         [&opened](const AnsiString& path) { opened.push_back(path); });
+    EXPECT_EQ(Stored(2), "");
+    EXPECT_EQ(Stored(3), "");
+    for (const char* path : {"/p/A.ves", "/p/B.ves", "/p/C.ves", "/p/D.ves"})
+      history.AddHistoryFile(path);
+    EXPECT_EQ(file.Captions(), (std::vector<std::string>{"&New", "-", "&1 /p/C.ves",
+                                                         "&2 /p/B.ves", "-", "&Print..."}));
+    file.menu.actions()[3]->trigger();
+    EXPECT_EQ(opened, std::vector<AnsiString>{"/p/B.ves"});
+  }
+  EXPECT_EQ(Stored(0), "/p/D.ves");
+  EXPECT_EQ(Stored(1), "/p/C.ves");
+  EXPECT_EQ(Stored(2), "");
+}
+
+TEST(RecentFiles, ANameOpenedAgainInAnyCaseLeavesTheList) {
+  testsupport::UiSession session;
+  FileMenu file;
+  TFileHistory history(9, &file.menu, file.anchor, nullptr);
+  for (const char* path : {"/p/A.ves", "/p/B.ves", "/P/a.VES"}) history.AddHistoryFile(path);
+  EXPECT_EQ(history.Files, std::vector<AnsiString>{"/p/B.ves"});
+  EXPECT_EQ(file.Captions(), (std::vector<std::string>{"&New", "-", "&1 /p/B.ves", "-", "&Print..."}));
+}
+
+TEST(RecentFiles, StoredNamesOfMissingFilesAreDroppedAndRecordingFreezesTheList) {
+  testsupport::ScopedTempDir dir;  // outlives the session, which writes the log there
+  testsupport::UiSession session;
+  const std::string kept = (dir.path() / "kept.ves").string();
+  testsupport::WriteFileBytes(kept, "x");
+  ProgramSettings->WriteString("History_File0", (dir.path() / "gone.ves").string());
+  ProgramSettings->WriteString("History_File1", kept);
+  FileMenu file;
+  TFileHistory history(9, &file.menu, file.anchor, nullptr);
+  EXPECT_EQ(history.Files, std::vector<AnsiString>{kept});
+
+  SystemObject->Recorder->SetFileName((dir.path() / "run.yaml").string());
+  ASSERT_TRUE(SystemObject->Recorder->IsRecording());
+  const auto before = file.Captions();
+  history.AddHistoryFile("/p/A.ves");
+  history.AddHistoryFile("/p/B.ves");
+  EXPECT_EQ(file.Captions(), before);
+}
+
+TEST(RecentFiles, TheMainWindowsListFollowsTheSystemObject) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  ASSERT_NE(form.FileHistory, nullptr);
+  SystemObject->AddToFileHistory("/p/A.ves");
+  SystemObject->AddToFileHistory("/p/B.ves");
+  QAction* entry = nullptr;
+  for (QAction* a : form.findChild<QMenu*>("pFile")->actions())
+    if (a->text() == "&1 /p/A.ves") entry = a;
+  ASSERT_NE(entry, nullptr);
+  SystemObject->UpdateCommandControls();
+  EXPECT_TRUE(entry->isEnabled());
+}
+
+}  // namespace
