@@ -17,6 +17,7 @@
 #include "macro/macro_hosts.h"
 #include "production/dxf_holder.h"
 #include "production/hpgl_graphic.h"
+#include "production/marker/marker_functions.h"
 #include "ui/close_request.h"
 #include "ui/dialog_imp.h"
 #include "ui/select_imp.h"
@@ -84,6 +85,7 @@ void InstallMacroReplayHooks(runYaml& replay) {
 // The palettes' commands, before the main window registers them.
 void FillPalettes() {
   FillDraftingPalettes();
+  TMarkerFunctions::Fill();
 }
 
 }  // namespace
