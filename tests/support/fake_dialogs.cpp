@@ -105,6 +105,8 @@ bool FakeDialogs::DialogRun() {
     case dialog_replay::Answer::Ask: break;
   }
   shown.push_back("Dialog " + valueCaption + ": " + rows);
+  valueNumbersShown.clear();
+  for (const auto& row : valueNumbers) valueNumbersShown.push_back(*row.second);
   ValueAnswer answer;
   if (!Take(valueAnswers, answer) || !answer.accept) return false;
   for (std::size_t i = 0; i < answer.texts.size() && i < valueTexts.size(); ++i)

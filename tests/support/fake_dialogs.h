@@ -42,6 +42,8 @@ class FakeDialogs : public DialogAbs {
   std::string valueCaption;
   std::vector<std::pair<AnsiString, AnsiString*>> valueTexts;
   std::vector<std::pair<AnsiString, double*>> valueNumbers;
+  // The number rows' values as the last value dialog showed them.
+  std::vector<double> valueNumbersShown;
   std::vector<AnsiString> polyOptions;
 
   bool AskDxfUnits(int& unitIndex, double& unitsPerInch, bool& askAgain,
