@@ -37,6 +37,8 @@ MarkerTest::MarkerTest() : system(services.system) {
 }
 
 MarkerTest::~MarkerTest() {
+  // A test that stopped half-way leaves no command running.
+  for (int tries = 0; tries < 3 && system.CurrentCommand(); ++tries) system.CancelSelecting();
   system.CommandList.Flush(false);
   system.CommandStack.clear();
   system.ActiveSelectionTool = nullptr;
@@ -100,7 +102,7 @@ std::vector<std::string> MarkerTest::Points(const ObjectClass* object) {
 }
 
 void MarkerTest::WritePicture(const std::string& fileName) {
-  ImageGraphics picture(900, 450);
+  ImageGraphics picture(900, 700);
   picture.Views[0].OriginX = -2.0;
   picture.Views[0].OriginY = -4.0;
   picture.Views[0].Scale = 10.0;
