@@ -17,6 +17,7 @@
 #include "macro/macro_hosts.h"
 #include "production/dxf_holder.h"
 #include "production/hpgl_graphic.h"
+#include "production/grading/expert_functions.h"
 #include "production/marker/marker_functions.h"
 #include "ui/close_request.h"
 #include "ui/dialog_imp.h"
@@ -85,6 +86,7 @@ void InstallMacroReplayHooks(runYaml& replay) {
 // The palettes' commands, before the main window registers them.
 void FillPalettes() {
   FillDraftingPalettes();
+  TExpertFunctions::Fill();
   TMarkerFunctions::Fill();
 }
 
