@@ -18,6 +18,8 @@ GradingTest::GradingTest() : system(services.system) {
   SetScreenGraphics(std::move(renderer));
   system.Recorder = std::make_unique<CommandLog>();
   system.QuickMenu = false;
+  // The grading tables' file-dialog record, as start-up fills it.
+  system.InitFileKinds();
   TExpertFunctions::Fill();
   for (const auto& command : ExpertFunctions.Commands()) system.CommandList.Add(command.get());
 }
