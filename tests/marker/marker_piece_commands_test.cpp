@@ -162,7 +162,7 @@ TEST_F(MarkerPieceTest, PlaidCommandsChangeExactlyTheirPlaidPoints) {
                        (p == piece->MainPlaidPoint() ? " main" : ""));
     return points;
   };
-  for (const auto& [x, y] : {std::pair{3.0, 3.0}, {7.0, 7.0}, {3.0, 7.0}}) {
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{3, 3}, {7, 7}, {3, 7}}) {
     Run("ADDPLAID");
     Pick({{0, 5}});
     Click(x, y);
