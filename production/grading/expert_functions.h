@@ -77,6 +77,8 @@ struct FuncReadTableData {
   int Index = 0;            // the entry Insert places next
   GradingTableType Table;   // the last table read; kept until the next read
   AnsiString FileName;      // the last path chosen, "" when that dialog was cancelled
+  // Insert's Start found a table without entries: its error handler cancels.
+  bool NothingToInsert = false;
 };
 
 extern FuncReadTableData GradingTableData;

@@ -25,9 +25,6 @@ constexpr const char* kNoEntries = "The grading table holds no arrows";
 // Head length of the arrow Insert draws at once.
 constexpr double kInsertedArrowHead = 1.0;
 
-// Set when Insert found nothing to insert: its error handler then cancels.
-bool insertCancelled = false;
-
 std::vector<ObjectClass*> SelectedObjects(const SelBackup& selection) {
   std::vector<ObjectClass*> objects;
   if (selection.Tool)
@@ -121,7 +118,7 @@ void TExpertFunctions::LoadGradingTableSelOne(TFunction* /*sender*/, SelBackup& 
 }
 
 void TExpertFunctions::InsertGradingTableStart(TFunction* sender, bool& error) {
-  insertCancelled = false;
+  GradingTableData.NothingToInsert = false;
   if (SystemObject) SystemObject->EnsureArrowsShown();
   if (!AskTableFile()) {
     // Nothing is left to place: an earlier table's unfinished entries are not
@@ -137,7 +134,7 @@ void TExpertFunctions::InsertGradingTableStart(TFunction* sender, bool& error) {
   }
   if (EntryCount() == 0) {
     if (SystemObject) SystemObject->PrintLine(kNoEntries);
-    insertCancelled = true;
+    GradingTableData.NothingToInsert = true;
     error = true;
     return;
   }
@@ -173,8 +170,8 @@ void TExpertFunctions::InsertGradingTableSelOne(TFunction* sender, SelBackup& se
 
 void TExpertFunctions::InsertGradingTableError(TFunction* sender, SelBackup&, SelBackup&,
                                                SelBackup&, bool&) {
-  if (insertCancelled) {
-    insertCancelled = false;
+  if (GradingTableData.NothingToInsert) {
+    GradingTableData.NothingToInsert = false;
     return;  // cancelled: nothing was there to insert
   }
   ++GradingTableData.Index;
