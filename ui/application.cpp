@@ -20,6 +20,8 @@
 #include "macro/macro_hosts.h"
 #include "production/dxf_holder.h"
 #include "production/hpgl_graphic.h"
+#include "production/grading/expert_functions.h"
+#include "production/marker/marker_functions.h"
 #include "ui/close_request.h"
 #include "ui/dialog_imp.h"
 #include "ui/font_size_imp.h"
@@ -90,6 +92,8 @@ void InstallMacroReplayHooks(runYaml& replay) {
 // The palettes' commands, before the main window registers them.
 void FillPalettes() {
   FillDraftingPalettes();
+  TExpertFunctions::Fill();
+  TMarkerFunctions::Fill();
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// Grade: a copy of every selected object per new size, on that size's layer.
+//
+// Sizes are layers 0-23 and wrap around. From base size L the copy of size L + n
+// (n > 0) moves each arrowed point by the sum of its steps at sizes L .. L + n - 1,
+// and the copy of size L - n by minus the sum of its steps at L - 1 .. L - n. A point
+// without an arrow keeps its place relative to the segment between the arrowed
+// points before and after it as they move; a piece with one arrow, or whose arrows
+// all stand at one place with one offset, moves rigidly. Every pass starts from the
+// source objects, and all copies are one undo step.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/backup_type.h"
+#include "core/dialog_abs.h"
+#include "core/select_type.h"
+#include "core/system_abstract.h"
+#include "core/t_function.h"
+#include "model/arrow_point.h"
+#include "model/object.h"
+#include "production/grading/expert_functions.h"
+
+namespace {
+
+// At most this many sizes apart, and this many new sizes per run.
+constexpr int kMaxSizeStep = kGradingSizes;
+
+int WrapSize(long long size) {
+  const long long wrapped = size % kGradingSizes;
+  return static_cast<int>(wrapped < 0 ? wrapped + kGradingSizes : wrapped);
+}
+
+// The translated text with its "%i" replaced by the number (translations are
+// outside text: they are never used as a format).
+AnsiString WithNumber(const char* text, int number) {
+  AnsiString translated = SystemObject ? SystemObject->Translate(text) : AnsiString(text);
+  const std::size_t at = translated.find("%i");
+  if (at != AnsiString::npos) translated.replace(at, 2, std::to_string(number));
+  return translated;
+}
+
+// The displacement of one point of the source for the sizes listed.
+void Displacement(const ObjectClass* source, PointClass* point, const int* sizes, int count,
+                  bool rigid, double& dx, double& dy) {
+  dx = 0.0;
+  dy = 0.0;
+  PointClass* a = source->PrevArrowPoint(point);
+  PointClass* b = source->NextArrowPoint(point);
+  if (!a || !b) return;
+  const bool ownArrow = a == point || rigid;
+  for (int j = 0; j < count; ++j) {
+    if (ownArrow) {
+      dx += a->Arrow()->GetDx(sizes[j]);
+      dy += a->Arrow()->GetDy(sizes[j]);
+    } else {
+      double x = 0.0, y = 0.0;
+      point->GradedOffsetBetween(a, b, sizes[j], x, y);
+      dx += x;
+      dy += y;
+    }
+  }
+}
+
+}  // namespace
+
+void TExpertFunctions::GradeSelOne(TFunction* /*sender*/, SelBackup& selOne, bool& error) {
+  if (!selOne.Tool || !DialogService) return;
+  double sizes = 1.0;
+  double interval = 1.0;
+  DialogService->DialogBegin("Grading info");
+  DialogService->DialogAddDouble("Sizes", sizes);
+  DialogService->DialogAddDouble("Size interval", interval);
+  if (!DialogService->DialogRun()) {
+    error = true;
+    return;
+  }
+  // Checked as entered: 24.2 is refused although it rounds to 24.
+  if (!(std::fabs(interval) <= kMaxSizeStep)) {
+    DialogService->Inform(WithNumber("Max size interval is +/-%i", kMaxSizeStep), "Vestrel");
+    error = true;
+    return;
+  }
+  const int step = static_cast<int>(std::round(interval));  // halves away from zero
+  if (step == 0) {
+    DialogService->ReportError("Size interval can not be zero");
+    error = true;
+    return;
+  }
+  const double wanted = std::trunc(sizes);
+  int count = 1;
+  if (wanted > kGradingSizes) {
+    DialogService->Inform(WithNumber("No more than %i new sizes allowed", kGradingSizes), "Vestrel");
+    count = kGradingSizes;
+  } else if (wanted >= 1) {
+    count = static_cast<int>(wanted);
+  }
+
+  for (int k = 1; k <= count; ++k) {
+    // The copies join the drawing before their sources, grouped like them.
+    BackupType pass(selOne.Tool, true);
+    for (const TwoObjectPointers& pair : pass.Pairs()) {
+      const ObjectClass* source = pair.Object;
+      ObjectClass* copy = pair.ObjectCopy;
+      if (!source || !copy) continue;
+      const long long shift = static_cast<long long>(k) * step;
+      copy->layer = WrapSize(source->layer + shift);
+      if (source->ArrowCount() == 0) continue;
+      const int n = static_cast<int>(std::llabs(shift));
+      int sizeList[kGradingSizes * kGradingSizes];
+      for (int j = 0; j < n; ++j)
+        sizeList[j] = WrapSize(step > 0 ? source->layer + j : source->layer - 1 - j);
+      const bool rigid = source->ArrowCount() == 1 || source->ArrowsCoincide();
+      PointClass* from = source->FirstPoint();
+      for (PointClass* to = copy->FirstPoint(); from && to; from = from->Next(), to = to->Next()) {
+        double dx = 0.0, dy = 0.0;
+        Displacement(source, from, sizeList, n, rigid, dx, dy);
+        if (step < 0) {
+          dx = -dx;
+          dy = -dy;
+        }
+        to->x += dx;
+        to->y += dy;
+      }
+    }
+  }
+}
