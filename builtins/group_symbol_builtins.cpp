@@ -101,10 +101,12 @@ void BuiltinGroup(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamTy
   for (ObjectClass* object : SelectedObjects(macro, *pack->Values[0])) object->groupId = id;
 }
 
-// The parts run in the reverse of the selection's walk order.
+// The parts run in the reverse of the order in which the objects were selected. The
+// selection tools yield their items newest first, so that is the walk order itself:
+// a pattern file selects a symbol's parts from the last to the first and gets them
+// back in their own order.
 void BuiltinSymbol(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamType& pack) {
-  std::vector<ObjectClass*> parts = SelectedObjects(macro, *pack->Values[0]);
-  std::reverse(parts.begin(), parts.end());
+  const std::vector<ObjectClass*> parts = SelectedObjects(macro, *pack->Values[0]);
   Drawing().DefineSymbol(parts, Text(pack, 1), Number(pack, 2), Number(pack, 3));
 }
 

@@ -92,7 +92,7 @@ TEST(GroupSymbolBuiltins, SymbolPartsRunAgainstTheWalkAndAreNumberedFromOne) {
   EXPECT_EQ(drawing->FindSymbol("Empty")->PartCount(), 0);
 }
 
-TEST(GroupSymbolBuiltins, SymbolPartsKeepTheReversedWalkOrder) {
+TEST(GroupSymbolBuiltins, SymbolPartsRunInTheReverseOfTheSelectionOrder) {
   ScopedCurrentDrawing drawing;
   for (int i = 0; i < 3; ++i) AddOutline(*drawing, "LL", {{double(i), 0}, {double(i), 1}});
   const auto run = RunOnSelections(
@@ -100,9 +100,9 @@ TEST(GroupSymbolBuiltins, SymbolPartsKeepTheReversedWalkOrder) {
   ASSERT_EQ(run->error, "");
   const SymbolClass* symbol = drawing->FindSymbol("S");
   ASSERT_EQ(symbol->PartCount(), 3);
-  // Walk A, B, C gives the parts C, B, A.
-  EXPECT_EQ(symbol->Part(0)->FirstPoint()->x, 2);
-  EXPECT_EQ(symbol->Part(2)->FirstPoint()->x, 0);
+  // Selected C, B, A: the parts are A, B, C.
+  EXPECT_EQ(symbol->Part(0)->FirstPoint()->x, 0);
+  EXPECT_EQ(symbol->Part(2)->FirstPoint()->x, 2);
 }
 
 TEST(GroupSymbolBuiltins, EraseDeletesEachItemOnceAndUsesTheSelectionUp) {
