@@ -2,3 +2,10 @@
 // The command families of the drafting palettes: each appends its commands (rows and
 // events) to the palette it is given. Called only from the palettes' Fill.
 class CommandPalette;
+
+// New, Open, Save, SaveAs, Macro, DebugMacro, Quit, DxfStart.
+void AddFileCommands(CommandPalette& palette);
+// Zoom and its variants, Pan, Refresh, Units and the display toggles.
+void AddViewCommands(CommandPalette& palette);
+// Offset, Rotate, Move, MoveTexture, Erase, Undo, Redo.
+void AddTransformCommands(CommandPalette& palette);
