@@ -61,10 +61,10 @@ TEST_F(BasicPaletteImageTest, ZoomWindowRubberRectangle) {
   Run("ZOOM");
   Click(-1, -1);
   Move(4, 3);
-  Move(7, 12);  // the rectangle follows; the one before is erased
+  Move(7, 11);  // the rectangle follows; the one before is erased
   EXPECT_TRUE(g->Image.save(QString::fromStdString(OutputPath("zoom_window.png")), "PNG"));
-  EXPECT_GT(InkNear(7, 12), 0);
-  EXPECT_GT(InkNear(-1, 12), 0);
+  EXPECT_GT(InkNear(7, 11), 0);
+  EXPECT_GT(InkNear(-1, 11), 0);
   EXPECT_GT(InkNear(3, -1), 0);
   // The rectangle to (4, 3) was erased when the pointer moved on.
   EXPECT_EQ(InkNear(2, 3, 1), 0);
