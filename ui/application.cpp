@@ -9,6 +9,7 @@
 #include "core/mouse_guard.h"
 #include "core/run_yaml.h"
 #include "core/save_writers.h"
+#include "core/text_dump.h"
 #include "core/select_interface.h"
 #include "core/system_abstract.h"
 #include "model/drawing_interface.h"
@@ -21,6 +22,7 @@
 #include "ui/dialog_imp.h"
 #include "ui/select_imp.h"
 #include "ui/system_imp.h"
+#include "ui/text_dump.h"
 #include "ui/vr_drawing.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -99,6 +101,7 @@ void CreateServices() {
   TextMetrics = new FontSizeClass;
   DrawingNotifier = new VrDrawing;
   SelectionService = new SelectImp;
+  TextDumpHook = [] { WriteTextDumpFile(); };
   FillPalettes();
 }
 
@@ -115,6 +118,7 @@ void DeleteServices() {
   DrawingNotifier = nullptr;
   delete SelectionService;
   SelectionService = nullptr;
+  TextDumpHook = nullptr;
 }
 
 int RunVestrel(int argc, char* argv[]) {

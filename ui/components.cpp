@@ -22,6 +22,7 @@ AnsiString ComponentClass(const QObject* object) {
       {"QComboBox", "TComboBox"},     {"QTabBar", "TTabControl"},
       {"QPlainTextEdit", "TMemo"},    {"QAction", "TMenuItem"},
       {"QMenu", "TMenuItem"},         {"QLineEdit", "TEdit"},
+      {"QMenuBar", "TMainMenu"},
   };
   const char* name = object->metaObject()->className();
   for (const auto& c : kClasses)

@@ -31,6 +31,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/view_only_graphics.h"
+#include "ui/window_language.h"
 
 namespace {
 
@@ -502,7 +503,10 @@ void SystemImp::FlushSettings() {
   if (ProgramSettings) ProgramSettings->Save();
 }
 
-void SystemImp::LoadLanguageFile() {}
+void SystemImp::LoadLanguageFile() {
+  WindowLanguageTargets targets(Form1);
+  ReadLanguageFileAt(LanguageFilePath(), targets);
+}
 
 // === Main-window set-up =====================================================================
 

@@ -1,0 +1,7 @@
+#include "core/text_dump.h"
+
+std::function<void()> TextDumpHook;
+
+void WriteTextDump() {
+  if (TextDumpHook) TextDumpHook();
+}
