@@ -259,16 +259,12 @@ void DebugMacroStart(TFunction*, bool& error) {
 
 void QuitStart(TFunction*, bool&) { System().CloseMainWindow(); }
 
-// The save dialog of the drawing's YAML: no file kinds, so no filter.
-VesDirType& YamlSaveDialog() {
-  static VesDirType dialog;
-  return dialog;
-}
-
 void DxfStartStart(TFunction*, bool& error) {
   const AnsiString text = DrawingToYaml(Drawing(), true)->JoinLines();
   if (DialogService == nullptr) return;
-  const AnsiString path = DialogService->AskSaveFile(YamlSaveDialog(), "", "");
+  // A plain save dialog: a record without file kinds offers no filter.
+  VesDirType plainDialog;
+  const AnsiString path = DialogService->AskSaveFile(plainDialog, "", "");
   if (path.empty()) return;  // nothing written; the command still ends as done
   System().PrintLine("Saving yaml file");
   try {
