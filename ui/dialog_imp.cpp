@@ -7,12 +7,16 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "core/insert_data.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/translate.h"
+#include "ui/file_dialog_form.h"
+#include "ui/insert_form.h"
+#include "ui/measurement_forms.h"
 
 namespace {
 
@@ -36,8 +40,12 @@ void DialogImp::PopupPolyMenu(int screenX, int screenY) {
 
 void DialogImp::ShowHelp(int) {}
 int DialogImp::ShowPictureLibrary() { return 0; }
-AnsiString DialogImp::AskSaveFile(VesDirType&, const AnsiString&, const AnsiString&) { return ""; }
-AnsiString DialogImp::AskOpenFile(VesDirType&, const AnsiString&) { return ""; }
+AnsiString DialogImp::AskSaveFile(VesDirType& record, const AnsiString& text, const AnsiString& name) {
+  return AskSaveFileWithForm(record, text, name);
+}
+AnsiString DialogImp::AskOpenFile(VesDirType& record, const AnsiString& name) {
+  return AskOpenFileWithForm(record, name);
+}
 AnsiString DialogImp::AskPictureFile() { return ""; }
 
 void DialogImp::ListBegin(const AnsiString& title) {
@@ -122,13 +130,20 @@ int DialogImp::AskSeamAllowance(double&, bool) { return 0; }
 AnsiString DialogImp::AskFont(const AnsiString&) { return ""; }
 bool DialogImp::AskPleat(double&) { return false; }
 bool DialogImp::AskResizeMacro() { return false; }
-bool DialogImp::AskInsert(InsertDataType&) { return false; }
+bool DialogImp::AskInsert(InsertDataType& data) {
+  TInsertForm form(nullptr, &data);
+  const bool chosen = form.exec() == QDialog::Accepted;
+  if (SystemObject) SystemObject->InsertSymbolName = chosen ? data.Name : AnsiString();
+  return chosen;
+}
 DrawColor DialogImp::AskColor(const DrawColor& current, bool) { return current; }
 PatternType DialogImp::AskFillPattern(const DrawColor&, const PatternType& current) {
   return current;
 }
 int DialogImp::AskLineStyle(const DrawColor&, int currentStyle) { return currentStyle; }
-AnsiString DialogImp::AskMeasurementTable(const AnsiString&) { return ""; }
+AnsiString DialogImp::AskMeasurementTable(const AnsiString& tablePath) {
+  return AskMeasurementTableWithForm(tablePath);
+}
 void DialogImp::ShowDigitizerButtons(bool& cancelled) { cancelled = true; }
 void DialogImp::ShowMarkerReport(int) {}
 void DialogImp::PrintMarkerReport(int) {}

@@ -22,7 +22,11 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
+#include "core/file_kinds.h"
 #include "ui/about_box.h"
+#include "ui/file_dialog_form.h"
+#include "ui/insert_form.h"
+#include "ui/measurement_forms.h"
 #include "ui/components.h"
 #include "ui/main_window.h"
 #include "ui/menu_walk.h"
@@ -165,8 +169,13 @@ void DumpForm(QWidget* form, std::string& out) {
 }
 
 const std::vector<DumpedForm>& DumpedForms() {
+  static VesDirType noRecord;
   static const std::vector<DumpedForm> forms = {
+      {"TFileDialogForm", [] { return std::unique_ptr<QWidget>(new TFileDialogForm(nullptr, "", "", &noRecord, true)); }},
       {"TABOUT", [] { return std::unique_ptr<QWidget>(new TABOUT); }},
+      {"TInsertForm", [] { return std::unique_ptr<QWidget>(new TInsertForm(nullptr, nullptr)); }},
+      {"TMmtForm", [] { return std::unique_ptr<QWidget>(new TMmtForm(nullptr)); }},
+      {"TMeasurementForm", [] { return std::unique_ptr<QWidget>(new TMeasurementForm(nullptr)); }},
   };
   return forms;
 }

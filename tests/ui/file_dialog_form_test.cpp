@@ -1,0 +1,209 @@
+#include "ui/file_dialog_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "core/dialog_abs.h"
+#include "core/file_kinds.h"
+#include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "model/drawing.h"
+#include "tests/support/fake_dialogs.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/ui_session.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+void WritePicture(const fs::path& path, QColor color, int w = 40, int h = 20) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(color);
+  ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "JPG"));
+}
+
+// A record of its own data folder (the shared one lives beside the test program, so
+// each test names its folder after its process) and a fixture folder of patterns.
+class FileDialogTest : public ::testing::Test {
+ protected:
+  FileDialogTest() {
+    folderName_ = "DialogTest" + std::to_string(getpid());
+    pattern_ = VesExtType(folderName_, "Pattern Files", "ves", true);
+    pattern_.PreviewBase = (fs::path(defaults_.str()) / "Pattern").string();
+    dxf_ = VesExtType(folderName_, "DXF Files", "dxf", true);
+    record_.Init(folderName_, "Open Pattern", "Save Pattern", &pattern_, fkPersonal);
+    record_.AddKind(&dxf_);
+    folder_ = fs::path(dir_.str()) / "coats";
+    fs::create_directories(folder_ / "sub");
+    for (const char* name : {"coat.ves", "x.dxf", "Abby.ves", "cab.VES", "zeta.ves"}) WriteText(folder_ / name, "x");
+    WritePicture(folder_ / "coat.jpg", Qt::red);
+    WritePicture(folder_ / "coat3.jpg", Qt::blue);
+    WriteText(folder_ / "coat.txt", "A wool coat\r\nlined");
+    WritePicture(fs::path(defaults_.str()) / "Pattern.jpg", Qt::green, 30, 60);
+    WriteText(fs::path(defaults_.str()) / "Pattern.txt", "Any pattern");
+    record_.StartFolder = folder_.string();
+  }
+  ~FileDialogTest() override {
+    std::error_code ignored;
+    fs::remove_all(SharedSubfolderPath(folderName_), ignored);
+  }
+
+  testsupport::UiSession session_;
+  testsupport::ScopedTempDir dir_;
+  testsupport::ScopedTempDir defaults_;
+  std::string folderName_;
+  VesExtType pattern_, dxf_;
+  VesDirType record_;
+  fs::path folder_;
+};
+
+std::vector<std::string> Names(const TFileDialogForm& form) {
+  std::vector<std::string> names;
+  for (const FileListEntry& entry : form.Entries()) names.push_back(entry.Name);
+  return names;
+}
+
+std::vector<std::string> Suggestions(const TFileDialogForm& form) {
+  std::vector<std::string> names;
+  for (int i = 0; i < form.FileNameCombo->count(); ++i) names.push_back(form.FileNameCombo->itemText(i).toStdString());
+  return names;
+}
+
+TEST_F(FileDialogTest, ListsFoldersFirstAndOnlyTheChosenKindAndPreviewsByPicture) {
+  TFileDialogForm form(nullptr, "", "", &record_, true);
+  form.GoToFolder(folder_.string());
+  EXPECT_EQ(Names(form), (std::vector<std::string>{"sub", "Abby.ves", "cab.VES", "coat.ves", "zeta.ves"}));
+  EXPECT_EQ(form.Entries()[0].Image, 11);
+  EXPECT_EQ(form.Entries()[1].Image, 9);
+
+  // Typing narrows the suggestions whatever the case.
+  form.FileNameCombo->setEditText("aB");
+  EXPECT_EQ(Suggestions(form), (std::vector<std::string>{"Abby.ves", "cab.VES"}));
+  form.FileNameCombo->setEditText("");
+
+  ASSERT_TRUE(form.ClickEntry("coat.ves"));
+  EXPECT_EQ(form.ChosenPath, (folder_ / "coat.ves").string());
+  EXPECT_EQ(form.FileText->toPlainText(), "A wool coat\nlined");
+  ASSERT_FALSE(form.FilePicture->pixmap().isNull());
+  EXPECT_EQ(form.FilePicture->geometry(), QRect(0, 62, 250, 125)) << "a 40 x 20 picture fills the width, centred";
+  // The cycle has no coat2.jpg: it never reaches coat3.jpg.
+  for (int tick = 0; tick < 3; ++tick) {
+    form.Timer1Timer();
+    EXPECT_EQ(form.PictureStep, 1);
+    EXPECT_EQ(form.FilePicture->pixmap().toImage().pixelColor(10, 10).red() > 200, true);
+  }
+  // A file without a picture shows its kind's default.
+  ASSERT_TRUE(form.ClickEntry("zeta.ves"));
+  EXPECT_EQ(form.FileText->toPlainText(), "Any pattern");
+  EXPECT_GT(form.FilePicture->pixmap().toImage().pixelColor(10, 10).green(), 200);
+
+  // The four view styles, photographed.
+  form.show();
+  for (int style = 0; style < 4; ++style) {
+    form.ChangeDisplayChange(style);
+    QTest::qWait(20);
+    form.grab().toImage().save(QString::fromStdString(TestOutputPath("file_dialog_style" + std::to_string(style) + ".png")));
+  }
+  EXPECT_EQ(form.ViewStyle(), 3);
+}
+
+TEST_F(FileDialogTest, SaveGivesTheKindsExtensionWritesTheNotesAndAsksBeforeReplacing) {
+  testsupport::FakeDialogs dialogs;
+  DialogAbs* real = DialogService;
+  DialogService = &dialogs;
+  SystemObject->CurrentDrawing()->Notes = "";
+  {
+    TFileDialogForm form(nullptr, "Old notes", (folder_ / "NONAME.VES").string(), &record_, false);
+    EXPECT_EQ(form.FileNameCombo->currentText(), "");
+    EXPECT_EQ(form.FileText->toPlainText(), "Old notes");
+    form.GoToFolder(folder_.string());
+    form.FileNameCombo->setEditText("dress.txt");
+    form.FileText->setPlainText("Edited\nnotes");
+    ASSERT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(form.ChosenPath, (folder_ / "dress.ves").string());
+    EXPECT_EQ(ReadTextFile((folder_ / "dress.txt").string()), "Edited\r\nnotes\r\n");
+    EXPECT_EQ(SystemObject->CurrentDrawing()->Notes, "Edited\r\nnotes");
+    EXPECT_EQ(record_.StartFolder, folder_.string());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // An existing file: No keeps the dialog open and writes nothing.
+    form.FileNameCombo->setEditText("coat");
+    form.FileText->setPlainText("Never written");
+    dialogs.yesNoAnswers = {false};
+    EXPECT_FALSE(form.SaveButtonClick());
+    EXPECT_EQ(ReadTextFile((folder_ / "coat.txt").string()), "A wool coat\r\nlined");
+    dialogs.yesNoAnswers = {true};
+    EXPECT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(ReadTextFile((folder_ / "coat.txt").string()), "Never written\r\n");
+  }
+  DialogService = real;
+}
+
+TEST_F(FileDialogTest, BackWalksTheHistoryAndTabsFollowWhatTheFoldersHold) {
+  TFileDialogForm form(nullptr, "", "", &record_, true);
+  for (const char* name : {"a", "b", "c"}) {
+    fs::create_directories(folder_ / name);
+    form.GoToFolder((folder_ / name).string());
+  }
+  form.BackButtonClick();
+  EXPECT_EQ(form.CurrentFolder, (folder_ / "b").string());
+  form.BackButtonClick();
+  EXPECT_EQ(form.CurrentFolder, (folder_ / "a").string());
+  while (!form.BackHistory.empty()) form.BackButtonClick();
+  EXPECT_TRUE(form.BackHistory.empty());
+
+  // An empty user folder beside a filled shared one: open shows the shared tab alone.
+  WriteText(fs::path(SharedSubfolderPath(folderName_)) / "shared.ves", "x");
+  auto captions = [](const TFileDialogForm& f) {
+    std::vector<std::string> tabs;
+    for (int i = 0; i < f.FileTab->count(); ++i) tabs.push_back(f.FileTab->tabText(i).toStdString());
+    return tabs;
+  };
+  TFileDialogForm open(nullptr, "", "", &record_, true);
+  EXPECT_EQ(captions(open), std::vector<std::string>{"Shared Files"});
+  TFileDialogForm save(nullptr, "", "", &record_, false);
+  EXPECT_EQ(captions(save).size(), 2u);
+}
+
+TEST(RememberedFolder, IsTheFolderWithoutItsTrailingSeparator) {
+  EXPECT_EQ(RememberedFolder("/x/y.ves"), "/x");
+  EXPECT_EQ(RememberedFolder("/y.ves"), "/");
+  EXPECT_EQ(RememberedFolder("/x/sub/"), "/x/sub");
+}
+
+TEST(AskOpenFile, ShowsTheCancelCaptionAndAnswersEmptyWhenCancelled) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  VesExtType kind("Macros", "Macro Files", "mac", true);
+  VesDirType record;
+  record.Init("Macros", "Open Macro", "Save Macro", &kind, fkPersonal);
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TFileDialogForm*>(w)) {
+        caption = form->CancelButton->text();
+        form->CancelButton->click();
+      }
+  });
+  EXPECT_EQ(AskOpenFileWithForm(record, "Skip"), "");
+  EXPECT_EQ(caption, "Skip");
+}
+
+}  // namespace

@@ -1,0 +1,816 @@
+#include "ui/file_dialog_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/dialog_abs.h"
+#include "core/file_kinds.h"
+#include "core/mouse_guard.h"
+#include "core/system_abstract.h"
+#include "foundation/atomic_file.h"
+#include "foundation/collation.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "foundation/regular_exp.h"
+#include "foundation/text_helpers.h"
+#include "foundation/folder_iteration.h"
+#include "foundation/measure_table.h"
+#include "foundation/text_helpers.h"
+#include "model/drawing.h"
+#include "ui/components.h"
+#include "ui/qt_text.h"
+#include "ui/translate.h"
+
+namespace {
+
+constexpr int kPictureSide = 250;
+constexpr int kEntryRole = Qt::UserRole + 1;  // the entry's position in the listing
+
+AnsiString WithoutTrailingSlash(AnsiString path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool FileExists(const AnsiString& path) { return PathIsFile(path); }
+
+// The user's own file name in a typed text: "folder/name" or just "name".
+void SplitTypedName(const AnsiString& text, AnsiString& folder, AnsiString& name) {
+  const auto slash = text.rfind('/');
+  if (slash != AnsiString::npos && slash + 1 < text.size()) {
+    folder = slash == 0 ? AnsiString("/") : text.substr(0, slash);
+    name = text.substr(slash + 1);
+  } else {
+    folder.clear();
+    name = text;
+  }
+}
+
+QString KindFilterText(const VesExtType& kind) {
+  return ToQt(Translate(kind.Description) + " (*." + kind.Extension + ")");
+}
+
+}  // namespace
+
+int FileImageIndex(const AnsiString& name, bool isFolder) {
+  if (isFolder) return 11;
+  static const char* const kExtensions[] = {".BAK", ".DXF", ".GRD", ".KEY", ".HPGL", ".MIF",
+                                            ".LIB", ".MMT", ".MTB", ".VES",  ".MAC"};
+  const AnsiString extension = UpperCaseText(ExtensionOf(name));
+  for (int i = 0; i < 11; ++i)
+    if (extension == kExtensions[i]) return i;
+  return -1;
+}
+
+AnsiString RememberedFolder(const AnsiString& path) {
+  AnsiString folder = FolderPart(path);
+  if (folder.empty() && !path.empty() && path.front() == '/') folder = "/";
+  folder = WithoutTrailingSlash(folder);
+  if (folder.size() >= 2 && folder.find("//") != AnsiString::npos) folder.pop_back();
+  return folder;
+}
+
+// --- Construction -------------------------------------------------------------------
+
+TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const AnsiString& defaultName,
+                                 VesDirType* kind, bool openMode)
+    : QDialog(owner), TBaseForm(this, "FileDialogForm"), Kind(kind), OpenMode(openMode), Notes(notes) {
+  BuildControls();
+  AskFolderName = [this](const AnsiString& proposed) {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, ToQt(Translate("Directory Name")), ToQt(Translate("Name")),
+                                               QLineEdit::Normal, ToQt(proposed), &ok);
+    return ok ? FromQt(name) : AnsiString();
+  };
+  AskPicture = [this] {
+    return FromQt(QFileDialog::getOpenFileName(this, ToQt(Translate("Picture")), ToQt(CurrentFolder),
+                                               "JPEG Image File (*.jpg)"));
+  };
+  if (Kind) {
+    ForceFolder(SharedSubfolderPath(Kind->FolderName));
+    ForceFolder(UserSubfolderPath(Kind->FolderName));
+  }
+  const int style = SystemObject ? SystemObject->FileDisplayIconType : -1;
+  ChangeDisplay->setCurrentIndex(style >= 0 && style <= 3 ? style : 0);
+  ChangeDisplayChange(ChangeDisplay->currentIndex());
+  UpButton->setToolTip(ToQt(Translate("Directory Up")));
+  BackButton->setToolTip(ToQt(Translate("Back")));
+  RevealButton->setToolTip(ToQt(Translate("Show the folder")));
+  NewDirectoryButton->setToolTip(ToQt(Translate("Create Folder")));
+  model_->setHorizontalHeaderLabels(
+      {ToQt(Translate("File Name")), ToQt(Translate("Modified")), ToQt(Translate("File Size"))});
+  if (OpenMode) {
+    SaveButton->hide();
+    OpenButton->setDefault(true);
+    FileText->setReadOnly(true);
+    if (Kind) setWindowTitle(ToQt(Translate(Kind->OpenTitle)));
+    if (Kind && Kind->Kinds.size() == 1) {
+      FileTypeCombo->hide();
+      FileTypeLabel->hide();
+    }
+  } else {
+    OpenButton->hide();
+    SaveButton->setDefault(true);
+    if (Kind) setWindowTitle(ToQt(Translate(Kind->SaveTitle)));
+    if (!defaultName.empty()) {
+      DefaultName = defaultName;
+      // A drawing never saved proposes no name.
+      const AnsiString& noName = DefaultFileName;
+      if (defaultName != noName && FileNamePart(defaultName) != noName)
+        FileNameCombo->setEditText(ToQt(FileNamePart(defaultName)));
+    }
+  }
+  if (Kind) CollectionsRoot = Kind->CollectionsRoot;
+  if (Kind) SharedFolder = SharedSubfolderPath(Kind->FolderName);
+  if (Kind) UserFolder = UserSubfolderPath(Kind->FolderName);
+  UserDesignersFolder = UserSubfolderPath("Designers");
+  SharedCaption = Translate("Shared Files");
+  UserCaption = CurrentUserName();
+  BuildTabs();
+  // A record may offer every kind at once as its first choice.
+  if (Kind && !Kind->AllKindsText.empty()) FileTypeCombo->addItem(ToQt(Translate(Kind->AllKindsText)));
+  if (Kind)
+    for (const VesExtType* k : Kind->Kinds) FileTypeCombo->addItem(KindFilterText(*k));
+  FileTypeCombo->setCurrentIndex(0);
+  FinishDesign();
+  ShowStart();
+}
+
+TFileDialogForm::~TFileDialogForm() {
+  if (!closed_) FormClose();
+}
+
+void TFileDialogForm::BuildControls() {
+  resize(970, 457);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  auto* middle = new QSplitter(Qt::Horizontal, this);
+  middle->setObjectName("MiddleSplit");
+
+  Panel2 = new Panel(middle);
+  Panel2->setObjectName("Panel2");
+  Panel2->SetPanelWidth(254);
+  auto* left = new QVBoxLayout(Panel2);
+  PicturePanel = new Panel(Panel2);
+  PicturePanel->setObjectName("PicturePanel");
+  PicturePanel->setFixedSize(kPictureSide, kPictureSide);
+  FilePicture = new QLabel(PicturePanel);
+  FilePicture->setObjectName("FilePicture");
+  FilePicture->setScaledContents(true);
+  FilePicture->setGeometry(0, 0, kPictureSide, kPictureSide);
+  FilePicture->installEventFilter(this);
+  left->addWidget(PicturePanel);
+  FileText = new QPlainTextEdit(Panel2);
+  FileText->setObjectName("FileText");
+  left->addWidget(FileText);
+
+  auto* right = new QWidget(middle);
+  right->setObjectName("Panel3");
+  auto* rightRow = new QHBoxLayout(right);
+  rightRow->setContentsMargins(0, 0, 0, 0);
+  auto* rightSplit = new QSplitter(Qt::Horizontal, right);
+  rightSplit->setObjectName("Splitter");
+  ExplorerPane = new Panel(rightSplit);
+  ExplorerPane->setObjectName("ExplorerPane");
+  ExplorerPane->SetPanelWidth(160);
+  auto* explorerColumn = new QVBoxLayout(ExplorerPane);
+  explorerColumn->setContentsMargins(0, 0, 0, 0);
+  FileTree = new QTreeView(ExplorerPane);
+  FileTree->setObjectName("FileTree");
+  treeModel_ = new QFileSystemModel(this);
+  treeModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  treeModel_->setRootPath("/");
+  FileTree->setModel(treeModel_);
+  for (int c = 1; c < treeModel_->columnCount(); ++c) FileTree->hideColumn(c);
+  FileTree->header()->hide();
+  explorerColumn->addWidget(FileTree);
+  connect(FileTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+    const AnsiString folder = FromQt(treeModel_->filePath(index));
+    if (folder != FullPath(CurrentFolder)) GoToFolder(folder);
+  });
+
+  auto* listSide = new QWidget(rightSplit);
+  auto* listColumn = new QVBoxLayout(listSide);
+  listColumn->setContentsMargins(0, 0, 0, 0);
+  FileTab = new QTabBar(listSide);
+  FileTab->setObjectName("FileTab");
+  FileTab->installEventFilter(this);
+  listColumn->addWidget(FileTab);
+  auto* panel4 = new Panel(listSide);
+  panel4->setObjectName("Panel4");
+  panel4->SetPanelHeight(41);
+  auto* tools = new QHBoxLayout(panel4);
+  tools->setContentsMargins(2, 2, 2, 2);
+  auto* look = new QLabel("Look in:", panel4);
+  look->setObjectName("CaptionLabell");
+  tools->addWidget(look);
+  PathEdit = new QLineEdit(panel4);
+  PathEdit->setObjectName("PathEdit");
+  PathEdit->setReadOnly(true);
+  tools->addWidget(PathEdit, 1);
+  const auto toolButton = [&](const char* name, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(panel4);
+    button->setObjectName(name);
+    button->setIcon(style()->standardIcon(icon));
+    tools->addWidget(button);
+    return button;
+  };
+  BackButton = toolButton("BackButton", QStyle::SP_ArrowBack);
+  UpButton = toolButton("UpButton", QStyle::SP_FileDialogToParent);
+  ChangeDisplay = new QComboBox(panel4);
+  ChangeDisplay->setObjectName("ChangeDisplay");
+  ChangeDisplay->addItems({"Large Icon", "Small Icon", "List", "Details"});
+  tools->addWidget(ChangeDisplay);
+  NewDirectoryButton = toolButton("NewDirectoryButton", QStyle::SP_FileDialogNewFolder);
+  RevealButton = toolButton("RevealButton", QStyle::SP_DirOpenIcon);
+  listColumn->addWidget(panel4);
+
+  model_ = new QStandardItemModel(0, 3, this);
+  FileView = new QStackedWidget(listSide);
+  FileView->setObjectName("FileView");
+  iconView_ = new QListView(FileView);
+  iconView_->setModel(model_);
+  iconView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  detailView_ = new QTreeView(FileView);
+  detailView_->setModel(model_);
+  detailView_->setRootIsDecorated(false);
+  detailView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  detailView_->setSelectionModel(iconView_->selectionModel());
+  detailView_->header()->resizeSection(0, 260);
+  FileView->addWidget(iconView_);
+  FileView->addWidget(detailView_);
+  listColumn->addWidget(FileView, 1);
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(iconView_), static_cast<QAbstractItemView*>(detailView_)}) {
+    connect(view, &QAbstractItemView::clicked, this, [this] { FileViewClick(); });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] { FileViewDblClick(); });
+  }
+  rightRow->addWidget(rightSplit);
+  outer->addWidget(middle, 1);
+
+  Panel1 = new Panel(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->SetPanelHeight(81);
+  auto* bottom = new QGridLayout(Panel1);
+  FileNameLabel = new QLabel("File &name:", Panel1);
+  FileNameLabel->setObjectName("FileNameLabel");
+  FileNameCombo = new QComboBox(Panel1);
+  FileNameCombo->setObjectName("FileNameCombo");
+  FileNameCombo->setEditable(true);
+  FileNameCombo->setInsertPolicy(QComboBox::NoInsert);
+  FileNameLabel->setBuddy(FileNameCombo);
+  FileTypeLabel = new QLabel("File &type:", Panel1);
+  FileTypeLabel->setObjectName("FileTypeLabel");
+  FileTypeCombo = new QComboBox(Panel1);
+  FileTypeCombo->setObjectName("FileTypeCombo");
+  FileTypeLabel->setBuddy(FileTypeCombo);
+  ShowExplorer = new QCheckBox("Show Explorer tree", Panel1);
+  ShowExplorer->setObjectName("ShowExplorer");
+  OpenButton = new QPushButton("Open", Panel1);
+  OpenButton->setObjectName("OpenButton");
+  SaveButton = new QPushButton("Save", Panel1);
+  SaveButton->setObjectName("SaveButton");
+  SaveButton->setEnabled(false);
+  CancelButton = new QPushButton("Cancel", Panel1);
+  CancelButton->setObjectName("CancelButton");
+  PDFButton = new QPushButton("View PDF", Panel1);
+  PDFButton->setObjectName("PDFButton");
+  HTMLButton = new QPushButton("View HTML", Panel1);
+  HTMLButton->setObjectName("HTMLButton");
+  bottom->addWidget(FileNameLabel, 0, 0);
+  bottom->addWidget(FileNameCombo, 0, 1);
+  bottom->addWidget(OpenButton, 0, 2);
+  bottom->addWidget(SaveButton, 0, 2);
+  bottom->addWidget(PDFButton, 0, 3);
+  bottom->addWidget(FileTypeLabel, 1, 0);
+  bottom->addWidget(FileTypeCombo, 1, 1);
+  bottom->addWidget(CancelButton, 1, 2);
+  bottom->addWidget(HTMLButton, 1, 3);
+  bottom->addWidget(ShowExplorer, 2, 1);
+  bottom->setColumnStretch(1, 1);
+  outer->addWidget(Panel1);
+  middle->setSizes({254, 700});
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(5000);
+  Timer1->start();
+
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(FileTab, &QTabBar::currentChanged, this, [this] { FileTabChange(); });
+  connect(BackButton, &QToolButton::clicked, this, [this] { BackButtonClick(); });
+  connect(UpButton, &QToolButton::clicked, this, [this] { UpButtonClick(); });
+  connect(ShowExplorer, &QCheckBox::clicked, this, [this] { ShowExplorerClick(); });
+  connect(ChangeDisplay, qOverload<int>(&QComboBox::activated), this, [this](int i) { ChangeDisplayChange(i); });
+  connect(NewDirectoryButton, &QToolButton::clicked, this, [this] { NewDirectoryButtonClick(); });
+  connect(RevealButton, &QToolButton::clicked, this, [this] { RevealButtonClick(); });
+  connect(PDFButton, &QPushButton::clicked, this, [this] { PDFButtonClick(); });
+  connect(HTMLButton, &QPushButton::clicked, this, [this] { HTMLButtonClick(); });
+  connect(OpenButton, &QPushButton::clicked, this, [this] { OpenButtonClick(); });
+  connect(SaveButton, &QPushButton::clicked, this, [this] {
+    if (SaveButtonClick()) accept();
+  });
+  connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
+  connect(FileNameCombo, &QComboBox::editTextChanged, this, [this] { FileNameChange(); });
+  connect(FileNameCombo, qOverload<int>(&QComboBox::activated), this, [this] { FileNameComboChange(); });
+  connect(FileTypeCombo, qOverload<int>(&QComboBox::activated), this, [this] { FileTypeComboChange(); });
+}
+
+void TFileDialogForm::BuildTabs() {
+  const QSignalBlocker quiet(FileTab);
+  while (FileTab->count() > 0) FileTab->removeTab(0);
+  const AnsiString wanted = Kind ? Kind->UserText : AnsiString();
+  int selected = -1;
+  const auto add = [&](const AnsiString& caption, bool select) {
+    const int index = FileTab->addTab(ToQt(caption));
+    if (select && selected < 0) selected = index;
+  };
+  if (!CollectionsRoot.empty()) {
+    CollectionsCaption = Translate("Collections");
+    add(CollectionsCaption, wanted == CollectionsCaption);
+    if (!FolderIsEmpty(UserDesignersFolder)) add(UserCaption, wanted == UserCaption);
+  } else {
+    const bool showShared = (SystemObject && SystemObject->ShowFileGlobalTab) ||
+                            Translate(wanted) == SharedCaption || !FolderIsEmpty(SharedFolder);
+    if (showShared) add(SharedCaption, wanted == SharedCaption);
+    if (!OpenMode || !FolderIsEmpty(UserFolder) || !showShared) add(UserCaption, wanted == UserCaption);
+  }
+  FileTab->setCurrentIndex(selected >= 0 ? selected : 0);
+}
+
+// --- Navigation ---------------------------------------------------------------------
+
+void TFileDialogForm::FileTabChange() {
+  if (FileTab->count() == 0) return;
+  if (FileTab->currentIndex() < 0) FileTab->setCurrentIndex(0);
+  const AnsiString caption = FromQt(FileTab->tabText(FileTab->currentIndex()));
+  if (!CollectionsRoot.empty()) {
+    if (caption == CollectionsCaption) GoToFolder(CollectionsRoot);
+    else if (caption == UserCaption) GoToFolder(UserDesignersFolder);
+  } else {
+    if (caption == SharedCaption) GoToFolder(SharedFolder);
+    else if (caption == UserCaption) GoToFolder(UserFolder);
+  }
+}
+
+void TFileDialogForm::ShowStart() {
+  const bool show = SystemObject && SystemObject->GetShowFilePath();
+  ShowExplorer->setChecked(show);
+  ShowExplorerClick();
+  FileTabChange();
+  if (!DefaultName.empty()) {
+    const AnsiString folder = FolderPart(DefaultName);
+    if (!folder.empty()) GoToFolder(folder);
+    ShowPreview(RemoveExtension(DefaultName, false),
+                Kind ? Kind->FindKindByExtension(ExtensionOf(DefaultName)) : nullptr);
+  } else if (Kind) {
+    GoToFolder(Kind->StartFolder);
+  }
+}
+
+bool TFileDialogForm::GoToFolder(const AnsiString& path) {
+  if (path.empty() || path == CurrentFolder) return false;
+  {
+    const QSignalBlocker quiet(FileNameCombo);
+    const QString text = FileNameCombo->currentText();
+    FileNameCombo->clear();
+    FileNameCombo->setEditText(text);
+  }
+  OpenButton->setEnabled(false);
+  if (!CurrentFolder.empty()) BackHistory.push_back(CurrentFolder);
+  CurrentFolder = path;
+  if (FolderExists(path)) {
+    const QModelIndex index = treeModel_->index(ToQt(path));
+    if (index.isValid()) FileTree->setCurrentIndex(index);
+  }
+  ShowFolderPreview(path);
+  FillFileList(path);
+  const AnsiString trimmed = WithoutTrailingSlash(path);
+  const auto slash = trimmed.rfind('/');
+  PathEdit->setText(ToQt(slash != AnsiString::npos && slash + 1 < trimmed.size() ? trimmed.substr(slash + 1) : path));
+  return true;
+}
+
+void TFileDialogForm::BackButtonClick() {
+  if (BackHistory.empty()) return;
+  const AnsiString target = BackHistory.back();
+  BackHistory.pop_back();
+  if (GoToFolder(target)) BackHistory.pop_back();
+}
+
+void TFileDialogForm::UpButtonClick() { GoToFolder(FolderOfPath(WithoutTrailingSlash(CurrentFolder))); }
+
+void TFileDialogForm::ShowExplorerClick() { ExplorerPane->setVisible(ShowExplorer->isChecked()); }
+
+// --- The list -----------------------------------------------------------------------
+
+bool TFileDialogForm::TableNameFits(const AnsiString& path) const {
+  if (!Kind || Kind->RequiredTableName.empty()) return true;
+  MmtData table;
+  return ReadMeasurementTable(table, path) && table.Name == Kind->RequiredTableName;
+}
+
+bool TFileDialogForm::FileFits(const AnsiString& name) const {
+  if (!Kind || !Kind->ExtensionMatches(FileTypeCombo->currentIndex(), ExtensionOf(name))) return false;
+  return Kind->RequiredTableName.empty() || TableNameFits(JoinPath(CurrentFolder, name));
+}
+
+void TFileDialogForm::FillFileList(const AnsiString& folder) {
+  entries_.clear();
+  fittingFiles_.clear();
+  EachFileDir walk(folder);
+  while (walk.Step()) {
+    const bool isFolder = walk.EntryIsFolder();
+    const AnsiString name = walk.EntryName();
+    if (!isFolder && !FileFits(name)) continue;
+    if (!isFolder) fittingFiles_.push_back(name);
+    entries_.push_back({name, isFolder, walk.EntryTimeText(), walk.EntrySizeText(), FileImageIndex(name, isFolder)});
+  }
+  // Every entry shares the folder, so its upper-cased name orders it as its full
+  // path would; each key is made once.
+  std::vector<std::pair<AnsiString, std::size_t>> keys;
+  keys.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) keys.emplace_back(UpperCaseText(entries_[i].Name), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    const FileListEntry& x = entries_[a.second];
+    const FileListEntry& y = entries_[b.second];
+    if (x.IsFolder != y.IsFolder) return x.IsFolder;
+    const int order = CollateCompare(a.first, b.first);
+    return order != 0 ? order < 0 : x.Name < y.Name;
+  });
+  std::vector<FileListEntry> sorted;
+  sorted.reserve(entries_.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries_[key.second]));
+  entries_ = std::move(sorted);
+  FileNameChange();
+
+  model_->removeRows(0, model_->rowCount());
+  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  model_->setRowCount(static_cast<int>(entries_.size()));
+  for (int row = 0; row < static_cast<int>(entries_.size()); ++row) {
+    const FileListEntry& entry = entries_[static_cast<std::size_t>(row)];
+    auto* name = new QStandardItem(ToQt(entry.Name));
+    name->setData(row, kEntryRole);
+    if (entry.Image >= 0) name->setIcon(entry.IsFolder ? folderIcon : fileIcon);
+    model_->setItem(row, 0, name);
+    model_->setItem(row, 1, new QStandardItem(ToQt(entry.TimeText)));
+    model_->setItem(row, 2, new QStandardItem(ToQt(entry.SizeText)));
+  }
+}
+
+void TFileDialogForm::FileNameChange() {
+  const AnsiString typed = UpperCaseText(FromQt(FileNameCombo->currentText()));
+  std::vector<AnsiString> shown;
+  for (const AnsiString& name : fittingFiles_)
+    if (typed.empty() || UpperCaseText(name).find(typed) != AnsiString::npos) shown.push_back(name);
+  std::sort(shown.begin(), shown.end(), CollateLess());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  {
+    const QSignalBlocker quiet(FileNameCombo);
+    const QString text = FileNameCombo->currentText();
+    const int cursor = FileNameCombo->lineEdit() ? FileNameCombo->lineEdit()->cursorPosition() : 0;
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(shown.size()));
+    for (const AnsiString& name : shown) items.append(ToQt(name));
+    FileNameCombo->clear();
+    FileNameCombo->addItems(items);
+    FileNameCombo->setEditText(text);
+    if (FileNameCombo->lineEdit()) FileNameCombo->lineEdit()->setCursorPosition(cursor);
+  }
+  SaveButton->setEnabled(!FileNameCombo->currentText().isEmpty());
+}
+
+void TFileDialogForm::FileNameComboChange() {
+  FileNameChange();
+  const QString picked = FileNameCombo->currentText();
+  for (int row = 0; row < model_->rowCount(); ++row)
+    if (model_->item(row, 0)->text() == picked) iconView_->setCurrentIndex(model_->index(row, 0));
+}
+
+int TFileDialogForm::FocusedRow() const {
+  const QModelIndex index = iconView_->selectionModel()->currentIndex();
+  return index.isValid() ? index.row() : -1;
+}
+
+bool TFileDialogForm::ClickEntry(const AnsiString& name) {
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (FromQt(model_->item(row, 0)->text()) != name) continue;
+    iconView_->setCurrentIndex(model_->index(row, 0));
+    FileViewClick();
+    return true;
+  }
+  return false;
+}
+
+bool TFileDialogForm::DoubleClickEntry(const AnsiString& name) {
+  if (!ClickEntry(name)) return false;
+  FileViewDblClick();
+  return true;
+}
+
+void TFileDialogForm::FileViewClick() {
+  const int row = FocusedRow();
+  OpenButton->setEnabled(true);
+  if (row < 0) {
+    ShowFolderPreview(CurrentFolder);
+    return;
+  }
+  const FileListEntry& entry = entries_[static_cast<std::size_t>(row)];
+  const AnsiString path = JoinPath(CurrentFolder, entry.Name);
+  if (entry.IsFolder) {
+    ShowFolderPreview(path);
+    return;
+  }
+  ChosenPath = path;
+  const VesExtType* kind = Kind ? Kind->FindKindByExtension(ExtensionOf(entry.Name)) : nullptr;
+  ShowPreview(RemoveExtension(path, false), kind);
+  {
+    const QSignalBlocker quiet(FileNameCombo);
+    FileNameCombo->setEditText(ToQt(RemoveExtension(entry.Name, true)));
+  }
+  if (Kind && kind) {
+    const auto at = std::find(Kind->Kinds.begin(), Kind->Kinds.end(), kind);
+    if (at != Kind->Kinds.end())
+      FileTypeCombo->setCurrentIndex(static_cast<int>(at - Kind->Kinds.begin()) + (Kind->AllKindsText.empty() ? 0 : 1));
+  }
+  FileNameChange();
+}
+
+void TFileDialogForm::FileViewDblClick() {
+  const int row = FocusedRow();
+  if (row < 0) return;
+  const FileListEntry& entry = entries_[static_cast<std::size_t>(row)];
+  if (entry.IsFolder) {
+    GoToFolder(JoinPath(CurrentFolder, entry.Name));
+  } else if (OpenMode && OpenButton->isEnabled()) {
+    OpenButtonClick();
+  } else if (!OpenMode && SaveButton->isEnabled()) {
+    if (SaveButtonClick()) accept();
+  }
+}
+
+void TFileDialogForm::OpenButtonClick() {
+  const int row = FocusedRow();
+  if (row < 0) return;
+  const FileListEntry& entry = entries_[static_cast<std::size_t>(row)];
+  ChosenPath = JoinPath(CurrentFolder, entry.Name);
+  if (entry.IsFolder) {
+    GoToFolder(ChosenPath);
+    return;
+  }
+  RememberFolder(ChosenPath);
+  accept();
+}
+
+bool TFileDialogForm::SaveButtonClick() {
+  AnsiString folder;
+  AnsiString name;
+  SplitTypedName(FromQt(FileNameCombo->currentText()), folder, name);
+  if (folder.empty()) folder = CurrentFolder;
+  const AnsiString chosen = WithTypeExtension(JoinPath(folder, name));
+  if (chosen.empty()) return false;
+  // Replacing a file replaces its description and picture too: ask first.
+  if (PathIsFile(chosen) && DialogService &&
+      !DialogService->AskYesNo(FileNamePart(chosen) + " " + Translate("already exists. Do you want to replace it?")))
+    return false;
+  ChosenPath = chosen;
+  RememberFolder(ChosenPath);
+  const AnsiString base = RemoveExtension(ChosenPath, false);
+  if (!PicturePath.empty()) CopyFileTo(PicturePath, base + ".jpg", true);
+  AnsiString text;
+  const QStringList lines = FileText->toPlainText().split('\n');
+  AnsiString joined;
+  for (int i = 0; i < lines.size(); ++i) {
+    const AnsiString line = FromQt(lines[i]);
+    text += line + "\r\n";
+    joined += (i ? "\r\n" : "") + line;
+  }
+  WriteFileAtomically(base + ".txt", text);
+  if (SystemObject && SystemObject->CurrentDrawing()) SystemObject->CurrentDrawing()->Notes = joined;
+  return true;
+}
+
+AnsiString TFileDialogForm::WithTypeExtension(const AnsiString& name) const {
+  if (TrimText(name).empty() || !Kind) return "";
+  const int index = std::max(0, FileTypeCombo->currentIndex() - (Kind->AllKindsText.empty() ? 0 : 1));
+  if (index >= static_cast<int>(Kind->Kinds.size())) return name;
+  return ChangeExtension(name, Kind->KindExtension(index));
+}
+
+void TFileDialogForm::RememberFolder(const AnsiString& path) {
+  if (Kind) Kind->StartFolder = RememberedFolder(path);
+}
+
+bool TFileDialogForm::IsCollectionRoot(const AnsiString& path) const {
+  return (!CollectionsRoot.empty() && path == CollectionsRoot) || path == UserDesignersFolder;
+}
+
+void TFileDialogForm::FileTypeComboChange() {
+  const int index = FileTypeCombo->currentIndex();
+  ShowPreview("", Kind ? Kind->KindAt(index - (Kind->AllKindsText.empty() ? 0 : 1)) : nullptr);
+  if (!FolderExists(CurrentFolder)) GoToFolder(FolderPart(CurrentFolder));
+  {
+    const QSignalBlocker quiet(FileNameCombo);
+    FileNameCombo->setEditText(ToQt(WithTypeExtension(FromQt(FileNameCombo->currentText()))));
+  }
+  FillFileList(CurrentFolder);
+}
+
+// --- Previews -----------------------------------------------------------------------
+
+bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fallback) {
+  PreviewBase = base;
+  PictureStep = 1;
+  const AnsiString fallbackBase = fallback ? fallback->PreviewBase : AnsiString();
+  if (!Notes.empty()) {
+    FileText->setPlainText(ToQt(Notes));
+  } else if (!base.empty() && FileExists(base + ".txt")) {
+    FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt"))));
+  } else if (fallback && FileExists(fallbackBase + ".txt")) {
+    FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(fallbackBase + ".txt"))));
+  } else {
+    FileText->clear();
+  }
+  PicturePath.clear();
+  bool own = false;
+  QImage picture;
+  if (!base.empty() && FileExists(base + ".jpg") && picture.load(ToQt(base + ".jpg"), "JPG")) {
+    ShowPicture(picture);
+    own = true;
+  } else if (fallback && FileExists(fallbackBase + ".jpg")) {
+    if (picture.load(ToQt(fallbackBase + ".jpg"), "JPG"))
+      ShowPicture(picture);
+    else
+      FilePicture->clear();
+  } else {
+    FilePicture->clear();
+  }
+  const bool pdf = !base.empty() && FileExists(base + ".pdf");
+  PDFButton->setVisible(pdf);
+  if (pdf) PdfPath = base + ".pdf";
+  const bool html = !base.empty() && FileExists(base + ".html");
+  HTMLButton->setVisible(html);
+  if (html) HtmlPath = base + ".html";
+  return own;
+}
+
+void TFileDialogForm::ShowFolderPreview(const AnsiString& folder) {
+  const AnsiString withSlash = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  if (IsCollectionRoot(withSlash) &&
+      ShowPreview(PathInFolder(SharedFolderPath(), "DefaultFilePict"),
+                  SystemObject ? &SystemObject->CollectionKind : nullptr))
+    return;
+  const AnsiString trimmed = WithoutTrailingSlash(folder);
+  ShowPreview(JoinPath(trimmed, RemoveExtension(FileNamePart(trimmed), true)), Kind ? Kind->KindAt(0) : nullptr);
+}
+
+void TFileDialogForm::ShowPicture(const QImage& image) {
+  if (image.isNull()) {
+    FilePicture->clear();
+    return;
+  }
+  const double w = image.width();
+  const double h = image.height();
+  const double scale = w < h ? kPictureSide / h : kPictureSide / w;
+  const int height = static_cast<int>(std::trunc(h * scale));
+  const int width = static_cast<int>(std::trunc(scale * w));
+  FilePicture->setGeometry(static_cast<int>(std::trunc((kPictureSide - width) * 0.5)),
+                           static_cast<int>(std::trunc((kPictureSide - height) * 0.5)), width, height);
+  FilePicture->setPixmap(QPixmap::fromImage(image));
+}
+
+void TFileDialogForm::Timer1Timer() {
+  if (!OpenMode) return;
+  ++PictureStep;
+  AnsiString base = PreviewBase + std::to_string(PictureStep);
+  if (!FileExists(base + ".jpg")) {
+    PictureStep = 1;
+    base = PreviewBase;
+  }
+  if (FileExists(base + ".txt")) FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt"))));
+  QImage picture;
+  if (FileExists(base + ".jpg") && picture.load(ToQt(base + ".jpg"), "JPG")) ShowPicture(picture);
+}
+
+void TFileDialogForm::FilePictureClick() {
+  if (OpenMode || !AskPicture) return;
+  const AnsiString chosen = AskPicture();
+  if (chosen.empty()) return;
+  PicturePath = chosen;
+  QImage picture;
+  if (picture.load(ToQt(chosen), "JPG")) ShowPicture(picture);
+}
+
+void TFileDialogForm::NewDirectoryButtonClick() {
+  if (!AskFolderName) return;
+  const AnsiString name = AskFolderName("New Directory");
+  if (TrimText(name).empty()) return;
+  ForceFolder(JoinPath(CurrentFolder, name));
+  FillFileList(CurrentFolder);
+}
+
+void TFileDialogForm::ChangeDisplayChange(int style) {
+  viewStyle_ = std::clamp(style, 0, 3);
+  if (viewStyle_ == 3) {
+    FileView->setCurrentWidget(detailView_);
+    return;
+  }
+  FileView->setCurrentWidget(iconView_);
+  iconView_->setViewMode(viewStyle_ == 2 ? QListView::ListMode : QListView::IconMode);
+  iconView_->setFlow(viewStyle_ == 2 ? QListView::TopToBottom : QListView::LeftToRight);
+  iconView_->setWrapping(true);
+  iconView_->setResizeMode(QListView::Adjust);
+  const int side = viewStyle_ == 0 ? 48 : 16;
+  iconView_->setIconSize(QSize(side, side));
+  iconView_->setGridSize(viewStyle_ == 0 ? QSize(100, 80) : viewStyle_ == 1 ? QSize(160, 22) : QSize());
+}
+
+void TFileDialogForm::RevealButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(CurrentFolder))); }
+void TFileDialogForm::PDFButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(PdfPath))); }
+void TFileDialogForm::HTMLButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(HtmlPath))); }
+
+bool TFileDialogForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FilePicture && event->type() == QEvent::MouseButtonRelease) FilePictureClick();
+  // A click on the current tab goes back to its root folder.
+  if (watched == FileTab && event->type() == QEvent::MouseButtonRelease) FileTabChange();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFileDialogForm::FormClose() {
+  closed_ = true;
+  if (Kind) Kind->RequiredTableName.clear();
+  if (SystemObject) {
+    SystemObject->SetShowFilePath(ShowExplorer->isChecked());
+    SystemObject->FileDisplayIconType = viewStyle_;
+  }
+}
+
+void TFileDialogForm::done(int result) {
+  if (!closed_) FormClose();
+  QDialog::done(result);
+}
+
+void TFileDialogForm::closeEvent(QCloseEvent* event) {
+  if (!closed_) FormClose();
+  QDialog::closeEvent(event);
+}
+
+// --- The dialog service's questions ------------------------------------------------
+
+namespace {
+
+AnsiString AskWithStandardDialog(VesDirType& kind, bool save) {
+  StopMouseEvent guard;
+  QStringList filters;
+  for (const VesExtType* k : kind.Kinds) filters.append(KindFilterText(*k));
+  QFileDialog dialog(nullptr, ToQt(save ? kind.SaveTitle : kind.OpenTitle), ToQt(kind.StartFolder));
+  dialog.setNameFilters(filters);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!kind.Kinds.empty()) dialog.setDefaultSuffix(ToQt(kind.Kinds.front()->Extension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  const AnsiString chosen = FromQt(dialog.selectedFiles().front());
+  kind.StartFolder = RememberedFolder(chosen);
+  return chosen;
+}
+
+}  // namespace
+
+AnsiString AskSaveFileWithForm(VesDirType& kind, const AnsiString& notes, const AnsiString& defaultName) {
+  if (SystemObject && SystemObject->UseWindowsBrowser) return AskWithStandardDialog(kind, true);
+  TFileDialogForm form(nullptr, notes, defaultName, &kind, false);
+  return form.exec() == QDialog::Accepted ? form.ChosenPath : AnsiString();
+}
+
+AnsiString AskOpenFileWithForm(VesDirType& kind, const AnsiString& cancelCaption) {
+  if (SystemObject && SystemObject->UseWindowsBrowser) return AskWithStandardDialog(kind, false);
+  TFileDialogForm form(nullptr, "", "", &kind, true);
+  if (!cancelCaption.empty()) form.CancelButton->setText(ToQt(cancelCaption));
+  return form.exec() == QDialog::Accepted ? form.ChosenPath : AnsiString();
+}

@@ -1,0 +1,174 @@
+#pragma once
+// TFileDialogForm: the program's own file dialog. It browses the shared and the
+// user's data folders of one file-dialog record in tabs, lists the files of the
+// chosen kind, suggests names while the user types, and previews a pattern by the
+// picture and description files kept beside it. Save also writes them.
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/ansi_string.h"
+#include "ui/base_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QItemSelectionModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QStandardItemModel;
+class QTabBar;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QFileSystemModel;
+class Panel;
+class VesDirType;
+struct VesExtType;
+
+// One entry of a folder listing.
+struct FileListEntry {
+  AnsiString Name;
+  bool IsFolder = false;
+  AnsiString TimeText;  // "%Y/%m/%d  %H:%M"
+  AnsiString SizeText;  // bytes; "" for 0
+  int Image = -1;       // picture position: 11 folder, 0-10 by extension, -1 none
+};
+
+// The picture position of a file by its extension (".VES" 9 ...); -1 for others.
+int FileImageIndex(const AnsiString& name, bool isFolder);
+// The record's start folder after a choice of `path`: its folder, no trailing '/'
+// (the root stays "/"); a doubled separator at the end loses one.
+AnsiString RememberedFolder(const AnsiString& path);
+
+class TFileDialogForm : public QDialog, public TBaseForm {
+ public:
+  TFileDialogForm(QWidget* owner, const AnsiString& notes, const AnsiString& defaultName, VesDirType* kind,
+                  bool openMode);
+  ~TFileDialogForm() override;
+
+  // --- Controls -------------------------------------------------------------------
+  Panel* Panel1 = nullptr;
+  QLabel* FileNameLabel = nullptr;
+  QComboBox* FileNameCombo = nullptr;
+  QLabel* FileTypeLabel = nullptr;
+  QComboBox* FileTypeCombo = nullptr;
+  QCheckBox* ShowExplorer = nullptr;
+  QPushButton* OpenButton = nullptr;
+  QPushButton* SaveButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+  QPushButton* PDFButton = nullptr;
+  QPushButton* HTMLButton = nullptr;
+  Panel* Panel2 = nullptr;
+  Panel* PicturePanel = nullptr;
+  QLabel* FilePicture = nullptr;
+  QPlainTextEdit* FileText = nullptr;
+  Panel* ExplorerPane = nullptr;
+  QTreeView* FileTree = nullptr;
+  QTabBar* FileTab = nullptr;
+  QLineEdit* PathEdit = nullptr;
+  QToolButton* BackButton = nullptr;
+  QToolButton* UpButton = nullptr;
+  QComboBox* ChangeDisplay = nullptr;
+  QToolButton* NewDirectoryButton = nullptr;
+  QToolButton* RevealButton = nullptr;
+  QStackedWidget* FileView = nullptr;  // the icon and list styles, and the details
+  QTimer* Timer1 = nullptr;
+
+  // --- Fields ---------------------------------------------------------------------
+  int PictureStep = 1;
+  AnsiString PreviewBase;
+  VesDirType* Kind = nullptr;
+  AnsiString CollectionsRoot;
+  AnsiString CollectionsCaption;
+  AnsiString SharedFolder;
+  AnsiString SharedCaption;
+  AnsiString UserFolder;
+  AnsiString UserCaption;
+  AnsiString UserDesignersFolder;
+  bool OpenMode = true;
+  AnsiString DefaultName;
+  AnsiString Notes;
+  AnsiString ChosenPath;
+  AnsiString PicturePath;
+  AnsiString HtmlPath;
+  AnsiString PdfPath;
+  AnsiString CurrentFolder;
+  std::deque<AnsiString> BackHistory;
+
+  // Asks the name of a new folder; empty for none. A plain input box by default.
+  std::function<AnsiString(const AnsiString& proposed)> AskFolderName;
+  // Asks a JPEG picture to go with a saved file; empty for none.
+  std::function<AnsiString()> AskPicture;
+
+  // --- Operations -----------------------------------------------------------------
+  bool GoToFolder(const AnsiString& path);
+  void ShowStart();
+  void FillFileList(const AnsiString& folder);
+  bool FileFits(const AnsiString& name) const;
+  bool TableNameFits(const AnsiString& path) const;
+  bool ShowPreview(const AnsiString& base, const VesExtType* fallback);
+  void ShowFolderPreview(const AnsiString& folder);
+  void ShowPicture(const class QImage& image);
+  void RememberFolder(const AnsiString& path);
+  AnsiString WithTypeExtension(const AnsiString& name) const;
+  bool IsCollectionRoot(const AnsiString& path) const;
+
+  // The listing shown, in list order.
+  const std::vector<FileListEntry>& Entries() const { return entries_; }
+  // The view style: 0 large icon, 1 small icon, 2 list, 3 details.
+  int ViewStyle() const { return viewStyle_; }
+  // Selects the entry of that name as if clicked (false when none).
+  bool ClickEntry(const AnsiString& name);
+  bool DoubleClickEntry(const AnsiString& name);
+
+  // --- Handlers -------------------------------------------------------------------
+  void FileTabChange();
+  void BackButtonClick();
+  void UpButtonClick();
+  void ShowExplorerClick();
+  void FileViewClick();
+  void FileViewDblClick();
+  void OpenButtonClick();
+  // False when the user declined to replace an existing file (the dialog stays).
+  bool SaveButtonClick();
+  void FileNameChange();
+  void FileNameComboChange();
+  void FileTypeComboChange();
+  void Timer1Timer();
+  void FilePictureClick();
+  void NewDirectoryButtonClick();
+  void ChangeDisplayChange(int style);
+  void RevealButtonClick();
+  void PDFButtonClick();
+  void HTMLButtonClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildTabs();
+  int FocusedRow() const;
+  void FormClose();
+
+  std::vector<FileListEntry> entries_;
+  std::vector<AnsiString> fittingFiles_;  // names of the listed files, for the suggestions
+  QStandardItemModel* model_ = nullptr;
+  QListView* iconView_ = nullptr;
+  class QTreeView* detailView_ = nullptr;
+  QFileSystemModel* treeModel_ = nullptr;
+  int viewStyle_ = 0;
+  bool closed_ = false;
+};
+
+// The dialog service's file questions: the standard dialog when the user asked for
+// it, else the program's own. The chosen full path, or "" when cancelled.
+AnsiString AskSaveFileWithForm(VesDirType& kind, const AnsiString& notes, const AnsiString& defaultName);
+AnsiString AskOpenFileWithForm(VesDirType& kind, const AnsiString& cancelCaption);
