@@ -39,7 +39,9 @@ TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(QString::fromStdString(home.str()));
-  program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1"});
+  // Given no file, the Macro command that an unattended start runs would ask for one.
+  std::ofstream(home.path() / "empty.mac");
+  program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1", "empty.mac"});
   ASSERT_TRUE(program.waitForStarted(10000));
   // The program closes its window on a termination signal, however early it comes.
   std::this_thread::sleep_for(std::chrono::seconds(2));
