@@ -3,6 +3,12 @@
 // events) to the palette it is given. Called only from the palettes' Fill.
 class CommandPalette;
 
+// New, Open, Save, SaveAs, Macro, DebugMacro, Quit, DxfStart.
+void AddFileCommands(CommandPalette& palette);
+// Zoom and its variants, Pan, Refresh, Units and the display toggles.
+void AddViewCommands(CommandPalette& palette);
+// Offset, Rotate, Move, MoveTexture, Erase, Undo, Redo.
+void AddTransformCommands(CommandPalette& palette);
 // Second palette.
 void AddLineCommands(CommandPalette& palette);  // Line, Dim, DimSettings, Grid, SnapMode
 

@@ -8,6 +8,9 @@
 
 void TBasicFunctions::Fill() {
   BasicFunctions.Clear();
+  AddFileCommands(BasicFunctions);
+  AddViewCommands(BasicFunctions);
+  AddTransformCommands(BasicFunctions);
 }
 
 void TTarvinFunctions::Fill() {

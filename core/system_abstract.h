@@ -102,6 +102,10 @@ class SystemAbstract {
   std::unique_ptr<SnapType> Snap;             // the active snap mode
   SelectType* ActiveSelectionTool = nullptr;  // takes pointer and key input while set
   bool MacroRunning = false;  // pointer moves, clicks and Esc are ignored
+  // The last macro run stopped with an error. Whoever serves the end of a run sets it
+  // (user-interface thread) before the command that started the run is finished; the
+  // commands that start a run clear it first.
+  bool MacroRunFailed = false;
   std::unique_ptr<CommandLog> Recorder;
   std::vector<AnsiString> PlovisCommands;  // upper-cased; empty: no restriction
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/dialog_abs.h"
 #include "foundation/settings_store.h"
+#include "model/graphics.h"
 
 namespace testsupport {
 
@@ -28,6 +30,65 @@ void FakeSystem::ClearRecords() {
 void FakeSystem::RunMacroFile(const AnsiString& path) {
   macrosRun.push_back(path);
   Record("RunMacroFile " + path);
+  if (!macroRunner) return;
+  AnsiString error;
+  macroFailed_ = !macroRunner(path, error);
+  if (macroFailed_ && DialogService != nullptr) DialogService->Inform(error, "");
+  macroEndPending_ = true;
+}
+
+void FakeSystem::RunCommand(const AnsiString& name, bool fromMacro) {
+  SystemAbstract::RunCommand(name, fromMacro);
+  ServeMacroEnd();
+}
+
+void FakeSystem::ServeMacroEnd() {
+  if (!macroEndPending_) return;
+  macroEndPending_ = false;
+  MacroRunFailed = macroFailed_;
+  if (TFunction* command = CurrentCommand()) {
+    command->State = csDone;
+    MacroRunning = false;
+    SwitchToInput();
+    FeedInput(0);
+  }
+  MacroRunning = false;
+  RefreshToolbar(true);
+}
+
+GraphicsTabData* FakeSystem::ScreenView() const {
+  AbstractGraphics* screen = viewFollowsScreen ? GetScreenGraphics() : nullptr;
+  return screen != nullptr ? &screen->View() : nullptr;
+}
+
+double FakeSystem::ViewOriginX() {
+  const GraphicsTabData* view = ScreenView();
+  return view != nullptr ? view->OriginX : viewOriginX;
+}
+
+void FakeSystem::SetViewOriginX(double x) {
+  GraphicsTabData* view = ScreenView();
+  (view != nullptr ? view->OriginX : viewOriginX) = x;
+}
+
+double FakeSystem::ViewOriginY() {
+  const GraphicsTabData* view = ScreenView();
+  return view != nullptr ? view->OriginY : viewOriginY;
+}
+
+void FakeSystem::SetViewOriginY(double y) {
+  GraphicsTabData* view = ScreenView();
+  (view != nullptr ? view->OriginY : viewOriginY) = y;
+}
+
+double FakeSystem::ViewScale() {
+  const GraphicsTabData* view = ScreenView();
+  return view != nullptr ? view->Scale : viewScale;
+}
+
+void FakeSystem::SetViewScale(double scale) {
+  GraphicsTabData* view = ScreenView();
+  (view != nullptr ? view->Scale : viewScale) = scale;
 }
 
 void FakeSystem::AddToFileHistory(const AnsiString& path) {

@@ -4,11 +4,13 @@
 // stands for the window system (menus, cursors, panels, icon pages) by name, reads
 // and writes the real settings store, translates from a table, and holds the view
 // and tablet values a test sets.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/system_abstract.h"
+#include "model/graphics_view.h"
 
 namespace testsupport {
 
@@ -30,6 +32,15 @@ class FakeSystem : public SystemAbstract {
   double viewOriginX = 0.0;
   double viewOriginY = 0.0;
   double viewScale = 14.3;
+  // When set, the view operations read and write the screen renderer's current view
+  // (as the program's system object does) instead of the three fields above.
+  bool viewFollowsScreen = false;
+  // When set, RunMacroFile runs the file at once through it (false and the error
+  // text when the run stopped with an error); the error is shown as the macro's
+  // message, and when the command that started the run waits for its end, the
+  // end is served as the program's macro-finished service does: MacroRunFailed
+  // set, the command finished, MacroRunning cleared, the toolbar refreshed.
+  std::function<bool(const AnsiString& path, AnsiString& error)> macroRunner;
   bool promptPaneOnTop = false;
   bool printerPresent = true;
   bool digitizerPresent = false;
@@ -44,6 +55,8 @@ class FakeSystem : public SystemAbstract {
   void ClearRecords();
 
   void RunMacroFile(const AnsiString& path) override;
+  // The core's RunCommand, then the end of a macro run the command started.
+  void RunCommand(const AnsiString& name, bool fromMacro) override;
   void LayoutIconPage() override { Record("LayoutIconPage"); }
   void SetNormalCursor() override { Record("SetNormalCursor"); }
   void CloseMainWindow() override { Record("CloseMainWindow"); }
@@ -125,15 +138,20 @@ class FakeSystem : public SystemAbstract {
   void ShowCommandText(const AnsiString& text) override { Record("ShowCommandText " + text); }
   void HighlightCommandText() override { Record("HighlightCommandText"); }
   bool PrinterPresent() override { return printerPresent; }
-  double ViewOriginX() override { return viewOriginX; }
-  void SetViewOriginX(double x) override { viewOriginX = x; }
-  double ViewOriginY() override { return viewOriginY; }
-  void SetViewOriginY(double y) override { viewOriginY = y; }
-  double ViewScale() override { return viewScale; }
-  void SetViewScale(double scale) override { viewScale = scale; }
+  double ViewOriginX() override;
+  void SetViewOriginX(double x) override;
+  double ViewOriginY() override;
+  void SetViewOriginY(double y) override;
+  double ViewScale() override;
+  void SetViewScale(double scale) override;
   void InvalidateDrawing() override { ++repaints; }
 
  private:
+  // The screen renderer's view while viewFollowsScreen is set and there is one.
+  GraphicsTabData* ScreenView() const;
+  void ServeMacroEnd();
+  bool macroEndPending_ = false;
+  bool macroFailed_ = false;
   void Record(const std::string& call) { calls.push_back(call); }
   void Record(const std::string& call, bool on) { calls.push_back(call + (on ? " 1" : " 0")); }
 };

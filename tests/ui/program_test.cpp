@@ -39,7 +39,9 @@ TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(QString::fromStdString(home.str()));
-  program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1"});
+  // Given no file, the Macro command that an unattended start runs would ask for one.
+  std::ofstream(home.path() / "empty.mac");
+  program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1", "empty.mac"});
   ASSERT_TRUE(program.waitForStarted(10000));
   // The unattended save is set up once start-up has acted on the command line; give
   // a loaded machine time to get there before asking the program to close.

@@ -1,0 +1,323 @@
+// The file commands of the basic palette. Every handler works on the current
+// drawing, the system object and the dialog service; the palette keeps no state of
+// its own between runs.
+#include "commands/file_commands.h"
+
+#include <ctime>
+#include <exception>
+
+#include "commands/command_families.h"
+#include "core/command_palette.h"
+#include "core/dialog_abs.h"
+#include "core/file_kinds.h"
+#include "core/system_abstract.h"
+#include "foundation/file_helpers.h"
+#include "foundation/text_helpers.h"
+#include "foundation/yaml_writer.h"
+#include "model/drawing.h"
+#include "model/drawing_interface.h"
+#include "model/drawing_yaml.h"
+#include "model/graphics.h"
+#include "production/dxf_holder.h"
+#include "production/dxf_import.h"
+#include "production/hpgl_graphic.h"
+
+namespace {
+
+constexpr const char* kWhiteBackgroundQuestion =
+    "The background is black.  Most DXF drawings show up better on a white background.\n"
+    "Switch to a white background?";
+
+// Open keeps in X[0] whether it handed a pattern file to the macro runner under the
+// file's own name (1), so that its Done can take the name back after a failed run.
+constexpr int kPatternRunSlot = 0;
+
+SystemAbstract& System() { return *SystemObject; }
+DrawingData* Drawing() { return SystemAbstract::CurrentDrawing(); }
+
+void ReportError(const AnsiString& text) {
+  if (DialogService != nullptr) DialogService->ReportError(text);
+}
+
+// Objects, symbols and layers go; the notes stay (New empties them itself).
+void EmptyDrawing(DrawingData* drawing) {
+  drawing->DeleteAllObjects();
+  drawing->PurgeSymbols();
+  if (DrawingNotifier != nullptr)
+    DrawingNotifier->ResetLayers(drawing);
+  else
+    ResetDrawingLayers(drawing, "Layer");
+}
+
+void ShowFileName(const AnsiString& name) {
+  System().SetWindowTitle(name);
+  System().SetFileName(name);
+}
+
+// The extension (".EXT", upper case) is that of the file kind. A kind that was never
+// filled in matches nothing.
+bool IsKindExtension(const AnsiString& upperExtension, const VesExtType& kind) {
+  return !kind.Extension.empty() && upperExtension == "." + UpperCaseText(kind.Extension);
+}
+
+// The cancel answer of the save question stops the command before anything changed.
+bool SaveQuestionCancelled(DrawingData* drawing) {
+  return drawing->Modified && System().AskSaveModified(true) == -1;
+}
+
+// ---- New -----------------------------------------------------------------------------
+
+void NewStart(TFunction*, bool& error) {
+  DrawingData* drawing = Drawing();
+  if (SaveQuestionCancelled(drawing)) {
+    error = true;
+    return;
+  }
+  drawing->Notes.clear();
+  EmptyDrawing(drawing);
+  System().LoadMoreSettings();
+  System().SetFileName(DefaultFileName);
+  System().SetWindowTitle(DefaultFileName);
+  // The drawing stays marked modified (PurgeSymbols marked it).
+  System().AddToFileHistory("");
+}
+
+// ---- Open ------------------------------------------------------------------------------
+
+// Reads a DXF file into the emptied drawing; false (the user told why, where there is
+// something to tell) when nothing was read.
+bool OpenDxf(const AnsiString& path) {
+  SystemAbstract& system = System();
+  if (system.ShowDxfOnLoad && DialogService != nullptr &&
+      !DialogService->AskDxfUnits(system.DxfMode, system.DxfScale, system.ShowDxfOnLoad,
+                                  system.DxfOpenScript))
+    return false;
+  AbstractGraphics* screen = GetScreenGraphics();
+  if (screen != nullptr && !screen->BackgroundWhite && DialogService != nullptr &&
+      DialogService->AskYesNo(system.Translate(kWhiteBackgroundQuestion)))
+    screen->SetBackgroundWhite(true);
+  AnsiString message;
+  bool read = false;
+  {
+    DXFHolder holder(system.DxfScale);
+    read = ReadDxf(holder, path, message);
+  }
+  if (!read) {
+    ReportError(message);
+    return false;
+  }
+  ShowFileName(path);
+  system.ZoomAll();
+  return true;
+}
+
+void OpenStart(TFunction* sender, bool& error) {
+  SystemAbstract& system = System();
+  DrawingData* drawing = Drawing();
+  sender->X[kPatternRunSlot] = 0;
+  if (SaveQuestionCancelled(drawing)) {
+    error = true;
+    return;
+  }
+  AnsiString path;
+  if (!system.OpenFileName.empty()) {
+    path = system.OpenFileName;
+    system.OpenFileName.clear();
+  } else if (DialogService != nullptr) {
+    path = DialogService->AskOpenFile(system.OpenFileDialog, "");
+  }
+  system.AddToFileHistory(path);
+  if (path.empty()) {
+    error = true;
+    return;
+  }
+
+  // A failure from here on cancels the command, which puts the drawing back from
+  // the undo copy; the name it had comes back with it.
+  const AnsiString previousName = system.FileName;
+  auto fail = [&] {
+    system.SetFileName(previousName);
+    system.SetWindowTitle(previousName);
+    error = true;
+  };
+  EmptyDrawing(drawing);
+  system.SetFileName(DefaultFileName);
+  system.SetWindowTitle(DefaultFileName);
+  drawing->Modified = false;
+
+  const AnsiString extension = UpperCaseText(ExtensionOf(path));
+  if (IsKindExtension(extension, system.HpglKind)) {
+    AnsiString message;
+    if (!ReadHpgl(path, message)) {
+      ReportError(message);
+      fail();
+      return;
+    }
+    sender->FlowIndex = 1;  // on to Done: nothing to wait for
+    return;
+  }
+  if (IsKindExtension(extension, system.DxfKind)) {
+    if (!OpenDxf(path)) {
+      fail();
+      return;
+    }
+    sender->FlowIndex = 1;
+    return;
+  }
+  // A pattern file is a macro that rebuilds the drawing: it becomes the file name.
+  // A plain macro keeps the default name, so that Save never overwrites the macro.
+  if (extension != ".MAC") {
+    ShowFileName(path);
+    sender->X[kPatternRunSlot] = 1;
+  }
+  system.MacroRunFailed = false;
+  system.MacroRunning = true;
+  system.RunMacroFile(path);
+}
+
+void MacroWaitInput(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBackup&, bool&) {
+  System().MacroRunning = false;
+  System().RefreshToolbar(false);
+}
+
+void OpenDone(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
+  // The drawing holds only the part of the pattern that ran: under the pattern's
+  // name a later Save would overwrite the pattern with it.
+  if (sender->X[kPatternRunSlot] != 0 && System().MacroRunFailed) {
+    System().SetFileName(DefaultFileName);
+    System().SetWindowTitle(DefaultFileName);
+  }
+  sender->X[kPatternRunSlot] = 0;
+}
+
+// ---- Save and SaveAs --------------------------------------------------------------------
+
+void SaveAsStart(TFunction*, bool& error) {
+  if (!System().SaveAs()) error = true;
+}
+
+void SaveStart(TFunction* sender, bool&) {
+  if (System().FileName == DefaultFileName) {
+    bool ignored = false;
+    SaveAsStart(sender, ignored);
+    return;
+  }
+  System().SaveCurrentFile();
+}
+
+// ---- Macro and DebugMacro -----------------------------------------------------------
+
+// The preset macro (taken once) or the one the user picks; "" when none.
+AnsiString TakeMacroPath() {
+  SystemAbstract& system = System();
+  AnsiString path = system.MacroFileName;
+  system.MacroFileName.clear();
+  if (path.empty() && DialogService != nullptr)
+    path = DialogService->AskOpenFile(system.GarmentDialog, "");
+  return path;
+}
+
+void RunMacro(const AnsiString& path) {
+  System().MacroRunFailed = false;
+  System().MacroRunning = true;
+  System().RunMacroFile(path);
+}
+
+void MacroStart(TFunction*, bool& error) {
+  SystemAbstract& system = System();
+  DrawingData* drawing = Drawing();
+  if (!drawing->IsLayerOn(drawing->CurrentLayer)) {
+    ReportError("Turn the current layer on");
+    error = true;
+    return;
+  }
+  if (system.MarkerMode) {
+    ReportError("Use draw mode to draw new objects");
+    error = true;
+    return;
+  }
+  const AnsiString path = TakeMacroPath();
+  if (path.empty()) {
+    error = true;
+    return;
+  }
+  drawing->Notes = system.Translate("Created on") + "  " + NotesDateText() + "\n" +
+                   system.Translate("Based on") + "  " + RemoveExtension(path, true) + "\n\n";
+  RunMacro(path);
+}
+
+void DebugMacroStart(TFunction*, bool& error) {
+  const AnsiString path = TakeMacroPath();
+  if (path.empty()) {
+    error = true;
+    return;
+  }
+  RunMacro(path);
+}
+
+// ---- Quit and DxfStart ----------------------------------------------------------------
+
+void QuitStart(TFunction*, bool&) { System().CloseMainWindow(); }
+
+void DxfStartStart(TFunction*, bool& error) {
+  const AnsiString text = DrawingToYaml(Drawing(), true)->JoinLines();
+  if (DialogService == nullptr) return;
+  // A plain save dialog: a record without file kinds offers no filter.
+  VesDirType plainDialog;
+  const AnsiString path = DialogService->AskSaveFile(plainDialog, "", "");
+  if (path.empty()) return;  // nothing written; the command still ends as done
+  System().PrintLine("Saving yaml file");
+  try {
+    WriteTextFile(path, text);
+  } catch (const std::exception& failure) {
+    // The file is replaced only by a complete write: nothing half-written is left.
+    ReportError(failure.what());
+    error = true;
+  }
+}
+
+}  // namespace
+
+AnsiString NotesDateText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return AnsiString(text, length);
+}
+
+void AddFileCommands(CommandPalette& palette) {
+  palette.Add({.name = "NEW", .help = 51010, .refreshWhenDone = true}).OnStart = NewStart;
+
+  TFunction& open = palette.Add({.name = "OPEN",
+                                 .flow = fMove,
+                                 .movingOnePrompt = "*",
+                                 .movingTwoPrompt = "*",
+                                 .prompts = {"File to open : ", "File to merge : "},
+                                 .help = 51020,
+                                 .refreshWhenDone = true,
+                                 .changedWhenDone = true});
+  open.OnStart = OpenStart;
+  open.OnInputOne = MacroWaitInput;
+  open.OnDone = OpenDone;
+
+  palette.Add({.name = "SAVE", .help = 51040}).OnStart = SaveStart;
+  palette.Add({.name = "SAVEAS", .help = 51050}).OnStart = SaveAsStart;
+
+  for (const char* name : {"MACRO", "DEBUGMACRO"}) {
+    TFunction& macro = palette.Add({.name = name,
+                                    .flow = fMove,
+                                    .movingOnePrompt = "*",
+                                    .movingTwoPrompt = "*",
+                                    .errorPrompt = "*",
+                                    .help = 51130,
+                                    .refreshWhenDone = true,
+                                    .changedWhenDone = true});
+    macro.OnStart = AnsiString(name) == "MACRO" ? TMyNoInput(MacroStart) : TMyNoInput(DebugMacroStart);
+    macro.OnInputOne = MacroWaitInput;
+  }
+
+  palette.Add({.name = "QUIT", .help = 51140}).OnStart = QuitStart;
+  palette.Add({.name = "DXFSTART"}).OnStart = DxfStartStart;
+}

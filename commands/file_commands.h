@@ -1,0 +1,15 @@
+#pragma once
+// The file commands of the basic palette: New, Open, Save, SaveAs, Macro,
+// DebugMacro, Quit and DxfStart (AddFileCommands in command_families.h).
+//
+// Open and Macro hand a file to SystemAbstract::RunMacroFile and then wait in their
+// first input step; whoever serves the end of the run finishes them (their Done
+// handling commits the undo copy, so the whole run is one undo step). An opened
+// pattern file whose run stopped with an error (SystemAbstract::MacroRunFailed)
+// gives the drawing the default name back, so that Save never writes the part that
+// ran over the pattern.
+#include "platform/ansi_string.h"
+
+// Today's local date as "YYYY-MM-DD": the one date format of the notes lines that
+// commands write ("Created on").
+AnsiString NotesDateText();

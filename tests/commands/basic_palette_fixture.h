@@ -1,0 +1,49 @@
+#pragma once
+// The fixture of the basic palette's command tests: the fake services, a fresh undo
+// store, a recording screen renderer whose view is the system's view, the file
+// kinds, and the basic palette filled and registered, so that a test runs commands
+// as a user does (command names, pointer moves, clicks, typed lines, accelerators).
+// Files handed to RunMacroFile run at once through the headless interpreter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/system_abstract.h"
+#include "model/drawing.h"
+#include "tests/support/core_services.h"
+#include "tests/support/recording_graphics.h"
+#include "tests/support/test_env.h"
+
+namespace basictest {
+
+// Runs a macro file to its end with the automatic-answer hosts; false and the error
+// text (syntax or run time) when it stopped with an error.
+bool RunMacroFileHeadless(const AnsiString& path, AnsiString& error);
+
+class BasicPaletteTest : public ::testing::Test {
+ public:
+  BasicPaletteTest();
+  ~BasicPaletteTest() override;
+
+  static DrawingData* Drawing() { return SystemAbstract::CurrentDrawing(); }
+  void Run(const std::string& name) { system.RunCommand(name, false); }
+  // Types the characters and Enter on the command line.
+  void Type(const std::string& line);
+  void Move(double x, double y) { system.OnMouseMove(x, y); }
+  void Click(double x, double y);
+  // Picks the object under (x, y) in a selection step and ends the picking; the
+  // next input reaches the command's first point step.
+  void Pick(double x, double y);
+  // A file in the test's temporary folder with the given bytes; its path.
+  std::string WriteFile(const std::string& name, const std::string& bytes);
+  // The 10 x 10 square from (0, 0), counterclockwise unless told otherwise.
+  static ObjectClass* AddSquare(DrawingData& drawing, bool clockwise = false);
+
+  testsupport::CoreServices services;
+  testsupport::FakeSystem& system;
+  testsupport::FakeDialogs& dialogs;
+  testsupport::RecordingGraphics* screen = nullptr;
+  testsupport::ScopedTempDir folder;
+};
+
+}  // namespace basictest

@@ -1,0 +1,307 @@
+// The file commands run as a user runs them: what New, Open, Save, Macro and
+// DxfStart leave in the drawing, in the file name and on disk, and what they refuse.
+#include "commands/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "foundation/file_helpers.h"
+#include "model/undo_store.h"
+#include "tests/commands/basic_palette_fixture.h"
+
+namespace {
+
+using basictest::BasicPaletteTest;
+namespace fs = std::filesystem;
+
+// A macro that draws one three-point outline.
+constexpr const char* kTriangleMacro =
+    "object o;\npoint p;\nmain()\n{\n"
+    "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
+    "  p = addpoint(0,0,\"LINE\");\n  p = addpoint(4,0,\"LINE\");\n  p = addpoint(4,3,\"LINE\");\n"
+    "}\n";
+
+// The same outline, then a call of a function that does not exist.
+constexpr const char* kFailingMacro =
+    "object o;\npoint p;\nmain()\n{\n"
+    "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
+    "  p = addpoint(0,0,\"LINE\");\n  p = addpoint(4,0,\"LINE\");\n"
+    "  p = NoSuchFunction(1);\n}\n";
+
+class FileCommandsTest : public BasicPaletteTest {
+ protected:
+  FileCommandsTest() {
+    // The pattern writer of the save road: the drawing's object count as the file.
+    system.FileWriters.WritePattern = [this](const AnsiString& path, double, double, double,
+                                             AnsiString&) {
+      WriteFile(fs::path(path).filename().string(),
+                "objects " + std::to_string(Drawing()->ObjectCount()));
+      ++patternsWritten;
+      return true;
+    };
+  }
+
+  // The drawing as the user left it: a piece, a symbol, a renamed layer, notes.
+  void FillDrawing() {
+    Drawing()->DeleteAllObjects();
+    AddSquare(*Drawing());
+    Drawing()->DefineSymbol(std::vector<ObjectClass*>{Drawing()->FirstObject()}, "Button", 0, 0);
+    Drawing()->Layer(3).name = "Lining";
+    Drawing()->CurrentLayer = 3;
+    Drawing()->Notes = "Size 12\n";
+    Drawing()->Modified = true;
+    UndoStore.ClearHistory();
+  }
+
+  bool Shown(const std::string& text) const {
+    return std::find(dialogs.shown.begin(), dialogs.shown.end(), text) != dialogs.shown.end();
+  }
+  int CallIndex(const std::string& call) const {
+    const auto found = std::find(system.calls.begin(), system.calls.end(), call);
+    return found == system.calls.end() ? -1 : static_cast<int>(found - system.calls.begin());
+  }
+
+  int patternsWritten = 0;
+};
+
+TEST_F(FileCommandsTest, NewOnAnEmptyDrawingAsksNothing) {
+  Drawing()->Modified = true;
+  Run("NEW");
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(system.FileName, "NONAME.VES");
+  EXPECT_TRUE(Drawing()->Modified);
+  EXPECT_TRUE(system.Called("AddToFileHistory "));
+}
+
+TEST_F(FileCommandsTest, NewAnsweredYesSavesTheDrawingWithItsNotesThenEmptiesIt) {
+  FillDrawing();
+  const std::string pattern = (folder.path() / "skirt.ves").string();
+  system.SetFileName(pattern);
+  dialogs.yesNoCancelAnswers = {1};
+  Run("NEW");
+  EXPECT_EQ(patternsWritten, 1);
+  EXPECT_EQ(testsupport::ReadFileBytes(folder.path() / "skirt.ves"), "objects 1");
+  EXPECT_EQ(testsupport::ReadFileBytes(folder.path() / "skirt.txt"), "Size 12\n");
+  EXPECT_EQ(Drawing()->ObjectCount(), 0);
+  EXPECT_TRUE(Drawing()->Symbols.IsEmpty());
+  EXPECT_EQ(Drawing()->Notes, "");
+  EXPECT_EQ(Drawing()->CurrentLayer, 0);
+  EXPECT_NE(Drawing()->Layer(3).name, "Lining");
+  EXPECT_EQ(system.FileName, "NONAME.VES");
+  EXPECT_TRUE(system.Called("SetWindowTitle NONAME.VES"));
+}
+
+TEST_F(FileCommandsTest, NewAnsweredCancelLeavesEverythingAsItWas) {
+  FillDrawing();
+  system.SetFileName("skirt.ves");
+  dialogs.yesNoCancelAnswers = {-1};
+  Run("NEW");
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(system.LastLine(), "Command :");
+  EXPECT_EQ(patternsWritten, 0);
+  EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  EXPECT_NE(Drawing()->FindSymbol("Button"), nullptr);
+  EXPECT_EQ(Drawing()->Layer(3).name, "Lining");
+  EXPECT_EQ(Drawing()->CurrentLayer, 3);
+  EXPECT_EQ(Drawing()->Notes, "Size 12\n");
+  EXPECT_EQ(system.FileName, "skirt.ves");
+}
+
+TEST_F(FileCommandsTest, OpenRunsMacrosAndPatternsAndNamesTheDrawingOnlyAfterAPattern) {
+  struct Case {
+    const char* file;
+    bool named;  // the path becomes the file name
+  };
+  for (const Case& c : {Case{"shirt.MAC", false}, Case{"shirt.ves", true}, Case{"shirt.bak", true}}) {
+    SCOPED_TRACE(c.file);
+    Drawing()->DeleteAllObjects();
+    Drawing()->Modified = false;
+    system.SetFileName(DefaultFileName);
+    system.ClearRecords();
+    const std::string path = WriteFile(c.file, kTriangleMacro);
+    system.OpenFileName = path;
+    Run("OPEN");
+    EXPECT_EQ(system.OpenFileName, "") << "the preset is used once";
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_FALSE(system.MacroRunning);
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(Drawing()->FirstObject()->PointCount(), 3);
+    EXPECT_EQ(system.FileName, c.named ? path : "NONAME.VES");
+    if (c.named) {
+      // Named before the run, so that the pattern's own requests see its name.
+      EXPECT_NE(CallIndex("SetWindowTitle " + path), -1);
+      EXPECT_LT(CallIndex("SetWindowTitle " + path), CallIndex("RunMacroFile " + path));
+    }
+    EXPECT_EQ(system.LastLine(), "Command :");
+  }
+  // The whole run is one undo step.
+  Run("UNDO");
+  EXPECT_EQ(Drawing()->ObjectCount(), 0);
+}
+
+TEST_F(FileCommandsTest, APatternWhoseRunFailsIsShownAndLosesItsName) {
+  const std::string path = WriteFile("skirt.ves", kFailingMacro);
+  system.OpenFileName = path;
+  Run("OPEN");
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_TRUE(std::any_of(dialogs.shown.begin(), dialogs.shown.end(), [](const std::string& s) {
+    return s.find("NoSuchFunction") != std::string::npos;
+  }));
+  EXPECT_EQ(system.FileName, "NONAME.VES");
+  EXPECT_TRUE(system.Called("SetWindowTitle NONAME.VES"));
+  // What ran stays; a Save now asks for a name instead of overwriting the pattern.
+  EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  dialogs.fileAnswers = {""};
+  Run("SAVE");
+  EXPECT_EQ(patternsWritten, 0);
+  EXPECT_EQ(testsupport::ReadFileBytes(path), kFailingMacro);
+}
+
+TEST_F(FileCommandsTest, OpenImportsDxfAndHpglByExtensionWhateverItsCase) {
+  const std::string dxf = WriteFile("piece.DxF",
+                                    "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n"
+                                    "5.0\n21\n0.0\n0\nENDSEC\n0\nEOF\n");
+  dialogs.valueAnswers = {{true, {}, {0, 1, 0}}};  // inches, asked no more
+  system.OpenFileName = dxf;
+  Run("OPEN");
+  EXPECT_TRUE(Shown("DxfUnits"));
+  EXPECT_TRUE(system.macrosRun.empty());
+  EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  EXPECT_EQ(system.FileName, dxf) << "a DXF file keeps its name";
+  EXPECT_FALSE(system.ShowDxfOnLoad);
+
+  const std::string hpgl = WriteFile("piece.HpGl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
+  system.OpenFileName = hpgl;
+  dialogs.yesNoCancelAnswers = {0};  // the imported drawing is not saved
+  Run("OPEN");
+  EXPECT_TRUE(system.macrosRun.empty());
+  ASSERT_EQ(Drawing()->ObjectCount(), 1) << "the drawing was emptied first";
+  EXPECT_EQ(Drawing()->FirstObject()->PointCount(), 3);
+  EXPECT_EQ(system.FileName, "NONAME.VES");
+  EXPECT_EQ(system.LastLine(), "Command :");
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeImportedCancelsAndPutsTheDrawingBack) {
+  for (const char* name : {"missing.hpgl", "missing.dxf", "broken.dxf"}) {
+    SCOPED_TRACE(name);
+    FillDrawing();
+    system.SetFileName("skirt.ves");
+    dialogs.yesNoCancelAnswers = {0};
+    system.ShowDxfOnLoad = false;
+    const std::string path = (folder.path() / name).string();
+    if (std::string(name) == "broken.dxf") WriteFile(name, "not a drawing\n");
+    system.OpenFileName = path;
+    dialogs.shown.clear();
+    Run("OPEN");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(system.LastLine(), "Command :");
+    EXPECT_EQ(dialogs.shown.size(), 2u) << "the save question and the error";
+    EXPECT_EQ(dialogs.shown.back().rfind("Error ", 0), 0u);
+    EXPECT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(Drawing()->Notes, "Size 12\n");
+    EXPECT_TRUE(Drawing()->Modified);
+    EXPECT_EQ(system.FileName, "skirt.ves");
+  }
+}
+
+TEST_F(FileCommandsTest, OpenWithoutAFileCancelsButListsTheCurrentFile) {
+  dialogs.fileAnswers = {""};
+  Run("OPEN");
+  EXPECT_TRUE(Shown("OpenFile Select a file to open|"));
+  EXPECT_TRUE(system.Called("AddToFileHistory "));
+  EXPECT_EQ(system.LastLine(), "Command :");
+  EXPECT_TRUE(system.macrosRun.empty());
+}
+
+TEST_F(FileCommandsTest, SaveWithTheDefaultNameAsksForANameAsSaveAsDoes) {
+  AddSquare(*Drawing());
+  const std::string path = (folder.path() / "jacket.ves").string();
+  dialogs.fileAnswers = {path};
+  Run("SAVE");
+  EXPECT_EQ(patternsWritten, 1);
+  EXPECT_EQ(system.FileName, path);
+  EXPECT_FALSE(Drawing()->Modified);
+  // Named, it writes without asking and keeps the former file as ".bak".
+  Run("SAVE");
+  EXPECT_EQ(patternsWritten, 2);
+  EXPECT_TRUE(fs::exists(folder.path() / "jacket.bak"));
+  // SaveAs cancelled is a cancelled command.
+  Run("SAVEAS");
+  EXPECT_EQ(patternsWritten, 2);
+  EXPECT_NE(std::find(system.pane.begin(), system.pane.end(), "*Cancel*"), system.pane.end());
+}
+
+TEST_F(FileCommandsTest, MacroRefusesAHiddenLayerAndMarkerMode) {
+  system.MacroFileName = WriteFile("shirt.mac", kTriangleMacro);
+  Drawing()->Layer(0).layerOn = 0;
+  Run("MACRO");
+  EXPECT_TRUE(Shown("Error Turn the current layer on"));
+  Drawing()->Layer(0).layerOn = 1;
+  system.MarkerMode = true;
+  Run("MACRO");
+  EXPECT_TRUE(Shown("Error Use draw mode to draw new objects"));
+  EXPECT_TRUE(system.macrosRun.empty());
+  EXPECT_EQ(Drawing()->ObjectCount(), 0);
+  EXPECT_EQ(std::count(system.pane.begin(), system.pane.end(), "*Cancel*"), 0)
+      << "Macro cancels silently";
+}
+
+TEST_F(FileCommandsTest, MacroWritesWhenAndFromWhatTheDrawingWasMade) {
+  system.translations["Created on"] = "Erstellt am";
+  const std::string path = WriteFile("Shirt.v2.mac", kTriangleMacro);
+  system.MacroFileName = path;
+  Drawing()->Notes = "old notes";
+  Run("MACRO");
+  EXPECT_EQ(system.MacroFileName, "");
+  EXPECT_EQ(system.macrosRun, std::vector<AnsiString>{path});
+  EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  EXPECT_EQ(Drawing()->Notes, "Erstellt am  " + NotesDateText() + "\nBased on  Shirt.v2\n\n");
+  const std::string date = NotesDateText();
+  ASSERT_EQ(date.size(), 10u);
+  for (std::size_t i = 0; i < date.size(); ++i)
+    EXPECT_EQ(i == 4 || i == 7 ? date[i] == '-' : std::isdigit(static_cast<unsigned char>(date[i])) != 0, true) << date;
+  EXPECT_EQ(system.FileName, "NONAME.VES");
+
+  // DebugMacro asks for the file and leaves the notes alone, also in marker mode.
+  system.MarkerMode = true;
+  dialogs.fileAnswers = {path};
+  Run("DEBUGMACRO");
+  EXPECT_TRUE(Shown("OpenFile Select a garment to open|"));
+  EXPECT_EQ(system.macrosRun.size(), 2u);
+  EXPECT_EQ(Drawing()->ObjectCount(), 2);
+  EXPECT_EQ(Drawing()->Notes.rfind("Erstellt am", 0), 0u);
+}
+
+TEST_F(FileCommandsTest, DxfStartWritesTheDrawingAsYamlOrReportsWhyNot) {
+  AddSquare(*Drawing());
+  const fs::path target = folder.path() / "out" / "drawing.yaml";
+  dialogs.fileAnswers = {target.string()};
+  Run("DXFSTART");
+  // The drawing with the lines the renderer draws for each object.
+  const std::string written = testsupport::ReadFileBytes(target);
+  EXPECT_EQ(written.rfind("Symbols: \nObjects: \n- Name: \n", 0), 0u) << written;
+  EXPECT_NE(written.find("\n  DrawingLines: \n  - Type: Polygone\n"), std::string::npos);
+  EXPECT_NE(written.find("\nLayers: \n"), std::string::npos);
+  EXPECT_EQ(written.back(), '\n');
+  EXPECT_NE(std::find(system.pane.begin(), system.pane.end(), "Saving yaml file"),
+            system.pane.end());
+
+  // A folder in the way of the file: reported, nothing written beside it.
+  fs::create_directories(folder.path() / "taken.yaml");
+  dialogs.fileAnswers = {(folder.path() / "taken.yaml").string()};
+  Run("DXFSTART");
+  EXPECT_EQ(dialogs.shown.back().rfind("Error ", 0), 0u);
+  EXPECT_TRUE(fs::is_directory(folder.path() / "taken.yaml"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(FileCommandsTest, QuitClosesTheMainWindow) {
+  Run("QUIT");
+  EXPECT_TRUE(system.Called("CloseMainWindow"));
+}
+
+}  // namespace
