@@ -9,3 +9,7 @@ void AddFileCommands(CommandPalette& palette);
 void AddViewCommands(CommandPalette& palette);
 // Offset, Rotate, Move, MoveTexture, Erase, Undo, Redo.
 void AddTransformCommands(CommandPalette& palette);
+// Copy, Mirror, Reflect, FlipHorz, FlipVert.
+void AddCopyCommands(CommandPalette& palette);
+// Resize and Scale.
+void AddResizeCommands(CommandPalette& palette);
