@@ -17,3 +17,7 @@ void AddPolyCommands(CommandPalette& palette);   // Poly
 void AddShapeCommands(CommandPalette& palette);  // Rect, Dot, CloseObj, Circle, Compass,
                                                  // RightAngle, Continue
 void AddTextCommands(CommandPalette& palette);   // Text, ChangeText, ChangeFont, Font
+// Copy, Mirror, Reflect, FlipHorz, FlipVert.
+void AddCopyCommands(CommandPalette& palette);
+// Resize and Scale.
+void AddResizeCommands(CommandPalette& palette);

@@ -15,6 +15,8 @@ void TBasicFunctions::Fill() {
 
 void TTarvinFunctions::Fill() {
   TarvinFunctions.Clear();
+  AddCopyCommands(TarvinFunctions);
+  AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
 }
 
