@@ -32,6 +32,8 @@
 #include "ui/dialog_form.h"
 #include "ui/resize_macro_form.h"
 #include "ui/file_dialog_form.h"
+#include "ui/font_form.h"
+#include "ui/symbol_name_dialog.h"
 #include "ui/insert_form.h"
 #include "ui/layer_forms.h"
 #include "ui/line_forms.h"
@@ -247,9 +249,27 @@ bool DialogImp::AskYesNo(const AnsiString& text) {
 
 // ---- Symbol name -----------------------------------------------------------------------------
 
-void DialogImp::SymbolBegin() {}
-void DialogImp::SymbolAdd(const AnsiString&) {}
-AnsiString DialogImp::SymbolRun(const AnsiString&) { return ""; }
+namespace {
+// The symbol-name form from SymbolBegin to SymbolRun.
+std::unique_ptr<TBlockDialog> BlockDialog;
+}  // namespace
+
+void DialogImp::SymbolBegin() {
+  BlockDialog = std::make_unique<TBlockDialog>(DialogOwner());
+}
+
+void DialogImp::SymbolAdd(const AnsiString& existingName) {
+  if (BlockDialog) BlockDialog->ListBox->addItem(ToQt(existingName));
+}
+
+AnsiString DialogImp::SymbolRun(const AnsiString& proposedName) {
+  std::unique_ptr<TBlockDialog> form = std::move(BlockDialog);
+  if (!form) return "";
+  form->TextBox->setText(ToQt(proposedName));
+  form->TextBoxChange();
+  if (form->exec() != QDialog::Accepted) return "";
+  return TrimText(FromQt(form->TextBox->text()));
+}
 
 // ---- Pass-throughs ---------------------------------------------------------------------------
 
@@ -292,7 +312,11 @@ int DialogImp::AskSeamAllowance(double& distance, bool inches) {
   return form.ChosenMode();
 }
 
-AnsiString DialogImp::AskFont(const AnsiString&) { return ""; }
+AnsiString DialogImp::AskFont(const AnsiString& current) {
+  TFontForm form(DialogOwner(), current);
+  if (form.exec() != QDialog::Accepted) return "";
+  return FromQt(form.FontCombo->currentText());
+}
 
 bool DialogImp::AskPleat(double& depth) {
   TPleatForm form(DialogOwner());
