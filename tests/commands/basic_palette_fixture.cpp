@@ -11,9 +11,16 @@
 #include "macro/macro_run.h"
 #include "macro/parse_macro.h"
 #include "macro/symbol.h"
+#include "model/object.h"
 #include "model/undo_store.h"
 
 namespace basictest {
+
+std::vector<Xy> PointsOf(const ObjectClass* object) {
+  std::vector<Xy> points;
+  for (const PointClass* p : object->Points()) points.push_back({p->x, p->y});
+  return points;
+}
 
 bool RunMacroFileHeadless(const AnsiString& path, AnsiString& error) {
   AnsiString text;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/system_abstract.h"
 #include "model/drawing.h"
@@ -15,6 +16,12 @@
 #include "tests/support/test_env.h"
 
 namespace basictest {
+
+// A point's place, and the places of an object's points in order.
+struct Xy {
+  double x, y;
+};
+std::vector<Xy> PointsOf(const ObjectClass* object);
 
 // Runs a macro file to its end with the automatic-answer hosts; false and the error
 // text (syntax or run time) when it stopped with an error.

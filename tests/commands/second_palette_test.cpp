@@ -17,16 +17,9 @@
 namespace {
 
 using basictest::BasicPaletteTest;
+using basictest::PointsOf;
+using basictest::Xy;
 
-struct Xy {
-  double x, y;
-};
-
-std::vector<Xy> PointsOf(const ObjectClass* object) {
-  std::vector<Xy> points;
-  for (const PointClass* p : object->Points()) points.push_back({p->x, p->y});
-  return points;
-}
 
 int ObjectCount(const DrawingData* drawing) {
   int n = 0;

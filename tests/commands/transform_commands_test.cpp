@@ -19,16 +19,9 @@
 namespace {
 
 using basictest::BasicPaletteTest;
+using basictest::PointsOf;
+using basictest::Xy;
 
-struct Xy {
-  double x, y;
-};
-
-std::vector<Xy> PointsOf(const ObjectClass* object) {
-  std::vector<Xy> points;
-  for (const PointClass* p : object->Points()) points.push_back({p->x, p->y});
-  return points;
-}
 
 void ExpectPoints(const ObjectClass* object, const std::vector<Xy>& expected, double tolerance) {
   const std::vector<Xy> actual = PointsOf(object);
