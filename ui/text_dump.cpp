@@ -22,12 +22,16 @@
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
+#include "model/drawing.h"
 #include "core/file_kinds.h"
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
 #include "ui/dialog_form.h"
 #include "ui/file_dialog_form.h"
+#include "ui/font_form.h"
+#include "ui/start_form.h"
+#include "ui/symbol_name_dialog.h"
 #include "ui/insert_form.h"
 #include "ui/layer_forms.h"
 #include "ui/line_forms.h"
@@ -180,7 +184,9 @@ const std::vector<DumpedForm>& DumpedForms() {
   static const std::vector<DumpedForm> forms = {
       {"TFileDialogForm", [] { return std::unique_ptr<QWidget>(new TFileDialogForm(nullptr, "", "", &noRecord, true)); }},
       {"TABOUT", [] { return std::unique_ptr<QWidget>(new TABOUT); }},
+      {"TBlockDialog", [] { return std::unique_ptr<QWidget>(new TBlockDialog); }},
       {"TColorForm", [] { return std::unique_ptr<QWidget>(new TColorForm); }},
+      {"TDailyTipForm", [] { return std::unique_ptr<QWidget>(new TDailyTipForm); }},
       {"TDialogForm", [] { return std::unique_ptr<QWidget>(new TDialogForm); }},
       {"TInsertForm", [] { return std::unique_ptr<QWidget>(new TInsertForm(nullptr, nullptr)); }},
       {"TLayerForms", [] { return std::unique_ptr<QWidget>(new TLayerForms); }},
@@ -191,8 +197,14 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TPatternForm", [] { return std::unique_ptr<QWidget>(new TPatternForm); }},
       {"TMeasurementForm", [] { return std::unique_ptr<QWidget>(new TMeasurementForm(nullptr)); }},
       {"TResizeMacroForm", [] { return std::unique_ptr<QWidget>(new TResizeMacroForm); }},
+      {"TStartForm", [] { return std::unique_ptr<QWidget>(new TStartForm); }},
       {"TSeamAllowance", [] { return std::unique_ptr<QWidget>(new TSeamAllowance); }},
       {"TPleatForm", [] { return std::unique_ptr<QWidget>(new TPleatForm); }},
+      {"TFontForm",
+       [] {
+         const DrawingData* drawing = SystemAbstract::CurrentDrawing();
+         return std::unique_ptr<QWidget>(new TFontForm(nullptr, drawing ? drawing->TextFont.Name : AnsiString()));
+       }},
   };
   return forms;
 }
