@@ -397,3 +397,13 @@ void MacroAutoRunCommand::RunNamedCommand(const AnsiString& name) {
     system->CancelSelecting();
   }
 }
+
+void MacroAutoRunSystem::SetMarkerArea(bool on) {
+  MarkerAreaShown = on;
+  if (DrawingData* drawing = CurrentDrawing()) drawing->MarkerAreaOn = on;
+}
+
+void MacroAutoRunSystem::SetGrid(bool on) {
+  GridShown = on;
+  if (DrawingData* drawing = CurrentDrawing()) drawing->GridOn = on;
+}

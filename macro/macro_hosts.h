@@ -251,10 +251,11 @@ class MacroAutoRunSystem : public MacroSystemInterface {
   void SetPrinterArea(bool) override {}
   void SetPrinterOrigin(double, double) override {}
   void GetUserSelection(SelectType*) override {}
-  void SetMarkerArea(bool on) override { MarkerAreaShown = on; }
+  // The two display flags are the drawing's too, as in the program.
+  void SetMarkerArea(bool on) override;
   bool GetMarkerArea() override { return MarkerAreaShown; }
   int GetLanguageIndex() override { return 0; }
-  void SetGrid(bool on) override { GridShown = on; }
+  void SetGrid(bool on) override;
   void SetOrigin(double x, double y) override {
     OriginX = x;
     OriginY = y;

@@ -114,6 +114,8 @@ void TBaseForm::LocalizeTexts() {
   if (suffixed.Matched) formName = suffixed.Group(1);
 
   const QList<QObject*> components = form_->findChildren<QObject*>();
+  std::set<AnsiString> names;
+  for (const QObject* component : components) names.insert(NameOf(component));
   AnsiString listName;  // the list control whose item lines follow
   int counter = 0;
   for (const TranlateForm& entry : TranslationTable) {
@@ -127,7 +129,11 @@ void TBaseForm::LocalizeTexts() {
       }
       for (QObject* component : components) {
         AnsiString compared = pair.Key;
-        if (!listName.empty() && pair.Key.find(listName) != AnsiString::npos) compared = listName;
+        // An item line names its list; a key that is itself a component's name
+        // ("Memo1" after the list "Memo") is that component's own line.
+        if (!listName.empty() && pair.Key.find(listName) != AnsiString::npos &&
+            (pair.Key == listName || names.count(pair.Key) == 0))
+          compared = listName;
         const AnsiString name = NameOf(component);
         if (name != compared) continue;
         const AnsiString kind = ComponentClass(component);

@@ -85,7 +85,11 @@ bool IsUserButton(const VesButton& button) {
 // The status-bar panels whose layout is kept.
 std::vector<Panel*> StatusPanels() {
   std::vector<Panel*> panels;
-  for (QObject* child : Form1->StatusPanel->children()) {
+  // The panels stand in the status bar itself or in the splitter that lines them up.
+  QList<QObject*> children = Form1->StatusPanel->children();
+  for (QObject* child : Form1->StatusPanel->children())
+    if (auto* row = qobject_cast<QSplitter*>(child)) children.append(row->children());
+  for (QObject* child : children) {
     auto* panel = dynamic_cast<Panel*>(child);
     if (!panel || ComponentClass(panel) != "TPanel" || !panel->isEnabled()) continue;
     if (panel->objectName() == "CommandPanel") continue;

@@ -269,14 +269,16 @@ TEST_F(TranslatedWindow, DumpWritesEverySectionInOrderAndReadsBackTheSame) {
   WindowLanguageTargets targets(&form);
   ReadLanguageFileAt(path, targets);
   const std::vector<std::string> again = DumpLines(TextDumpOf(&form));
-  ASSERT_EQ(again.size(), lines.size());
+  EXPECT_EQ(again.size(), lines.size());
   // Apart from the blanks the reader trims around keys and values.
   const auto trimmed = [](const std::string& line) {
     const std::size_t split = line.find("::");
     if (split == std::string::npos) return std::string(TrimText(line));
     return TrimText(line.substr(0, split)) + "::" + TrimText(line.substr(split + 2));
   };
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(trimmed(again[i]), trimmed(lines[i])) << "line " << i;
+  for (std::size_t i = 0; i < std::min(lines.size(), again.size()); ++i) {
+    ASSERT_EQ(trimmed(again[i]), trimmed(lines[i])) << "line " << i;
+  }
 }
 
 TEST_F(TranslatedWindow, DumpKeepsCommandsInEnglishAndShowsTranslatedCaptions) {

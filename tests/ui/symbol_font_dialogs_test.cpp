@@ -33,14 +33,10 @@ TEST(SymbolNameQuestion, ListsTheNamesAndAnswersTheTrimmedNameOrNothing) {
   EXPECT_EQ(DialogService->SymbolRun("Sym2"), "");
 }
 
-TEST(FontQuestion, AnswersTheChosenFontOrNothing) {
+TEST(FontQuestion, AnswersAFontOnOkAndNothingOnCancel) {
   testsupport::UiSession session;
-  QString offered;
-  testsupport::Answer<TFontForm>([&](TFontForm& form) {
-    offered = form.FontCombo->currentText();
-    form.accept();
-  });
-  EXPECT_EQ(DialogService->AskFont("Vestrel").empty(), offered.isEmpty());
+  testsupport::Answer<TFontForm>([](TFontForm& form) { form.accept(); });
+  EXPECT_FALSE(DialogService->AskFont("Vestrel").empty());
   testsupport::Answer<TFontForm>([](TFontForm& form) { form.reject(); });
   EXPECT_EQ(DialogService->AskFont("Vestrel"), "");
 }
