@@ -13,7 +13,10 @@
 
 #include "platform/ansi_string.h"
 
+class QBoxLayout;
 class QButtonGroup;
+class QDialog;
+class QPushButton;
 class QVBoxLayout;
 
 AnsiString ComponentClass(const QObject* object);
@@ -59,3 +62,7 @@ class RadioGroup : public QGroupBox {
   QButtonGroup* buttons_;
   QVBoxLayout* layout_;
 };
+
+// A row of an OK button (the default) and a Cancel button at the right, appended to
+// the layout; Cancel rejects the dialog, OK is the caller's to connect.
+void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);

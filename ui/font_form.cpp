@@ -1,5 +1,7 @@
 #include "ui/font_form.h"
 
+#include "ui/components.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,19 +21,8 @@ TFontForm::TFontForm(QWidget* owner, const AnsiString&)
   FontCombo->setObjectName("FontCombo");
   column->addWidget(FontLabel);
   column->addWidget(FontCombo);
-  auto* row = new QHBoxLayout;
-  OkButton = new QPushButton("OK", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  CancelButton->setAutoDefault(false);
-  row->addStretch(1);
-  row->addWidget(OkButton);
-  row->addWidget(CancelButton);
-  column->addLayout(row);
+  AddOkCancelRow(this, column, OkButton, CancelButton);
   connect(OkButton, &QPushButton::clicked, this, [this] { accept(); });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   resize(260, 120);
   FinishDesign();
 

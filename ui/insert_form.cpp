@@ -65,16 +65,7 @@ TInsertForm::TInsertForm(QWidget* owner, InsertDataType* data)
   PaintBox1->installEventFilter(this);
   row->addWidget(PaintBox1, 0, Qt::AlignTop);
   column->addLayout(row, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  OkButton = new QPushButton("OK", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  column->addLayout(buttons);
+  AddOkCancelRow(this, column, OkButton, CancelButton);
   resize(420, 280);
   connect(Tab, &QTabBar::currentChanged, this, [this] { TabChange(); });
   connect(List, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
@@ -82,7 +73,6 @@ TInsertForm::TInsertForm(QWidget* owner, InsertDataType* data)
     OkButtonClick();
     accept();
   });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
   Preview = MakePreviewGraphics(PaintBox1);
   if (Data) Data->Clear(false);

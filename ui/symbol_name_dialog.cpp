@@ -1,5 +1,7 @@
 #include "ui/symbol_name_dialog.h"
 
+#include "ui/components.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,20 +40,9 @@ TBlockDialog::TBlockDialog(QWidget* owner)
   TextBox->setObjectName("TextBox");
   TextBox->setProperty("tag", kEditTag);
   for (QWidget* w : std::initializer_list<QWidget*>{List, ListBox, New, TextBox}) column->addWidget(w);
-  auto* row = new QHBoxLayout;
-  OkButton = new QPushButton("OK", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
+  AddOkCancelRow(this, column, OkButton, CancelButton);
   OkButton->setEnabled(false);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
-  CancelButton->setAutoDefault(false);
-  row->addStretch(1);
-  row->addWidget(OkButton);
-  row->addWidget(CancelButton);
-  column->addLayout(row);
   connect(OkButton, &QPushButton::clicked, this, [this] { accept(); });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(TextBox, &QLineEdit::textChanged, this, [this] { TextBoxChange(); });
   connect(ListBox, &QListWidget::itemClicked, this, [this] { ListBoxDblClick(); });
   resize(240, 300);
