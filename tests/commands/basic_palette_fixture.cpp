@@ -39,11 +39,6 @@ bool RunMacroFileHeadless(const AnsiString& path, AnsiString& error) {
 }
 
 BasicPaletteTest::BasicPaletteTest() : system(services.system), dialogs(services.dialogs) {
-  UndoStore.Reset();
-  MacroInputQueue.Clear();
-  auto renderer = std::make_unique<testsupport::RecordingGraphics>();
-  screen = renderer.get();
-  SetScreenGraphics(std::move(renderer));
   system.viewFollowsScreen = true;
   system.macroRunner = RunMacroFileHeadless;
   system.QuickMenu = false;
@@ -58,9 +53,6 @@ BasicPaletteTest::~BasicPaletteTest() {
   system.CommandList.Flush(false);
   system.CommandStack.clear();
   BasicFunctions.Clear();
-  MacroInputQueue.Clear();
-  SetScreenGraphics(nullptr);
-  UndoStore.Reset();
   MouseEventsStopped = false;
 }
 

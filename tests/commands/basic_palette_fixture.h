@@ -11,6 +11,7 @@
 
 #include "core/system_abstract.h"
 #include "model/drawing.h"
+#include "tests/support/command_screen.h"
 #include "tests/support/core_services.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/test_env.h"
@@ -49,7 +50,8 @@ class BasicPaletteTest : public ::testing::Test {
   testsupport::CoreServices services;
   testsupport::FakeSystem& system;
   testsupport::FakeDialogs& dialogs;
-  testsupport::RecordingGraphics* screen = nullptr;
+  testsupport::CommandScreen commandScreen;
+  testsupport::RecordingGraphics* screen = commandScreen.screen;
   testsupport::ScopedTempDir folder;
 };
 

@@ -25,11 +25,6 @@ std::string Xy(double x, double y) {
 }  // namespace
 
 DraftingTest::DraftingTest() : system(services.system) {
-  UndoStore.Reset();
-  MacroInputQueue.Clear();
-  auto renderer = std::make_unique<testsupport::RecordingGraphics>();
-  screen = renderer.get();
-  SetScreenGraphics(std::move(renderer));
   PolyOptions = &poly;
   AddPolyCommands(palette);
   AddShapeCommands(palette);
@@ -42,9 +37,6 @@ DraftingTest::~DraftingTest() {
   system.CommandList.Flush(false);
   system.CommandStack.clear();
   PolyOptions = nullptr;
-  MacroInputQueue.Clear();
-  SetScreenGraphics(nullptr);
-  UndoStore.Reset();
 }
 
 void DraftingTest::Type(const std::string& line) {

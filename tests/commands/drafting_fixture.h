@@ -12,6 +12,7 @@
 #include "core/poly_options.h"
 #include "core/system_abstract.h"
 #include "model/drawing.h"
+#include "tests/support/command_screen.h"
 #include "tests/support/core_services.h"
 #include "tests/support/recording_graphics.h"
 
@@ -48,7 +49,8 @@ class DraftingTest : public ::testing::Test {
 
   testsupport::CoreServices services;
   testsupport::FakeSystem& system;
-  testsupport::RecordingGraphics* screen = nullptr;
+  testsupport::CommandScreen commandScreen;
+  testsupport::RecordingGraphics* screen = commandScreen.screen;
   FuncPolyData poly;
   CommandPalette palette{"Drafting"};
 };

@@ -31,11 +31,6 @@ void AddWorkPoints(TFunction* command, int count, ObjectType type, double x, dou
 }  // namespace
 
 StepTest::StepTest() : system(services.system) {
-  UndoStore.Reset();
-  MacroInputQueue.Clear();
-  auto renderer = std::make_unique<testsupport::RecordingGraphics>();
-  screen = renderer.get();
-  SetScreenGraphics(std::move(renderer));
   auto spy = std::make_unique<LogSpy>();
   log = spy.get();
   system.Recorder = std::move(spy);
@@ -60,9 +55,6 @@ StepTest::~StepTest() {
   system.CommandList.Flush(false);
   system.CommandStack.clear();
   PolyOptions = nullptr;
-  MacroInputQueue.Clear();
-  SetScreenGraphics(nullptr);
-  UndoStore.Reset();
   MouseEventsStopped = false;
 }
 

@@ -16,6 +16,7 @@
 #include "core/command_palette.h"
 #include "core/poly_options.h"
 #include "core/system_abstract.h"
+#include "tests/support/command_screen.h"
 #include "tests/support/core_services.h"
 #include "tests/support/recording_graphics.h"
 
@@ -69,7 +70,8 @@ class StepTest : public ::testing::Test {
 
   testsupport::CoreServices services;
   testsupport::FakeSystem& system;
-  testsupport::RecordingGraphics* screen;
+  testsupport::CommandScreen commandScreen;
+  testsupport::RecordingGraphics* screen = commandScreen.screen;
   LogSpy* log;
   FuncPolyData poly;
   CommandPalette palette{"Test"};
