@@ -21,3 +21,10 @@ void AddTextCommands(CommandPalette& palette);   // Text, ChangeText, ChangeFont
 void AddCopyCommands(CommandPalette& palette);
 // Resize and Scale.
 void AddResizeCommands(CommandPalette& palette);
+// NameObject, NamePoint, NameGroup, Group, Explode.
+void AddNameCommands(CommandPalette& palette);
+// SelectLibrary, Insert, Purge.
+void AddSymbolCommands(CommandPalette& palette);
+// ChangeObject, ChangeGroup, SetColor, Pattern, SetLine, IdObject, Notch, NotchDir,
+// QuickCut.
+void AddStyleCommands(CommandPalette& palette);

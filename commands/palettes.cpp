@@ -25,6 +25,9 @@ void THomeFunctions::Fill() {
   AddPolyCommands(HomeFunctions);
   AddShapeCommands(HomeFunctions);
   AddTextCommands(HomeFunctions);
+  AddNameCommands(HomeFunctions);
+  AddSymbolCommands(HomeFunctions);
+  AddStyleCommands(HomeFunctions);
 }
 
 void FillDraftingPalettes() {

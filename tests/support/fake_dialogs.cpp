@@ -2,6 +2,8 @@
 
 #include "core/dialog_replay.h"
 #include "core/file_kinds.h"
+#include "core/insert_data.h"
+#include "core/system_abstract.h"
 
 namespace testsupport {
 
@@ -177,14 +179,25 @@ bool FakeDialogs::AskResizeMacro() {
   return NextConfirm();
 }
 
-bool FakeDialogs::AskInsert(InsertDataType& /*data*/) {
+bool FakeDialogs::AskInsert(InsertDataType& data) {
   shown.push_back("Insert");
-  return NextConfirm();
+  InsertAnswer answer;
+  if (!Take(insertAnswers, answer)) return NextConfirm();
+  // As the insert form does on OK, and its caller with the chosen name.
+  data.Kind = answer.kind;
+  data.Name = answer.name;
+  data.Objects = answer.objects;
+  data.OffsetX = answer.offsetX;
+  data.OffsetY = answer.offsetY;
+  if (SystemObject != nullptr) SystemObject->InsertSymbolName = answer.name;
+  return true;
 }
 
 DrawColor FakeDialogs::AskColor(const DrawColor& current, bool offerLayerColor) {
   shown.push_back(std::string("Color ") + (offerLayerColor ? "1" : "0"));
-  return current;
+  DrawColor answer = current;
+  Take(colorAnswers, answer);
+  return answer;
 }
 
 PatternType FakeDialogs::AskFillPattern(const DrawColor& /*color*/, const PatternType& current) {

@@ -9,6 +9,8 @@
 
 #include "core/dialog_abs.h"
 
+class ObjectClass;
+
 namespace testsupport {
 
 class FakeDialogs : public DialogAbs {
@@ -32,6 +34,19 @@ class FakeDialogs : public DialogAbs {
   std::deque<bool> confirmAnswers;     // configure (true = cancelled), pleat, insert, order
   std::deque<int> seamAllowanceAnswers;
   std::deque<std::vector<AnsiString>> orderAnswers;  // new orders of OrderRun
+  // Colours chosen in the colour dialog; with none left it answers the colour it
+  // was opened with, as a cancelled one does.
+  std::deque<DrawColor> colorAnswers;
+  // A choice in the insert dialog: what it writes into the record. With none left
+  // the dialog answers from confirmAnswers and writes nothing.
+  struct InsertAnswer {
+    int kind = 0;
+    AnsiString name;
+    std::vector<ObjectClass*> objects;
+    int offsetX = 0;
+    int offsetY = 0;
+  };
+  std::deque<InsertAnswer> insertAnswers;
 
   // What was shown, one entry per dialog or message.
   std::vector<std::string> shown;

@@ -57,7 +57,11 @@ class FakeDrawingInterface : public DrawingInterface {
     ++resetCount;
     DrawingInterface::ResetLayers(drawing);
   }
-  void PurgeUnusedSymbols() override { ++purgeCount; }
+  // Purges the current drawing, as the user interface does.
+  void PurgeUnusedSymbols() override {
+    ++purgeCount;
+    PurgeUnusedSymbolsOf(CurrentDrawing());
+  }
 };
 
 // Makes the interface the model's DrawingNotifier while the guard lives.
