@@ -162,7 +162,8 @@ void ExplodeDone(TFunction* sender, SelBackup& selOne, SelBackup&, SelBackup&, b
 }  // namespace
 
 void AddNameCommands(CommandPalette& palette) {
-  auto add = [&palette](const char* name, FuncOptions option, FuncSelEnum selection, int help) -> TFunction& {
+  auto add = [&palette](const char* name, FuncOptions option, FuncSelEnum selection,
+                        int help) -> TFunction& {
     return palette.Add({.name = name,
                         .flow = fSel,
                         .option = option,

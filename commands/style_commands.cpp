@@ -49,7 +49,8 @@ std::vector<ObjectClass*> SelectedObjects(const SelBackup& selection, bool whole
   for (const ObjectClass* object : objects)
     if (object->groupId != 0) groups.insert(object->groupId);
   for (ObjectClass* object = drawing->FirstObject(); object != nullptr; object = object->Next())
-    if (groups.count(object->groupId) != 0 && listed.insert(object).second) objects.push_back(object);
+    if (groups.count(object->groupId) != 0 && listed.insert(object).second)
+      objects.push_back(object);
   return objects;
 }
 
@@ -311,7 +312,8 @@ void AddStyleCommands(CommandPalette& palette) {
             .selOne = fSelectOneObj,
             .selOnePrompt = "Select object to identify :",
             .prompts = {"Type %s starts at (%lf,%lf), %d points ",
-                        "Layer: %s (%d) Color: %s (%d) Name: %s", " Text[%d]=%s ", " Fill: %s (%d) "},
+                        "Layer: %s (%d) Color: %s (%d) Name: %s", " Text[%d]=%s ",
+                        " Fill: %s (%d) "},
             .help = 55070,
             .repeat = true,
             .refreshWhenDone = true})

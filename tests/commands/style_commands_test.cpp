@@ -54,8 +54,8 @@ class StyleCommandsTest : public DraftingTest {
   void Change(const std::vector<ObjectClass*>& objects, const char* command = "CHANGEOBJECT") {
     std::vector<Select> items;
     for (ObjectClass* object : objects) items.push_back({object, nullptr});
-    RunOn(command, command == std::string("CHANGEGROUP") ? fSelectOneGroup : fSelectObjectWithoutGroup,
-          items);
+    const bool group = command == std::string("CHANGEGROUP");
+    RunOn(command, group ? fSelectOneGroup : fSelectObjectWithoutGroup, items);
   }
   static ObjectClass* Square(double x, double y) {
     return AddOutline("LLLL", {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}});
@@ -123,7 +123,7 @@ TEST_F(StyleCommandsTest, LineWidthOffersOneObjectsWidthAndRefusesAnythingButAWh
                         Case{"not a number", {true, {"thick"}, {}}, 3, 2, true},
                         Case{"not whole", {true, {"2.5"}, {}}, 3, 2, true},
                         Case{"negative", {true, {"-1"}, {}}, 3, 2, true},
-                        Case{"dialog cancelled: done, nothing changes", {false, {"7"}, {}}, 3, 2, false},
+                        Case{"cancelled: done, nothing changes", {false, {"7"}, {}}, 3, 2, false},
                         Case{"a whole number", {true, {" 5 "}, {}}, 5, 5, false}}) {
     SCOPED_TRACE(c.why);
     system.pane.clear();
