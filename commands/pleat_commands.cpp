@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kCenterLine = 2;  // line style "CENTER_LINE"
 constexpr const char* kRightObject = "Is this the right object to fold?";
+constexpr const char* kNoTwoParts = "The pleat line does not divide the piece in two";
 
 // The remembered depths (inches), living as long as the commands. The pleat's first
 // run shows 1 in the display unit and keeps what was shown.
@@ -180,6 +181,12 @@ void PleatInputTwo(PleatMemory& memory, TFunction* sender, double x, double y, S
 
   ObjectClass* n = drawing->AddObject(p->type == 'm' ? 'P' : p->type);
   SplitObjectByLine(n, p, line);
+  // A line whose ends meet (or miss the outline) leaves no two parts to spread.
+  if (n->PointCount() < 3 || p->PointCount() < 3) {
+    DialogService->ReportError(kNoTwoParts);
+    error = true;
+    return;
+  }
 
   ObjectClass* f = AskFoldingPart(n, p);
   if (f == nullptr) {
@@ -353,7 +360,7 @@ void AddPleatCommands(CommandPalette& palette) {
                                   .selOne = fSelectOneObj,
                                   .movingOnePrompt = "Select first point of pleat :",
                                   .movingTwoPrompt = "Select second point of pleat :",
-                                  .prompts = {kRightObject},
+                                  .prompts = {kRightObject, kNoTwoParts},
                                   .help = 52150,
                                   .repeat = true,
                                   .refreshWhenDone = true,

@@ -121,24 +121,39 @@ TEST_F(PleatCommandsTest, APleatSpreadsTheStayingPartAndLeavesThreeFoldLinesInTh
   EXPECT_NEAR(folds[2], 7, 1e-9);
 }
 
-TEST_F(PleatCommandsTest, TheQuestionCanBeLeftAndTheDepthDialogCancelled) {
-  for (int run = 0; run < 3; ++run) {
-    SCOPED_TRACE(run);
+TEST_F(PleatCommandsTest, EveryWayOutLeavesTheSquareAsItWas) {
+  struct Case {
+    const char* name;
+    bool accept;            // the depth dialog
+    std::deque<int> answers;  // to the question
+    Xy second;              // the second click
+    long questions;
+    const char* error;      // "" for none
+  } cases[] = {
+      {"depth dialog cancelled", false, {}, {5, 10}, 0, ""},
+      {"No, No, then the answers run dry (a replay)", true, {0, 0}, {5, 10}, 3, ""},
+      {"Cancel", true, {-1}, {5, 10}, 1, ""},
+      {"both ends at one place", true, {1}, {5, 0}, 0, "The pleat line does not divide the piece in two"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Drawing()->DeleteAllObjects();
     AddSquare(*Drawing());
     dialogs.shown.clear();
-    dialogs.valueAnswers = {{run != 0, {}, {1}}};
-    // Run 1: No, No, then the answers run dry (as in a replay); run 2: Cancel.
-    dialogs.yesNoCancelAnswers = run == 1 ? std::deque<int>{0, 0} : std::deque<int>{-1};
-    Pleat({0, 5}, {5, 0}, {5, 10});
+    dialogs.valueAnswers = {{c.accept, {}, {1}}};
+    dialogs.yesNoCancelAnswers = c.answers;
+    Pleat({0, 5}, {5, 0}, c.second);
     EXPECT_EQ(system.CurrentCommand(), nullptr);
     const std::vector<ObjectClass*> objects = Objects();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->PointCount(), 4);
     EXPECT_EQ(objects[0]->groupId, 0);
-    const auto questions =
-        std::count(dialogs.shown.begin(), dialogs.shown.end(), "YesNoCancel Is this the right object to fold?");
-    EXPECT_EQ(questions, run == 0 ? 0 : run == 1 ? 3 : 1);
+    EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), "YesNoCancel Is this the right object to fold?"),
+              c.questions);
+    if (*c.error) {
+      ASSERT_FALSE(dialogs.shown.empty());
+      EXPECT_EQ(dialogs.shown.back(), std::string("Error ") + c.error);
+    }
   }
 }
 
