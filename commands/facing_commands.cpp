@@ -21,7 +21,9 @@
 namespace {
 
 constexpr NotchType kButtonholeNotch = 5;
-constexpr const char* kTooFewButtons = "The number of buttons must be at least 1";
+// More buttons than any garment has would only exhaust memory.
+constexpr double kMostButtons = 1000;
+constexpr const char* kButtonNumber = "The number of buttons must be from 1 to 1000";
 
 // ButtonLine's remembered number and distance (inches); the first run shows the
 // distance as 1 in the display unit. It lives as long as the command does.
@@ -65,8 +67,12 @@ void ButtonLineInputOne(ButtonMemory& memory, TFunction* sender, double x, doubl
   // Fewer than one button leaves nothing to place (and one button no step to
   // divide by): such a number is refused rather than making an empty object or
   // points at infinity.
-  if (!std::isfinite(number) || !std::isfinite(distance) || number < 1.0) {
-    DialogService->ReportError(kTooFewButtons);
+  if (!(number >= 1.0 && number <= kMostButtons)) {
+    DialogService->ReportError(kButtonNumber);
+    error = true;
+    return;
+  }
+  if (!std::isfinite(distance)) {
     error = true;
     return;
   }
@@ -128,7 +134,7 @@ void AddFacingCommands(CommandPalette& palette) {
       .Add({.name = "BUTTONLINE",
             .flow = fMove,
             .movingOnePrompt = "Select first button :",
-            .prompts = {kTooFewButtons},
+            .prompts = {kButtonNumber},
             .help = 52140,
             .refreshWhenDone = true,
             .changedWhenDone = true})

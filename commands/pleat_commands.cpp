@@ -14,7 +14,6 @@
 //
 // The remembered depths are inches, shown in the display unit of the moment, so
 // they keep their length whichever unit is shown.
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -306,8 +305,13 @@ void HalfPleatSelOne(PleatMemory& memory, SelBackup& selOne, bool& error) {
     q.x = a->x - vx;
     q.y = a->y - vy;
   }
+  // Every point of the mirror image lies within the piece's box diagonal of A, so a
+  // line reaching that far (and a little more) each way from Q crosses the whole
+  // image; the larger side of the box alone falls short along a slanting segment
+  // longer than the piece is wide or high, and the cut would then leave the image
+  // whole.
   ComputeObjectExtent(p->extent, p);
-  const double e = std::max(p->extent.right - p->extent.left, p->extent.top - p->extent.bottom);
+  const double e = std::hypot(p->extent.right - p->extent.left, p->extent.top - p->extent.bottom) + d;
   const double ux = std::cos(along);
   const double uy = std::sin(along);
   std::unique_ptr<ObjectClass> line = TwoPointLine(q.x - e * ux, q.y - e * uy, q.x + e * ux, q.y + e * uy);

@@ -71,7 +71,7 @@ TEST_F(FacingCommandsTest, ButtonLineRunsDownFromTheClickWithAButtonholeOnEveryP
   EXPECT_EQ(Objects().size(), 1u);
 }
 
-TEST_F(FacingCommandsTest, ButtonNumbersBelowTwo) {
+TEST_F(FacingCommandsTest, ButtonNumbersWithAFractionBelowTwoOrOutOfRange) {
   struct Case {
     double number;
     std::vector<Xy> points;  // none: refused
@@ -82,6 +82,7 @@ TEST_F(FacingCommandsTest, ButtonNumbersBelowTwo) {
       {0.5, {}},
       {0, {}},
       {-2, {}},
+      {1e12, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
@@ -92,7 +93,7 @@ TEST_F(FacingCommandsTest, ButtonNumbersBelowTwo) {
     if (c.points.empty()) {
       EXPECT_TRUE(Objects().empty());
       ASSERT_FALSE(dialogs.shown.empty());
-      EXPECT_EQ(dialogs.shown.back(), "Error The number of buttons must be at least 1");
+      EXPECT_EQ(dialogs.shown.back(), "Error The number of buttons must be from 1 to 1000");
       continue;
     }
     ASSERT_EQ(Objects().size(), 1u);

@@ -199,6 +199,19 @@ TEST_F(PleatCommandsTest, AHalfPleatAddsTheFoldExtensionOutsideTheSegment) {
   EXPECT_EQ(fold->groupId, square->groupId);
 }
 
+TEST_F(PleatCommandsTest, AHalfPleatAlongASegmentLongerThanThePiecesWidthAndHeight) {
+  // The hypotenuse of a right triangle: the strip of depth 1 is a trapezoid whose
+  // sides run on at 45 degrees, 14.142 long at the fold and 12.142 at the depth line.
+  ObjectClass* triangle = testsupport::AddOutline(*Drawing(), "LLL", {{0, 0}, {10, 0}, {0, 10}});
+  dialogs.valueAnswers = {{true, {}, {1}}};
+  Run("HALFPLEAT");
+  Pick(5, 5);
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  ASSERT_EQ(Objects().size(), 2u);
+  EXPECT_NEAR(std::fabs(SignedArea(triangle)), 50 + (std::sqrt(200.0) - 1), 1e-9);
+  EXPECT_EQ(triangle->PointCount(), 5);
+}
+
 TEST_F(PleatCommandsTest, AHalfPleatCancelLeavesThePiece) {
   AddSquare(*Drawing());
   dialogs.valueAnswers = {{false, {}, {}}};
