@@ -362,16 +362,18 @@ TEST_F(PrintFormTest, PicturesOfThePreviewAndTheFirstPrintedSheet) {
   AddOutline(Drawing(), "LLXCLLL",
              {{1, 1}, {14, 1}, {14, 14}, {14, 19}, {9, 19}, {4, 19}, {1, 16}});
   AddOutline(Drawing(), "LLL", {{3, 3}, {7, 3}, {5, 9}});
+  Drawing().PointNamesOn = false;
   TPrintForm form(nullptr, 0, 0, 0, 0, 0);
   ASSERT_EQ(form.ColCount * form.RowCount, 4);
   form.TogglePage(1, 0);  // the bottom-right page is left out
-  QImage preview(600, 500, QImage::Format_RGB32);
-  form.PreviewGraphics->DeviceHeight = preview.height();
-  form.PreviewGraphics->DeviceWidth = preview.width();
+  form.resize(1000, 760);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.ZoomAllClick();
-  form.RenderPreview(preview);
+  const QImage preview = form.grab().toImage();
   EXPECT_EQ(form.PageCountLabel->text(), "3");
   ASSERT_TRUE(preview.save(QString::fromStdString(TestOutputPath("print_preview.png"))));
+  form.hide();
 
   form.ReadControls();
   ImageJob job;
