@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -39,6 +40,7 @@
 #include "ui/layer_forms.h"
 #include "ui/line_forms.h"
 #include "ui/main_window.h"
+#include "ui/print_form.h"
 #include "ui/measurement_forms.h"
 #include "ui/modal_result.h"
 #include "ui/start_form.h"
@@ -292,8 +294,16 @@ void DialogImp::ShowAbout(const AnsiString&, const AnsiString&) {
 
 bool DialogImp::ShowConfigure(bool) { return true; }
 void DialogImp::ShowTips() { ShowDailyTips(); }
-void DialogImp::ShowPrint(int, double, double, double, double) {}
-void DialogImp::ShowPrinterSetup() {}
+void DialogImp::ShowPrint(int mode, double left, double right, double top, double bottom) {
+  TPrintForm form(DialogOwner(), mode, left, right, top, bottom);
+  form.exec();
+}
+
+void DialogImp::ShowPrinterSetup() {
+  StopMouseEvent guard;
+  QPageSetupDialog dialog(&PrinterObject(), DialogOwner());
+  dialog.exec();
+}
 
 void DialogImp::RunCalculator() {
   const AnsiString program =

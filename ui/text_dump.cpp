@@ -42,6 +42,7 @@
 #include "ui/main_window.h"
 #include "ui/menu_walk.h"
 #include "ui/qt_text.h"
+#include "ui/print_form.h"
 #include "ui/dxf_form.h"
 #include "ui/edit_arrow_form.h"
 
@@ -209,6 +210,7 @@ const std::vector<DumpedForm>& DumpedForms() {
          const DrawingData* drawing = SystemAbstract::CurrentDrawing();
          return std::unique_ptr<QWidget>(new TFontForm(nullptr, drawing ? drawing->TextFont.Name : AnsiString()));
        }},
+      {"TPrintForm", [] { return std::unique_ptr<QWidget>(new TPrintForm(nullptr, 3, 0.0, 0.0, 0.0, 0.0)); }},
   };
   return forms;
 }

@@ -1,0 +1,396 @@
+// The print preview form in a running user interface: what opening and closing it
+// does to the drawing, its scale, zoom, page picking and offset controls, its
+// settings, printing from it to a PDF printer, and pictures of the preview and of
+// the first printed sheet.
+#include "ui/print_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/dialog_abs.h"
+#include "core/system_abstract.h"
+#include "model/current_drawing.h"
+#include "model/drawing.h"
+#include "tests/support/model_builders.h"
+#include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_session.h"
+#include "tests/ui/ui_test_app.h"
+#include "ui/canvas.h"
+#include "ui/graphics_imp.h"
+#include "ui/modal_result.h"
+#include "ui/text_dump.h"
+
+namespace {
+
+using testsupport::AddOutline;
+using testsupport::Answer;
+
+int PdfPageCount(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QString text = QString::fromLatin1(file.readAll());
+  return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));
+}
+
+// The program's printer made a PDF printer of 8 x 10.5 printable inches for the
+// test, and put back afterwards.
+class ScopedPdfPrinter {
+ public:
+  explicit ScopedPdfPrinter(const std::string& path)
+      : format_(PrinterObject().outputFormat()),
+        file_(PrinterObject().outputFileName()),
+        layout_(PrinterObject().pageLayout()) {
+    QPrinter& printer = PrinterObject();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    std::filesystem::remove(path);
+  }
+  ~ScopedPdfPrinter() {
+    QPrinter& printer = PrinterObject();
+    printer.setOutputFileName(file_);
+    printer.setOutputFormat(format_);
+    printer.setPageLayout(layout_);
+  }
+
+ private:
+  QPrinter::OutputFormat format_;
+  QString file_;
+  QPageLayout layout_;
+};
+
+// A printer whose sheets are images at 40 pixels per inch.
+class ImageJob : public PrintJob {
+ public:
+  std::vector<QImage> Sheets;
+  void BeginDoc() override { Start(); }
+  void NewPage() override {
+    Finish();
+    Start();
+  }
+  void EndDoc() override { Finish(); }
+  void Abort() noexcept override { canvas_.End(); }
+  TCanvas& Canvas() override { return canvas_; }
+  int PageWidthPixels() const override { return 8 * kDpi; }
+  int PageHeightPixels() const override { return 21 * kDpi / 2; }
+  int PixelsPerInchX() const override { return kDpi; }
+  int PixelsPerInchY() const override { return kDpi; }
+
+ private:
+  static constexpr int kDpi = 40;
+  void Start() {
+    image_ = QImage(PageWidthPixels(), PageHeightPixels(), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    canvas_.Begin(&image_);
+  }
+  void Finish() {
+    canvas_.End();
+    Sheets.push_back(image_);
+  }
+  QImage image_;
+  TCanvas canvas_;
+};
+
+class PrintFormTest : public ::testing::Test {
+ protected:
+  PrintFormTest() : pdf_(TestOutputPath("print_form_test.pdf")), printer_(pdf_) {
+    SystemObject->SetFileName("/home/me/patterns/JACKET.VES");
+  }
+
+  DrawingData& Drawing() { return *CurrentDrawing(); }
+  ObjectClass* Piece(double left, double bottom, double right, double top) {
+    return AddOutline(Drawing(), "LLLL", {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
+  }
+  std::vector<std::pair<double, double>> Positions() {
+    std::vector<std::pair<double, double>> points;
+    for (const ObjectClass* object : Drawing().Objects())
+      for (const PointClass* p : object->Points()) points.emplace_back(p->x, p->y);
+    return points;
+  }
+
+  testsupport::UiSession session_;
+  std::string pdf_;
+  ScopedPdfPrinter printer_;
+};
+
+TEST_F(PrintFormTest, EveryWayOutLeavesTheObjectsAndTheVertexDisplayAsBefore) {
+  Piece(0.5, 0.0, 17.5, 10.0);
+  Drawing().VerticesOn = true;
+  const auto before = Positions();
+  const struct {
+    const char* name;
+    std::function<void(TPrintForm&)> close;
+    int result;
+  } ways[] = {
+      {"Cancel", [](TPrintForm& form) { form.CancelButton->click(); }, mrCancel},
+      {"close box", [](TPrintForm& form) { form.close(); }, mrCancel},
+      {"Esc", [](TPrintForm& form) { QTest::keyClick(&form, Qt::Key_Escape); }, mrCancel},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    bool shifted = false, verticesOff = false;
+    Answer<TPrintForm>([&](TPrintForm& form) {
+      shifted = Positions() != before;
+      verticesOff = !Drawing().VerticesShown();
+      way.close(form);
+    });
+    // A given region is centred on its pages: the objects stand moved meanwhile.
+    DialogService->ShowPrint(2, 0.5, 17.5, 10.0, 0.0);
+    EXPECT_TRUE(shifted);
+    EXPECT_TRUE(verticesOff);
+    EXPECT_EQ(Positions(), before);
+    EXPECT_TRUE(Drawing().VerticesShown());
+  }
+}
+
+TEST_F(PrintFormTest, RegionsByMode) {
+  Piece(-2, 1, 5, 4);
+  Piece(3, -1, 9, 2)->layer = 4;
+  Drawing().Layer(4).layerOn = 0;  // hidden: not part of the visible drawing
+  TPrintForm visible(nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(std::vector<double>({visible.ExtentLeft, visible.ExtentRight, visible.ExtentTop, visible.ExtentBottom}),
+            std::vector<double>({-2, 5, 4, 1}));
+  EXPECT_FALSE(visible.RegionGiven);
+  TPrintForm marker(nullptr, 1, 0, 0, 0, 0);
+  EXPECT_EQ(marker.ExtentRight, Drawing().MarkerArea.usedLength);
+  EXPECT_EQ(marker.ExtentTop, Drawing().MarkerArea.width);
+  TPrintForm region(nullptr, 2, 1, 2, 3, 4);
+  EXPECT_EQ(std::vector<double>({region.ExtentLeft, region.ExtentRight, region.ExtentTop, region.ExtentBottom}),
+            std::vector<double>({1, 2, 3, 4}));
+  EXPECT_TRUE(region.RegionGiven);
+}
+
+TEST_F(PrintFormTest, ScaleChoices) {
+  Piece(0, 0, 20, 10);
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  form.RadioFitClick();
+  EXPECT_DOUBLE_EQ(form.PreviewGraphics->PrintScale, 2.75) << "20 wide on 8 inch pages, times 1.1";
+  form.Radio50Click();
+  EXPECT_TRUE(form.Radio50->isChecked());
+  EXPECT_FALSE(form.RadioFit->isChecked());
+  EXPECT_DOUBLE_EQ(form.PreviewGraphics->PrintScale, 2.0);
+  form.RadioScaleClick();
+  EXPECT_TRUE(form.Scale->isEnabled());
+  const struct {
+    const char* typed;
+    double printScale;  // after the typing
+  } typed[] = {
+      {"250", 0.4}, {"100000", 0.001}, {"100001", 0.001}, {"0", 0.001}, {"", 0.001}, {"50", 2.0},
+  };
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.typed);
+    form.Scale->setText(t.typed);
+    form.ScaleExit();
+    EXPECT_DOUBLE_EQ(form.PreviewGraphics->PrintScale, t.printScale);
+  }
+  form.Scale->clear();
+  QTest::keyClicks(form.Scale, "-1.5x7");
+  EXPECT_EQ(form.Scale->text(), "157") << "digits only";
+}
+
+TEST_F(PrintFormTest, OffsetsStepReadAndFilterTheirKeys) {
+  Piece(0, 0, 20, 10);
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  form.UpDown1Click(false);
+  EXPECT_EQ(form.HorzOffset->text(), "-0.25");
+  form.UpDown2Click(true);
+  form.UpDown2Click(true);
+  EXPECT_EQ(form.VertOffset->text(), "0.5");
+  QTest::keyClicks(form.HorzOffset, "-");
+  EXPECT_EQ(form.HorzOffset->text(), "-0.25") << "a typed minus is dropped";
+  form.HorzOffset->setText("1");
+  QTest::keyClicks(form.HorzOffset, ".5-x");
+  EXPECT_EQ(form.HorzOffset->text(), "1.5");
+  QTest::keyClick(form.HorzOffset, Qt::Key_Backspace);
+  EXPECT_EQ(form.HorzOffset->text(), "1.");
+  form.Increment->setText("abc");
+  form.UpDown1Click(true);
+  EXPECT_EQ(form.HorzOffset->text(), "1.") << "an increment that is no number changes nothing";
+  form.HorzOffset->setText("");
+  EXPECT_EQ(form.ReadOffset(form.HorzOffset), 0.0);
+  SystemObject->Units = duCentimeters;
+  form.HorzOffset->setText("2.54");
+  EXPECT_NEAR(form.ReadOffset(form.HorzOffset), 1.0, 1e-12) << "a metric offset in centimetres";
+  // The grid is computed again with every offset change: all pages selected.
+  form.SelectNoneButtonClick();
+  form.VertOffset->setText("1");
+  EXPECT_TRUE(form.IsSelected(0, 0));
+}
+
+TEST_F(PrintFormTest, ZoomAndScrolling) {
+  Piece(1, 1, 15, 20);
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  form.ZoomAllClick();
+  EXPECT_EQ(form.VisibleH, 100.0);
+  EXPECT_EQ(form.PreviewGraphics->View().OriginX, form.HomeX);
+  const double scale = form.PreviewGraphics->View().Scale;
+  form.ZoomInClick();
+  EXPECT_NEAR(form.VisibleH, 66.6666, 1e-3);
+  EXPECT_NEAR(form.VisibleV, 66.6666, 1e-3);
+  EXPECT_EQ(form.HorzScroll->pageStep(), 66);
+  EXPECT_EQ(form.VertScroll->pageStep(), 66);
+  EXPECT_EQ(form.VertScroll->value(), 33);
+  EXPECT_DOUBLE_EQ(form.PreviewGraphics->View().Scale, scale * 1.5);
+  form.HorzScroll->setValue(20);
+  const double gw = form.GridRight - form.GridLeft;
+  EXPECT_NEAR(form.PreviewGraphics->View().OriginX, form.HomeX + gw * 20 / (100 - form.VisibleH), 1e-9);
+  form.ZoomOutClick();
+  form.ZoomOutClick();
+  EXPECT_EQ(form.HorzScroll->pageStep(), 100);
+  EXPECT_EQ(form.PreviewGraphics->View().OriginX, form.HomeX);
+}
+
+TEST_F(PrintFormTest, PickingPagesAndSelectingAll) {
+  Piece(1, 1, 15, 20);  // a 2 x 2 grid of 8 x 10.5 pages from the origin
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  GraphicsTabData& view = form.PreviewGraphics->View();
+  view.OriginX = -2.0;
+  view.OriginY = 0.0;
+  view.Scale = 10.0;
+  const int height = static_cast<int>(form.PreviewGraphics->DeviceHeight);
+  const auto click = [&](int x, double y) {
+    form.PaintBoxMouseMove(x, height - static_cast<int>(y * 10));
+    form.PaintBoxClick();
+  };
+  click(100, 5.0);  // on the line x = 8
+  EXPECT_FALSE(form.IsSelected(1, 0)) << "the page right of the line";
+  EXPECT_TRUE(form.IsSelected(0, 0));
+  click(10, 5.0);  // x = -1: left of the grid
+  click(300, 5.0);  // x = 28: right of the grid
+  EXPECT_EQ(form.PageSelected, (std::vector<unsigned char>{1, 0, 1, 1}));
+  form.SelectNoneButtonClick();
+  EXPECT_EQ(form.PageSelected, (std::vector<unsigned char>{0, 0, 0, 0}));
+  EXPECT_FALSE(form.SelectAllButton->isHidden());
+  form.Radio25Click();
+  EXPECT_EQ(form.PageSelected, std::vector<unsigned char>{1}) << "a new grid selects every page";
+  EXPECT_FALSE(form.SelectAllButton->isHidden()) << "the button still reads Select All";
+  form.SelectAllButtonClick();
+  EXPECT_FALSE(form.SelectNoneButton->isHidden());
+}
+
+TEST_F(PrintFormTest, TheSettingsAreReadAndStoredBack) {
+  SystemObject->PrintFileName = false;
+  SystemObject->PrintRowsFirst = 0;
+  {
+    TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(form.FileName->isChecked());
+    EXPECT_TRUE(form.PageLabels->isChecked());
+    form.PrintFirst->SetItemIndex(1);
+    form.PageLabels->setChecked(false);
+  }
+  EXPECT_EQ(SystemObject->PrintRowsFirst, 1);
+  EXPECT_FALSE(SystemObject->PrintLables);
+  {
+    TPrintForm dump(nullptr, 3, 0, 0, 0, 0);
+    dump.PrintFirst->SetItemIndex(0);
+  }
+  EXPECT_EQ(SystemObject->PrintRowsFirst, 1) << "the text dump's form stores nothing";
+  EXPECT_STREQ(DumpedForms().back().ClassName, "TPrintForm");
+}
+
+TEST_F(PrintFormTest, PrintingClosesWithOkAndLeavesTheDrawingAsItWas) {
+  Piece(0.5, 0.5, 15, 20);
+  const auto before = Positions();
+  Answer<TPrintForm>([](TPrintForm& form) {
+    form.Radio50Click();  // centred: the objects stand moved
+    form.PrintButton->click();
+  });
+  DialogService->ShowPrint(0, 0, 0, 0, 0);
+  EXPECT_EQ(PdfPageCount(pdf_), 1);
+  EXPECT_EQ(Positions(), before);
+
+  Drawing().Layer(2).layerOn = 0;
+  Piece(1, 1, 2, 2)->layer = 3;
+  int result = -1;
+  Answer<TPrintForm>([&](TPrintForm& form) {
+    form.PrintLayersButton->click();
+    result = form.result();
+  });
+  DialogService->ShowPrint(0, 0, 0, 0, 0);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(PdfPageCount(pdf_), 8) << "layers 0 and 3, four pages each";
+  EXPECT_EQ(Drawing().Layer(2).layerOn, 0);
+  EXPECT_EQ(Drawing().Layer(3).layerOn, 1);
+}
+
+TEST_F(PrintFormTest, APrinterThatCannotStartLeavesTheFormOpen) {
+  Piece(0, 0, 4, 4);
+  PrinterObject().setOutputFileName("/nonexistent-folder/x.pdf");
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  QString message;
+  Answer<QMessageBox>([&](QMessageBox& box) {
+    message = box.text();
+    box.accept();
+  });
+  form.PrintButtonClick();
+  EXPECT_EQ(message, "The printer could not start the print job");
+  EXPECT_EQ(form.result(), 0) << "not closed";
+}
+
+TEST_F(PrintFormTest, ThePrinterSetUpNeverBlocks) {
+  bool opened = false;
+  Answer<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
+    opened = true;
+    dialog.reject();
+  });
+  DialogService->ShowPrinterSetup();
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(PrintFormTest, PicturesOfThePreviewAndTheFirstPrintedSheet) {
+  // A bodice-like piece across four pages, and a sleeve.
+  AddOutline(Drawing(), "LLXCLLL",
+             {{1, 1}, {14, 1}, {14, 14}, {14, 19}, {9, 19}, {4, 19}, {1, 16}});
+  AddOutline(Drawing(), "LLL", {{3, 3}, {7, 3}, {5, 9}});
+  Drawing().PointNamesOn = false;
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  ASSERT_EQ(form.ColCount * form.RowCount, 4);
+  form.TogglePage(1, 0);  // the bottom-right page is left out
+  form.resize(1000, 760);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.ZoomAllClick();
+  const QImage preview = form.grab().toImage();
+  EXPECT_EQ(form.PageCountLabel->text(), "3");
+  ASSERT_TRUE(preview.save(QString::fromStdString(TestOutputPath("print_preview.png"))));
+  form.hide();
+
+  form.ReadControls();
+  ImageJob job;
+  form.Print(job);
+  ASSERT_EQ(job.Sheets.size(), 3u);
+  ASSERT_TRUE(job.Sheets[0].save(QString::fromStdString(TestOutputPath("print_first_sheet.png"))));
+  // The top-left sheet holds the piece's top-left part: ink near its lower right
+  // corner (the mark where the pages meet) and the piece's left edge at x = 1.
+  const QImage& sheet = job.Sheets[0];
+  auto ink = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(sheet.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(ink(sheet.width() - 12, sheet.height() - 12, sheet.width(), sheet.height()));
+  EXPECT_TRUE(ink(38, 220, 42, 400)) << "the left edge, x = 1, below y = 16";
+}
+
+}  // namespace
