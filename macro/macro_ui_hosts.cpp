@@ -205,6 +205,9 @@ void BorlandSystemInterface::WritePlovis(const AnsiString& text) {
 
 // ==== BorlandRunCommand =======================================================================
 
+BorlandRunCommand::BorlandRunCommand() = default;
+BorlandRunCommand::~BorlandRunCommand() = default;
+
 void BorlandRunCommand::RefreshDrawing() { PostMacroRequest(MacroUiRequest::Refresh); }
 
 void BorlandRunCommand::GetResultSelection(SelectType* tool) {

@@ -61,7 +61,10 @@ class BorlandSystemInterface : public MacroSystemInterface {
 
 class BorlandRunCommand : public MacroRunCommandInterface {
  public:
-  virtual ~BorlandRunCommand() = default;
+  BorlandRunCommand();
+  virtual ~BorlandRunCommand();
+  BorlandRunCommand(const BorlandRunCommand&) = delete;
+  BorlandRunCommand& operator=(const BorlandRunCommand&) = delete;
   void RefreshDrawing() override;
   // Adds the objects that the last program command made (those of the drawing
   // with no equal in MacroInterface.DrawingSnapshot), in drawing order; nothing

@@ -234,13 +234,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   SystemAbstract& s = System();
+  if (MacroRunActive()) {
+    // The worker must not change the drawing while the user is asked about it: the
+    // run stops here and ends as a failed run, whether the close goes on or not.
+    StopMacroThread();
+    MacroHandlers handlers;
+    handlers.MacroFinished(true);
+  }
   const bool recording = s.Recorder && s.Recorder->IsRecording();
   if (!recording && s.AskSaveOnClose && s.AskSaveModified(true) == -1) {
     event->ignore();  // the user cancelled "Save File %s?": keep running
     return;
   }
   closed_ = true;
-  StopMacroThread();
   s.CloseSystem();
   event->accept();
 }

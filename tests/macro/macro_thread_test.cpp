@@ -13,13 +13,17 @@
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
 #include "foundation/measure_table.h"
+#include "core/select_objects.h"
+#include "macro/macro_ui_hosts.h"
 #include "model/drawing.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/core_services.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using Code = MacroUiRequest;
+using testsupport::AddOutline;
 
 // What a run left in the command recorder.
 class RecordingLog : public CommandLog {
@@ -293,6 +297,26 @@ TEST_F(MacroThreadTest, ResumeWithNothingPendingDoesNothing) {
   EXPECT_FALSE(services.system.MacroRunning);
   EXPECT_FALSE(ResumeOnDrawingClick());
   EXPECT_FALSE(MacroInterface.Wake.try_acquire());
+}
+
+TEST_F(MacroThreadTest, ResultSelectionTakesWhatTheLastCommandMadeInDrawingOrder) {
+  DrawingData& drawing = *CurrentDrawing();
+  AddOutline(drawing, "..", {{0, 0}, {1, 1}});
+  BorlandRunCommand host;
+  SelectObj tool{FuncOptions{}};
+  host.GetResultSelection(&tool);
+  EXPECT_TRUE(tool.Items.empty()) << "no command has run yet";
+  MacroInterface.DrawingSnapshot = drawing.Clone();
+  host.GetResultSelection(&tool);
+  EXPECT_TRUE(tool.Items.empty()) << "the command made nothing";
+  ObjectClass* first = AddOutline(drawing, "..", {{2, 2}, {3, 3}});
+  ObjectClass* second = AddOutline(drawing, "...", {{4, 4}, {5, 5}, {6, 4}});
+  host.GetResultSelection(&tool);
+  // Picked in drawing order: an object tool keeps its newest pick first.
+  ASSERT_EQ(tool.Items.size(), 2u);
+  EXPECT_EQ(tool.Items[0].object, second);
+  EXPECT_EQ(tool.Items[1].object, first);
+  tool.UnselectAll(false, false);
 }
 
 // ---- Measurement tables ----
