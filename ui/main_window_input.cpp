@@ -20,8 +20,8 @@
 #include "model/graphics.h"
 #include "ui/application.h"
 #include "ui/draw_area.h"
-#include "ui/main_menu_design.h"
 #include "ui/macro_handlers.h"
+#include "ui/main_menu_design.h"
 #include "ui/main_window.h"
 
 #include "core/run_yaml.h"

@@ -69,7 +69,7 @@ class MacroRunTest : public ::testing::Test {
     return QTest::qWaitFor([] { return !MacroRunActive() && !SystemObject->CurrentCommand(); }, 10000);
   }
 
-  bool PaneHasLine(const std::string& text) const {
+  bool PaneHasLine(const std::string& text) {
     const QStringList lines = session.Form().PromptPaneTop->toPlainText().split('\n');
     return lines.contains(ToQt(" " + text + " "));
   }
