@@ -10,6 +10,7 @@
 
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
+#include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -210,6 +211,14 @@ void TForm1::MenuItemHandler(const AnsiString& name) {
     }
   } else if (name == "SelectingMenuHelp" || name == "SelectSegmentMenuHelp") {
     if (DialogService && s.ActiveSelection) DialogService->ShowHelp(RunningHelp());
+  } else if ((name == "SelectingMenuCancel" || name == "SelectSegmentMenuCancel") &&
+             MacroInterface.Request.load() == MacroUiRequest::WaitSelectionEnd) {
+    // A selection a macro asked for ends; the command that runs the macro goes on.
+    if (SelectType* tool = s.ActiveSelection) {
+      step_selection::SetNoConfirm(tool);
+      step_selection::Finish(tool);
+      if (s.ActiveSelection == tool) s.ActiveSelection = nullptr;
+    }
   } else if (name == "SelectingMenuCancel" || name == "SelectSegmentMenuCancel") {
     s.CancelSelecting();
   } else if (name == "SelectingMenuDone" || name == "SelectSegmentMenuDone") {

@@ -205,6 +205,17 @@ TEST_F(MacroHandlersTest, TheTableNameFilterEndsWithTheFileRequest) {
   EXPECT_EQ(kind.RequiredTableName, "");
 }
 
+TEST_F(MacroHandlersTest, TheEndOfARunWhoseCommandWasCancelledFinishesNothing) {
+  SystemAbstract& system = *SystemObject;
+  ASSERT_TRUE(QTest::qWaitFor([] { return StartupStage == 3; }, 10000));
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  system.MacroRunning = true;
+  handlers.MacroFinished(true);
+  EXPECT_TRUE(system.MacroRunFailed);
+  EXPECT_FALSE(system.MacroRunning);
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+}
+
 TEST(StyleFormAnswer, ButtonsAndCloses) {
   EXPECT_EQ(StyleFormAnswer(true, mrOk, 0), 0);
   EXPECT_EQ(StyleFormAnswer(true, mrYes, 1), -1);

@@ -82,6 +82,8 @@ class MacroRunTest : public ::testing::Test {
 };
 
 TEST_F(MacroRunTest, PromptPointTakesTheSnappedPointOfAClickOrEnterAndTheCoreNeverSeesIt) {
+  // An unexpected box would hold the run: it fails the test instead.
+  const auto forbid = testsupport::ForbidModal();
   Start(Write("point.mac",
               "string t;\nmain() {\n"
               "  prompt_point(\"Pick\"); t = getresultx(); prompt(t); t = getresulty(); prompt(t);\n"
@@ -110,6 +112,7 @@ TEST_F(MacroRunTest, PromptPointTakesTheSnappedPointOfAClickOrEnterAndTheCoreNev
 }
 
 TEST_F(MacroRunTest, RunCommandTakesTheUsersClicksAndTheMacroGoesOn) {
+  const auto forbid = testsupport::ForbidModal();
   Start(Write("two.mac", "main() { run_command(\"TWOCLICK\"); prompt(\"after\"); }\n"));
   ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitCommandEnd));
   ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() != nullptr; }, 10000));
@@ -127,6 +130,7 @@ TEST_F(MacroRunTest, RunCommandTakesTheUsersClicksAndTheMacroGoesOn) {
 }
 
 TEST_F(MacroRunTest, ARefusedCommandChangesNothingAndTheMacroGoesOn) {
+  const auto forbid = testsupport::ForbidModal();
   const int objects = CurrentDrawing()->ObjectCount();
   Start(Write("refused.mac", "main() { run_command(\"REFUSED\"); prompt(\"after\"); }\n"));
   ASSERT_TRUE(WaitForEnd());
@@ -150,6 +154,7 @@ TEST_F(MacroRunTest, ASecondMacroIsRefusedAndTheCommandThatAskedForItEnds) {
 }
 
 TEST_F(MacroRunTest, PlovisRunLeavesTheHeadlessRunnersRecordBesideTheSavedDrawing) {
+  const auto forbid = testsupport::ForbidModal();
   const std::string text =
       "double flow[2];\ndouble Var[1];\ndouble X[1];\ndouble Y[1];\n"
       "main() { flow[0] = 2; flow[1] = 7; Var[0] = 1.5; X[0] = 3; Y[0] = 4; }\n";
