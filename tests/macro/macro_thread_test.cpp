@@ -16,6 +16,7 @@
 #include "core/select_objects.h"
 #include "macro/macro_ui_hosts.h"
 #include "model/drawing.h"
+#include "model/undo_store.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/core_services.h"
 #include "tests/support/test_env.h"
@@ -119,6 +120,8 @@ class MacroThreadTest : public ::testing::Test {
     MacroTestMode = false;
     PlovisMode = false;
     MouseEventsStopped = false;
+    // The next test starts on a new drawing.
+    UndoStore.Reset();
   }
 
   AnsiString Write(const std::string& name, const std::string& text) {
