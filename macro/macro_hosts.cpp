@@ -223,6 +223,8 @@ void ForgetMissing(SelectType* tool, const DrawingMembership& drawing) {
 
 }  // namespace
 
+MacroSelectionList::MacroSelectionList() = default;
+
 MacroSelectionList::~MacroSelectionList() {
   const DrawingMembership drawing;
   std::vector<const SelectType*> tools;

@@ -106,7 +106,7 @@ class MacroSystemInterface {
 // leaves the drawing alone.
 class MacroSelectionList {
  public:
-  MacroSelectionList() = default;
+  MacroSelectionList();
   ~MacroSelectionList();
   MacroSelectionList(const MacroSelectionList&) = delete;
   MacroSelectionList& operator=(const MacroSelectionList&) = delete;

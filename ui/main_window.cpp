@@ -18,6 +18,8 @@
 
 #include "core/system_abstract.h"
 #include "core/win_tab.h"
+#include "macro/macro_thread.h"
+#include "model/drawing.h"
 #include "ui/components.h"
 #include "ui/draw_area.h"
 #include "ui/main_menu_design.h"
@@ -148,6 +150,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
 }
 
 TForm1::~TForm1() {
+  // A worker still waiting for this window is released and joined; the copy of
+  // the drawing its last command left goes with the window.
+  StopMacroThread();
+  MacroInterface.DrawingSnapshot.reset();
   if (Form1 == this) Form1 = nullptr;
 }
 

@@ -10,15 +10,18 @@
 
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
+#include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/text_helpers.h"
 #include "macro/macro_hosts.h"
+#include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
 #include "ui/application.h"
 #include "ui/draw_area.h"
+#include "ui/macro_handlers.h"
 #include "ui/main_menu_design.h"
 #include "ui/main_window.h"
 
@@ -41,6 +44,14 @@ void RunNamed(const AnsiString& name) {
   System().RunCommand(name, false);
 }
 
+// While a macro runs, its worker owns the drawing except while the user works for
+// it (a command it ran, a selection it asked for): commands, keys and the right
+// button wait till then. Enter still releases a macro that waits for a click.
+bool MacroHoldsInput() { return MacroRunActive() && !MacroWaitsForUserWork(); }
+
+// The worker computes: not even the view may change under it.
+bool MacroComputes() { return MacroRunActive() && System().MacroRunning; }
+
 // The running command's help topic; 0 with none.
 int RunningHelp() {
   TFunction* command = System().CurrentCommand();
@@ -50,12 +61,12 @@ int RunningHelp() {
 }  // namespace
 
 void TForm1::StartFunction(const AnsiString& itemName) {
-  if (SystemObject) RunNamed(itemName);
+  if (SystemObject && !MacroHoldsInput()) RunNamed(itemName);
 }
 
 void TForm1::StartButton(QToolButton* button) {
   const VesButton* ves = AsVesButton(button);
-  if (!SystemObject || !ves) return;
+  if (!SystemObject || !ves || MacroHoldsInput()) return;
   const AnsiString macro = ves->Macro;
   if (!macro.empty()) {
     System().TypedLine = "Macro";
@@ -70,12 +81,17 @@ void TForm1::StartButton(QToolButton* button) {
 void TForm1::AccelClick(char key) { FormKeyPress(key); }
 
 void TForm1::FormKeyPress(char key) {
-  if (SystemObject && key) System().OnKeyPress(key);
+  if (!SystemObject || !key) return;
+  if (MacroHoldsInput()) {
+    if (key == 13) System().EnterPressed();
+    return;
+  }
+  System().OnKeyPress(key);
 }
 
 bool TForm1::FormKeyDown(int qtKey) {
   if (qtKey != Qt::Key_PageUp && qtKey != Qt::Key_PageDown) return false;
-  if (SystemObject) {
+  if (SystemObject && !MacroComputes()) {
     if (qtKey == Qt::Key_PageUp)
       System().ZoomOut();
     else
@@ -104,7 +120,7 @@ void TForm1::DrawFrameMouseMove(QPoint device) {
 }
 
 void TForm1::DrawFrameMouseDown(Qt::MouseButton button, QPoint device) {
-  if (!SystemObject || button != Qt::RightButton) return;
+  if (!SystemObject || button != Qt::RightButton || MacroHoldsInput()) return;
   System().OnEscape();
   double x = 0;
   double y = 0;
@@ -112,11 +128,13 @@ void TForm1::DrawFrameMouseDown(Qt::MouseButton button, QPoint device) {
 }
 
 void TForm1::DrawFrameClick() {
+  // A macro waiting for a point takes the click; the core never sees it.
+  if (ResumeOnDrawingClick()) return;
   if (SystemObject) System().OnMouseClick();
 }
 
 void TForm1::FormMouseWheel(int delta) {
-  if (SystemObject) System().ZoomBy(delta > 0 ? 1.1 : 1.0 / 1.1);
+  if (SystemObject && !MacroComputes()) System().ZoomBy(delta > 0 ? 1.1 : 1.0 / 1.1);
 }
 
 void TForm1::PromptAtTopClick() {
@@ -124,7 +142,7 @@ void TForm1::PromptAtTopClick() {
 }
 
 void TForm1::ButtonHandler(const ToolButtonDesign& design) {
-  if (!SystemObject) return;
+  if (!SystemObject || MacroComputes()) return;
   const AnsiString name = design.Name;
   SystemAbstract& s = System();
   if (name == "ZoomAllButton") s.ZoomAll();
@@ -147,7 +165,8 @@ void TForm1::ButtonHandler(const ToolButtonDesign& design) {
 }
 
 void TForm1::MenuItemHandler(const AnsiString& name) {
-  if (!SystemObject) return;
+  if (!SystemObject || MacroComputes()) return;
+  if (name == "CommandMenuCancel" && MacroHoldsInput()) return;
   SystemAbstract& s = System();
   for (const PolyMenuItemDesign& item : PolyMenuDesign()) {
     if (name != item.Name || !item.Option) continue;
@@ -192,6 +211,14 @@ void TForm1::MenuItemHandler(const AnsiString& name) {
     }
   } else if (name == "SelectingMenuHelp" || name == "SelectSegmentMenuHelp") {
     if (DialogService && s.ActiveSelection) DialogService->ShowHelp(RunningHelp());
+  } else if ((name == "SelectingMenuCancel" || name == "SelectSegmentMenuCancel") &&
+             MacroInterface.Request.load() == MacroUiRequest::WaitSelectionEnd) {
+    // A selection a macro asked for ends; the command that runs the macro goes on.
+    if (SelectType* tool = s.ActiveSelection) {
+      step_selection::SetNoConfirm(tool);
+      step_selection::Finish(tool);
+      if (s.ActiveSelection == tool) s.ActiveSelection = nullptr;
+    }
   } else if (name == "SelectingMenuCancel" || name == "SelectSegmentMenuCancel") {
     s.CancelSelecting();
   } else if (name == "SelectingMenuDone" || name == "SelectSegmentMenuDone") {
@@ -216,6 +243,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   SystemAbstract& s = System();
+  if (MacroRunActive()) {
+    // The worker must not change the drawing while the user is asked about it: the
+    // run stops here and ends as a failed run, whether the close goes on or not.
+    StopMacroThread();
+    MacroHandlers handlers;
+    handlers.MacroFinished(true);
+  }
   const bool recording = s.Recorder && s.Recorder->IsRecording();
   if (!recording && s.AskSaveOnClose && s.AskSaveModified(true) == -1) {
     event->ignore();  // the user cancelled "Save File %s?": keep running
@@ -245,7 +279,8 @@ void TForm1::IdleTimer() {
   // An open dialog or form holds every request until it closes.
   if (MouseEventsStopped) return;
   Idle->setInterval(1);
-  // Requests of a macro thread are served here once macros run on their own thread.
+  MacroHandlers handlers;
+  if (ServeMacroRequest(handlers)) return;
   if (!System().CurrentCommand() && !ReplayStep()) Idle->setInterval(500);
 }
 

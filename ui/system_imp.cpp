@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "core/dialog_abs.h"
 #include "foundation/settings_store.h"
+#include "macro/macro_thread.h"
 #include "foundation/text_helpers.h"
 #include "core/win_tab.h"
 #include "model/drawing.h"
@@ -200,7 +203,33 @@ void SystemImp::SetViewScale(double scale) {
   if (AbstractGraphics* screen = GetScreenGraphics()) screen->View().Scale = scale;
 }
 
-void SystemImp::RunMacroFile(const AnsiString&) {}
+void SystemImp::RunMacroFile(const AnsiString& path) {
+  if (MacroRunActive()) {
+    if (DialogService) DialogService->ReportError("A macro is running already: " + path + " is not started");
+    MacroRunFailed = true;
+    // The command waits for the end of a run that never starts.
+    TFunction* starter = CurrentCommand();
+    QTimer::singleShot(0, qApp, [starter] {
+      SystemAbstract* system = SystemObject;
+      if (!system || !starter || system->CurrentCommand() != starter) return;
+      starter->State = csDone;
+      system->MacroRunning = false;
+      system->SwitchToInput();
+      system->FeedInput(0);
+      system->MacroRunning = false;
+      system->RefreshToolbar(true);
+    });
+    return;
+  }
+  // The record owns the thread from here; serving its end frees it.
+  new MacroThread(path);
+}
+
+void SystemImp::EnterPressed() {
+  if (MacroInterface.Request.load(std::memory_order_acquire) != MacroUiRequest::WaitClick) return;
+  PrintLine(MacroInterface.Prompt);
+  ResumeMacroThread();
+}
 
 // Menus, short-cuts and hot-key files: system_menus.cpp. The icon pane: system_icons.cpp.
 

@@ -41,9 +41,13 @@ class SystemImp : public SystemAbstract {
   void SetViewOriginY(double y) override;
   double ViewScale() override;
   void SetViewScale(double scale) override;
-  // Starting a macro belongs to the macro thread, which is not part of the program
-  // yet: nothing runs.
+  // Starts the file on a macro thread and returns at once. One run at a time: a
+  // second file is refused with a message, and the command that asked for it is
+  // finished on the next tick as a failed run.
   void RunMacroFile(const AnsiString& path) override;
+  // Enter on the command line releases a macro that waits for a click; the
+  // macro takes the snapped cursor. Otherwise nothing.
+  void EnterPressed() override;
   void DrawingFontsChanged() override {}
   void ReadPaneSettings() override {}
   void WritePaneSettings() override {}

@@ -1,0 +1,171 @@
+// Macro runs in the program: the macro thread, served by the main window's idle
+// timer, with clicks and Enter going to the macro or to the command it runs.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <fstream>
+
+#include "core/command_palette.h"
+#include "core/system_abstract.h"
+#include "foundation/file_helpers.h"
+#include "macro/generic_var.h"
+#include "macro/macro_thread.h"
+#include "model/drawing.h"
+#include "model/graphics.h"
+#include "tests/macro/macro_driver.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_session.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+
+namespace {
+
+class MacroRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The start choices are acted on before a test starts its own commands.
+    ASSERT_TRUE(QTest::qWaitFor([] { return StartupStage == 3; }, 10000));
+    ASSERT_EQ(System().CurrentCommand(), nullptr);
+    TFunction& two = BasicFunctions.Add({.name = "TWOCLICK", .flow = fMoveMove});
+    two.OnInputOne = [this](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
+      clicks.push_back({x, y});
+    };
+    two.OnInputTwo = two.OnInputOne;
+    TFunction& refused = BasicFunctions.Add({.name = "REFUSED"});
+    refused.Option = FuncOptions().Include(fHideNoObj);
+    refused.OnStart = [this](TFunction*, bool&) { ++refusedStarts; };
+    System().RegisterCommands();
+  }
+  void TearDown() override {
+    StopMacroThread();
+    MacroInterface.DrawingSnapshot.reset();
+    PlovisMode = false;
+  }
+
+  static SystemAbstract& System() { return *SystemObject; }
+
+  AnsiString Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = dir.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  // Runs the file as the DebugMacro command does.
+  void Start(const AnsiString& path) {
+    System().MacroFileName = path;
+    System().RunCommand("DEBUGMACRO", false);
+    starter = System().CurrentCommand();
+    ASSERT_NE(starter, nullptr);
+  }
+
+  static bool WaitForCode(MacroUiRequest code) {
+    return QTest::qWaitFor([code] { return MacroInterface.Request.load() == code; }, 10000);
+  }
+
+  static bool WaitForEnd() {
+    return QTest::qWaitFor([] { return !MacroRunActive() && !SystemObject->CurrentCommand(); }, 10000);
+  }
+
+  bool PaneHasLine(const std::string& text) {
+    const QStringList lines = session.Form().PromptPaneTop->toPlainText().split('\n');
+    return lines.contains(ToQt(" " + text + " "));
+  }
+
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  TFunction* starter = nullptr;
+  std::vector<std::pair<double, double>> clicks;
+  int refusedStarts = 0;
+};
+
+TEST_F(MacroRunTest, PromptPointTakesTheSnappedPointOfAClickOrEnterAndTheCoreNeverSeesIt) {
+  // An unexpected box would hold the run: it fails the test instead.
+  const auto forbid = testsupport::ForbidModal();
+  Start(Write("point.mac",
+              "string t;\nmain() {\n"
+              "  prompt_point(\"Pick\"); t = getresultx(); prompt(t); t = getresulty(); prompt(t);\n"
+              "  prompt_point(\"Again\"); t = getresultx(); prompt(t);\n"
+              "  prompt(\"done\");\n}\n"));
+  ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitClick));
+  EXPECT_FALSE(System().MacroRunning) << "the user works for the macro";
+  System().OnMouseMove(2.0, 3.0);
+  const AbstractGraphics* screen = GetScreenGraphics();
+  const AnsiString x = MacroNumberText(screen->SnapCursorX);
+  const AnsiString y = MacroNumberText(screen->SnapCursorY);
+  session.Form().DrawFrameClick();
+  ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitClick));
+  EXPECT_TRUE(PaneHasLine(x));
+  EXPECT_TRUE(PaneHasLine(y));
+  // The click went to the macro: the command that runs it still waits for its end.
+  EXPECT_EQ(System().CurrentCommand(), starter);
+  System().OnMouseMove(4.0, 1.0);
+  const AnsiString x2 = MacroNumberText(GetScreenGraphics()->SnapCursorX);
+  session.Form().FormKeyPress(13);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_TRUE(PaneHasLine(x2));
+  EXPECT_TRUE(PaneHasLine("done"));
+  EXPECT_FALSE(System().MacroRunFailed);
+  EXPECT_FALSE(System().MacroRunning);
+}
+
+TEST_F(MacroRunTest, RunCommandTakesTheUsersClicksAndTheMacroGoesOn) {
+  const auto forbid = testsupport::ForbidModal();
+  Start(Write("two.mac", "main() { run_command(\"TWOCLICK\"); prompt(\"after\"); }\n"));
+  ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitCommandEnd));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() != nullptr; }, 10000));
+  EXPECT_EQ(System().CurrentCommand()->Name, "TWOCLICK");
+  EXPECT_FALSE(System().MacroRunning);
+  // Clicks while the macro waits for the command's end go to the command.
+  System().OnMouseMove(1.0, 1.0);
+  session.Form().DrawFrameClick();
+  System().OnMouseMove(2.0, 2.0);
+  session.Form().DrawFrameClick();
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(clicks.size(), 2u);
+  EXPECT_TRUE(PaneHasLine("after"));
+  EXPECT_FALSE(System().MacroRunFailed);
+}
+
+TEST_F(MacroRunTest, ARefusedCommandChangesNothingAndTheMacroGoesOn) {
+  const auto forbid = testsupport::ForbidModal();
+  const int objects = CurrentDrawing()->ObjectCount();
+  Start(Write("refused.mac", "main() { run_command(\"REFUSED\"); prompt(\"after\"); }\n"));
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(refusedStarts, 0);
+  EXPECT_EQ(CurrentDrawing()->ObjectCount(), objects);
+  EXPECT_TRUE(PaneHasLine("Can not run command now"));
+  EXPECT_TRUE(PaneHasLine("after"));
+}
+
+TEST_F(MacroRunTest, ASecondMacroIsRefusedAndTheCommandThatAskedForItEnds) {
+  // The macro opens a pattern: Open would start a second run.
+  System().OpenFileName = Write("second.ves", "main() { prompt(\"second\"); }\n");
+  testsupport::Answer<QDialog>([](QDialog& box) {
+    EXPECT_NE(box.findChild<QLabel*>() , nullptr);
+    box.accept();
+  });
+  Start(Write("first.mac", "main() { run_command(\"OPEN\"); prompt(\"first\"); }\n"));
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_TRUE(PaneHasLine("first"));
+  EXPECT_FALSE(PaneHasLine("second"));
+}
+
+TEST_F(MacroRunTest, PlovisRunLeavesTheHeadlessRunnersRecordBesideTheSavedDrawing) {
+  const auto forbid = testsupport::ForbidModal();
+  const std::string text =
+      "double flow[2];\ndouble Var[1];\ndouble X[1];\ndouble Y[1];\n"
+      "main() { flow[0] = 2; flow[1] = 7; Var[0] = 1.5; X[0] = 3; Y[0] = 4; }\n";
+  const AnsiString path = Write("m.mac", text);
+  PlovisMode = true;
+  System().SaveDrawingPath = (dir.path() / "a.yml").string();
+  Start(path);
+  ASSERT_TRUE(WaitForEnd());
+  const AnsiString written = ReadTextFile((dir.path() / "a.log").string());
+  EXPECT_EQ(written, macrotest::RunMacroHeadless(text, path)->output);
+  EXPECT_NE(written.find("File: "), std::string::npos);
+}
+
+}  // namespace
