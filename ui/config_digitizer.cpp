@@ -105,6 +105,7 @@ TConfigDigitizer::TConfigDigitizer(QWidget* owner, bool saveOnOk)
   left->addWidget(Mode);
   left->addLayout(puck);
   CoordLabel = NewLabel(this, "CoordLabel", "Coord");
+  CoordLabel->setMinimumWidth(260);
   left->addWidget(CoordLabel);
   auto* tablet = new QGridLayout;
   Scale = new QLineEdit(this);

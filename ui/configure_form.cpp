@@ -161,7 +161,11 @@ TConfigureForm::TConfigureForm(QWidget* owner, bool defaultsMode)
   FinishDesign();
 }
 
-TConfigureForm::~TConfigureForm() = default;
+TConfigureForm::~TConfigureForm() {
+  // The controls outlive this part of the form: an edit that loses the focus while
+  // they are torn down must not reach the handlers.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 bool TConfigureForm::PageShown(QWidget* page) const {
   const int index = Pages->indexOf(page);

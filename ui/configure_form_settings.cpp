@@ -92,7 +92,6 @@ QWidget* TConfigureForm::BuildSettingsPage() {
   QGroupBox* draw = NewGroup(page, "DrawSettingsBox", "Draw Settings:");
   auto* drawForm = new QFormLayout(draw);
   ColorPanel = Named(new PaintedBox(draw), "ColorPanel");
-  ColorPanel->setProperty("componentClass", "TPanel");
   ColorPanel->setMinimumSize(110, 22);
   ColorPanel->OnPaint = [this](QPainter& painter, const QRect& rect) {
     const DrawColor color = SampleColor();

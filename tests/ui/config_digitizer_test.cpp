@@ -72,6 +72,7 @@ TEST(ConfigDigitizer, AddBindsTheChosenButtonAndOkStoresTheBindings) {
 
 TEST(ConfigDigitizer, CancelChangesNothing) {
   testsupport::UiSession session;
+  const DigitButtonStruct before = SystemObject->DigitButtons[2];
   bool cancelled = false;
   Answer<TConfigDigitizer>([](TConfigDigitizer& form) {
     Choose(form.DigitizerButton, "2");
@@ -82,7 +83,8 @@ TEST(ConfigDigitizer, CancelChangesNothing) {
   });
   DialogService->ShowDigitizerButtons(cancelled);
   EXPECT_TRUE(cancelled);
-  EXPECT_EQ(SystemObject->DigitButtons[2].Mode, dbMouseButton);
+  EXPECT_EQ(SystemObject->DigitButtons[2].Mode, before.Mode);
+  EXPECT_EQ(SystemObject->DigitButtons[2].Text, before.Text);
   EXPECT_DOUBLE_EQ(Form1->WinTab->Scale, 1.0);
   EXPECT_EQ(ProgramSettings->ReadString("DigitFunc2", "absent"), "absent");
 }

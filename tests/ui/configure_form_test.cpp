@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -40,6 +42,7 @@
 #include "ui/icon_imp.h"
 #include "ui/main_window.h"
 #include "ui/modal_result.h"
+#include "ui/painted_box.h"
 #include "ui/qt_text.h"
 #include "ui/ves_button_widget.h"
 
@@ -109,6 +112,7 @@ class ConfigureFormTest : public ::testing::Test {
 TEST_F(ConfigureFormTest, DefaultsCancelWritesNoSettingButRewritesTheTemporaryHotKeys) {
   ProgramSettings->Save();
   const std::string before = FileText(SettingsFile());
+  const AnsiString storedSnap = ProgramSettings->ReadString("SnapType", "absent");
   std::filesystem::remove(TempHotKeyFilePath());
   const int mode = System().Snap->Id();
   TConfigureForm form(Form1, true);
@@ -119,7 +123,7 @@ TEST_F(ConfigureFormTest, DefaultsCancelWritesNoSettingButRewritesTheTemporaryHo
   form.done(mrCancel);
   EXPECT_EQ(System().Snap->Id(), mode);
   EXPECT_EQ(FileText(SettingsFile()), before);
-  EXPECT_EQ(ProgramSettings->ReadString("SnapType", "absent"), "absent");
+  EXPECT_EQ(ProgramSettings->ReadString("SnapType", "absent"), storedSnap);
 }
 
 TEST_F(ConfigureFormTest, DefaultsOkStoresTheSnapModeAndKeepsTheOldOneUnlessAppliedNow) {
@@ -147,6 +151,7 @@ TEST_F(ConfigureFormTest, ProgramOptionsOkWritesNothingUntilShutDown) {
   ProgramSettings->Save();
   const std::string before = FileText(SettingsFile());
   const bool quick = System().QuickMenu;
+  const AnsiString storedQuick = ProgramSettings->ReadString("QuickMenu", "absent");
   TConfigureForm form(Form1, false);
   EXPECT_FALSE(form.ApplyButton->isVisibleTo(&form));
   form.QuickMenus->click();
@@ -155,7 +160,7 @@ TEST_F(ConfigureFormTest, ProgramOptionsOkWritesNothingUntilShutDown) {
   EXPECT_EQ(System().QuickMenu, !quick);
   EXPECT_EQ(System().Snap->Id(), 3);
   EXPECT_EQ(FileText(SettingsFile()), before);
-  EXPECT_EQ(ProgramSettings->ReadString("QuickMenu", "absent"), "absent");
+  EXPECT_EQ(ProgramSettings->ReadString("QuickMenu", "absent"), storedQuick);
 }
 
 TEST_F(ConfigureFormTest, CancelPutsTheSnapshotBackButLeavesTheDisplayToggles) {
@@ -434,7 +439,7 @@ TEST_F(ConfigureFormTest, DefaultsResetTheButtonsAtOnceAndCancelKeepsThem) {
   line->SortOrder = line->getSortOrder() + 50;
   System().CustomButtonLayout = true;
   TConfigureForm form(Form1, false);
-  Answer<QMessageBox>([](QMessageBox& box) { box.done(QMessageBox::Yes); });
+  Answer<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
   form.DefaultsButton->click();
   EXPECT_TRUE(UserButtons().empty());
   EXPECT_EQ(line->Command, "Line");
@@ -456,7 +461,9 @@ class HotKeysTest : public ConfigureFormTest {
     form->SetAdvancedView(true);
     form->ShowPage(form->HotKeysSheet);
     form->show();
+    form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QApplication::setActiveWindow(form.get());
     form->HotKeyList->setFocus();
   }
   void TearDown() override { form.reset(); }
