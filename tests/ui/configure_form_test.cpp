@@ -36,7 +36,9 @@
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
+#include "core/dialog_abs.h"
 #include "ui/components.h"
+#include "ui/text_dump.h"
 #include "ui/draw_area.h"
 #include "ui/hot_keys.h"
 #include "ui/icon_imp.h"
@@ -722,6 +724,41 @@ TEST_F(ConfigureFormTest, PicturesOfThePagesInBothViews) {
     }
   }
   form.CancelButton->click();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigureFormTest, TheDialogServiceOpensItInEitherModeAndReportsCancel) {
+  for (bool defaults : {false, true}) {
+    Answer<TConfigureForm>([defaults](TConfigureForm& form) {
+      EXPECT_EQ(form.windowTitle(), defaults ? "Configure Default Options" : "Configure Options");
+      EXPECT_EQ(form.DefaultsMode, defaults);
+      form.CancelButton->click();
+    });
+    EXPECT_TRUE(DialogService->ShowConfigure(defaults));
+  }
+  Answer<TConfigureForm>([](TConfigureForm& form) { form.OkButton->click(); });
+  EXPECT_FALSE(DialogService->ShowConfigure(false));
+}
+
+TEST_F(ConfigureFormTest, TheTextDumpListsBothFormsAfterTheColourFormWithTheHiddenKeys) {
+  const std::string dump = TextDumpOf(Form1);
+  const std::size_t colour = dump.find("StartForm::ColorForm\r\n");
+  const std::size_t configure = dump.find("StartForm::ConfigureForm\r\n");
+  const std::size_t digitizer = dump.find("StartForm::ConfigDigitizer\r\n");
+  const std::size_t tips = dump.find("StartForm::DailyTipForm\r\n");
+  ASSERT_NE(colour, std::string::npos);
+  ASSERT_NE(configure, std::string::npos);
+  ASSERT_NE(digitizer, std::string::npos);
+  EXPECT_LT(colour, configure);
+  EXPECT_LT(configure, digitizer);
+  EXPECT_LT(digitizer, tips);
+  const std::string form = dump.substr(configure, digitizer - configure);
+  for (const char* line : {"FormCaption::Configure Options", "HotKeysSheet::Hot Keys", "ShiftControl1::Shift-Control",
+                           "ShiftControlF5::F5", "XarcPiecesLabel::Xarc Pieces", "AdvancedButton::Advanced >>"})
+    EXPECT_NE(form.find(std::string(line) + "\r\n"), std::string::npos) << line;
 }
 
 }  // namespace
