@@ -307,8 +307,6 @@ class TConfigureForm : public QDialog, public TBaseForm {
   void ConnectSettings();
   void SyncHiddenKeys();
   void ReportPictureError(const AnsiString& path);
-  // The rows' widgets, for the context menus.
-  int RowOf(QObject* widget) const;
 
   // Frees the entry and clears the rows that show it.
   void ForgetEntry(ButtonConfigType* entry);

@@ -762,3 +762,32 @@ TEST_F(ConfigureFormTest, TheTextDumpListsBothFormsAfterTheColourFormWithTheHidd
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigureFormTest, ACommandNameTwoCommandsShareGivesTheLastOnesName) {
+  std::vector<TFunction*> commands;
+  for (TFunction* command : System().CommandList) commands.push_back(command);
+  ASSERT_GE(commands.size(), 2u);
+  TFunction* earlier = commands[0];
+  TFunction* later = commands[1];
+  const AnsiString earlierLang = earlier->NameLang;
+  const AnsiString laterLang = later->NameLang;
+  earlier->NameLang = later->NameLang = "Shared Name";
+  {
+    TConfigureForm form(Form1, false);
+    form.AddButton->click();
+    const int shared = form.ButtonRows[0].Func->findText("Shared Name");
+    ASSERT_GE(shared, 0);
+    form.ButtonRows[0].Func->setCurrentIndex(shared);
+    form.OkButton->click();
+  }
+  earlier->NameLang = earlierLang;
+  later->NameLang = laterLang;
+  const auto made = UserButtons();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->Command, later->Name);
+  EXPECT_EQ(made[0]->toolTip(), "Shared Name");
+}
+
+}  // namespace
