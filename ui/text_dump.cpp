@@ -44,6 +44,8 @@
 #include "ui/main_window.h"
 #include "ui/menu_walk.h"
 #include "ui/qt_text.h"
+#include "ui/dxf_form.h"
+#include "ui/edit_arrow_form.h"
 
 namespace {
 
@@ -192,6 +194,7 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TConfigDigitizer", [] { return std::unique_ptr<QWidget>(new TConfigDigitizer(nullptr, false)); }},
       {"TDailyTipForm", [] { return std::unique_ptr<QWidget>(new TDailyTipForm); }},
       {"TDialogForm", [] { return std::unique_ptr<QWidget>(new TDialogForm); }},
+      {"TEditArrowForm", [] { return std::unique_ptr<QWidget>(new TEditArrowForm(nullptr, nullptr)); }},
       {"TInsertForm", [] { return std::unique_ptr<QWidget>(new TInsertForm(nullptr, nullptr)); }},
       {"TLayerForms", [] { return std::unique_ptr<QWidget>(new TLayerForms); }},
       {"TLineForms", [] { return std::unique_ptr<QWidget>(new TLineForms); }},
@@ -204,6 +207,7 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TStartForm", [] { return std::unique_ptr<QWidget>(new TStartForm); }},
       {"TSeamAllowance", [] { return std::unique_ptr<QWidget>(new TSeamAllowance); }},
       {"TPleatForm", [] { return std::unique_ptr<QWidget>(new TPleatForm); }},
+      {"TDxfForm", [] { return std::unique_ptr<QWidget>(new TDxfForm(nullptr, "", 1.0, 0)); }},
       {"TFontForm",
        [] {
          const DrawingData* drawing = SystemAbstract::CurrentDrawing();
