@@ -18,6 +18,7 @@ void TTarvinFunctions::Fill() {
   AddCopyCommands(TarvinFunctions);
   AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
+  AddCutJoinCommands(TarvinFunctions);
 }
 
 void THomeFunctions::Fill() {
@@ -25,6 +26,9 @@ void THomeFunctions::Fill() {
   AddPolyCommands(HomeFunctions);
   AddShapeCommands(HomeFunctions);
   AddTextCommands(HomeFunctions);
+  AddDartCommands(HomeFunctions);
+  AddPleatCommands(HomeFunctions);
+  AddFacingCommands(HomeFunctions);
 }
 
 void FillDraftingPalettes() {
