@@ -31,6 +31,8 @@
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
+#include "ui/config_digitizer.h"
+#include "ui/configure_form.h"
 #include "ui/dialog_form.h"
 #include "ui/resize_macro_form.h"
 #include "ui/file_dialog_form.h"
@@ -292,7 +294,11 @@ void DialogImp::ShowAbout(const AnsiString&, const AnsiString&) {
   about.exec();
 }
 
-bool DialogImp::ShowConfigure(bool) { return true; }
+bool DialogImp::ShowConfigure(bool defaults) {
+  TConfigureForm form(DialogOwner(), defaults);
+  form.setWindowTitle(ToQt(Translate(defaults ? "Configure Default Options" : "Configure Options")));
+  return form.exec() == mrCancel;
+}
 void DialogImp::ShowTips() { ShowDailyTips(); }
 void DialogImp::ShowPrint(int mode, double left, double right, double top, double bottom) {
   TPrintForm form(DialogOwner(), mode, left, right, top, bottom);
@@ -400,7 +406,9 @@ int DialogImp::AskLineStyle(const DrawColor& color, int currentStyle) {
 AnsiString DialogImp::AskMeasurementTable(const AnsiString& tablePath) {
   return AskMeasurementTableWithForm(tablePath);
 }
-void DialogImp::ShowDigitizerButtons(bool& cancelled) { cancelled = true; }
+void DialogImp::ShowDigitizerButtons(bool& cancelled) {
+  if (RunConfigDigitizer(DialogOwner(), true) != mrOk) cancelled = true;
+}
 void DialogImp::ShowMarkerReport(int) {}
 void DialogImp::PrintMarkerReport(int) {}
 void DialogImp::EditGradingArrow(bool& cancelled, PointClass* point) {

@@ -27,6 +27,8 @@
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
+#include "ui/config_digitizer.h"
+#include "ui/configure_form.h"
 #include "ui/dialog_form.h"
 #include "ui/file_dialog_form.h"
 #include "ui/font_form.h"
@@ -189,6 +191,8 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TABOUT", [] { return std::unique_ptr<QWidget>(new TABOUT); }},
       {"TBlockDialog", [] { return std::unique_ptr<QWidget>(new TBlockDialog); }},
       {"TColorForm", [] { return std::unique_ptr<QWidget>(new TColorForm); }},
+      {"TConfigureForm", [] { return std::unique_ptr<QWidget>(new TConfigureForm(nullptr, false)); }},
+      {"TConfigDigitizer", [] { return std::unique_ptr<QWidget>(new TConfigDigitizer(nullptr, false)); }},
       {"TDailyTipForm", [] { return std::unique_ptr<QWidget>(new TDailyTipForm); }},
       {"TDialogForm", [] { return std::unique_ptr<QWidget>(new TDialogForm); }},
       {"TEditArrowForm", [] { return std::unique_ptr<QWidget>(new TEditArrowForm(nullptr, nullptr)); }},
