@@ -11,6 +11,9 @@ void TBasicFunctions::Fill() {
   AddFileCommands(BasicFunctions);
   AddViewCommands(BasicFunctions);
   AddTransformCommands(BasicFunctions);
+  AddPrintCommands(BasicFunctions);
+  AddMeasureTableCommands(BasicFunctions);
+  AddServiceCommands(BasicFunctions);
 }
 
 void TTarvinFunctions::Fill() {
@@ -18,6 +21,7 @@ void TTarvinFunctions::Fill() {
   AddCopyCommands(TarvinFunctions);
   AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
+  AddMergeCommands(TarvinFunctions);
 }
 
 void THomeFunctions::Fill() {
