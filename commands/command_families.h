@@ -30,3 +30,11 @@ void AddMeasureTableCommands(CommandPalette& palette);
 void AddServiceCommands(CommandPalette& palette);
 // Second palette: Merge, ImportPicture, PictureLibrary.
 void AddMergeCommands(CommandPalette& palette);
+// Cut, Join, ToFront, ToBack, UnGroup.
+void AddCutJoinCommands(CommandPalette& palette);
+// Home palette: Dart.
+void AddDartCommands(CommandPalette& palette);
+// Pleat and HalfPleat.
+void AddPleatCommands(CommandPalette& palette);
+// Facing, CurvedFacing and ButtonLine.
+void AddFacingCommands(CommandPalette& palette);

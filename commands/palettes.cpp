@@ -21,6 +21,7 @@ void TTarvinFunctions::Fill() {
   AddCopyCommands(TarvinFunctions);
   AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
+  AddCutJoinCommands(TarvinFunctions);
   AddMergeCommands(TarvinFunctions);
 }
 
@@ -29,6 +30,9 @@ void THomeFunctions::Fill() {
   AddPolyCommands(HomeFunctions);
   AddShapeCommands(HomeFunctions);
   AddTextCommands(HomeFunctions);
+  AddDartCommands(HomeFunctions);
+  AddPleatCommands(HomeFunctions);
+  AddFacingCommands(HomeFunctions);
 }
 
 void FillDraftingPalettes() {
