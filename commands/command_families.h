@@ -21,6 +21,15 @@ void AddTextCommands(CommandPalette& palette);   // Text, ChangeText, ChangeFont
 void AddCopyCommands(CommandPalette& palette);
 // Resize and Scale.
 void AddResizeCommands(CommandPalette& palette);
+// Print, PrintSetup, PrintSelect, PrintRegion.
+void AddPrintCommands(CommandPalette& palette);
+// Meas, EditMeas, CopyMeas.
+void AddMeasureTableCommands(CommandPalette& palette);
+// Calculator, TipsandHints, DumpText, Configure, ConfigureDefault, Layer, Help,
+// About, SetYardage, and Grade, Manuals, Dxf without handlers.
+void AddServiceCommands(CommandPalette& palette);
+// Second palette: Merge, ImportPicture, PictureLibrary.
+void AddMergeCommands(CommandPalette& palette);
 // Cut, Join, ToFront, ToBack, UnGroup.
 void AddCutJoinCommands(CommandPalette& palette);
 // Home palette: Dart.

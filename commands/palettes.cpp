@@ -11,6 +11,9 @@ void TBasicFunctions::Fill() {
   AddFileCommands(BasicFunctions);
   AddViewCommands(BasicFunctions);
   AddTransformCommands(BasicFunctions);
+  AddPrintCommands(BasicFunctions);
+  AddMeasureTableCommands(BasicFunctions);
+  AddServiceCommands(BasicFunctions);
 }
 
 void TTarvinFunctions::Fill() {
@@ -19,6 +22,7 @@ void TTarvinFunctions::Fill() {
   AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
   AddCutJoinCommands(TarvinFunctions);
+  AddMergeCommands(TarvinFunctions);
 }
 
 void THomeFunctions::Fill() {

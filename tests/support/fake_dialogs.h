@@ -66,7 +66,10 @@ class FakeDialogs : public DialogAbs {
                    AnsiString& script) override;
   void PopupPolyMenu(int screenX, int screenY) override;
   void ShowHelp(int topic) override { shown.push_back("Help " + std::to_string(topic)); }
-  int ShowPictureLibrary() override { return 0; }
+  int ShowPictureLibrary() override {
+    shown.push_back("PictureLibrary");
+    return 0;
+  }
   AnsiString AskSaveFile(VesDirType& record, const AnsiString& text,
                          const AnsiString& proposedName) override;
   AnsiString AskOpenFile(VesDirType& record, const AnsiString& name) override;

@@ -200,7 +200,7 @@ TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndRunnableButtonsAreEnabled) 
   QToolButton* newButton = form.ToolButton("NewButton");
   EXPECT_TRUE(form.MenuItem("New")->isEnabled());
   EXPECT_TRUE(form.MenuItem("PrintSetup")->isEnabled());  // always offered
-  EXPECT_FALSE(form.MenuItem("Manuals")->isEnabled());    // names no command
+  EXPECT_TRUE(form.MenuItem("Manuals")->isEnabled());     // the basic palette's Manuals
   EXPECT_FALSE(form.ToolButton("UserButton1")->isEnabled());
   EXPECT_TRUE(newButton->isEnabled());
 
@@ -214,6 +214,11 @@ TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndRunnableButtonsAreEnabled) 
   SystemObject->CommandStack.clear();
   SystemObject->UpdateCommandControls();
   EXPECT_TRUE(form.MenuItem("New")->isEnabled());
+
+  // A leaf that names no registered command is disabled.
+  SystemObject->CommandList.Remove(SystemObject->FindCommand("MANUALS"));
+  SystemObject->UpdateCommandControls();
+  EXPECT_FALSE(form.MenuItem("Manuals")->isEnabled());
 }
 
 // Records what the POLY menu hands to the command log.

@@ -1,0 +1,173 @@
+// Meas, EditMeas and CopyMeas as a user runs them: which files they ask for, what
+// they write where, and that a cancelled dialog or a table that cannot be written
+// leaves every file as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "commands/file_commands.h"
+#include "foundation/measure_table.h"
+#include "tests/commands/basic_palette_fixture.h"
+
+namespace {
+
+using basictest::BasicPaletteTest;
+namespace fs = std::filesystem;
+
+std::string TableText(const std::string& name, double waist) {
+  MmtData table;
+  table.Name = name;
+  table.Person = "Ann";
+  table.Add("Waist", waist, "around the waist", "");
+  table.Add("Hip", 38.5, "fullest part", "hip.jpg");
+  return MeasurementTableToText(table);
+}
+
+class MeasureTableCommandsTest : public BasicPaletteTest {
+ protected:
+  MeasureTableCommandsTest()
+      : original(TableText("Size 12", 28)), edited(TableText("Size 12", 29.25)) {}
+
+  bool PaneHas(const std::string& line) const {
+    return std::find(system.pane.begin(), system.pane.end(), line) != system.pane.end();
+  }
+  bool Cancelled() const { return PaneHas("*Cancel*") && system.CurrentCommand() == nullptr; }
+  std::string Read(const std::string& name) const {
+    return testsupport::ReadFileBytes(folder.path() / name);
+  }
+
+  const std::string original;
+  const std::string edited;
+};
+
+TEST_F(MeasureTableCommandsTest, MeasWritesTheEditedMasterTableAsANewTableWithItsNotes) {
+  const std::string master = WriteFile("Misses.mmt", original);
+  const std::string target = (folder.path() / "tables" / "Ann.mtb").string();
+  system.translations["Based on"] = "Nach";
+  dialogs.fileAnswers = {master, target};
+  dialogs.textAnswers = {edited};
+  const AnsiString before = NotesDateText();
+  Run("MEAS");
+  const AnsiString after = NotesDateText();
+
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0], "OpenFile Open Master Measurement Table|");
+  EXPECT_EQ(dialogs.shown[1], "MeasurementTable " + master);
+  EXPECT_TRUE(dialogs.shown[2] ==
+                  "SaveFile Save Measurement Table|Created on  " + before + "\nNach  Misses\n|" ||
+              dialogs.shown[2] ==
+                  "SaveFile Save Measurement Table|Created on  " + after + "\nNach  Misses\n|")
+      << dialogs.shown[2];
+  EXPECT_EQ(testsupport::ReadFileBytes(target), edited) << "the folder is made first";
+  EXPECT_EQ(Read("Misses.mmt"), original);
+  EXPECT_FALSE(Cancelled());
+  EXPECT_EQ(system.LastLine(), "Command :");
+}
+
+TEST_F(MeasureTableCommandsTest, EditMeasReplacesTheTableItEdited) {
+  const std::string table = WriteFile("Ann.mtb", original);
+  dialogs.fileAnswers = {table};
+  dialogs.textAnswers = {edited};
+  Run("EDITMEAS");
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[0], "OpenFile Open Measurement Table|");
+  EXPECT_EQ(dialogs.shown[1], "MeasurementTable " + table);
+  EXPECT_EQ(Read("Ann.mtb"), edited);
+  EXPECT_FALSE(Cancelled());
+}
+
+TEST_F(MeasureTableCommandsTest, CopyMeasProposesACopyNameCarriesTheNotesAndLeavesTheSource) {
+  const std::string table = WriteFile("Ann.mtb", original);
+  WriteFile("Ann.txt", "Taken in March\n");
+  const std::string copy = (folder.path() / "Ann_copy.mtb").string();
+  dialogs.fileAnswers = {table, copy};
+  dialogs.textAnswers = {edited};
+  Run("COPYMEAS");
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0], "OpenFile Open Measurement Table|");
+  EXPECT_EQ(dialogs.shown[2], "SaveFile Save Measurement Table|Taken in March\n|Ann_copy.mtb");
+  EXPECT_EQ(Read("Ann_copy.mtb"), edited);
+  EXPECT_EQ(Read("Ann.mtb"), original);
+  EXPECT_FALSE(Cancelled());
+
+  // A table without a notes file offers none.
+  const std::string bare = WriteFile("Bob.mtb", original);
+  dialogs.shown.clear();
+  dialogs.fileAnswers = {bare, ""};
+  dialogs.textAnswers = {edited};
+  Run("COPYMEAS");
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[2], "SaveFile Save Measurement Table||Bob_copy.mtb");
+}
+
+// Every dialog the commands show can be cancelled; each cancel ends the command
+// there, asks nothing further and writes nothing.
+TEST_F(MeasureTableCommandsTest, ACancelledDialogCancelsAndWritesNothing) {
+  struct Case {
+    const char* command;
+    const char* source;      // the file the open dialog offers
+    int answeredFiles;       // file dialogs answered before the cancel
+    bool tableAnswered;      // the table dialog answered
+    std::size_t dialogsShown;
+  };
+  const Case cases[] = {
+      {"MEAS", "Misses.mmt", 0, false, 1},  {"MEAS", "Misses.mmt", 1, false, 2},
+      {"MEAS", "Misses.mmt", 1, true, 3},   {"EDITMEAS", "Ann.mtb", 0, false, 1},
+      {"EDITMEAS", "Ann.mtb", 1, false, 2}, {"COPYMEAS", "Ann.mtb", 0, false, 1},
+      {"COPYMEAS", "Ann.mtb", 1, false, 2}, {"COPYMEAS", "Ann.mtb", 1, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " after " + std::to_string(c.dialogsShown - 1));
+    fs::remove_all(folder.path());
+    fs::create_directories(folder.path());
+    const std::string source = WriteFile(c.source, original);
+    system.pane.clear();
+    dialogs.shown.clear();
+    dialogs.fileAnswers.clear();
+    dialogs.textAnswers.clear();
+    if (c.answeredFiles > 0) dialogs.fileAnswers = {source};
+    if (c.tableAnswered) dialogs.textAnswers = {edited};
+    Run(c.command);
+    EXPECT_TRUE(Cancelled());
+    EXPECT_EQ(dialogs.shown.size(), c.dialogsShown);
+    EXPECT_EQ(Read(c.source), original);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no file was written";
+  }
+}
+
+TEST_F(MeasureTableCommandsTest, ATableThatCannotBeWrittenIsReportedAndCancelsLeavingTheOldFile) {
+  // A table whose file may not be written: EditMeas keeps it whole.
+  const std::string table = WriteFile("Ann.mtb", original);
+  fs::permissions(table, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  dialogs.fileAnswers = {table};
+  dialogs.textAnswers = {edited};
+  Run("EDITMEAS");
+  EXPECT_TRUE(Cancelled());
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back().rfind("Error ", 0), 0u) << dialogs.shown.back();
+  EXPECT_NE(dialogs.shown.back().find("Ann.mtb"), std::string::npos);
+  fs::permissions(table, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(Read("Ann.mtb"), original);
+
+  // A new table whose folder cannot be made (a file stands in its place).
+  WriteFile("blocked", "");
+  const std::string master = WriteFile("Misses.mmt", original);
+  for (const char* command : {"MEAS", "COPYMEAS"}) {
+    SCOPED_TRACE(command);
+    system.pane.clear();
+    dialogs.shown.clear();
+    const std::string source = std::string(command) == "MEAS" ? master : table;
+    dialogs.fileAnswers = {source, (folder.path() / "blocked" / "new.mtb").string()};
+    dialogs.textAnswers = {edited};
+    Run(command);
+    EXPECT_TRUE(Cancelled());
+    ASSERT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(dialogs.shown.back().rfind("Error ", 0), 0u) << dialogs.shown.back();
+  }
+}
+
+}  // namespace
