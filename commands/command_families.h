@@ -21,3 +21,10 @@ void AddTextCommands(CommandPalette& palette);   // Text, ChangeText, ChangeFont
 void AddCopyCommands(CommandPalette& palette);
 // Resize and Scale.
 void AddResizeCommands(CommandPalette& palette);
+// DelVertex, MoveVertex, RotateVertex, AlignX, AlignY, AddVertex, CornerVertex,
+// RoundVertex, DivideSegment, DeleteSegment.
+void AddVertexCommands(CommandPalette& palette);
+// SeamAllowance.
+void AddSeamCommands(CommandPalette& palette);
+// Dist and AddMeasureVertex (home palette).
+void AddSectionCommands(CommandPalette& palette);

@@ -18,6 +18,8 @@ void TTarvinFunctions::Fill() {
   AddCopyCommands(TarvinFunctions);
   AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
+  AddVertexCommands(TarvinFunctions);
+  AddSeamCommands(TarvinFunctions);
 }
 
 void THomeFunctions::Fill() {
@@ -25,6 +27,7 @@ void THomeFunctions::Fill() {
   AddPolyCommands(HomeFunctions);
   AddShapeCommands(HomeFunctions);
   AddTextCommands(HomeFunctions);
+  AddSectionCommands(HomeFunctions);
 }
 
 void FillDraftingPalettes() {
