@@ -215,6 +215,8 @@ void ToggleMark(TFunction* sender) {
 }
 
 void AddMeasureVertexSelOne(TFunction* sender, SelBackup& selOne, bool& error) {
+  sender->Obj[2] = nullptr;
+  sender->Pt[0] = nullptr;
   ObjectClass* object = nullptr;
   PointClass* start = nullptr;
   if (selOne.Tool != nullptr) {

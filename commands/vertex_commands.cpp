@@ -269,7 +269,14 @@ void AddVertexInputOne(TFunction* sender, double& x, double& y, SelBackup& selOn
   object->AddPoint(work.Corner1->x, work.Corner1->y, 'C', start);
 }
 
-void AddVertexEnd(TFunction*, SelBackup&, SelBackup& selTwo, SelBackup&, bool&) { FreeTool(selTwo); }
+// The construction line goes with the command's clean-up: nothing may point into it.
+void AddVertexEnd(TFunction* sender, SelBackup&, SelBackup& selTwo, SelBackup&, bool&) {
+  FreeTool(selTwo);
+  FuncAddVertexData& work = AddVertexWork();
+  work.Corner1 = work.S = work.Corner2 = nullptr;
+  sender->Pt[0] = sender->Pt[1] = nullptr;
+  sender->Obj[2] = nullptr;
+}
 
 // ---- CornerVertex and RoundVertex ------------------------------------------------------------
 
