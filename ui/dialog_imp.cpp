@@ -26,6 +26,7 @@
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
+#include "model/point.h"
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
@@ -44,6 +45,8 @@
 #include "ui/qt_text.h"
 #include "ui/seam_allowance_form.h"
 #include "ui/translate.h"
+#include "ui/dxf_form.h"
+#include "ui/edit_arrow_form.h"
 
 namespace {
 
@@ -89,7 +92,16 @@ AnsiString DialogImp::LookUpMessage(const AnsiString& text) {
   return ::LookUpMessage(Form1->PromptList.Prompts, Form1->PromptList.PromptLang, text);
 }
 
-bool DialogImp::AskDxfUnits(int&, double&, bool&, AnsiString&) { return false; }
+bool DialogImp::AskDxfUnits(int& unitIndex, double& unitsPerInch, bool& askAgain,
+                            AnsiString& script) {
+  TDxfForm form(DialogOwner(), script, unitsPerInch, unitIndex);
+  if (form.exec() != mrOk) return false;
+  script = form.ScriptName;
+  unitIndex = form.UnitIndex;
+  unitsPerInch = form.UnitsPerInch;
+  askAgain = form.AskAgain();
+  return true;
+}
 
 void DialogImp::PopupPolyMenu(int screenX, int screenY) {
   if (Form1) Form1->PolyMenu->popup(QPoint(screenX, screenY));
@@ -381,7 +393,14 @@ AnsiString DialogImp::AskMeasurementTable(const AnsiString& tablePath) {
 void DialogImp::ShowDigitizerButtons(bool& cancelled) { cancelled = true; }
 void DialogImp::ShowMarkerReport(int) {}
 void DialogImp::PrintMarkerReport(int) {}
-void DialogImp::EditGradingArrow(bool& cancelled, PointClass*) { cancelled = true; }
+void DialogImp::EditGradingArrow(bool& cancelled, PointClass* point) {
+  if (!point || !point->Arrow()) {
+    cancelled = true;
+    return;
+  }
+  TEditArrowForm form(DialogOwner(), point->Arrow());
+  if (form.exec() != mrOk) cancelled = true;
+}
 
 // ---- Order list ------------------------------------------------------------------------------
 

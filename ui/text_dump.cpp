@@ -42,6 +42,8 @@
 #include "ui/main_window.h"
 #include "ui/menu_walk.h"
 #include "ui/qt_text.h"
+#include "ui/dxf_form.h"
+#include "ui/edit_arrow_form.h"
 
 namespace {
 
@@ -188,6 +190,7 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TColorForm", [] { return std::unique_ptr<QWidget>(new TColorForm); }},
       {"TDailyTipForm", [] { return std::unique_ptr<QWidget>(new TDailyTipForm); }},
       {"TDialogForm", [] { return std::unique_ptr<QWidget>(new TDialogForm); }},
+      {"TEditArrowForm", [] { return std::unique_ptr<QWidget>(new TEditArrowForm(nullptr, nullptr)); }},
       {"TInsertForm", [] { return std::unique_ptr<QWidget>(new TInsertForm(nullptr, nullptr)); }},
       {"TLayerForms", [] { return std::unique_ptr<QWidget>(new TLayerForms); }},
       {"TLineForms", [] { return std::unique_ptr<QWidget>(new TLineForms); }},
@@ -200,6 +203,7 @@ const std::vector<DumpedForm>& DumpedForms() {
       {"TStartForm", [] { return std::unique_ptr<QWidget>(new TStartForm); }},
       {"TSeamAllowance", [] { return std::unique_ptr<QWidget>(new TSeamAllowance); }},
       {"TPleatForm", [] { return std::unique_ptr<QWidget>(new TPleatForm); }},
+      {"TDxfForm", [] { return std::unique_ptr<QWidget>(new TDxfForm(nullptr, "", 1.0, 0)); }},
       {"TFontForm",
        [] {
          const DrawingData* drawing = SystemAbstract::CurrentDrawing();

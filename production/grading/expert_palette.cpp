@@ -1,6 +1,7 @@
 // The grading palette's table: its commands in component order, then their events.
 #include "core/command_palette.h"
 #include "production/grading/expert_functions.h"
+#include "production/grading/digitizer_commands.h"
 
 namespace {
 
@@ -133,4 +134,7 @@ void TExpertFunctions::Fill() {
          .refreshWhenDone = true,
          .changedWhenDone = true})
       .OnSelOne = E::LoadGradingTableSelOne;
+
+  AddDigitizerCommands(p);
+  AddCreateSymbolCommand(p);
 }
