@@ -21,6 +21,14 @@ void AddTextCommands(CommandPalette& palette);   // Text, ChangeText, ChangeFont
 void AddCopyCommands(CommandPalette& palette);
 // Resize and Scale.
 void AddResizeCommands(CommandPalette& palette);
+// Cut, Join, ToFront, ToBack, UnGroup.
+void AddCutJoinCommands(CommandPalette& palette);
+// Home palette: Dart.
+void AddDartCommands(CommandPalette& palette);
+// Pleat and HalfPleat.
+void AddPleatCommands(CommandPalette& palette);
+// Facing, CurvedFacing and ButtonLine.
+void AddFacingCommands(CommandPalette& palette);
 // DelVertex, MoveVertex, RotateVertex, AlignX, AlignY, AddVertex, CornerVertex,
 // RoundVertex, DivideSegment, DeleteSegment.
 void AddVertexCommands(CommandPalette& palette);

@@ -18,6 +18,7 @@ void TTarvinFunctions::Fill() {
   AddCopyCommands(TarvinFunctions);
   AddResizeCommands(TarvinFunctions);
   AddLineCommands(TarvinFunctions);
+  AddCutJoinCommands(TarvinFunctions);
   AddVertexCommands(TarvinFunctions);
   AddSeamCommands(TarvinFunctions);
 }
@@ -27,6 +28,9 @@ void THomeFunctions::Fill() {
   AddPolyCommands(HomeFunctions);
   AddShapeCommands(HomeFunctions);
   AddTextCommands(HomeFunctions);
+  AddDartCommands(HomeFunctions);
+  AddPleatCommands(HomeFunctions);
+  AddFacingCommands(HomeFunctions);
   AddSectionCommands(HomeFunctions);
 }
 

@@ -166,6 +166,7 @@ AnsiString FakeDialogs::AskFont(const AnsiString& currentName) {
 
 bool FakeDialogs::AskPleat(double& depth) {
   shown.push_back("Pleat");
+  offeredNumbers = {depth};
   ValueAnswer answer;
   if (!Take(valueAnswers, answer) || !answer.accept) return false;
   if (!answer.numbers.empty()) depth = answer.numbers[0];

@@ -1,0 +1,239 @@
+// Pictures of the piece constructions, for a person to look at: a closed dart, a
+// spread pleat and a button line, each made through its command as a user picks and
+// clicks, and painted with QPainter into a PNG in the build's test-output folder.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "commands/command_families.h"
+#include "core/command_palette.h"
+#include "core/system_abstract.h"
+#include "model/drawing.h"
+#include "model/embedded_font.h"
+#include "model/graphics.h"
+#include "model/object.h"
+#include "tests/support/command_screen.h"
+#include "tests/support/core_services.h"
+#include "tests/support/model_builders.h"
+#include "tests/ui/ui_test_app.h"
+
+namespace {
+
+// A renderer that paints the model's primitives into an image (as the drafting
+// pictures' does, with centre lines dash-dotted). XOR drawing is painted plainly:
+// the picture is of the finished drawing.
+class PictureGraphics : public AbstractGraphics {
+ public:
+  PictureGraphics(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    DeviceHeight = height;
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing);
+  }
+  ~PictureGraphics() override {
+    if (painter_.isActive()) painter_.end();
+  }
+
+  // The view that shows the box with a margin, the same scale on both axes.
+  void Fit(double left, double bottom, double right, double top) {
+    const double margin = 0.1 * std::max(right - left, top - bottom) + 0.5;
+    left -= margin;
+    bottom -= margin;
+    right += margin;
+    top += margin;
+    const double scale =
+        std::min(image_.width() / (right - left), image_.height() / (top - bottom));
+    View().Scale = scale;
+    View().OriginX = (left + right) / 2 - image_.width() / (2 * scale);
+    View().OriginY = (bottom + top) / 2 - image_.height() / (2 * scale);
+  }
+  bool Save(const std::string& path) {
+    painter_.end();
+    return image_.save(QString::fromStdString(path));
+  }
+  const QImage& Image() const { return image_; }
+
+  void DrawLine(double x1, double y1, double x2, double y2) override {
+    UsePen();
+    painter_.drawLine(At(x1, y1), At(x2, y2));
+  }
+  DrawColor SetPixel(double x, double y, const DrawColor& color) override {
+    const DrawColor old = GetPixel(x, y);
+    const QPointF p = At(x, y);
+    if (image_.valid(p.toPoint())) image_.setPixel(p.toPoint(), qRgb(color.Red, color.Green, color.Blue));
+    return old;
+  }
+  DrawColor GetPixel(double x, double y) const override {
+    const QPoint p = At(x, y).toPoint();
+    if (!image_.valid(p)) return {};
+    const QRgb rgb = image_.pixel(p);
+    return {false, qRed(rgb), qGreen(rgb), qBlue(rgb)};
+  }
+  void DrawPolygon(std::span<const WorldPoint> points) override {
+    UsePen();
+    QPolygonF polygon;
+    for (const WorldPoint& p : points) polygon << At(p.X, p.Y);
+    painter_.drawPolygon(polygon);
+  }
+  void DrawDot(const PointClass& point) override {
+    UsePen();
+    const double r = std::max(1.0, DotWidth * View().Scale / 2);
+    painter_.setBrush(Pen());
+    painter_.drawEllipse(At(point.x, point.y), r, r);
+    painter_.setBrush(Qt::NoBrush);
+  }
+  double MeasureText(double, double, double, double, double, int, const FontTypeClass&,
+                     const AnsiString&) override {
+    return 0.0;
+  }
+  void DrawXMark(double x, double y, int halfSize) override {
+    UsePen();
+    const QPointF c = At(x, y);
+    painter_.drawLine(c + QPointF(-halfSize, -halfSize), c + QPointF(halfSize, halfSize));
+    painter_.drawLine(c + QPointF(-halfSize, halfSize), c + QPointF(halfSize, -halfSize));
+  }
+  void WorldToDevice(double x, double y, int& deviceX, int& deviceY) const override {
+    const QPoint p = At(x, y).toPoint();
+    deviceX = p.x();
+    deviceY = p.y();
+  }
+  void DeviceToWorld(int deviceX, int deviceY, double& x, double& y) const override {
+    x = View().OriginX + deviceX / View().Scale;
+    y = View().OriginY + (DeviceHeight - deviceY) / View().Scale;
+  }
+  double PageWidth() const override { return 8.0; }
+  double PageHeight() const override { return 10.5; }
+  bool PrinterAvailable() const override { return false; }
+  void DrawPlusMark(double x, double y, int halfSize, int) override {
+    UsePen();
+    const QPointF c = At(x, y);
+    painter_.drawLine(c + QPointF(-halfSize, 0), c + QPointF(halfSize, 0));
+    painter_.drawLine(c + QPointF(0, -halfSize), c + QPointF(0, halfSize));
+  }
+
+ private:
+  QPointF At(double x, double y) const {
+    return {(x - View().OriginX) * View().Scale, DeviceHeight - (y - View().OriginY) * View().Scale};
+  }
+  QColor Pen() const { return QColor(PenColor.Red, PenColor.Green, PenColor.Blue); }
+  void UsePen() {
+    QPen pen(Pen(), std::max(1, LineWidth) * 2.0);
+    // Fold lines are centre lines: dash-dot, so that they read as folds.
+    if (LineStyle == 2) pen.setStyle(Qt::DashDotLine);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+  }
+
+  QImage image_;
+  QPainter painter_;
+};
+
+class ConstructionPicturesTest : public ::testing::Test {
+ protected:
+  ConstructionPicturesTest() : system(services.system) {
+    system.viewFollowsScreen = true;
+    system.QuickMenu = false;
+    AddDartCommands(palette);
+    AddPleatCommands(palette);
+    AddFacingCommands(palette);
+    for (const auto& command : palette.Commands()) system.CommandList.Add(command.get());
+    Drawing()->VerticesOn = true;
+  }
+  ~ConstructionPicturesTest() override {
+    system.CommandList.Flush(false);
+    system.CommandStack.clear();
+  }
+
+  static DrawingData* Drawing() { return SystemAbstract::CurrentDrawing(); }
+  void Click(double x, double y) {
+    system.OnMouseMove(x, y);
+    system.OnMouseClick();
+  }
+  // Picks the item under (x, y) in a selection step and ends the picking.
+  void Pick(double x, double y) {
+    Click(x, y);
+    if (system.ActiveSelectionTool) system.OnEscape();
+    system.OnMouseMove(x, y);
+  }
+
+  // Paints the drawing into a PNG of the test-output folder and checks that
+  // something was painted.
+  void Picture(const std::string& name) {
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    ASSERT_GT(Drawing()->ObjectCount(), 0);
+    double left = 0, bottom = 0, right = 0, top = 0;
+    bool first = true;
+    for (const ObjectClass* object : Drawing()->Objects())
+      for (const PointClass* p : object->Points()) {
+        left = first ? p->x : std::min(left, p->x);
+        right = first ? p->x : std::max(right, p->x);
+        bottom = first ? p->y : std::min(bottom, p->y);
+        top = first ? p->y : std::max(top, p->y);
+        first = false;
+      }
+    PictureGraphics picture(640, 480);
+    picture.Fit(left, bottom, right, top);
+    picture.RedrawAll();
+    int painted = 0;
+    for (int y = 0; y < picture.Image().height(); ++y)
+      for (int x = 0; x < picture.Image().width(); ++x)
+        if (picture.Image().pixel(x, y) != qRgb(255, 255, 255)) ++painted;
+    EXPECT_GT(painted, 200) << name;
+    EXPECT_TRUE(picture.Save(TestOutputPath(name))) << name;
+  }
+
+  testsupport::CoreServices services;
+  testsupport::FakeSystem& system;
+  testsupport::CommandScreen commandScreen;
+  CommandPalette palette{"Pictures"};
+  VrBorlandFont font;
+  testsupport::ScopedTextServices textServices{&font, nullptr};
+};
+
+TEST_F(ConstructionPicturesTest, ClosedDart) {
+  // A bodice front with a waist dart, the seam left of the dart a curve.
+  testsupport::AddOutline(*Drawing(), "XCLLLLLL",
+                          {{0, 0}, {4, -0.6}, {8, 0}, {10, 6}, {12, 0}, {20, 0}, {20, 14}, {0, 14}});
+  system.RunCommand("DART", false);
+  Pick(8, 0);
+  Pick(12, 0);
+  Pick(10, 6);
+  ASSERT_EQ(Drawing()->ObjectCount(), 2);
+  Picture("construction_closed_dart.png");
+}
+
+TEST_F(ConstructionPicturesTest, SpreadPleat) {
+  ObjectClass* piece = testsupport::AddOutline(*Drawing(), "LLLL", {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  ObjectClass* grain = testsupport::AddOutline(*Drawing(), "LO", {{8, 3}, {8, 7}});
+  const int group = Drawing()->NewGroup();
+  piece->SetGroupId(group);
+  grain->SetGroupId(group);
+  services.dialogs.valueAnswers = {{true, {}, {1.5}}};
+  services.dialogs.yesNoCancelAnswers = {0, 1};
+  system.RunCommand("PLEAT", false);
+  Pick(0, 5);
+  Click(4, 0);
+  Click(4, 10);
+  ASSERT_EQ(Drawing()->ObjectCount(), 5);
+  Picture("construction_spread_pleat.png");
+}
+
+TEST_F(ConstructionPicturesTest, ButtonLine) {
+  testsupport::AddOutline(*Drawing(), "LLLL", {{-3, -9}, {3, -9}, {3, 1}, {-3, 1}});
+  services.dialogs.valueAnswers = {{true, {}, {5, 8}}};
+  system.RunCommand("BUTTONLINE", false);
+  Click(0, 0);
+  ASSERT_EQ(Drawing()->ObjectCount(), 2);
+  Picture("construction_button_line.png");
+}
+
+}  // namespace
