@@ -45,3 +45,10 @@ void AddSymbolCommands(CommandPalette& palette);
 // ChangeObject, ChangeGroup, SetColor, Pattern, SetLine, IdObject, Notch, NotchDir,
 // QuickCut.
 void AddStyleCommands(CommandPalette& palette);
+// DelVertex, MoveVertex, RotateVertex, AlignX, AlignY, AddVertex, CornerVertex,
+// RoundVertex, DivideSegment, DeleteSegment.
+void AddVertexCommands(CommandPalette& palette);
+// SeamAllowance.
+void AddSeamCommands(CommandPalette& palette);
+// Dist and AddMeasureVertex (home palette).
+void AddSectionCommands(CommandPalette& palette);

@@ -23,6 +23,8 @@ void TTarvinFunctions::Fill() {
   AddLineCommands(TarvinFunctions);
   AddCutJoinCommands(TarvinFunctions);
   AddMergeCommands(TarvinFunctions);
+  AddVertexCommands(TarvinFunctions);
+  AddSeamCommands(TarvinFunctions);
 }
 
 void THomeFunctions::Fill() {
@@ -36,6 +38,7 @@ void THomeFunctions::Fill() {
   AddNameCommands(HomeFunctions);
   AddSymbolCommands(HomeFunctions);
   AddStyleCommands(HomeFunctions);
+  AddSectionCommands(HomeFunctions);
 }
 
 void FillDraftingPalettes() {
