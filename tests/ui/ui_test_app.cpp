@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -12,8 +15,15 @@ std::string OffscreenPlatform() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string(platform) != "offscreen") return "";
   const std::string config = TestOutputPath("offscreen_screen.json");
-  std::ofstream(config) << R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": 1600,)"
-                        << R"( "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  // Test processes run side by side and all read this file: each writes its own
+  // copy and renames it into place, so that no process reads a half-written file.
+  const std::string own = config + "." + std::to_string(::getpid());
+  {
+    std::ofstream out(own);
+    out << R"({"screens": [{"name": "Desk", "x": 0, "y": 0, "width": 1600,)"
+        << R"( "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  }
+  std::filesystem::rename(own, config);
   return "offscreen:configfile=" + config;
 }
 
