@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <cstring>
@@ -54,6 +55,27 @@ void Panel::resizeEvent(QResizeEvent* event) {
   // Only a laid-out size counts; a hidden panel keeps the size it was given.
   if (isVisible()) size_ = event->size();
   QFrame::resizeEvent(event);
+}
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  Up = new QToolButton(this);
+  Up->setArrowType(Qt::UpArrow);
+  Down = new QToolButton(this);
+  Down->setArrowType(Qt::DownArrow);
+  for (QToolButton* button : {Up, Down}) {
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    column->addWidget(button);
+  }
+  connect(Up, &QToolButton::clicked, this, [this] {
+    if (OnClick) OnClick(true);
+  });
+  connect(Down, &QToolButton::clicked, this, [this] {
+    if (OnClick) OnClick(false);
+  });
 }
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) { setProperty("componentClass", "TPaintBox"); }

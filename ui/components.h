@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "platform/ansi_string.h"
 
@@ -17,9 +18,20 @@ class QBoxLayout;
 class QButtonGroup;
 class QDialog;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 AnsiString ComponentClass(const QObject* object);
+
+// An up-down control beside an edit: two small arrow buttons; only the direction of
+// a click counts.
+class UpDown : public QWidget {
+ public:
+  explicit UpDown(QWidget* parent = nullptr);
+  QToolButton* Up = nullptr;
+  QToolButton* Down = nullptr;
+  std::function<void(bool up)> OnClick;
+};
 
 // A plain container whose size is kept as a value of its own, so that a saved
 // width or height can be given to it before it is laid out ("TPanel").

@@ -49,27 +49,6 @@ void SetBase(QWidget* widget, const QColor& color) {
 
 }  // namespace
 
-ArrowUpDown::ArrowUpDown(QWidget* parent) : QWidget(parent) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  Up = new QToolButton(this);
-  Up->setArrowType(Qt::UpArrow);
-  Down = new QToolButton(this);
-  Down->setArrowType(Qt::DownArrow);
-  for (QToolButton* button : {Up, Down}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(button);
-  }
-  connect(Up, &QToolButton::clicked, this, [this] {
-    if (OnClick) OnClick(true);
-  });
-  connect(Down, &QToolButton::clicked, this, [this] {
-    if (OnClick) OnClick(false);
-  });
-}
-
 TEditArrowForm::TEditArrowForm(QWidget* owner, ArrowPointClass* arrow)
     : QDialog(owner, kDialogFlags), TBaseForm(this, "EditArrowForm"), Arrow(arrow) {
   setWindowTitle("Edit Grading Arrows");
@@ -116,14 +95,14 @@ TEditArrowForm::TEditArrowForm(QWidget* owner, ArrowPointClass* arrow)
     XEdit[i] = new QLineEdit(this);
     XEdit[i]->setObjectName(QString::fromStdString("XEdit" + n));
     XEdit[i]->setGeometry(kXLeft, top, kEditWidth, 22);
-    XUpDown[i] = new ArrowUpDown(this);
+    XUpDown[i] = new UpDown(this);
     XUpDown[i]->setObjectName(QString::fromStdString("XUpDown" + n));
     XUpDown[i]->setGeometry(kXLeft + kEditWidth, top, kUpDownWidth, 22);
     XUpDown[i]->OnClick = [this, i](bool up) { UpDownClick(i, true, up); };
     YEdit[i] = new QLineEdit(this);
     YEdit[i]->setObjectName(QString::fromStdString("YEdit" + n));
     YEdit[i]->setGeometry(kYLeft, top, kEditWidth, 22);
-    YUpDown[i] = new ArrowUpDown(this);
+    YUpDown[i] = new UpDown(this);
     YUpDown[i]->setObjectName(QString::fromStdString("YUpDown" + n));
     YUpDown[i]->setGeometry(kYLeft + kEditWidth, top, kUpDownWidth, 22);
     YUpDown[i]->OnClick = [this, i](bool up) { UpDownClick(i, false, up); };

@@ -15,6 +15,7 @@
 
 #include "production/grading/arrow_edit_logic.h"
 #include "ui/base_form.h"
+#include "ui/components.h"
 
 class ArrowPointClass;
 class PaintedBox;
@@ -24,15 +25,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
-
-// An up-down control: two small arrow buttons; only the direction of a click counts.
-class ArrowUpDown : public QWidget {
- public:
-  explicit ArrowUpDown(QWidget* parent = nullptr);
-  QToolButton* Up = nullptr;
-  QToolButton* Down = nullptr;
-  std::function<void(bool up)> OnClick;
-};
 
 inline constexpr int kArrowEditRows = 9;
 
@@ -60,8 +52,8 @@ class TEditArrowForm : public QDialog, public TBaseForm {
   std::array<PaintedBox*, kArrowEditRows> Color{};
   std::array<QLineEdit*, kArrowEditRows> XEdit{};
   std::array<QLineEdit*, kArrowEditRows> YEdit{};
-  std::array<ArrowUpDown*, kArrowEditRows> XUpDown{};
-  std::array<ArrowUpDown*, kArrowEditRows> YUpDown{};
+  std::array<UpDown*, kArrowEditRows> XUpDown{};
+  std::array<UpDown*, kArrowEditRows> YUpDown{};
   std::array<QLabel*, kArrowEditRows> Break{};  // "B" on a break point; a click toggles it
   QScrollBar* ScrollBar = nullptr;  // the first size shown, 0-15
   QPushButton* OkButton = nullptr;

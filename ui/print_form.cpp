@@ -73,28 +73,6 @@ void PreviewBox::mousePressEvent(QMouseEvent* event) {
   PaintedBox::mousePressEvent(event);
 }
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent) {
-  setProperty("componentClass", "TUpDown");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  Up = new QToolButton(this);
-  Up->setArrowType(Qt::UpArrow);
-  Down = new QToolButton(this);
-  Down->setArrowType(Qt::DownArrow);
-  for (QToolButton* button : {Up, Down}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(button);
-  }
-  connect(Up, &QToolButton::clicked, this, [this] {
-    if (OnClick) OnClick(true);
-  });
-  connect(Down, &QToolButton::clicked, this, [this] {
-    if (OnClick) OnClick(false);
-  });
-}
-
 // === The form ================================================================================
 
 TPrintForm::TPrintForm(QWidget* owner, int mode, double left, double right, double top,
@@ -248,9 +226,11 @@ void TPrintForm::BuildControls() {
   HorizontalLabel = place(new QLabel("Horizontal "), "HorizontalLabel", 6, 174, 72, 16);
   HorzOffset = place(new QLineEdit("0"), "HorzOffset", 80, 171, 60, 22);
   UpDown1 = place(new UpDown, "UpDown1", 142, 171, 18, 22);
+  UpDown1->setProperty("componentClass", "TUpDown");
   VerticalLabel = place(new QLabel("Vertical"), "VerticalLabel", 6, 200, 72, 16);
   VertOffset = place(new QLineEdit("0"), "VertOffset", 80, 197, 60, 22);
   UpDown2 = place(new UpDown, "UpDown2", 142, 197, 18, 22);
+  UpDown2->setProperty("componentClass", "TUpDown");
   IncrementLabel = place(new QLabel("Increment"), "IncrementLabel", 6, 226, 72, 16);
   Increment = place(new QLineEdit("0.25"), "Increment", 80, 223, 60, 22);
   auto zoomButton = [&](const char* name, const char* text, const char* hint, int x) {

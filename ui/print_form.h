@@ -15,10 +15,12 @@
 // not a number is refused quietly: the offsets read it as 0, the up-down buttons and
 // the scale change nothing; a scale of 0 or less is refused too.
 #include <QDialog>
+
 #include <functional>
 #include <memory>
 
 #include "ui/base_form.h"
+#include "ui/components.h"
 #include "ui/painted_box.h"
 #include "ui/print_pages.h"
 
@@ -44,15 +46,6 @@ class PreviewBox : public PaintedBox {
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-};
-
-// Up and down buttons beside an edit ("TUpDown"); OnClick says which was pressed.
-class UpDown : public QWidget {
- public:
-  explicit UpDown(QWidget* parent = nullptr);
-  std::function<void(bool up)> OnClick;
-  QToolButton* Up = nullptr;
-  QToolButton* Down = nullptr;
 };
 
 class TPrintForm : public QDialog, public TBaseForm, public PageGrid {

@@ -88,4 +88,22 @@ ObjectClass* BasicPaletteTest::AddSquare(DrawingData& drawing, bool clockwise) {
   return square;
 }
 
+std::vector<ObjectClass*> BasicPaletteTest::Objects() {
+  std::vector<ObjectClass*> objects;
+  for (ObjectClass* o = Drawing()->FirstObject(); o; o = o->Next())
+    if (o->layer >= 0) objects.push_back(o);
+  return objects;
+}
+
+HomePaletteTest::HomePaletteTest() {
+  THomeFunctions::Fill();
+  for (const auto& command : HomeFunctions.Commands()) system.CommandList.Add(command.get());
+  UndoStore.ClearHistory();
+}
+
+HomePaletteTest::~HomePaletteTest() {
+  system.CommandList.Flush(false);
+  HomeFunctions.Clear();
+}
+
 }  // namespace basictest

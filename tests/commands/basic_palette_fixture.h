@@ -46,6 +46,8 @@ class BasicPaletteTest : public ::testing::Test {
   std::string WriteFile(const std::string& name, const std::string& bytes);
   // The 10 x 10 square from (0, 0), counterclockwise unless told otherwise.
   static ObjectClass* AddSquare(DrawingData& drawing, bool clockwise = false);
+  // The drawing's own objects (no construction objects), in drawing order.
+  static std::vector<ObjectClass*> Objects();
 
   testsupport::CoreServices services;
   testsupport::FakeSystem& system;
@@ -53,6 +55,13 @@ class BasicPaletteTest : public ::testing::Test {
   testsupport::CommandScreen commandScreen;
   testsupport::RecordingGraphics* screen = commandScreen.screen;
   testsupport::ScopedTempDir folder;
+};
+
+// The basic palette's fixture with the Home palette's commands registered as well.
+class HomePaletteTest : public BasicPaletteTest {
+ public:
+  HomePaletteTest();
+  ~HomePaletteTest() override;
 };
 
 }  // namespace basictest

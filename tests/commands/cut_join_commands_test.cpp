@@ -49,12 +49,6 @@ class CutJoinCommandsTest : public BasicPaletteTest {
     if (open) object->LastPoint()->type = 'O';
     return object;
   }
-  std::vector<ObjectClass*> Objects() const {
-    std::vector<ObjectClass*> objects;
-    for (ObjectClass* o : Drawing()->Objects())
-      if (o->layer >= 0) objects.push_back(o);
-    return objects;
-  }
 
   CutRecordingLog* recording = nullptr;
 };

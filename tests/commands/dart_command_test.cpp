@@ -17,28 +17,13 @@
 
 namespace {
 
-using basictest::BasicPaletteTest;
+using basictest::HomePaletteTest;
 using basictest::PointsOf;
 using basictest::Xy;
 using Points = std::vector<std::pair<double, double>>;
 
-class DartCommandTest : public BasicPaletteTest {
+class DartCommandTest : public HomePaletteTest {
  protected:
-  DartCommandTest() {
-    THomeFunctions::Fill();
-    for (const auto& command : HomeFunctions.Commands()) system.CommandList.Add(command.get());
-    UndoStore.ClearHistory();
-  }
-  ~DartCommandTest() override {
-    system.CommandList.Flush(false);
-    HomeFunctions.Clear();
-  }
-  std::vector<ObjectClass*> Objects() const {
-    std::vector<ObjectClass*> objects;
-    for (ObjectClass* o : Drawing()->Objects())
-      if (o->layer >= 0) objects.push_back(o);
-    return objects;
-  }
   void Dart(Xy p1, Xy p2, Xy apex) {
     Run("DART");
     Pick(p1.x, p1.y);

@@ -16,27 +16,12 @@
 
 namespace {
 
-using basictest::BasicPaletteTest;
+using basictest::HomePaletteTest;
 using basictest::PointsOf;
 using basictest::Xy;
 
-class FacingCommandsTest : public BasicPaletteTest {
+class FacingCommandsTest : public HomePaletteTest {
  protected:
-  FacingCommandsTest() {
-    THomeFunctions::Fill();
-    for (const auto& command : HomeFunctions.Commands()) system.CommandList.Add(command.get());
-    UndoStore.ClearHistory();
-  }
-  ~FacingCommandsTest() override {
-    system.CommandList.Flush(false);
-    HomeFunctions.Clear();
-  }
-  std::vector<ObjectClass*> Objects() const {
-    std::vector<ObjectClass*> objects;
-    for (ObjectClass* o : Drawing()->Objects())
-      if (o->layer >= 0) objects.push_back(o);
-    return objects;
-  }
   // Places a button line at (x, y) with the number and distance answered.
   void ButtonLine(double x, double y, double number, double distance) {
     dialogs.valueAnswers = {{true, {}, {number, distance}}};

@@ -43,13 +43,6 @@ class OutlineEditTest : public basictest::BasicPaletteTest {
   static ObjectClass* Outline(const std::string& types, const std::vector<std::pair<double, double>>& at) {
     return testsupport::AddOutline(*Drawing(), types, at);
   }
-  // The drawing's own objects (no construction objects), in drawing order.
-  static std::vector<ObjectClass*> Objects() {
-    std::vector<ObjectClass*> objects;
-    for (ObjectClass* o = Drawing()->FirstObject(); o; o = o->Next())
-      if (o->layer >= 0) objects.push_back(o);
-    return objects;
-  }
   // An outline as its type letters and its points ("LLO 0,0 1,0 2,0"; %g).
   static std::string Shape(const ObjectClass* object) {
     std::string text = testsupport::TypesOf(object);

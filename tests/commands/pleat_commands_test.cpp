@@ -17,7 +17,7 @@
 
 namespace {
 
-using basictest::BasicPaletteTest;
+using basictest::HomePaletteTest;
 using basictest::PointsOf;
 using basictest::Xy;
 
@@ -35,23 +35,8 @@ Box BoxOf(const ObjectClass* object) {
   return box;
 }
 
-class PleatCommandsTest : public BasicPaletteTest {
+class PleatCommandsTest : public HomePaletteTest {
  protected:
-  PleatCommandsTest() {
-    THomeFunctions::Fill();
-    for (const auto& command : HomeFunctions.Commands()) system.CommandList.Add(command.get());
-    UndoStore.ClearHistory();
-  }
-  ~PleatCommandsTest() override {
-    system.CommandList.Flush(false);
-    HomeFunctions.Clear();
-  }
-  std::vector<ObjectClass*> Objects() const {
-    std::vector<ObjectClass*> objects;
-    for (ObjectClass* o : Drawing()->Objects())
-      if (o->layer >= 0) objects.push_back(o);
-    return objects;
-  }
   // Pleats the object under (px, py) along the line from the first click to the
   // second; the depth dialog and the question take what is queued.
   void Pleat(Xy pick, Xy first, Xy second) {
