@@ -30,6 +30,7 @@
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "tests/support/model_builders.h"
+#include "tests/ui/image_print_job.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
@@ -79,37 +80,7 @@ class ScopedPdfPrinter {
   QPageLayout layout_;
 };
 
-// A printer whose sheets are images at 40 pixels per inch.
-class ImageJob : public PrintJob {
- public:
-  std::vector<QImage> Sheets;
-  void BeginDoc() override { Start(); }
-  void NewPage() override {
-    Finish();
-    Start();
-  }
-  void EndDoc() override { Finish(); }
-  void Abort() noexcept override { canvas_.End(); }
-  TCanvas& Canvas() override { return canvas_; }
-  int PageWidthPixels() const override { return 8 * kDpi; }
-  int PageHeightPixels() const override { return 21 * kDpi / 2; }
-  int PixelsPerInchX() const override { return kDpi; }
-  int PixelsPerInchY() const override { return kDpi; }
-
- private:
-  static constexpr int kDpi = 40;
-  void Start() {
-    image_ = QImage(PageWidthPixels(), PageHeightPixels(), QImage::Format_RGB32);
-    image_.fill(Qt::white);
-    canvas_.Begin(&image_);
-  }
-  void Finish() {
-    canvas_.End();
-    Sheets.push_back(image_);
-  }
-  QImage image_;
-  TCanvas canvas_;
-};
+using testsupport::ImageJob;
 
 class PrintFormTest : public ::testing::Test {
  protected:
@@ -376,7 +347,7 @@ TEST_F(PrintFormTest, PicturesOfThePreviewAndTheFirstPrintedSheet) {
   form.hide();
 
   form.ReadControls();
-  ImageJob job;
+  ImageJob job(40);
   form.Print(job);
   ASSERT_EQ(job.Sheets.size(), 3u);
   ASSERT_TRUE(job.Sheets[0].save(QString::fromStdString(TestOutputPath("print_first_sheet.png"))));

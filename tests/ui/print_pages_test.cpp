@@ -22,6 +22,7 @@
 #include "tests/support/core_services.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/recording_graphics.h"
+#include "tests/ui/image_print_job.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/canvas.h"
 
@@ -44,52 +45,7 @@ int PdfPageCount(const std::string& path) {
   return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));
 }
 
-// A printer whose sheets are images at 20 pixels per inch; it can be told to refuse
-// its n-th NewPage (1 = the first).
-class ImageJob : public PrintJob {
- public:
-  int FailAtNewPage = 0;
-  int NewPages = 0;
-  bool Begun = false, Ended = false, Aborted = false;
-  std::vector<QImage> Sheets;
-
-  void BeginDoc() override {
-    Begun = true;
-    Start();
-  }
-  void NewPage() override {
-    if (++NewPages == FailAtNewPage) throw PrintFailure("out of paper");
-    Finish();
-    Start();
-  }
-  void EndDoc() override {
-    Finish();
-    Ended = true;
-  }
-  void Abort() noexcept override {
-    canvas_.End();
-    Aborted = true;
-  }
-  TCanvas& Canvas() override { return canvas_; }
-  int PageWidthPixels() const override { return 8 * kDpi; }
-  int PageHeightPixels() const override { return 21 * kDpi / 2; }
-  int PixelsPerInchX() const override { return kDpi; }
-  int PixelsPerInchY() const override { return kDpi; }
-
- private:
-  static constexpr int kDpi = 20;
-  void Start() {
-    image_ = QImage(PageWidthPixels(), PageHeightPixels(), QImage::Format_RGB32);
-    image_.fill(Qt::white);
-    canvas_.Begin(&image_);
-  }
-  void Finish() {
-    canvas_.End();
-    Sheets.push_back(image_);
-  }
-  QImage image_;
-  TCanvas canvas_;
-};
+using testsupport::ImageJob;
 
 class PageGridTest : public ::testing::Test {
  protected:
