@@ -29,8 +29,6 @@
 
 namespace {
 
-using testsupport::PictureGraphics;
-
 class ConstructionPicturesTest : public ::testing::Test {
  protected:
   ConstructionPicturesTest() : system(services.system) {
@@ -64,25 +62,10 @@ class ConstructionPicturesTest : public ::testing::Test {
   void Picture(const std::string& name) {
     ASSERT_EQ(system.CurrentCommand(), nullptr);
     ASSERT_GT(Drawing()->ObjectCount(), 0);
-    double left = 0, bottom = 0, right = 0, top = 0;
-    bool first = true;
-    for (const ObjectClass* object : Drawing()->Objects())
-      for (const PointClass* p : object->Points()) {
-        left = first ? p->x : std::min(left, p->x);
-        right = first ? p->x : std::max(right, p->x);
-        bottom = first ? p->y : std::min(bottom, p->y);
-        top = first ? p->y : std::max(top, p->y);
-        first = false;
-      }
-    PictureGraphics picture(640, 480);
-    picture.Fit(left, bottom, right, top);
-    picture.RedrawAll();
-    int painted = 0;
-    for (int y = 0; y < picture.Image().height(); ++y)
-      for (int x = 0; x < picture.Image().width(); ++x)
-        if (picture.Image().pixel(x, y) != qRgb(255, 255, 255)) ++painted;
-    EXPECT_GT(painted, 200) << name;
-    EXPECT_TRUE(picture.Save(TestOutputPath(name))) << name;
+    const testsupport::DrawingPicture picture =
+        testsupport::PaintDrawingPicture(*Drawing(), TestOutputPath(name));
+    EXPECT_GT(picture.painted, 200) << name;
+    EXPECT_TRUE(picture.saved) << name;
   }
 
   testsupport::CoreServices services;

@@ -32,8 +32,6 @@
 
 namespace {
 
-using testsupport::PictureGraphics;
-
 class DraftingPicturesTest : public ::testing::Test {
  protected:
   DraftingPicturesTest() : system(services.system) {
@@ -72,23 +70,10 @@ class DraftingPicturesTest : public ::testing::Test {
   void Picture(const std::string& name, double extraX = 0.0, double extraY = 0.0) {
     ASSERT_EQ(system.CurrentCommand(), nullptr);
     ASSERT_GT(Drawing()->ObjectCount(), 0);
-    double left = extraX, bottom = extraY, right = extraX, top = extraY;
-    for (const ObjectClass* object : Drawing()->Objects())
-      for (const PointClass* p : object->Points()) {
-        left = std::min(left, p->x);
-        right = std::max(right, p->x);
-        bottom = std::min(bottom, p->y);
-        top = std::max(top, p->y);
-      }
-    PictureGraphics picture(640, 480);
-    picture.Fit(left, bottom, right, top);
-    picture.RedrawAll();
-    int painted = 0;
-    for (int y = 0; y < picture.Image().height(); ++y)
-      for (int x = 0; x < picture.Image().width(); ++x)
-        if (picture.Image().pixel(x, y) != qRgb(255, 255, 255)) ++painted;
-    EXPECT_GT(painted, 200) << name;
-    EXPECT_TRUE(picture.Save(TestOutputPath(name))) << name;
+    const testsupport::DrawingPicture picture =
+        testsupport::PaintDrawingPicture(*Drawing(), TestOutputPath(name), std::make_pair(extraX, extraY));
+    EXPECT_GT(picture.painted, 200) << name;
+    EXPECT_TRUE(picture.saved) << name;
   }
 
   testsupport::CoreServices services;

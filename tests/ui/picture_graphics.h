@@ -6,9 +6,12 @@
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "model/drawing.h"
 #include "model/graphics.h"
 #include "model/object.h"
 
@@ -122,5 +125,39 @@ class PictureGraphics : public AbstractGraphics {
   QImage image_;
   QPainter painter_;
 };
+
+// What PaintDrawingPicture did: the pixels it painted (not white) and whether the
+// file was written.
+struct DrawingPicture {
+  int painted = 0;
+  bool saved = false;
+};
+
+// Paints every object of the drawing into a 640 x 480 PNG at `path`, the view fitted
+// to all their points (and to `alsoShow` when given).
+inline DrawingPicture PaintDrawingPicture(const DrawingData& drawing, const std::string& path,
+                                          std::optional<std::pair<double, double>> alsoShow = std::nullopt) {
+  double left = 0, bottom = 0, right = 0, top = 0;
+  bool first = true;
+  auto take = [&](double x, double y) {
+    left = first ? x : std::min(left, x);
+    right = first ? x : std::max(right, x);
+    bottom = first ? y : std::min(bottom, y);
+    top = first ? y : std::max(top, y);
+    first = false;
+  };
+  if (alsoShow) take(alsoShow->first, alsoShow->second);
+  for (const ObjectClass* object : drawing.Objects())
+    for (const PointClass* p : object->Points()) take(p->x, p->y);
+  PictureGraphics picture(640, 480);
+  picture.Fit(left, bottom, right, top);
+  picture.RedrawAll();
+  DrawingPicture result;
+  for (int y = 0; y < picture.Image().height(); ++y)
+    for (int x = 0; x < picture.Image().width(); ++x)
+      if (picture.Image().pixel(x, y) != qRgb(255, 255, 255)) ++result.painted;
+  result.saved = picture.Save(path);
+  return result;
+}
 
 }  // namespace testsupport
