@@ -84,7 +84,7 @@ using testsupport::ImageJob;
 
 class PrintFormTest : public ::testing::Test {
  protected:
-  PrintFormTest() : pdf_(TestOutputPath("print_form_test.pdf")), printer_(pdf_) {
+  PrintFormTest() : pdf_(TestOwnOutputPath(".pdf")), printer_(pdf_) {
     SystemObject->SetFileName("/home/me/patterns/JACKET.VES");
   }
 

@@ -239,7 +239,7 @@ TEST_F(PageGridTest, OffsetsMoveTheDrawingOnlyWhilePainting) {
 
 class PrintRunTest : public PageGridTest {
  protected:
-  PrintRunTest() : pdf_(TestOutputPath("print_run_test.pdf")) {
+  PrintRunTest() : pdf_(TestOwnOutputPath(".pdf")) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(QString::fromStdString(pdf_));
     UseLetterPaper(printer_);

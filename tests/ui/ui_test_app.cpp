@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 // An offscreen run gets a screen of a common desktop size, so that the maximised
@@ -42,6 +44,14 @@ QApplication& TestApplication() {
 std::string TestOutputPath(const std::string& name) {
   std::filesystem::create_directories(VESTREL_TEST_OUTPUT_DIR);
   return std::string(VESTREL_TEST_OUTPUT_DIR) + "/" + name;
+}
+
+std::string TestOwnOutputPath(const std::string& extension) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "no_test";
+  for (char& c : name)
+    if (c == '/' || c == ' ') c = '_';
+  return TestOutputPath(name + extension);
 }
 
 // Fontconfig keeps its caches for the life of the process by design; the leak

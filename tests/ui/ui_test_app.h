@@ -7,3 +7,7 @@ QApplication& TestApplication();
 
 // The build's folder for files a person looks at (screenshots).
 std::string TestOutputPath(const std::string& name);
+
+// A file of the running test's own, named after it: CTest runs the tests of one
+// fixture at once, so a shared name would let one test read another's file.
+std::string TestOwnOutputPath(const std::string& extension);
