@@ -51,17 +51,25 @@ CutPointList::CellKey CutPointList::KeyOf(double x, double y) {
   return {static_cast<std::int64_t>(std::floor(x / kNodeCell)), static_cast<std::int64_t>(std::floor(y / kNodeCell))};
 }
 
-CutPointList::Record*& CutPointList::CellTable::HeadOf(const CellKey& key) {
-  if (2 * (used_ + 1) > entries_.size()) {
-    std::vector<Entry> old = std::move(entries_);
-    entries_.assign(std::max<std::size_t>(16, 2 * old.size()), Entry());
-    for (const Entry& entry : old) {
-      if (!entry.used) continue;
-      std::size_t i = Home(entry.key);
-      while (entries_[i].used) i = (i + 1) & (entries_.size() - 1);
-      entries_[i] = entry;
-    }
+void CutPointList::CellTable::Resize(std::size_t size) {
+  std::vector<Entry> old = std::move(entries_);
+  entries_.assign(size, Entry());
+  for (const Entry& entry : old) {
+    if (!entry.used) continue;
+    std::size_t i = Home(entry.key);
+    while (entries_[i].used) i = (i + 1) & (entries_.size() - 1);
+    entries_[i] = entry;
   }
+}
+
+void CutPointList::CellTable::Reserve(std::size_t keys) {
+  std::size_t size = std::max<std::size_t>(16, entries_.size());
+  while (2 * (keys + 1) > size) size *= 2;
+  if (size > entries_.size()) Resize(size);
+}
+
+CutPointList::Record*& CutPointList::CellTable::HeadOf(const CellKey& key) {
+  if (2 * (used_ + 1) > entries_.size()) Resize(std::max<std::size_t>(16, 2 * entries_.size()));
   std::size_t i = Home(key);
   while (entries_[i].used && !(entries_[i].key == key)) i = (i + 1) & (entries_.size() - 1);
   if (!entries_[i].used) {
@@ -87,6 +95,11 @@ void CutPointList::UnindexNode(Record* record) {
     }
   }
   record->nextInCell = nullptr;
+}
+
+void CutPointList::Reserve(std::size_t more) {
+  nodes_.reserve(nodes_.size() + more);
+  cells_.Reserve(nodes_.size() + more);
 }
 
 void CutPointList::Renumber() {
@@ -124,6 +137,7 @@ CutPoint* CutPointList::FindOrAdd(double x, double y) {
 }
 
 void CutPointList::MoveFrom(CutPointList& source, bool remove) {
+  Reserve(source.nodes_.size());
   for (auto& node : source.nodes_) {
     Record* record = node.get();
     nodes_.push_back(std::move(node));
@@ -137,6 +151,7 @@ void CutPointList::MoveFrom(CutPointList& source, bool remove) {
 }
 
 void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes) {
+  Reserve(nodes.size());
   for (CutPoint* node : nodes) {
     Record* record = RecordOf(node);
     if (record->order >= source.nodes_.size() || source.nodes_[record->order].get() != record) continue;
@@ -259,6 +274,22 @@ void CutSegmentList::Clear() {
 
 // ---- The grid over segment boxes used by the split scan ----
 
+namespace {
+// The hair by which two boxes may miss each other and still count as meeting.
+double BoxSlack(double a, double b) { return (std::fabs(a) + std::fabs(b)) * 1e-12 + 1e-12; }
+
+// The boxes of the two segments (anything with Start and End nodes) meet.
+template <class Segment>
+bool SegmentBoxesMeet(const Segment* s, const Segment* t) {
+  const double sl = std::min(s->Start->X, s->End->X), sr = std::max(s->Start->X, s->End->X);
+  const double sb = std::min(s->Start->Y, s->End->Y), st = std::max(s->Start->Y, s->End->Y);
+  const double tl = std::min(t->Start->X, t->End->X), tr = std::max(t->Start->X, t->End->X);
+  const double tb = std::min(t->Start->Y, t->End->Y), tt = std::max(t->Start->Y, t->End->Y);
+  return tl <= sr + BoxSlack(sr, tl) && sl <= tr + BoxSlack(sl, tr) && tb <= st + BoxSlack(st, tb) &&
+         sb <= tt + BoxSlack(sb, tt);
+}
+}  // namespace
+
 class SegmentGrid {
  public:
   // A grid of about one cell per segment over the box of all segments; the segments
@@ -350,15 +381,8 @@ class SegmentGrid {
   struct Range {
     std::int64_t x0, x1, y0, y1;
   };
-  static double Slack(double a, double b) { return (std::fabs(a) + std::fabs(b)) * 1e-12 + 1e-12; }
-  static bool BoxesMeet(const CutSegment* s, const CutSegment* t) {
-    const double sl = std::min(s->Start->X, s->End->X), sr = std::max(s->Start->X, s->End->X);
-    const double sb = std::min(s->Start->Y, s->End->Y), st = std::max(s->Start->Y, s->End->Y);
-    const double tl = std::min(t->Start->X, t->End->X), tr = std::max(t->Start->X, t->End->X);
-    const double tb = std::min(t->Start->Y, t->End->Y), tt = std::max(t->Start->Y, t->End->Y);
-    return tl <= sr + Slack(sr, tl) && sl <= tr + Slack(sl, tr) && tb <= st + Slack(st, tb) &&
-           sb <= tt + Slack(sb, tt);
-  }
+  static double Slack(double a, double b) { return BoxSlack(a, b); }
+  static bool BoxesMeet(const CutSegment* s, const CutSegment* t) { return SegmentBoxesMeet(s, t); }
   // The cells the segment's box (with a hair of slack) covers; a box beyond the grid
   // lands in its border cells.
   Range RangeOf(const CutSegment* s) const {
@@ -400,6 +424,7 @@ void CutClass::BuildSegments() {
   for (auto [contour, value] : {std::pair{ObjectTwo.get(), std::uint8_t{2}}, std::pair{ObjectOne.get(), std::uint8_t{1}}}) {
     if (!contour || contour->Points.empty()) continue;
     const bool clockwise = contour->SignedArea() > 0;
+    Nodes.Reserve(contour->Points.size());
     CutPoint* previous = Nodes.FindOrAdd(contour->Points[0].X, contour->Points[0].Y);
     for (std::size_t i = 1; i < contour->Points.size(); ++i) {
       CutPoint* node = Nodes.FindOrAdd(contour->Points[i].X, contour->Points[i].Y);
@@ -424,7 +449,8 @@ void CutClass::AppendPiece(const CutSegment& from, CutPoint* start, CutPoint* en
 
 namespace {
 
-bool PointInsideSegment(const CutPoint* p, const CutSegment* g) {
+template <class Segment>
+bool PointInsideSegment(const CutPoint* p, const Segment* g) {
   if (p == g->Start || p == g->End) return false;
   return IsOnSegment(g->Start->X, g->Start->Y, g->End->X, g->End->Y, p->X, p->Y);
 }
@@ -704,7 +730,8 @@ void CutClass::JoinSegments() {
     if (start[n] == start[n + 1]) continue;
     list.assign(around.begin() + static_cast<std::ptrdiff_t>(start[n]),
                 around.begin() + static_cast<std::ptrdiff_t>(start[n + 1]));
-    SortByDirection(node, list);
+    // One or two segments link to each other the same way in either order.
+    if (list.size() > 2) SortByDirection(node, list);
     std::uint8_t origins = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
       CutSegment* p = list[i];
@@ -803,27 +830,152 @@ void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours) {
 
 namespace {
 
+// An edge of a contour by its two nodes, for the checks below that build nothing.
+struct Edge {
+  CutPoint* Start;
+  CutPoint* End;
+};
+
+// What the overlap analysis answers for the pair (f listed before s), followed branch
+// by branch without making pieces: 0 nothing, 2 a shared node only, -1 any answer
+// that replaces the pair by pieces.
+int OverlapClass(const Edge* f, const Edge* s) {
+  constexpr int kSplits = -1;
+  if (f->Start == s->Start) {
+    if (f->End == s->End || PointInsideSegment(s->End, f) || PointInsideSegment(f->End, s)) return kSplits;
+    return CutClass::kSharedNode;
+  }
+  if (f->End == s->End) {
+    if (PointInsideSegment(s->Start, f) || PointInsideSegment(f->Start, s)) return kSplits;
+    return CutClass::kSharedNode;
+  }
+  for (auto [a, b] : {std::pair{f, s}, std::pair{s, f}}) {
+    if (a->Start != b->End) continue;
+    if (a->End == b->Start || PointInsideSegment(b->Start, a) || PointInsideSegment(a->End, b)) return kSplits;
+    return CutClass::kSharedNode;
+  }
+  for (auto [first, second] : {std::pair{f, s}, std::pair{s, f}}) {
+    if (PointInsideSegment(second->Start, first)) return kSplits;
+    if (PointInsideSegment(second->End, first) && !PointInsideSegment(first->Start, second)) return kSplits;
+  }
+  return CutClass::kNothing;
+}
+
+// Whether the crossing test splits the pair, given the nodes listed so far.
+bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
+  double x = 0;
+  double y = 0;
+  if (!IntersectSegments(f->Start->X, f->Start->Y, f->End->X, f->End->Y, s->Start->X, s->Start->Y, s->End->X,
+                         s->End->Y, x, y, false))
+    return false;
+  const CutPoint* node = nodes.FindEqual(x, y);
+  if (!node) return true;  // a new node, an end of neither
+  return !((node == f->Start || node == f->End) && (node == s->Start || node == s->End));
+}
+
+// Whether the split scan would replace any pair of the edges: it tries every pair
+// whose boxes meet, and with no split along the way it tries each such pair once.
+// Answered from a grid over the edges' boxes without making segments.
+bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
+  if (edges.empty()) return false;
+  double left = edges[0].Start->X, right = left, bottom = edges[0].Start->Y, top = bottom;
+  for (const Edge& e : edges) {
+    for (const CutPoint* p : {e.Start, e.End}) {
+      left = std::min(left, p->X);
+      right = std::max(right, p->X);
+      bottom = std::min(bottom, p->Y);
+      top = std::max(top, p->Y);
+    }
+  }
+  const double n = static_cast<double>(edges.size());
+  const double w = right - left;
+  const double h = top - bottom;
+  const double cell = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-6});
+  const std::int64_t columns = static_cast<std::int64_t>(w / cell) + 1;
+  const std::int64_t rows = static_cast<std::int64_t>(h / cell) + 1;
+  struct Range {
+    std::int64_t x0, x1, y0, y1;
+  };
+  auto rangeOf = [&](const Edge& e) {
+    const double l = std::min(e.Start->X, e.End->X), r = std::max(e.Start->X, e.End->X);
+    const double b = std::min(e.Start->Y, e.End->Y), t = std::max(e.Start->Y, e.End->Y);
+    const double sx = BoxSlack(l, r), sy = BoxSlack(b, t);
+    auto column = [&](double x) {
+      return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - left) / cell)), 0, columns - 1);
+    };
+    auto row = [&](double y) {
+      return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((y - bottom) / cell)), 0, rows - 1);
+    };
+    return Range{column(l - sx), column(r + sx), row(b - sy), row(t + sy)};
+  };
+  const std::size_t cells = static_cast<std::size_t>(columns * rows);
+  std::vector<Range> ranges;
+  ranges.reserve(edges.size());
+  std::vector<std::uint32_t> start(cells + 1, 0);
+  for (const Edge& e : edges) {
+    ranges.push_back(rangeOf(e));
+    const Range& r = ranges.back();
+    for (std::int64_t j = r.y0; j <= r.y1; ++j)
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) ++start[static_cast<std::size_t>(j * columns + i) + 1];
+  }
+  for (std::size_t k = 1; k <= cells; ++k) start[k] += start[k - 1];
+  std::vector<std::uint32_t> filed(start[cells]);
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t e = 0; e < edges.size(); ++e) {
+      const Range& r = ranges[e];
+      for (std::int64_t j = r.y0; j <= r.y1; ++j)
+        for (std::int64_t i = r.x0; i <= r.x1; ++i) filed[fill[static_cast<std::size_t>(j * columns + i)]++] = e;
+    }
+  }
+  std::vector<std::uint32_t> seen(edges.size(), static_cast<std::uint32_t>(-1));
+  for (std::uint32_t e = 0; e < edges.size(); ++e) {
+    const Range& r = ranges[e];
+    for (std::int64_t j = r.y0; j <= r.y1; ++j) {
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+        const std::size_t k = static_cast<std::size_t>(j * columns + i);
+        for (std::uint32_t f = start[k]; f < start[k + 1]; ++f) {
+          const std::uint32_t o = filed[f];
+          if (o <= e || seen[o] == e) continue;
+          seen[o] = e;
+          if (!SegmentBoxesMeet(&edges[e], &edges[o])) continue;
+          const int answer = OverlapClass(&edges[e], &edges[o]);
+          if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes)))
+            return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 // The outline the arrangement traces for a closed contour that meets itself only
 // where consecutive edges share their node; null for any other contour.
 std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
   if (contour.Points.size() < 4 || !contour.IsClosed()) return nullptr;
   const double area = contour.SignedArea();
   if (area == 0) return nullptr;
-  CutClass scratch;
-  scratch.ObjectOne = std::make_unique<CutObject>(contour);
-  scratch.BuildSegments();
-  const std::size_t segments = scratch.Segments.Count();
-  if (segments < 3 || scratch.Nodes.Count() != segments) return nullptr;
-  const std::size_t reports = IntersectionReports.Size();
-  scratch.SplitSegments();
-  IntersectionReports.Truncate(reports);
-  if (scratch.SplitCount() != 0) return nullptr;
+  // The nodes and edges the arrangement of this contour alone would have.
+  CutPointList nodes;
+  nodes.Reserve(contour.Points.size());
+  std::vector<Edge> edges;
+  edges.reserve(contour.Points.size());
+  CutPoint* previous = nodes.FindOrAdd(contour.Points[0].X, contour.Points[0].Y);
+  for (std::size_t i = 1; i < contour.Points.size(); ++i) {
+    CutPoint* node = nodes.FindOrAdd(contour.Points[i].X, contour.Points[i].Y);
+    if (node == previous) continue;
+    edges.push_back({previous, node});
+    previous = node;
+  }
+  if (edges.size() < 3 || nodes.Count() != edges.size()) return nullptr;
+  if (AnyPairSplits(edges, nodes)) return nullptr;
   // The nodes in outline order: a counter-clockwise contour keeps them from its first
   // point, a clockwise one is walked backwards from its last.
   auto outline = std::make_unique<CutObject>();
-  const std::size_t n = scratch.Nodes.Count();
+  outline->Points.reserve(nodes.Count() + 1);
+  const std::size_t n = nodes.Count();
   for (std::size_t i = 0; i <= n; ++i) {
-    const CutPoint* node = area < 0 ? scratch.Nodes.At(i % n) : scratch.Nodes.At((2 * n - 1 - i) % n);
+    const CutPoint* node = area < 0 ? nodes.At(i % n) : nodes.At((2 * n - 1 - i) % n);
     outline->AddPoint(node->X, node->Y);
   }
   return outline;

@@ -53,6 +53,9 @@ class CutPointList {
   void Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes);
   void Reverse();
 
+  // Makes room for this many more nodes without growing the index on the way.
+  void Reserve(std::size_t more);
+
   std::size_t Count() const { return nodes_.size(); }
   CutPoint* At(std::size_t i) const { return &nodes_[i]->point; }
   // 0-based position, -1 when absent.
@@ -103,12 +106,15 @@ class CutPointList {
     }
     // The holder of the cell's first node, made when the key is new.
     Record*& HeadOf(const CellKey& key);
+    // Room for this many keys in all before the table grows.
+    void Reserve(std::size_t keys);
     void Clear() {
       entries_.clear();
       used_ = 0;
     }
 
    private:
+    void Resize(std::size_t size);
     struct Entry {
       CellKey key{0, 0};
       Record* head = nullptr;

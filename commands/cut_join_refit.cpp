@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "commands/cut_join_crossings.h"
@@ -31,9 +30,13 @@ class PointRing {
   explicit PointRing(ObjectClass* object) : object_(object) {
     while (PointClass* p = object->FirstPoint()) {
       object->UnlinkPoint(p);
-      Add(p, static_cast<double>(points_.size()));
+      points_.push_back(p);
     }
+    MakeGrid();
     const int n = static_cast<int>(points_.size());
+    std::vector<PointClass*> taken;
+    taken.swap(points_);
+    for (PointClass* p : taken) Add(p, static_cast<double>(points_.size()));
     for (int i = 0; i < n; ++i) {
       next_[i] = (i + 1) % n;
       prev_[i] = (i + n - 1) % n;
@@ -65,11 +68,10 @@ class PointRing {
   int FindNear(double x, double y) const {
     int best = -1;
     double least = 0.0;
-    for (long i = Cell(x - kOnSample); i <= Cell(x + kOnSample); ++i) {
-      for (long j = Cell(y - kOnSample); j <= Cell(y + kOnSample); ++j) {
-        auto it = cells_.find(Key(i, j));
-        if (it == cells_.end()) continue;
-        for (int k = it->second; k >= 0; k = nextInCell_[k]) {
+    const int c1 = Column(x + kOnSample), r1 = Row(y + kOnSample);
+    for (int i = Column(x - kOnSample); i <= c1; ++i) {
+      for (int j = Row(y - kOnSample); j <= r1; ++j) {
+        for (int k = heads_[Index(i, j)]; k >= 0; k = nextInCell_[k]) {
           if (!alive_[k]) continue;
           const PointClass* p = points_[k];
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
@@ -115,9 +117,37 @@ class PointRing {
   }
 
  private:
-  static constexpr double kCell = 0.01;
-  static long Cell(double v) { return static_cast<long>(std::floor(v / kCell)); }
-  static long long Key(long i, long j) { return (static_cast<long long>(i) << 32) ^ (j & 0xFFFFFFFFLL); }
+  // A uniform grid of about one point per cell over the box of the points taken in;
+  // points and queries beyond it land in its border cells.
+  void MakeGrid() {
+    if (points_.empty()) return;
+    left_ = right_ = points_[0]->x;
+    bottom_ = top_ = points_[0]->y;
+    for (const PointClass* p : points_) {
+      left_ = std::min(left_, p->x);
+      right_ = std::max(right_, p->x);
+      bottom_ = std::min(bottom_, p->y);
+      top_ = std::max(top_, p->y);
+    }
+    const double n = static_cast<double>(points_.size());
+    const double w = right_ - left_;
+    const double h = top_ - bottom_;
+    cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, kOnSample});
+    columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
+    rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
+    heads_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), -1);
+  }
+  int Column(double x) const {
+    const double c = std::floor((x - left_) / cell_);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
+  }
+  int Row(double y) const {
+    const double r = std::floor((y - bottom_) / cell_);
+    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
+  }
+  std::size_t Index(int c, int r) const {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+  }
 
   int Add(PointClass* p, double key) {
     const int k = static_cast<int>(points_.size());
@@ -128,9 +158,9 @@ class PointRing {
       next_.push_back(k);
       prev_.push_back(k);
     }
-    auto [cell, added] = cells_.try_emplace(Key(Cell(p->x), Cell(p->y)), k);
-    nextInCell_.push_back(added ? -1 : cell->second);
-    cell->second = k;
+    int& head = heads_[Index(Column(p->x), Row(p->y))];
+    nextInCell_.push_back(head);
+    head = k;
     return k;
   }
 
@@ -140,8 +170,11 @@ class PointRing {
   std::vector<char> alive_;
   std::vector<int> next_;
   std::vector<int> prev_;
-  std::unordered_map<long long, int> cells_;  // the last point added to each cell
-  std::vector<int> nextInCell_;              // the point added before it, -1 at the end
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1;
+  int columns_ = 1;
+  int rows_ = 1;
+  std::vector<int> heads_{-1};  // the last point added to each cell
+  std::vector<int> nextInCell_;  // the point added before it, -1 at the end
   std::vector<const PointClass*> deleted_;
 };
 

@@ -212,6 +212,9 @@ TEST_F(CutEngineTest, RecognisedSimpleContoursMatchTheTracedOutline) {
     list.push_back(Contour({{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}, {0, 0}}));  // clockwise
     list.push_back(Contour({{0, 0}, {2, 0}, {2, 0}, {2, 2}, {1, 3}, {0, 2}, {0, 0}}));  // a repeated point
     list.push_back(Contour({{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}, {0, 0}}));          // touches itself
+    list.push_back(Contour({{0, 0}, {3, 0}, {3, 2}, {3, 1}, {1, 1}, {0, 2}, {0, 0}}));  // runs back along itself
+    list.push_back(Contour({{0, 0}, {2, 0}, {2, 2}, {1, -1}, {0, 2}, {0, 0}}));         // crosses itself
+    list.push_back(Contour({{0, 0}, {4, 0}, {4, 1}, {2, 1e-9}, {0, 1}, {0, 0}}));       // passes close by
     return list;
   }();
   for (const auto& contour : contours) {
