@@ -44,58 +44,82 @@ bool IsAtCrossing(double x, double y) {
 namespace {
 // Equal nodes lie within a relative 1e-13 of each other, far less than a cell up to
 // coordinates of ten million inches, so an equal node is always in a neighbouring cell.
-constexpr double kNodeCell = 1e-6;
+constexpr double kNodeCellsPerInch = 1e6;
 }  // namespace
 
 CutPointList::CellKey CutPointList::KeyOf(double x, double y) {
-  return {static_cast<std::int64_t>(std::floor(x / kNodeCell)), static_cast<std::int64_t>(std::floor(y / kNodeCell))};
+  return {static_cast<std::int64_t>(std::floor(x * kNodeCellsPerInch)),
+          static_cast<std::int64_t>(std::floor(y * kNodeCellsPerInch))};
 }
 
 void CutPointList::CellTable::Resize(std::size_t size) {
-  std::vector<Entry> old = std::move(entries_);
-  entries_.assign(size, Entry());
-  for (const Entry& entry : old) {
-    if (!entry.used) continue;
-    std::size_t i = Home(entry.key);
-    while (entries_[i].used) i = (i + 1) & (entries_.size() - 1);
-    entries_[i] = entry;
+  std::vector<Record*> old = std::move(slots_);
+  slots_.assign(size, nullptr);
+  used_ = 0;
+  for (Record* slot : old) {
+    if (!slot || slot == Gone()) continue;
+    std::size_t i = Home(KeyOf(slot->point.X, slot->point.Y));
+    while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = slot;
+    ++used_;
   }
 }
 
 void CutPointList::CellTable::Reserve(std::size_t keys) {
-  std::size_t size = std::max<std::size_t>(16, entries_.size());
+  std::size_t size = std::max<std::size_t>(16, slots_.size());
   while (2 * (keys + 1) > size) size *= 2;
-  if (size > entries_.size()) Resize(size);
+  if (size > slots_.size()) Resize(size);
 }
 
-CutPointList::Record*& CutPointList::CellTable::HeadOf(const CellKey& key) {
-  if (2 * (used_ + 1) > entries_.size()) Resize(std::max<std::size_t>(16, 2 * entries_.size()));
+void CutPointList::CellTable::Add(Record* record) {
+  if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+  const CellKey key = KeyOf(record->point.X, record->point.Y);
+  std::size_t free = slots_.size();
   std::size_t i = Home(key);
-  while (entries_[i].used && !(entries_[i].key == key)) i = (i + 1) & (entries_.size() - 1);
-  if (!entries_[i].used) {
-    entries_[i].used = true;
-    entries_[i].key = key;
-    entries_[i].head = nullptr;
-    ++used_;
-  }
-  return entries_[i].head;
-}
-
-void CutPointList::IndexNode(Record* record) {
-  Record*& head = cells_.HeadOf(KeyOf(record->point.X, record->point.Y));
-  record->nextInCell = head;
-  head = record;
-}
-
-void CutPointList::UnindexNode(Record* record) {
-  for (Record** link = &cells_.HeadOf(KeyOf(record->point.X, record->point.Y)); *link; link = &(*link)->nextInCell) {
-    if (*link == record) {
-      *link = record->nextInCell;
-      break;
+  for (;; i = (i + 1) & (slots_.size() - 1)) {
+    Record* slot = slots_[i];
+    if (!slot) break;
+    if (slot == Gone()) {
+      if (free == slots_.size()) free = i;
+    } else if (KeyOf(slot->point.X, slot->point.Y) == key) {
+      record->nextInCell = slot;
+      slots_[i] = record;
+      return;
     }
   }
   record->nextInCell = nullptr;
+  if (free == slots_.size()) {
+    free = i;
+    ++used_;
+  }
+  slots_[free] = record;
 }
+
+void CutPointList::CellTable::Remove(Record* record) {
+  if (slots_.empty()) return;
+  const CellKey key = KeyOf(record->point.X, record->point.Y);
+  for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+    Record* slot = slots_[i];
+    if (!slot) return;
+    if (slot == Gone() || !(KeyOf(slot->point.X, slot->point.Y) == key)) continue;
+    if (slot == record) {
+      slots_[i] = record->nextInCell ? record->nextInCell : Gone();
+    } else {
+      for (Record* r = slot; r->nextInCell; r = r->nextInCell) {
+        if (r->nextInCell == record) {
+          r->nextInCell = record->nextInCell;
+          break;
+        }
+      }
+    }
+    record->nextInCell = nullptr;
+    return;
+  }
+}
+
+void CutPointList::IndexNode(Record* record) { cells_.Add(record); }
+
+void CutPointList::UnindexNode(Record* record) { cells_.Remove(record); }
 
 void CutPointList::Reserve(std::size_t more) {
   nodes_.reserve(nodes_.size() + more);
@@ -137,6 +161,15 @@ CutPoint* CutPointList::FindOrAdd(double x, double y) {
 }
 
 void CutPointList::MoveFrom(CutPointList& source, bool remove) {
+  (void)remove;  // the nodes move in any case: a node has one owner
+  if (nodes_.empty()) {
+    // The nodes keep their places and cells: the source's index serves as it is.
+    std::swap(nodes_, source.nodes_);
+    std::swap(cells_, source.cells_);
+    source.nodes_.clear();
+    source.cells_.Clear();
+    return;
+  }
   Reserve(source.nodes_.size());
   for (auto& node : source.nodes_) {
     Record* record = node.get();
@@ -145,7 +178,6 @@ void CutPointList::MoveFrom(CutPointList& source, bool remove) {
     record->nextInCell = nullptr;
     IndexNode(record);
   }
-  (void)remove;  // the nodes move in any case: a node has one owner
   source.nodes_.clear();
   source.cells_.Clear();
 }
@@ -293,7 +325,7 @@ bool SegmentBoxesMeet(const Segment* s, const Segment* t) {
 class SegmentGrid {
  public:
   // A grid of about one cell per segment over the box of all segments; the segments
-  // present now are filed once in one array, pieces added later in lists per cell.
+  // present now are filed once in one array, pieces added later in chains per cell.
   explicit SegmentGrid(const CutSegmentList& segments) {
     bool any = false;
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
@@ -324,19 +356,23 @@ class SegmentGrid {
     }
     for (std::size_t k = 1; k <= cells; ++k) start_[k] += start_[k - 1];
     filed_.assign(start_[cells], nullptr);
-    std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
       const Range r = RangeOf(s);
       for (std::int64_t i = r.x0; i <= r.x1; ++i)
         for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
     }
-    added_.resize(cells);
+    addedHead_.assign(cells, -1);
   }
 
   void Insert(CutSegment* s) {
     const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i)
-      for (std::int64_t j = r.y0; j <= r.y1; ++j) added_[Index(i, j)].push_back(s);
+      for (std::int64_t j = r.y0; j <= r.y1; ++j) {
+        std::int32_t& head = addedHead_[Index(i, j)];
+        added_.push_back({s, head});
+        head = static_cast<std::int32_t>(added_.size() - 1);
+      }
   }
 
   void Erase(CutSegment* s) {
@@ -344,14 +380,10 @@ class SegmentGrid {
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
         const std::size_t k = Index(i, j);
-        for (std::size_t f = start_[k]; f < start_[k + 1]; ++f)
+        for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f)
           if (filed_[f] == s) filed_[f] = nullptr;
-        auto& v = added_[k];
-        auto pos = std::find(v.begin(), v.end(), s);
-        if (pos != v.end()) {
-          *pos = v.back();
-          v.pop_back();
-        }
+        for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
+          if (added_[static_cast<std::size_t>(a)].segment == s) added_[static_cast<std::size_t>(a)].segment = nullptr;
       }
     }
   }
@@ -369,8 +401,9 @@ class SegmentGrid {
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
         const std::size_t k = Index(i, j);
-        for (std::size_t f = start_[k]; f < start_[k + 1]; ++f) consider(filed_[f]);
-        for (CutSegment* t : added_[k]) consider(t);
+        for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f) consider(filed_[f]);
+        for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
+          consider(added_[static_cast<std::size_t>(a)].segment);
       }
     }
     std::sort(out.begin(), out.end(),
@@ -404,9 +437,16 @@ class SegmentGrid {
   std::int64_t columns_ = 1;
   std::int64_t rows_ = 1;
   std::uint64_t stamp_ = 0;
-  std::vector<std::size_t> start_;
+  std::vector<std::uint32_t> start_;
   std::vector<CutSegment*> filed_;
-  std::vector<std::vector<CutSegment*>> added_;
+  // Pieces added since: a chain per cell through one array; a piece erased from the
+  // grid leaves its items empty.
+  struct Added {
+    CutSegment* segment;
+    std::int32_t next;
+  };
+  std::vector<std::int32_t> addedHead_;
+  std::vector<Added> added_;
 };
 
 // ---- The engine ----
@@ -894,7 +934,7 @@ bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
   const std::int64_t columns = static_cast<std::int64_t>(w / cell) + 1;
   const std::int64_t rows = static_cast<std::int64_t>(h / cell) + 1;
   struct Range {
-    std::int64_t x0, x1, y0, y1;
+    std::int32_t x0, x1, y0, y1;
   };
   auto rangeOf = [&](const Edge& e) {
     const double l = std::min(e.Start->X, e.End->X), r = std::max(e.Start->X, e.End->X);
@@ -906,7 +946,8 @@ bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
     auto row = [&](double y) {
       return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((y - bottom) / cell)), 0, rows - 1);
     };
-    return Range{column(l - sx), column(r + sx), row(b - sy), row(t + sy)};
+    return Range{static_cast<std::int32_t>(column(l - sx)), static_cast<std::int32_t>(column(r + sx)),
+                 static_cast<std::int32_t>(row(b - sy)), static_cast<std::int32_t>(row(t + sy))};
   };
   const std::size_t cells = static_cast<std::size_t>(columns * rows);
   std::vector<Range> ranges;

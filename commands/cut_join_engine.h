@@ -91,38 +91,40 @@ class CutPointList {
   void UnindexNode(Record* record);
   void Renumber();
 
-  // The first node of each cell by the cell's key: open addressing, doubled when half
-  // full; a cell whose nodes all left keeps its key with no node.
+  // The first node of each cell, the cell known by its first node's position: open
+  // addressing over one pointer a slot, doubled when half full. A cell whose nodes
+  // all left is marked gone, which a search steps over and a new cell may take.
   class CellTable {
    public:
     // The first node of the cell, null when it has none.
     Record* Head(const CellKey& key) const {
-      if (entries_.empty()) return nullptr;
-      for (std::size_t i = Home(key);; i = (i + 1) & (entries_.size() - 1)) {
-        const Entry& entry = entries_[i];
-        if (!entry.used) return nullptr;
-        if (entry.key == key) return entry.head;
+      if (slots_.empty()) return nullptr;
+      for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+        Record* slot = slots_[i];
+        if (!slot) return nullptr;
+        if (slot != Gone() && KeyOf(slot->point.X, slot->point.Y) == key) return slot;
       }
     }
-    // The holder of the cell's first node, made when the key is new.
-    Record*& HeadOf(const CellKey& key);
-    // Room for this many keys in all before the table grows.
+    // Puts the node first in its cell.
+    void Add(Record* record);
+    // Takes the node out of its cell.
+    void Remove(Record* record);
+    // Room for this many cells in all before the table grows.
     void Reserve(std::size_t keys);
     void Clear() {
-      entries_.clear();
+      slots_.clear();
       used_ = 0;
     }
 
    private:
+    static Record* Gone() {
+      static Record gone;
+      return &gone;
+    }
     void Resize(std::size_t size);
-    struct Entry {
-      CellKey key{0, 0};
-      Record* head = nullptr;
-      bool used = false;
-    };
-    std::size_t Home(const CellKey& key) const { return CellHash()(key) & (entries_.size() - 1); }
-    std::vector<Entry> entries_;
-    std::size_t used_ = 0;
+    std::size_t Home(const CellKey& key) const { return CellHash()(key) & (slots_.size() - 1); }
+    std::vector<Record*> slots_;
+    std::size_t used_ = 0;  // slots that are not empty (gone ones included)
   };
 
   std::vector<std::unique_ptr<Record>> nodes_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "commands/cut_join_crossings.h"
@@ -30,13 +31,9 @@ class PointRing {
   explicit PointRing(ObjectClass* object) : object_(object) {
     while (PointClass* p = object->FirstPoint()) {
       object->UnlinkPoint(p);
-      points_.push_back(p);
+      Add(p, static_cast<double>(points_.size()));
     }
-    MakeGrid();
     const int n = static_cast<int>(points_.size());
-    std::vector<PointClass*> taken;
-    taken.swap(points_);
-    for (PointClass* p : taken) Add(p, static_cast<double>(points_.size()));
     for (int i = 0; i < n; ++i) {
       next_[i] = (i + 1) % n;
       prev_[i] = (i + n - 1) % n;
@@ -68,10 +65,10 @@ class PointRing {
   int FindNear(double x, double y) const {
     int best = -1;
     double least = 0.0;
-    const int c1 = Column(x + kOnSample), r1 = Row(y + kOnSample);
-    for (int i = Column(x - kOnSample); i <= c1; ++i) {
-      for (int j = Row(y - kOnSample); j <= r1; ++j) {
-        for (int k = heads_[Index(i, j)]; k >= 0; k = nextInCell_[k]) {
+    const long c1 = Cell(x + kOnSample), r1 = Cell(y + kOnSample);
+    for (long i = Cell(x - kOnSample); i <= c1; ++i) {
+      for (long j = Cell(y - kOnSample); j <= r1; ++j) {
+        for (int k = HeadOf(Key(i, j)); k >= 0; k = nextInCell_[k]) {
           if (!alive_[k]) continue;
           const PointClass* p = points_[k];
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
@@ -117,36 +114,43 @@ class PointRing {
   }
 
  private:
-  // A uniform grid of about one point per cell over the box of the points taken in;
-  // points and queries beyond it land in its border cells.
-  void MakeGrid() {
-    if (points_.empty()) return;
-    left_ = right_ = points_[0]->x;
-    bottom_ = top_ = points_[0]->y;
-    for (const PointClass* p : points_) {
-      left_ = std::min(left_, p->x);
-      right_ = std::max(right_, p->x);
-      bottom_ = std::min(bottom_, p->y);
-      top_ = std::max(top_, p->y);
+  // Cells about as wide as the samples of a curve lie apart, known by their
+  // coordinates through a table of the cells that hold points (open addressing over
+  // each cell's last point, whose position gives the cell; doubled when half full).
+  static constexpr double kCell = 0.01;
+  static long Cell(double v) { return static_cast<long>(std::floor(v * (1.0 / kCell))); }
+  static std::uint64_t Key(long i, long j) {
+    return (static_cast<std::uint64_t>(i) << 32) ^ (static_cast<std::uint64_t>(j) & 0xFFFFFFFFULL);
+  }
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots_.size() - 1);
+  }
+  // The cell of a point that is in the table.
+  std::uint64_t KeyOf(int k) const { return Key(Cell(points_[k]->x), Cell(points_[k]->y)); }
+  // The last point added to the cell, -1 when none.
+  int HeadOf(std::uint64_t key) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+      const int head = slots_[i];
+      if (head < 0 || KeyOf(head) == key) return head;
     }
-    const double n = static_cast<double>(points_.size());
-    const double w = right_ - left_;
-    const double h = top_ - bottom_;
-    cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, kOnSample});
-    columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
-    rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
-    heads_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), -1);
   }
-  int Column(double x) const {
-    const double c = std::floor((x - left_) / cell_);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
-  }
-  int Row(double y) const {
-    const double r = std::floor((y - bottom_) / cell_);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
-  }
-  std::size_t Index(int c, int r) const {
-    return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+  // The holder of the cell's last point, made when the cell is new.
+  int& HeadFor(std::uint64_t key) {
+    if (2 * (used_ + 1) > slots_.size()) {
+      std::vector<int> old = std::move(slots_);
+      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), -1);
+      for (const int head : old) {
+        if (head < 0) continue;
+        std::size_t i = Home(KeyOf(head));
+        while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = head;
+      }
+    }
+    std::size_t i = Home(key);
+    while (slots_[i] >= 0 && KeyOf(slots_[i]) != key) i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i] < 0) ++used_;
+    return slots_[i];
   }
 
   int Add(PointClass* p, double key) {
@@ -158,7 +162,7 @@ class PointRing {
       next_.push_back(k);
       prev_.push_back(k);
     }
-    int& head = heads_[Index(Column(p->x), Row(p->y))];
+    int& head = HeadFor(Key(Cell(p->x), Cell(p->y)));
     nextInCell_.push_back(head);
     head = k;
     return k;
@@ -170,10 +174,8 @@ class PointRing {
   std::vector<char> alive_;
   std::vector<int> next_;
   std::vector<int> prev_;
-  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1;
-  int columns_ = 1;
-  int rows_ = 1;
-  std::vector<int> heads_{-1};  // the last point added to each cell
+  std::vector<int> slots_;  // -1: an empty slot
+  std::size_t used_ = 0;
   std::vector<int> nextInCell_;  // the point added before it, -1 at the end
   std::vector<const PointClass*> deleted_;
 };
