@@ -126,6 +126,21 @@ void CutPointList::Reserve(std::size_t more) {
   cells_.Reserve(nodes_.size() + more);
 }
 
+void CutPointList::ShareBlocksWith(CutPointList& other) {
+  if (!other.blocks_) other.blocks_ = std::make_shared<CutBlocks<Record>>();
+  if (blocks_ && blocks_ != other.blocks_) kept_.push_back(blocks_);
+  blocks_ = other.blocks_;
+}
+
+void CutPointList::KeepBlocksOf(const CutPointList& source) {
+  auto keep = [this](const std::shared_ptr<CutBlocks<Record>>& blocks) {
+    if (blocks && blocks != blocks_ && std::find(kept_.begin(), kept_.end(), blocks) == kept_.end())
+      kept_.push_back(blocks);
+  };
+  keep(source.blocks_);
+  for (const auto& blocks : source.kept_) keep(blocks);
+}
+
 void CutPointList::Renumber() {
   for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->order = i;
 }
@@ -152,8 +167,9 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
 
 CutPoint* CutPointList::FindOrAdd(double x, double y) {
   if (CutPoint* node = FindEqual(x, y)) return node;
-  nodes_.push_back(std::make_unique<Record>());
-  Record* record = nodes_.back().get();
+  if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
+  Record* record = blocks_->Make();
+  nodes_.push_back(record);
   record->point = {x, y};
   record->order = nodes_.size() - 1;
   IndexNode(record);
@@ -162,6 +178,7 @@ CutPoint* CutPointList::FindOrAdd(double x, double y) {
 
 void CutPointList::MoveFrom(CutPointList& source, bool remove) {
   (void)remove;  // the nodes move in any case: a node has one owner
+  KeepBlocksOf(source);
   if (nodes_.empty()) {
     // The nodes keep their places and cells: the source's index serves as it is.
     std::swap(nodes_, source.nodes_);
@@ -171,9 +188,8 @@ void CutPointList::MoveFrom(CutPointList& source, bool remove) {
     return;
   }
   Reserve(source.nodes_.size());
-  for (auto& node : source.nodes_) {
-    Record* record = node.get();
-    nodes_.push_back(std::move(node));
+  for (Record* record : source.nodes_) {
+    nodes_.push_back(record);
     record->order = nodes_.size() - 1;
     record->nextInCell = nullptr;
     IndexNode(record);
@@ -183,16 +199,18 @@ void CutPointList::MoveFrom(CutPointList& source, bool remove) {
 }
 
 void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes) {
+  KeepBlocksOf(source);
   Reserve(nodes.size());
   for (CutPoint* node : nodes) {
     Record* record = RecordOf(node);
-    if (record->order >= source.nodes_.size() || source.nodes_[record->order].get() != record) continue;
+    if (record->order >= source.nodes_.size() || source.nodes_[record->order] != record) continue;
     source.UnindexNode(record);
-    nodes_.push_back(std::move(source.nodes_[record->order]));
+    source.nodes_[record->order] = nullptr;
+    nodes_.push_back(record);
     record->order = nodes_.size() - 1;
     IndexNode(record);
   }
-  std::erase_if(source.nodes_, [](const std::unique_ptr<Record>& p) { return p == nullptr; });
+  std::erase_if(source.nodes_, [](const Record* p) { return p == nullptr; });
   source.Renumber();
 }
 
@@ -298,7 +316,7 @@ void CutSegmentList::Clear() {
   while (head_) {
     CutSegment* s = head_;
     head_ = s->next_;
-    delete s;
+    if (!s->inBlocks_) delete s;
   }
   tail_ = nullptr;
   count_ = 0;
@@ -453,6 +471,11 @@ class SegmentGrid {
 
 CutClass::CutClass(bool ownsReports) : OwnsReports(ownsReports) {}
 
+void CutClass::ShareBlocksWith(CutClass& other) {
+  Nodes.ShareBlocksWith(other.Nodes);
+  Segments.ShareBlocksWith(other.Segments);
+}
+
 CutClass::~CutClass() {
   Results.clear();
   Segments.Clear();
@@ -469,14 +492,14 @@ void CutClass::BuildSegments() {
     for (std::size_t i = 1; i < contour->Points.size(); ++i) {
       CutPoint* node = Nodes.FindOrAdd(contour->Points[i].X, contour->Points[i].Y);
       if (node == previous) continue;
-      Segments.Append(new CutSegment(previous, node, clockwise, value));
+      Segments.Append(Segments.Make(previous, node, clockwise, value));
       previous = node;
     }
   }
 }
 
 CutSegment* CutClass::AppendCopy(const CutSegment& from, CutPoint* start, CutPoint* end) {
-  auto* copy = new CutSegment(from);
+  CutSegment* copy = Segments.Make(from);
   copy->Start = start;
   copy->End = end;
   Segments.Append(copy);
@@ -1051,6 +1074,7 @@ void CutClass::LoadContours() {
   if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
   for (auto& contour : first) {
     CutClass nested;
+    nested.ShareBlocksWith(*this);
     nested.ObjectOne = std::move(contour);
     nested.BuildSegments();
     while (CutSegment* s = nested.Segments.Head()) {
@@ -1061,15 +1085,16 @@ void CutClass::LoadContours() {
   }
   for (auto& contour : second) {
     CutClass nested;
+    nested.ShareBlocksWith(*this);
     nested.ObjectTwo = std::move(contour);
     nested.BuildSegments();
     // The contours of one list never share a point, so a node of this contour can
     // only be equal to a node that was there before it.
-    std::unordered_map<CutPoint*, CutPoint*> mapped;
+    std::vector<CutPoint*> mapped(nested.Nodes.Count(), nullptr);  // by place in the contour's list
     std::vector<CutPoint*> adopted;
     auto place = [&](CutPoint* node) -> CutPoint* {
-      auto it = mapped.find(node);
-      if (it != mapped.end()) return it->second;
+      CutPoint*& known = mapped[static_cast<std::size_t>(nested.Nodes.PlaceOf(node))];
+      if (known) return known;
       CutPoint* equal = Nodes.FindEqual(node->X, node->Y);
       if (equal) {
         inputsMeet_ = true;
@@ -1077,7 +1102,7 @@ void CutClass::LoadContours() {
         adopted.push_back(node);
         equal = node;
       }
-      mapped[node] = equal;
+      known = equal;
       return equal;
     };
     while (CutSegment* s = nested.Segments.Head()) {
@@ -1120,7 +1145,7 @@ void CutClass::CutOpen() {
     CutPoint* na = nested.Nodes.FindOrAdd(a.X, a.Y);
     CutPoint* nb = nested.Nodes.FindOrAdd(b.X, b.Y);
     if (na != nb) {
-      auto* piece = new CutSegment(na, nb, true, 1);
+      CutSegment* piece = nested.Segments.Make(na, nb, true, 1);
       nested.Segments.AddHead(piece);
     }
     nested.SplitSegments();

@@ -20,8 +20,11 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A node of the arrangement, or a point of a contour.
@@ -32,6 +35,35 @@ struct CutPoint {
 
 // x and y each NearlyEqual with 0 digits (relative 1e-13).
 bool SameCutPoint(const CutPoint& a, const CutPoint& b);
+
+// The blocks that hold the nodes or the segments of an operation, so that each does
+// not take a heap block of its own; all is given back at once when the last list
+// that uses them ends. What they hold needs no destructor.
+template <class T>
+class CutBlocks {
+ public:
+  static_assert(std::is_trivially_destructible_v<T>);
+  CutBlocks() = default;
+  CutBlocks(const CutBlocks&) = delete;
+  CutBlocks& operator=(const CutBlocks&) = delete;
+  ~CutBlocks() {
+    for (auto [block, size] : blocks_) std::allocator<T>().deallocate(block, size);
+  }
+  template <class... Args>
+  T* Make(Args&&... args) {
+    if (used_ == size_) {
+      size_ = blocks_.empty() ? 64 : std::min<std::size_t>(2 * size_, 1024);
+      blocks_.push_back({std::allocator<T>().allocate(size_), size_});
+      used_ = 0;
+    }
+    return ::new (static_cast<void*>(blocks_.back().first + used_++)) T(std::forward<Args>(args)...);
+  }
+
+ private:
+  std::vector<std::pair<T*, std::size_t>> blocks_;
+  std::size_t used_ = 0;
+  std::size_t size_ = 0;
+};
 
 // The nodes of one arrangement, in the order they were added; a node keeps its
 // address for the life of the list.
@@ -56,6 +88,10 @@ class CutPointList {
   // Makes room for this many more nodes without growing the index on the way.
   void Reserve(std::size_t more);
 
+  // Makes new nodes in the same blocks as the other list, so that nodes can pass
+  // between the two; call before either holds a node.
+  void ShareBlocksWith(CutPointList& other);
+
   std::size_t Count() const { return nodes_.size(); }
   CutPoint* At(std::size_t i) const { return &nodes_[i]->point; }
   // 0-based position, -1 when absent.
@@ -63,8 +99,7 @@ class CutPointList {
   // The same for a node known to come from some node list, answered without a walk.
   long PlaceOf(const CutPoint* node) const {
     const Record* record = RecordOf(node);
-    return record->order < nodes_.size() && nodes_[record->order].get() == record ? static_cast<long>(record->order)
-                                                                                 : -1;
+    return record->order < nodes_.size() && nodes_[record->order] == record ? static_cast<long>(record->order) : -1;
   }
 
  private:
@@ -90,6 +125,8 @@ class CutPointList {
   void IndexNode(Record* record);
   void UnindexNode(Record* record);
   void Renumber();
+  // Keeps the blocks of the source's nodes alive as long as this list.
+  void KeepBlocksOf(const CutPointList& source);
 
   // The first node of each cell, the cell known by its first node's position: open
   // addressing over one pointer a slot, doubled when half full. A cell whose nodes
@@ -127,8 +164,11 @@ class CutPointList {
     std::size_t used_ = 0;  // slots that are not empty (gone ones included)
   };
 
-  std::vector<std::unique_ptr<Record>> nodes_;
+  std::vector<Record*> nodes_;
   CellTable cells_;
+  std::shared_ptr<CutBlocks<Record>> blocks_;
+  // The blocks of nodes taken from other lists.
+  std::vector<std::shared_ptr<CutBlocks<Record>>> kept_;
 };
 
 // A contour: points in outline order; a closed contour repeats its first point last.
@@ -198,6 +238,7 @@ class CutSegment {
   std::int64_t order_ = 0;      // increases along the list
   std::uint64_t stamp_ = 0;     // grid query marker
   bool visited_[2] = {false, false};
+  bool inBlocks_ = false;  // made by a list in its blocks, else a heap block of its own
   friend class CutClass;
 };
 
@@ -219,9 +260,24 @@ class CutSegmentList {
   void Detach(CutSegment* segment);
   void Remove(CutSegment* segment) {
     Detach(segment);
-    delete segment;
+    if (!segment->inBlocks_) delete segment;
   }
   void Clear();
+  // A new segment in this list's blocks (not yet listed): the list frees it, also
+  // when it is removed.
+  template <class... Args>
+  CutSegment* Make(Args&&... args) {
+    if (!blocks_) blocks_ = std::make_shared<CutBlocks<CutSegment>>();
+    CutSegment* segment = blocks_->Make(std::forward<Args>(args)...);
+    segment->inBlocks_ = true;
+    return segment;
+  }
+  // Makes new segments in the same blocks as the other list, so that segments can
+  // pass between the two; call before either has made one.
+  void ShareBlocksWith(CutSegmentList& other) {
+    if (!other.blocks_) other.blocks_ = std::make_shared<CutBlocks<CutSegment>>();
+    blocks_ = other.blocks_;
+  }
   // Later in the list than the other segment.
   static bool IsAfter(const CutSegment* a, const CutSegment* b) { return a->order_ > b->order_; }
 
@@ -231,6 +287,7 @@ class CutSegmentList {
   std::size_t count_ = 0;
   std::int64_t headOrder_ = 0;
   std::int64_t tailOrder_ = 0;
+  std::shared_ptr<CutBlocks<CutSegment>> blocks_;
 };
 
 // One meeting of two segments, kept for the whole operation.
@@ -318,6 +375,10 @@ class CutClass {
   CutSegmentList Segments;
   // The command log's hooks; none: nothing is numbered or recorded.
   CutJoinLog* Log = nullptr;
+
+  // Makes nodes and segments in the other engine's blocks, so that they can pass to
+  // it; call before this engine holds any.
+  void ShareBlocksWith(CutClass& other);
 
   // ---- The arrangement ----
   // Segments of ObjectTwo (value 2), then ObjectOne (value 1).

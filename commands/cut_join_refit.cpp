@@ -197,9 +197,15 @@ void RefitRun(PointRing& ring, ObjectClass* object, const Curve& curve, int r1, 
   if (b1 >= 0 && ring.At(b1)->type == 'O') b1 = -1;
   // Take in a cut point that lies on the curve between the run's end sample and the
   // next one: at most one point at each end.
+  auto near = [&](int k, double sx, double sy) {
+    const PointClass* p = ring.At(k);
+    return std::fabs(p->x - sx) <= kOnSample && std::fabs(p->y - sy) <= kOnSample;
+  };
   for (int i = 0; i < curve.pieces; ++i) {
     double sx = 0, sy = 0;
     curve.Sample(i, sx, sy);
+    // Only a sample by one of the run's ends can find that end.
+    if (!near(r1, sx, sy) && !near(r2, sx, sy)) continue;
     const int found = ring.FindNear(sx, sy);
     if (found < 0) continue;
     for (auto [end, beyond] : {std::pair{&r1, &b1}, std::pair{&r2, &b2}}) {
