@@ -248,22 +248,35 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
   const std::vector<const PointClass*>& pointsOfB = cache.second.points;
   const NearestPlaceGrid& gridOfA = cache.first.grid;
   const NearestPlaceGrid& gridOfB = cache.second.grid;
+  // A distance a little beyond d: a source point farther than this from a result
+  // point loses to any point d away, whatever the rounding of either distance.
+  auto beyond = [](double d) { return d * (1 + 1e-12) + 1e-299; };
   std::vector<int> near;
   for (PointClass* p : object->Points()) {
     const PointClass* chosen = nullptr;
     double least = std::numeric_limits<double>::max();
     bool differs = false;
+    // The point lies on the second object, on the first, or apart: the search of
+    // the other object then needs to look only as far as a point could still win.
+    double distanceOfB = 0.0;
+    int nearestOfB = gridOfB.Nearest(p->x, p->y, distanceOfB, 0.0);
     double distance = 0.0;
-    const int nearestOfA = gridOfA.Nearest(p->x, p->y, distance);
+    const int nearestOfA =
+        gridOfA.Nearest(p->x, p->y, distance,
+                        nearestOfB >= 0 ? beyond(distanceOfB) : std::numeric_limits<double>::infinity());
     if (nearestOfA >= 0) {
       chosen = pointsOfA[static_cast<std::size_t>(nearestOfA)];
       least = distance;
       differs = aDiffers;
     }
+    if (nearestOfB < 0)
+      nearestOfB = gridOfB.Nearest(p->x, p->y, distanceOfB,
+                                   chosen ? beyond(least) : std::numeric_limits<double>::infinity());
+    distance = distanceOfB;
     // The second object's points are taken in outline order: one replaces the choice
     // when it is strictly nearer, or as near and carrying an arrow. Only points about
-    // as near as the nearest of them can be the last to do so.
-    const int nearestOfB = gridOfB.Nearest(p->x, p->y, distance);
+    // as near as the nearest of them can be the last to do so. (A point of the first
+    // object left unsearched lies farther than all of these.)
     if (nearestOfB >= 0) {
       const double reach = std::min(least, distance);
       gridOfB.Within(p->x, p->y, reach + std::fabs(reach) * 4e-13 + 1e-300, near);

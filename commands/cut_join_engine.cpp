@@ -1072,9 +1072,15 @@ void CutClass::LoadContours() {
   std::vector<std::unique_ptr<CutObject>> second;
   if (ObjectOne) first = SplitIntoSimpleContours(*ObjectOne);
   if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
+  // Room in the node index for every point at once, which the first contour's list
+  // brings along when it becomes this engine's list.
+  std::size_t points = 0;
+  for (const auto* list : {&first, &second})
+    for (const auto& contour : *list) points += contour->Points.size();
   for (auto& contour : first) {
     CutClass nested;
     nested.ShareBlocksWith(*this);
+    if (Nodes.Count() == 0) nested.Nodes.Reserve(points);
     nested.ObjectOne = std::move(contour);
     nested.BuildSegments();
     while (CutSegment* s = nested.Segments.Head()) {

@@ -39,8 +39,10 @@ class NearestPlaceGrid {
     for (const Place& p : places_) sorted_[fill[Index(Column(p.x), Row(p.y))]++] = p;
   }
 
-  // The number of the nearest place and its distance; -1 when there is none.
-  int Nearest(double x, double y, double& distance) const {
+  // The number of the nearest place and its distance; -1 when there is none, or
+  // when none lies within `limit` of (x, y).
+  int Nearest(double x, double y, double& distance,
+              double limit = std::numeric_limits<double>::infinity()) const {
     int best = -1;
     double squared = std::numeric_limits<double>::max();
     distance = squared;
@@ -48,8 +50,20 @@ class NearestPlaceGrid {
     const int c0 = Column(x);
     const int r0 = Row(y);
     const int rings = std::max(columns_, rows_);
+    // Rounding in placing a point in its cell, allowed for when the distance to the
+    // cells searched so far bounds the distance to the others.
+    const double margin = 1e-6 * cell_ + 1e-9 * (std::fabs(x) + std::fabs(y) + std::fabs(left_) + std::fabs(bottom_));
     for (int k = 0; k <= rings; ++k) {
-      if (best >= 0 && (k - 1) * cell_ > distance) break;
+      // How far a place may lie and still count: the nearest so far, else the limit.
+      const double reach = best >= 0 ? distance : limit;
+      if ((best >= 0 || limit < std::numeric_limits<double>::infinity()) && (k - 1) * cell_ > reach) break;
+      if (k > 0) {
+        // Every place not yet seen lies outside the block of rings 0 to k-1: at least
+        // as far as the nearest side of that block from the query inside it.
+        const double gap = std::min({x - (left_ + (c0 - k + 1) * cell_), left_ + (c0 + k) * cell_ - x,
+                                     y - (bottom_ + (r0 - k + 1) * cell_), bottom_ + (r0 + k) * cell_ - y});
+        if (gap > reach + margin) break;
+      }
       VisitRing(c0, r0, k, [&](const Place& p) {
         const double d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
         if (d < squared || (d == squared && p.id < best)) {
@@ -58,6 +72,10 @@ class NearestPlaceGrid {
           distance = std::sqrt(d);
         }
       });
+    }
+    if (best >= 0 && distance > limit) {
+      distance = std::numeric_limits<double>::max();
+      return -1;
     }
     return best;
   }
