@@ -167,6 +167,10 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
 
 CutPoint* CutPointList::FindOrAdd(double x, double y) {
   if (CutPoint* node = FindEqual(x, y)) return node;
+  return AddNew(x, y);
+}
+
+CutPoint* CutPointList::AddNew(double x, double y) {
   if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
   Record* record = blocks_->Make();
   nodes_.push_back(record);
@@ -488,6 +492,20 @@ void CutClass::BuildSegments() {
     if (!contour || contour->Points.empty()) continue;
     const bool clockwise = contour->SignedArea() > 0;
     Nodes.Reserve(contour->Points.size());
+    const std::vector<CutPoint>& points = contour->Points;
+    if (contour->DistinctPoints && Nodes.Count() == 0 && points.size() >= 2 &&
+        points.front().X == points.back().X && points.front().Y == points.back().Y) {
+      // Each point but the last is a new node, the last the first node again: what
+      // the searches would find.
+      CutPoint* first = Nodes.AddNew(points[0].X, points[0].Y);
+      CutPoint* previous = first;
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        CutPoint* node = i + 1 < points.size() ? Nodes.AddNew(points[i].X, points[i].Y) : first;
+        Segments.Append(Segments.Make(previous, node, clockwise, value));
+        previous = node;
+      }
+      continue;
+    }
     CutPoint* previous = Nodes.FindOrAdd(contour->Points[0].X, contour->Points[0].Y);
     for (std::size_t i = 1; i < contour->Points.size(); ++i) {
       CutPoint* node = Nodes.FindOrAdd(contour->Points[i].X, contour->Points[i].Y);
@@ -941,63 +959,67 @@ bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
 // Answered from a grid over the edges' boxes without making segments.
 bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
   if (edges.empty()) return false;
-  double left = edges[0].Start->X, right = left, bottom = edges[0].Start->Y, top = bottom;
+  // Square cells about twice as wide as an edge is long on average, so that an edge
+  // shares its cells with few others, made wider while the edges would cover more
+  // than eight cells each on average; the cells are filed by a hash of their column
+  // and row into twice as many buckets as there are edges.
+  const double left = edges[0].Start->X;
+  const double bottom = edges[0].Start->Y;
+  double extent = 0.0;
+  double span = 0.0;
   for (const Edge& e : edges) {
-    for (const CutPoint* p : {e.Start, e.End}) {
-      left = std::min(left, p->X);
-      right = std::max(right, p->X);
-      bottom = std::min(bottom, p->Y);
-      top = std::max(top, p->Y);
-    }
+    extent += std::max(std::fabs(e.End->X - e.Start->X), std::fabs(e.End->Y - e.Start->Y));
+    span = std::max({span, std::fabs(e.Start->X - left), std::fabs(e.Start->Y - bottom)});
   }
-  const double n = static_cast<double>(edges.size());
-  const double w = right - left;
-  const double h = top - bottom;
-  const double cell = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-6});
-  const std::int64_t columns = static_cast<std::int64_t>(w / cell) + 1;
-  const std::int64_t rows = static_cast<std::int64_t>(h / cell) + 1;
+  double cell = std::max({2 * extent / static_cast<double>(edges.size()), span * 1e-9, 1e-9});
+  // Cells an edge covers, about: its box's width and height in cells plus one each.
+  for (;;) {
+    double covered = 0.0;
+    for (const Edge& e : edges)
+      covered += (std::fabs(e.End->X - e.Start->X) / cell + 2) * (std::fabs(e.End->Y - e.Start->Y) / cell + 2);
+    if (covered <= 8.0 * static_cast<double>(edges.size())) break;
+    cell *= 2;
+  }
   struct Range {
     std::int32_t x0, x1, y0, y1;
   };
-  auto rangeOf = [&](const Edge& e) {
+  std::vector<Range> ranges;
+  ranges.reserve(edges.size());
+  for (const Edge& e : edges) {
     const double l = std::min(e.Start->X, e.End->X), r = std::max(e.Start->X, e.End->X);
     const double b = std::min(e.Start->Y, e.End->Y), t = std::max(e.Start->Y, e.End->Y);
     const double sx = BoxSlack(l, r), sy = BoxSlack(b, t);
-    auto column = [&](double x) {
-      return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - left) / cell)), 0, columns - 1);
-    };
-    auto row = [&](double y) {
-      return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((y - bottom) / cell)), 0, rows - 1);
-    };
-    return Range{static_cast<std::int32_t>(column(l - sx)), static_cast<std::int32_t>(column(r + sx)),
-                 static_cast<std::int32_t>(row(b - sy)), static_cast<std::int32_t>(row(t + sy))};
-  };
-  const std::size_t cells = static_cast<std::size_t>(columns * rows);
-  std::vector<Range> ranges;
-  ranges.reserve(edges.size());
-  std::vector<std::uint32_t> start(cells + 1, 0);
-  for (const Edge& e : edges) {
-    ranges.push_back(rangeOf(e));
-    const Range& r = ranges.back();
-    for (std::int64_t j = r.y0; j <= r.y1; ++j)
-      for (std::int64_t i = r.x0; i <= r.x1; ++i) ++start[static_cast<std::size_t>(j * columns + i) + 1];
+    auto index = [&](double v, double origin) { return static_cast<std::int32_t>(std::floor((v - origin) / cell)); };
+    ranges.push_back({index(l - sx, left), index(r + sx, left), index(b - sy, bottom), index(t + sy, bottom)});
   }
-  for (std::size_t k = 1; k <= cells; ++k) start[k] += start[k - 1];
-  std::vector<std::uint32_t> filed(start[cells]);
+  std::size_t buckets = 16;
+  while (buckets < 2 * edges.size()) buckets *= 2;
+  auto bucketOf = [buckets](std::int64_t i, std::int64_t j) {
+    const std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^
+                            static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h >> 32) & (buckets - 1);
+  };
+  std::vector<std::uint32_t> start(buckets + 1, 0);
+  for (const Range& r : ranges)
+    for (std::int64_t j = r.y0; j <= r.y1; ++j)
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) ++start[bucketOf(i, j) + 1];
+  for (std::size_t k = 1; k <= buckets; ++k) start[k] += start[k - 1];
+  std::vector<std::uint32_t> filed(start[buckets]);
   {
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (std::uint32_t e = 0; e < edges.size(); ++e) {
       const Range& r = ranges[e];
       for (std::int64_t j = r.y0; j <= r.y1; ++j)
-        for (std::int64_t i = r.x0; i <= r.x1; ++i) filed[fill[static_cast<std::size_t>(j * columns + i)]++] = e;
+        for (std::int64_t i = r.x0; i <= r.x1; ++i) filed[fill[bucketOf(i, j)]++] = e;
     }
   }
+  // Every pair whose boxes meet shares a cell, so it is met at least once.
   std::vector<std::uint32_t> seen(edges.size(), static_cast<std::uint32_t>(-1));
   for (std::uint32_t e = 0; e < edges.size(); ++e) {
     const Range& r = ranges[e];
     for (std::int64_t j = r.y0; j <= r.y1; ++j) {
       for (std::int64_t i = r.x0; i <= r.x1; ++i) {
-        const std::size_t k = static_cast<std::size_t>(j * columns + i);
+        const std::size_t k = bucketOf(i, j);
         for (std::uint32_t f = start[k]; f < start[k + 1]; ++f) {
           const std::uint32_t o = filed[f];
           if (o <= e || seen[o] == e) continue;
@@ -1036,6 +1058,7 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
   // The nodes in outline order: a counter-clockwise contour keeps them from its first
   // point, a clockwise one is walked backwards from its last.
   auto outline = std::make_unique<CutObject>();
+  outline->DistinctPoints = true;
   outline->Points.reserve(nodes.Count() + 1);
   const std::size_t n = nodes.Count();
   for (std::size_t i = 0; i <= n; ++i) {

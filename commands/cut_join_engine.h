@@ -77,6 +77,8 @@ class CutPointList {
   CutPoint* FindEqual(double x, double y) const;
   // The equal node, or a new node with these coordinates appended at the tail.
   CutPoint* FindOrAdd(double x, double y);
+  // A new node appended at the tail, for a position known to equal no listed node.
+  CutPoint* AddNew(double x, double y);
   // Appends every node of the source in order; with `remove` the source is left
   // empty, else it keeps copies of nothing (its nodes move) but stays usable.
   void MoveFrom(CutPointList& source, bool remove = true);
@@ -185,6 +187,9 @@ class CutObject {
   // The OR of the side flags of every segment side the face used (0 for contours
   // made from drawing objects, 1 for the pieces of a cut open polyline).
   std::uint8_t SideFlags = 0;
+  // The points but the last are known to be pairwise apart (no two SameCutPoint)
+  // and the last is the first again: a fresh node list needs no search for them.
+  bool DistinctPoints = false;
 
   void AddPoint(double x, double y) { Points.push_back({x, y}); }
   // First point equal to last point (a one-point contour is closed).
