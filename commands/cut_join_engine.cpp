@@ -344,47 +344,98 @@ bool SegmentBoxesMeet(const Segment* s, const Segment* t) {
 }
 }  // namespace
 
+// Square cells about twice as wide as the edges are long on average, so that an
+// edge shares its cells with few others (made wider while the edges would cover more
+// than eight cells each on average), known by a hash of their column and row into
+// twice as many buckets as there are edges; a bucket files the edges of all its
+// cells. Any two edges whose boxes meet share a cell.
+class CutHashedCells {
+ public:
+  struct Range {
+    std::int64_t x0, x1, y0, y1;
+  };
+
+  // `each(visit)` calls visit(start, end) for every edge.
+  template <class Each>
+  void Fit(std::size_t count, Each each) {
+    bool any = false;
+    double extent = 0.0;
+    double span = 0.0;
+    each([&](const CutPoint* a, const CutPoint* b) {
+      if (!any) {
+        left_ = a->X;
+        bottom_ = a->Y;
+        any = true;
+      }
+      extent += std::max(std::fabs(b->X - a->X), std::fabs(b->Y - a->Y));
+      span = std::max({span, std::fabs(a->X - left_), std::fabs(a->Y - bottom_), std::fabs(b->X - left_),
+                       std::fabs(b->Y - bottom_)});
+    });
+    const double n = static_cast<double>(std::max<std::size_t>(count, 1));
+    cell_ = std::max({2 * extent / n, span * 1e-9, 1e-9});
+    for (;;) {
+      double covered = 0.0;
+      each([&](const CutPoint* a, const CutPoint* b) {
+        covered += (std::fabs(b->X - a->X) / cell_ + 2) * (std::fabs(b->Y - a->Y) / cell_ + 2);
+      });
+      if (covered <= 8.0 * n) break;
+      cell_ *= 2;
+    }
+    buckets_ = 16;
+    while (static_cast<double>(buckets_) < 2 * n) buckets_ *= 2;
+  }
+
+  // The cells the box of the edge (with a hair of slack) covers.
+  Range RangeOf(const CutPoint* a, const CutPoint* b) const {
+    const double l = std::min(a->X, b->X), r = std::max(a->X, b->X);
+    const double lo = std::min(a->Y, b->Y), hi = std::max(a->Y, b->Y);
+    const double sx = BoxSlack(l, r), sy = BoxSlack(lo, hi);
+    return {Index(l - sx, left_), Index(r + sx, left_), Index(lo - sy, bottom_), Index(hi + sy, bottom_)};
+  }
+  std::size_t Bucket(std::int64_t i, std::int64_t j) const {
+    const std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^
+                            static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h >> 32) & (buckets_ - 1);
+  }
+  std::size_t Buckets() const { return buckets_; }
+
+ private:
+  std::int64_t Index(double v, double origin) const {
+    // Far beyond the edges filed (a piece made later): the outermost index still
+    // orders it correctly.
+    const double k = std::floor((v - origin) / cell_);
+    return static_cast<std::int64_t>(std::clamp(k, -4.0e15, 4.0e15));
+  }
+  double left_ = 0.0;
+  double bottom_ = 0.0;
+  double cell_ = 1.0;
+  std::size_t buckets_ = 16;
+};
+
 class SegmentGrid {
  public:
-  // A grid of about one cell per segment over the box of all segments; the segments
-  // present now are filed once in one array, pieces added later in chains per cell.
+  // The segments present now are filed once in one array, pieces added later in
+  // chains per bucket.
   explicit SegmentGrid(const CutSegmentList& segments) {
-    bool any = false;
-    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      for (const CutPoint* p : {s->Start, s->End}) {
-        if (!any) {
-          left_ = right_ = p->X;
-          bottom_ = top_ = p->Y;
-          any = true;
-        }
-        left_ = std::min(left_, p->X);
-        right_ = std::max(right_, p->X);
-        bottom_ = std::min(bottom_, p->Y);
-        top_ = std::max(top_, p->Y);
-      }
-    }
-    const double n = static_cast<double>(std::max<std::size_t>(segments.Count(), 1));
-    const double w = right_ - left_;
-    const double h = top_ - bottom_;
-    cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-6});
-    columns_ = static_cast<std::int64_t>(w / cell_) + 1;
-    rows_ = static_cast<std::int64_t>(h / cell_) + 1;
-    const std::size_t cells = static_cast<std::size_t>(columns_ * rows_);
-    start_.assign(cells + 1, 0);
+    cells_.Fit(segments.Count(), [&](auto visit) {
+      for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
+    });
+    const std::size_t buckets = cells_.Buckets();
+    start_.assign(buckets + 1, 0);
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
       const Range r = RangeOf(s);
       for (std::int64_t i = r.x0; i <= r.x1; ++i)
         for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
     }
-    for (std::size_t k = 1; k <= cells; ++k) start_[k] += start_[k - 1];
-    filed_.assign(start_[cells], nullptr);
+    for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
+    filed_.assign(start_[buckets], nullptr);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
       const Range r = RangeOf(s);
       for (std::int64_t i = r.x0; i <= r.x1; ++i)
         for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
     }
-    addedHead_.assign(cells, -1);
+    addedHead_.assign(buckets, -1);
   }
 
   void Insert(CutSegment* s) {
@@ -433,31 +484,12 @@ class SegmentGrid {
   }
 
  private:
-  struct Range {
-    std::int64_t x0, x1, y0, y1;
-  };
-  static double Slack(double a, double b) { return BoxSlack(a, b); }
+  using Range = CutHashedCells::Range;
   static bool BoxesMeet(const CutSegment* s, const CutSegment* t) { return SegmentBoxesMeet(s, t); }
-  // The cells the segment's box (with a hair of slack) covers; a box beyond the grid
-  // lands in its border cells.
-  Range RangeOf(const CutSegment* s) const {
-    const double l = std::min(s->Start->X, s->End->X), r = std::max(s->Start->X, s->End->X);
-    const double b = std::min(s->Start->Y, s->End->Y), t = std::max(s->Start->Y, s->End->Y);
-    const double sx = Slack(l, r), sy = Slack(b, t);
-    return {Column(l - sx), Column(r + sx), Row(b - sy), Row(t + sy)};
-  }
-  std::int64_t Column(double x) const {
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - left_) / cell_)), 0, columns_ - 1);
-  }
-  std::int64_t Row(double y) const {
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((y - bottom_) / cell_)), 0, rows_ - 1);
-  }
-  std::size_t Index(std::int64_t i, std::int64_t j) const { return static_cast<std::size_t>(j * columns_ + i); }
+  Range RangeOf(const CutSegment* s) const { return cells_.RangeOf(s->Start, s->End); }
+  std::size_t Index(std::int64_t i, std::int64_t j) const { return cells_.Bucket(i, j); }
 
-  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
-  double cell_ = 1.0;
-  std::int64_t columns_ = 1;
-  std::int64_t rows_ = 1;
+  CutHashedCells cells_;
   std::uint64_t stamp_ = 0;
   std::vector<std::uint32_t> start_;
   std::vector<CutSegment*> filed_;
@@ -959,50 +991,19 @@ bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
 // Answered from a grid over the edges' boxes without making segments.
 bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
   if (edges.empty()) return false;
-  // Square cells about twice as wide as an edge is long on average, so that an edge
-  // shares its cells with few others, made wider while the edges would cover more
-  // than eight cells each on average; the cells are filed by a hash of their column
-  // and row into twice as many buckets as there are edges.
-  const double left = edges[0].Start->X;
-  const double bottom = edges[0].Start->Y;
-  double extent = 0.0;
-  double span = 0.0;
-  for (const Edge& e : edges) {
-    extent += std::max(std::fabs(e.End->X - e.Start->X), std::fabs(e.End->Y - e.Start->Y));
-    span = std::max({span, std::fabs(e.Start->X - left), std::fabs(e.Start->Y - bottom)});
-  }
-  double cell = std::max({2 * extent / static_cast<double>(edges.size()), span * 1e-9, 1e-9});
-  // Cells an edge covers, about: its box's width and height in cells plus one each.
-  for (;;) {
-    double covered = 0.0;
-    for (const Edge& e : edges)
-      covered += (std::fabs(e.End->X - e.Start->X) / cell + 2) * (std::fabs(e.End->Y - e.Start->Y) / cell + 2);
-    if (covered <= 8.0 * static_cast<double>(edges.size())) break;
-    cell *= 2;
-  }
-  struct Range {
-    std::int32_t x0, x1, y0, y1;
-  };
+  CutHashedCells cells;
+  cells.Fit(edges.size(), [&](auto visit) {
+    for (const Edge& e : edges) visit(e.Start, e.End);
+  });
+  using Range = CutHashedCells::Range;
   std::vector<Range> ranges;
   ranges.reserve(edges.size());
-  for (const Edge& e : edges) {
-    const double l = std::min(e.Start->X, e.End->X), r = std::max(e.Start->X, e.End->X);
-    const double b = std::min(e.Start->Y, e.End->Y), t = std::max(e.Start->Y, e.End->Y);
-    const double sx = BoxSlack(l, r), sy = BoxSlack(b, t);
-    auto index = [&](double v, double origin) { return static_cast<std::int32_t>(std::floor((v - origin) / cell)); };
-    ranges.push_back({index(l - sx, left), index(r + sx, left), index(b - sy, bottom), index(t + sy, bottom)});
-  }
-  std::size_t buckets = 16;
-  while (buckets < 2 * edges.size()) buckets *= 2;
-  auto bucketOf = [buckets](std::int64_t i, std::int64_t j) {
-    const std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^
-                            static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL;
-    return static_cast<std::size_t>(h >> 32) & (buckets - 1);
-  };
+  for (const Edge& e : edges) ranges.push_back(cells.RangeOf(e.Start, e.End));
+  const std::size_t buckets = cells.Buckets();
   std::vector<std::uint32_t> start(buckets + 1, 0);
   for (const Range& r : ranges)
     for (std::int64_t j = r.y0; j <= r.y1; ++j)
-      for (std::int64_t i = r.x0; i <= r.x1; ++i) ++start[bucketOf(i, j) + 1];
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) ++start[cells.Bucket(i, j) + 1];
   for (std::size_t k = 1; k <= buckets; ++k) start[k] += start[k - 1];
   std::vector<std::uint32_t> filed(start[buckets]);
   {
@@ -1010,7 +1011,7 @@ bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
     for (std::uint32_t e = 0; e < edges.size(); ++e) {
       const Range& r = ranges[e];
       for (std::int64_t j = r.y0; j <= r.y1; ++j)
-        for (std::int64_t i = r.x0; i <= r.x1; ++i) filed[fill[bucketOf(i, j)]++] = e;
+        for (std::int64_t i = r.x0; i <= r.x1; ++i) filed[fill[cells.Bucket(i, j)]++] = e;
     }
   }
   // Every pair whose boxes meet shares a cell, so it is met at least once.
@@ -1019,7 +1020,7 @@ bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
     const Range& r = ranges[e];
     for (std::int64_t j = r.y0; j <= r.y1; ++j) {
       for (std::int64_t i = r.x0; i <= r.x1; ++i) {
-        const std::size_t k = bucketOf(i, j);
+        const std::size_t k = cells.Bucket(i, j);
         for (std::uint32_t f = start[k]; f < start[k + 1]; ++f) {
           const std::uint32_t o = filed[f];
           if (o <= e || seen[o] == e) continue;
