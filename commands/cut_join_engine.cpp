@@ -403,8 +403,9 @@ class CutHashedCells {
   std::int64_t Index(double v, double origin) const {
     // Far beyond the edges filed (a piece made later): the outermost index still
     // orders it correctly.
-    const double k = std::floor((v - origin) / cell_);
-    return static_cast<std::int64_t>(std::clamp(k, -4.0e15, 4.0e15));
+    const double k = std::clamp((v - origin) / cell_, -4.0e15, 4.0e15);
+    const auto i = static_cast<std::int64_t>(k);  // toward zero: one less below zero
+    return k < static_cast<double>(i) ? i - 1 : i;
   }
   double left_ = 0.0;
   double bottom_ = 0.0;

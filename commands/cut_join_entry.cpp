@@ -1,5 +1,6 @@
 #include "commands/cut_join_entry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -12,19 +13,53 @@
 
 std::unique_ptr<CutObject> ContourOfObject(const ObjectClass& object) {
   auto contour = std::make_unique<CutObject>();
-  ObjectClass copy(object.type);
-  copy.CopyFrom(object);
-  DecurveObject(&copy);
   const double tolerance = contour->Tolerance;
   auto near = [tolerance](const CutPoint& p, double x, double y) {
     return std::fabs(p.X - x) <= tolerance && std::fabs(p.Y - y) <= tolerance;
   };
   // Each point is compared with the last point kept, so a run of close points can
   // never drop a stretch of outline longer than the tolerance.
-  for (const PointClass* p : copy.Points())
-    if (contour->Points.empty() || !near(contour->Points.back(), p->x, p->y)) contour->AddPoint(p->x, p->y);
-  const PointClass* last = copy.LastPoint();
-  if (last && last->type != 'O' && !contour->Points.empty()) {
+  auto add = [&](double x, double y) {
+    if (contour->Points.empty() || !near(contour->Points.back(), x, y)) contour->AddPoint(x, y);
+  };
+  // The points the object has with its curves replaced by their samples, as
+  // DecurveObject makes them, read without making the points: a curve is an 'X'
+  // point, its corner (the point after it, which no earlier curve took) and its end;
+  // the corner stands at the curve's sample 1, followed by samples 2 to pieces - 2.
+  std::vector<const PointClass*> points;
+  for (const PointClass* p = object.FirstPoint(); p; p = p->Next()) points.push_back(p);
+  const std::size_t n = points.size();
+  if (n == 0) return contour;
+  const int pieces = CurrentXarcSampleTable()->pieces;
+  std::vector<std::size_t> curveAt(n, n);  // by corner: the place of its 'X'
+  std::vector<char> cornerTaken(n, 0);
+  for (std::size_t i = 0; i < n && n >= 2; ++i) {
+    if (points[i]->type != 'X' || cornerTaken[i]) continue;
+    const std::size_t c = (i + 1) % n;
+    if (cornerTaken[c]) continue;
+    cornerTaken[c] = 1;
+    curveAt[c] = i;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (curveAt[i] == n) {
+      add(points[i]->x, points[i]->y);
+      continue;
+    }
+    const PointClass* x = points[curveAt[i]];
+    const PointClass* c = points[i];
+    const PointClass* e = points[(i + 1) % n];
+    double sx = 0, sy = 0;
+    XarcSamplePoint(sx, sy, x->x, x->y, c->x, c->y, e->x, e->y, 1);
+    add(sx, sy);
+    for (int k = 2; k <= pieces - 2; ++k) {
+      XarcSamplePoint(sx, sy, x->x, x->y, c->x, c->y, e->x, e->y, k);
+      add(sx, sy);
+    }
+  }
+  // The last point's type once the curves are gone: a corner or an 'X' is straight.
+  const PointClass* last = points[n - 1];
+  const bool lastOpen = !cornerTaken[n - 1] && last->type == 'O';
+  if (!lastOpen && !contour->Points.empty()) {
     const CutPoint first = contour->Points.front();
     if (contour->Points.size() > 1 && near(contour->Points.back(), first.X, first.Y))
       contour->Points.back() = first;  // closes on the first point itself

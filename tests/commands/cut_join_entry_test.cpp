@@ -329,6 +329,36 @@ TEST(CutJoinEntry, ContoursDropOnlyPointsCloseToThePointKept) {
   EXPECT_EQ(closed->Points.size(), 4u);
 }
 
+TEST(CutJoinEntry, ContoursFollowTheDecurvedObject) {
+  // The contour is read from the object without decurving a copy: it must be the
+  // decurved copy's points, for curves that follow each other, a curve whose corner
+  // is the last point, an open end after a curve and an 'O' point taken as a corner.
+  ScopedCurrentDrawing drawing;
+  const std::vector<std::vector<P>> objects = {
+      {{0, 0, 'X'}, {1, 1, 'C'}, {2, 0, 'X'}, {3, -1, 'C'}, {4, 0, 'L'}, {2, 3, 'L'}},
+      {{0, 0, 'L'}, {4, 0, 'L'}, {4, 4, 'X'}, {2, 5, 'C'}},
+      {{0, 0, 'L'}, {1, 0, 'X'}, {2, 1, 'C'}, {3, 0, 'O'}},
+      {{0, 0, 'L'}, {1, 0, 'X'}, {2, 1, 'O'}},
+      {{0, 0, 'X'}, {1, 1, 'X'}, {2, 0, 'C'}, {1, -1, 'L'}},
+  };
+  for (const auto& points : objects) {
+    ObjectClass* object = drawing->AddObject('P');
+    for (const P& p : points) object->AddPoint(p.x, p.y, p.type);
+    ObjectClass copy(object->type);
+    copy.CopyFrom(*object);
+    DecurveObject(&copy);
+    std::vector<CutPoint> expected;
+    for (const PointClass* p : copy.Points()) expected.push_back({p->x, p->y});
+    if (copy.LastPoint()->type != 'O') expected.push_back(expected.front());
+    const auto contour = ContourOfObject(*object);
+    ASSERT_EQ(contour->Points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(contour->Points[i].X, expected[i].X) << i;
+      EXPECT_EQ(contour->Points[i].Y, expected[i].Y) << i;
+    }
+  }
+}
+
 TEST(CutJoinEntry, RecordListsCrossingsAndPointOriginsWithDecimalPoints) {
   testsupport::ScopedCommaLocale comma;
   ScopedCurrentDrawing drawing;
