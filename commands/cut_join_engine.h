@@ -19,6 +19,7 @@
 // for the user-interface thread only.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -425,6 +426,10 @@ class CutClass {
   // curves. `corners` may be null: nothing is then recorded.
   static void RefitArcs(ObjectClass* object, const ObjectClass* source, CutCornerList* corners,
                         bool writeRecords = true);
+  // The same for several sources in turn (null ones skipped), the object's points
+  // taken out once for all of them.
+  static void RefitArcs(ObjectClass* object, std::initializer_list<const ObjectClass*> sources,
+                        CutCornerList* corners, bool writeRecords = true);
 
  private:
   void LoadContours();

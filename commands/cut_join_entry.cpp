@@ -199,8 +199,7 @@ CutJoinOutcome CutJoinObjects(DrawingData& drawing, ObjectClass* first, ObjectCl
       if (prepared.Extended()) prepared.DropExtensionPoints(object.get());
       if (!object->RemoveDuplicatePoints()) continue;
       object->CopyAttributes(*a);
-      CutClass::RefitArcs(object.get(), a, &corners, recording);
-      CutClass::RefitArcs(object.get(), b, &corners, recording);
+      CutClass::RefitArcs(object.get(), {a, b}, &corners, recording);
       ObjectClass* placed = object.release();
       drawing.MoveObjectBefore(placed, a);
       results.push_back(placed);

@@ -83,6 +83,22 @@ class PointRing {
     return best;
   }
 
+  // Numbers the live points 0, 1, ... along the ring from the live point numbered
+  // least, as a ring made afresh from the object they are linked back into would.
+  void Renumber() {
+    int start = -1;
+    for (int i = 0; i < Count(); ++i)
+      if (alive_[i] && (start < 0 || key_[i] < key_[start])) start = i;
+    if (start < 0) return;
+    double key = 0.0;
+    int k = start;
+    do {
+      key_[k] = key;
+      key += 1.0;
+      k = next_[k];
+    } while (k != start);
+  }
+
   // Deletes the live points strictly between u and v (ring order).
   void DeleteBetween(int u, int v) {
     for (int k = next_[u]; k != v && k != u; k = next_[u]) {
@@ -255,13 +271,39 @@ void RefitRun(PointRing& ring, ObjectClass* object, const Curve& curve, int r1, 
   }
 }
 
+void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, int pieces, CutCornerList* corners,
+               bool writeRecords);
+
 }  // namespace
 
 void CutClass::RefitArcs(ObjectClass* object, const ObjectClass* source, CutCornerList* corners,
                          bool writeRecords) {
-  if (!object || !source || object->Points().IsEmpty()) return;
+  RefitArcs(object, {source}, corners, writeRecords);
+}
+
+void CutClass::RefitArcs(ObjectClass* object, std::initializer_list<const ObjectClass*> sources,
+                         CutCornerList* corners, bool writeRecords) {
+  if (!object || object->Points().IsEmpty()) return;
+  bool any = false;
+  for (const ObjectClass* source : sources) any = any || source;
+  if (!any) return;
   const int pieces = XarcPieces;
+  // One ring serves every source: between two sources its points are numbered
+  // afresh from the first, as the object they would be linked back into lists them.
   PointRing ring(object);
+  bool first = true;
+  for (const ObjectClass* source : sources) {
+    if (!source) continue;
+    if (!first) ring.Renumber();
+    first = false;
+    RefitFrom(ring, object, source, pieces, corners, writeRecords);
+  }
+}
+
+namespace {
+
+void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, int pieces, CutCornerList* corners,
+               bool writeRecords) {
   // Runs refitted earlier may lose their end points to a later run of another
   // curve: their records then forget those points.
   struct ForgetDeleted {
@@ -318,3 +360,5 @@ void CutClass::RefitArcs(ObjectClass* object, const ObjectClass* source, CutCorn
     }
   }
 }
+
+}  // namespace
