@@ -470,6 +470,7 @@ class SegmentGrid {
     auto consider = [&](CutSegment* t) {
       if (!t || t->stamp_ == stamp_) return;
       t->stamp_ = stamp_;
+      if (t->checkedContour_ != 0 && t->checkedContour_ == s->checkedContour_) return;
       if (CutSegmentList::IsAfter(t, s) && BoxesMeet(s, t)) out.push_back(t);
     };
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
@@ -553,6 +554,7 @@ CutSegment* CutClass::AppendCopy(const CutSegment& from, CutPoint* start, CutPoi
   CutSegment* copy = Segments.Make(from);
   copy->Start = start;
   copy->End = end;
+  copy->checkedContour_ = 0;  // a piece: no longer an edge as checked
   Segments.Append(copy);
   return copy;
 }
@@ -1061,6 +1063,8 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
   // point, a clockwise one is walked backwards from its last.
   auto outline = std::make_unique<CutObject>();
   outline->DistinctPoints = true;
+  // A counter-clockwise contour keeps its order, so the check holds for the outline.
+  outline->SplitsNowhere = area < 0;
   outline->Points.reserve(nodes.Count() + 1);
   const std::size_t n = nodes.Count();
   for (std::size_t i = 0; i <= n; ++i) {
@@ -1102,14 +1106,19 @@ void CutClass::LoadContours() {
   std::size_t points = 0;
   for (const auto* list : {&first, &second})
     for (const auto& contour : *list) points += contour->Points.size();
+  // A contour known to split nowhere by itself numbers its edges, which the split
+  // scan then does not try against each other while nodes and order are unchanged.
+  std::uint32_t contours = 0;
   for (auto& contour : first) {
     CutClass nested;
     nested.ShareBlocksWith(*this);
     if (Nodes.Count() == 0) nested.Nodes.Reserve(points);
+    const std::uint32_t checked = contour->SplitsNowhere ? ++contours : 0;
     nested.ObjectOne = std::move(contour);
     nested.BuildSegments();
     while (CutSegment* s = nested.Segments.Head()) {
       nested.Segments.Detach(s);
+      s->checkedContour_ = checked;
       Segments.Append(s);
     }
     Nodes.MoveFrom(nested.Nodes);
@@ -1117,6 +1126,7 @@ void CutClass::LoadContours() {
   for (auto& contour : second) {
     CutClass nested;
     nested.ShareBlocksWith(*this);
+    const std::uint32_t checked = contour->SplitsNowhere ? ++contours : 0;
     nested.ObjectTwo = std::move(contour);
     nested.BuildSegments();
     // The contours of one list never share a point, so a node of this contour can
@@ -1138,8 +1148,12 @@ void CutClass::LoadContours() {
     };
     while (CutSegment* s = nested.Segments.Head()) {
       nested.Segments.Detach(s);
-      s->Start = place(s->Start);
-      s->End = place(s->End);
+      CutPoint* start = place(s->Start);
+      CutPoint* end = place(s->End);
+      // An edge that took a node of the first contours is no longer as checked.
+      s->checkedContour_ = start == s->Start && end == s->End ? checked : 0;
+      s->Start = start;
+      s->End = end;
       Segments.Append(s);
     }
     Nodes.Adopt(nested.Nodes, adopted);

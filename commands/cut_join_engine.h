@@ -191,6 +191,9 @@ class CutObject {
   // The points but the last are known to be pairwise apart (no two SameCutPoint)
   // and the last is the first again: a fresh node list needs no search for them.
   bool DistinctPoints = false;
+  // Moreover, the split scan of this contour alone, its edges in this order, splits
+  // no pair of them.
+  bool SplitsNowhere = false;
 
   void AddPoint(double x, double y) { Points.push_back({x, y}); }
   // First point equal to last point (a one-point contour is closed).
@@ -243,6 +246,10 @@ class CutSegment {
   CutSegment* prev_ = nullptr;
   std::int64_t order_ = 0;      // increases along the list
   std::uint64_t stamp_ = 0;     // grid query marker
+  // The number of the contour this is an edge of, as the split scan's check of that
+  // contour alone saw it, nodes and order unchanged; 0 for any other segment. Two
+  // edges of one such contour are known not to split each other.
+  std::uint32_t checkedContour_ = 0;
   bool visited_[2] = {false, false};
   bool inBlocks_ = false;  // made by a list in its blocks, else a heap block of its own
   friend class CutClass;
