@@ -29,10 +29,24 @@ constexpr double kOnSample = 0.001;
 class PointRing {
  public:
   explicit PointRing(ObjectClass* object) : object_(object) {
+    std::vector<PointClass*> taken;
     while (PointClass* p = object->FirstPoint()) {
       object->UnlinkPoint(p);
-      Add(p, static_cast<double>(points_.size()));
+      taken.push_back(p);
     }
+    // Room for a cell per point and the corners refits add, so that the table is
+    // made once.
+    std::size_t slots = 64;
+    while (slots < 2 * (taken.size() + taken.size() / 4 + 1)) slots *= 2;
+    slots_.assign(slots, -1);
+    const std::size_t room = taken.size() + taken.size() / 4;
+    points_.reserve(room);
+    key_.reserve(room);
+    alive_.reserve(room);
+    next_.reserve(room);
+    prev_.reserve(room);
+    nextInCell_.reserve(room);
+    for (PointClass* p : taken) Add(p, static_cast<double>(points_.size()));
     const int n = static_cast<int>(points_.size());
     for (int i = 0; i < n; ++i) {
       next_[i] = (i + 1) % n;
