@@ -1,6 +1,8 @@
 #include "macro/symbol.h"
 
 #include <array>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -21,8 +23,6 @@ constexpr std::array<const char*, 83> kKindNames = {
     "Var",       "Var Decl",    "Var List",   nullptr,       "Variant",
 };
 
-const AnsiString kNoText;
-
 thread_local bool syntaxError = false;
 thread_local AnsiString syntaxErrorMessage;
 
@@ -34,51 +34,116 @@ const char* SymbolKindName(int kind) {
   return kKindNames[kind];
 }
 
+// Two links and the line, kind and flags in one word.
+static_assert(sizeof(Symbol) <= 24);
+
 Symbol::Symbol(bool terminal) : Terminal(terminal) {}
 
+// The subtree's nodes wait on one chain through their next links: a node taken
+// from its front has its children spliced in before it is deleted, so the node
+// is childless by then and its destructor does not descend.
 Symbol::~Symbol() {
-  std::vector<Symbol*> work;
-  if (!TakeChildren(work)) return;
-  while (!work.empty()) {
-    Symbol* node = work.back();
-    work.pop_back();
-    node->TakeChildren(work);
-    delete node;  // childless by now: its destructor does not descend
+  Symbol* pending = nullptr;
+  auto spliceChildren = [&pending](Symbol* node) {
+    Symbol* last = node->first_;
+    if (last == nullptr) return;
+    while ((last->flags_ & kLast) == 0) last = last->next_;
+    last->next_ = pending;
+    last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
+    pending = node->first_;
+    node->first_ = nullptr;
+  };
+  spliceChildren(this);
+  while (pending != nullptr) {
+    Symbol* node = pending;
+    pending = node->next_;
+    spliceChildren(node);
+    delete node;
   }
 }
 
-Symbol* Symbol::AddChild(int kind, const AnsiString& text, unsigned line, unsigned column) {
-  std::unique_ptr<Symbol> child = MakeSymbol(kind, text, line, column);
-  child->parent_ = this;
-  children_.push_back(child.get());
-  return child.release();
+void* Symbol::operator new(std::size_t size) { return ::operator new(size); }
+
+void Symbol::operator delete(void* memory) { ::operator delete(memory); }
+
+Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
+  const bool terminal = !text.empty();
+  const bool ownText = terminal && text != SymbolKindName(kind);
+  const bool extra = ownText || column != 0;
+  void* memory = ::operator new(sizeof(Symbol) + (extra ? sizeof(Extra) + (ownText ? text.size() : 0) : 0));
+  auto* node = ::new (memory) Symbol(terminal);
+  node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0));
+  node->Kind = static_cast<std::uint8_t>(kind);
+  node->Line = line;
+  if (extra) {
+    auto* stored = ::new (node + 1) Extra{column, ownText ? static_cast<std::uint32_t>(text.size()) : 0};
+    if (ownText) std::memcpy(reinterpret_cast<char*>(stored + 1), text.data(), text.size());
+  }
+  return node;
+}
+
+Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
+  Symbol* child = Make(kind, text, line, column);
+  child->next_ = this;
+  if (first_ == nullptr) {
+    first_ = child;
+  } else {
+    Symbol* last = first_;
+    while ((last->flags_ & kLast) == 0) last = last->next_;
+    last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
+    last->next_ = child;
+  }
+  return child;
 }
 
 bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
-  if (children_.empty()) return false;
-  workList.insert(workList.end(), children_.begin(), children_.end());
-  children_.clear();
-  children_.shrink_to_fit();
+  if (first_ == nullptr) return false;
+  for (Symbol* child = first_; child != nullptr;) {
+    Symbol* next = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+    child->next_ = nullptr;
+    child->flags_ = static_cast<std::uint8_t>(child->flags_ | kLast);
+    workList.push_back(child);
+    child = next;
+  }
+  first_ = nullptr;
   return true;
 }
 
-const AnsiString& Symbol::GetText() const { return Terminal ? Text : kNoText; }
-
-int Symbol::ChildCount() const { return Terminal ? 0 : static_cast<int>(children_.size()); }
-
-Symbol* Symbol::GetChild(std::uint32_t index) const {
-  if (Terminal || index >= children_.size()) return nullptr;
-  return children_[index];
+AnsiString Symbol::GetText() const {
+  if (!Terminal) return AnsiString();
+  const Extra* extra = GetExtra();
+  if (extra != nullptr && extra->textLength > 0)
+    return AnsiString(reinterpret_cast<const char*>(extra + 1), extra->textLength);
+  return KindName();
 }
 
-std::unique_ptr<Symbol> MakeSymbol(int kind, const AnsiString& text, unsigned line, unsigned column) {
-  auto node = std::make_unique<Symbol>(!text.empty());
-  node->KindName = SymbolKindName(kind);
-  node->Kind = kind;
-  node->Line = line;
-  node->Column = column;
-  if (node->Terminal) node->Text = text;
-  return node;
+unsigned Symbol::Column() const {
+  const Extra* extra = GetExtra();
+  return extra != nullptr ? extra->column : 0;
+}
+
+int Symbol::ChildCount() const {
+  if (Terminal || first_ == nullptr) return 0;
+  int count = 1;
+  for (const Symbol* child = first_; (child->flags_ & kLast) == 0; child = child->next_) ++count;
+  return count;
+}
+
+Symbol* Symbol::GetChild(std::uint32_t index) const {
+  if (Terminal) return nullptr;
+  Symbol* child = first_;
+  for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+  return child;
+}
+
+Symbol* Symbol::GetParent() const {
+  const Symbol* node = this;
+  while ((node->flags_ & kLast) == 0) node = node->next_;
+  return node->next_;
+}
+
+std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column) {
+  return std::unique_ptr<Symbol>(Symbol::Make(kind, text, line, column));
 }
 
 void SetSyntaxError(bool flag) { syntaxError = flag; }

@@ -1,5 +1,7 @@
 #include "macro/tokenizer.h"
 
+#include <string_view>
+
 #include "foundation/number_text.h"
 #include "macro/macro_ast.h"
 #include "macro/symbol.h"
@@ -15,19 +17,19 @@ unsigned LineOf(const MacroAstNode* node) { return static_cast<unsigned>(node->l
 unsigned ColumnOf(const MacroAstNode* node) { return static_cast<unsigned>(node->column); }
 
 // Adds a Symbol made from `node`'s position.
-Symbol* Add(Symbol* parent, int kind, const AnsiString& text, const MacroAstNode* node) {
+Symbol* Add(Symbol* parent, int kind, std::string_view text, const MacroAstNode* node) {
   return parent->AddChild(kind, text, LineOf(node), ColumnOf(node));
 }
 
 // Adds a Symbol on the line of `lineNode` (a name's own node), with `node`'s column.
-Symbol* AddOnLine(Symbol* parent, int kind, const AnsiString& text, const MacroAstNode* lineNode,
+Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, const MacroAstNode* lineNode,
                   const MacroAstNode* node) {
   const MacroAstNode* at = lineNode != nullptr ? lineNode : node;
   return parent->AddChild(kind, text, LineOf(at), ColumnOf(node));
 }
 
-AnsiString NodeText(const MacroAstNode* node) {
-  return node != nullptr && node->text != nullptr ? AnsiString(node->text) : AnsiString();
+std::string_view NodeText(const MacroAstNode* node) {
+  return node != nullptr && node->text != nullptr ? std::string_view(node->text) : std::string_view();
 }
 
 bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }

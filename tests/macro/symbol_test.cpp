@@ -30,9 +30,9 @@ TEST(MacroAst, KindNames) {
 TEST(Symbol, MakeSymbolMakesTerminalsOnlyWithText) {
   const auto construct = MakeSymbol(symStmList, "", 3, 4);
   EXPECT_FALSE(construct->Terminal);
-  EXPECT_STREQ(construct->KindName, "Stm List");
+  EXPECT_STREQ(construct->KindName(), "Stm List");
   EXPECT_EQ(construct->Line, 3u);
-  EXPECT_EQ(construct->Column, 4u);
+  EXPECT_EQ(construct->Column(), 4u);
   EXPECT_EQ(construct->GetText(), "");
   EXPECT_EQ(construct->GetParent(), nullptr);
 
@@ -42,7 +42,7 @@ TEST(Symbol, MakeSymbolMakesTerminalsOnlyWithText) {
   EXPECT_EQ(terminal->Kind, symId);
 
   const Symbol standAlone(true);
-  EXPECT_STREQ(standAlone.KindName, "");
+  EXPECT_STREQ(standAlone.KindName(), "");
   EXPECT_EQ(standAlone.ChildCount(), 0);
 }
 

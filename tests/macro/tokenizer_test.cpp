@@ -210,7 +210,7 @@ TEST(Tokenizer, KeepsLines) {
   const Symbol* var = list->GetChild(1)->GetChild(0)->GetChild(1);
   EXPECT_EQ(var->Kind, symVar);
   EXPECT_EQ(var->GetChild(0)->Line, 10u);
-  EXPECT_EQ(var->Column, 0u);
+  EXPECT_EQ(var->Column(), 0u);
   // The type of a declaration stands on the declaration's line (its last token),
   // not on the line of the type word.
   const Symbol* type = list->GetChild(1)->GetChild(0)->GetChild(0);

@@ -63,9 +63,9 @@ inline std::string AstDump(const MacroAstNode* node) {
 // " text", for a construct " [ children ]".
 inline std::string SymbolDump(const Symbol* node) {
   if (node == nullptr) return "null";
-  std::string out = std::string(node->KindName) + "(" + std::to_string(node->Kind) + ")";
+  std::string out = std::string(node->KindName()) + "(" + std::to_string(node->Kind) + ")";
   if (node->Terminal) {
-    if (node->Text != node->KindName) out += " " + node->Text;
+    if (node->GetText() != node->KindName()) out += " " + node->GetText();
     return out;
   }
   out += " [";
