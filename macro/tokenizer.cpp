@@ -1,5 +1,7 @@
 #include "macro/tokenizer.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "foundation/number_text.h"
@@ -30,6 +32,53 @@ Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, const MacroAs
 
 std::string_view NodeText(const MacroAstNode* node) {
   return node != nullptr && node->text != nullptr ? std::string_view(node->text) : std::string_view();
+}
+
+// The text of a constant, as GeneralNumberText(value, 15) gives it. A number that
+// its shortest exact form writes in at most 15 digits rounds to just those
+// digits at 15 (the next 15-digit neighbours lie farther off than the double's
+// own error), so that form is laid out directly; the few others, and those that
+// come out in exponent form, go the general way.
+AnsiString ConstantText(double value) {
+  constexpr int kPrecision = 15;
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(value) || magnitude < 0.00001) return GeneralNumberText(value, kPrecision);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = text.find('e');
+  if (result.ec != std::errc() || e == std::string_view::npos) return GeneralNumberText(value, kPrecision);
+  char digits[32];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] == '.') continue;
+    if (count == kPrecision) return GeneralNumberText(value, kPrecision);
+    digits[count++] = text[i];
+  }
+  int exponent = 0;
+  const char* exponentBegin = text.data() + e + 1;
+  if (*exponentBegin == '+') ++exponentBegin;
+  std::from_chars(exponentBegin, text.data() + text.size(), exponent);
+  if (exponent >= kPrecision) return GeneralNumberText(value, kPrecision);
+
+  AnsiString out;
+  if (value < 0) out += '-';
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, count);
+    return out;
+  }
+  const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  if (count <= integerDigits) {
+    out.append(digits, count);
+    out.append(integerDigits - count, '0');
+  } else {
+    out.append(digits, integerDigits);
+    out += '.';
+    out.append(digits + integerDigits, count - integerDigits);
+  }
+  return out;
 }
 
 bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
@@ -208,7 +257,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
     case astConstant:
       if (step == 0) {
         Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symDecLiteral, GeneralNumberText(node->number, 15), node);
+        Add(value, symDecLiteral, ConstantText(node->number), node);
         return kMore;
       }
       return kDone;
