@@ -154,6 +154,15 @@ void Tokenizer::PushMode(TokenMode mode, const MacroAstNode* node, Symbol* paren
   stack_.push_back(token);
 }
 
+bool Tokenizer::Continue(std::size_t index, const MacroAstNode* node, Symbol* parent) {
+  if (node == nullptr) return kDone;
+  Token& token = stack_[index];
+  token = Token();
+  token.Node = node;
+  token.Parent = parent;
+  return kMore;
+}
+
 // Every step below reads its record afresh and pushes, if at all, as its last
 // action: a push may move the stack's storage.
 bool Tokenizer::Step(std::size_t index) {
@@ -377,8 +386,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       if (step == 1) {
         Symbol* list = token.Decls;
         Add(list, symComma, ",", node);
-        Push(node->second, list);
-        return kMore;
+        return Continue(index, node->second, list);
       }
       return kDone;
 
@@ -409,10 +417,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         return kMore;
       }
       if (step == 1) {
-        if (node->second != nullptr) {
-          Push(node->second, token.StmList);
-          return kMore;
-        }
+        if (node->second != nullptr) return Continue(index, node->second, token.StmList);
         Add(token.StmList, symStmList, "", node);
         return kMore;
       }
@@ -436,8 +441,8 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       }
       if (step == 1) {
         Symbol* list = Add(parent, symVarList, "", node);
-        if (node->third != nullptr && !IsNull(node->third)) Push(node->third, list);
-        return kMore;
+        if (node->third != nullptr && !IsNull(node->third)) return Continue(index, node->third, list);
+        return kDone;
       }
       return kDone;
 
@@ -534,9 +539,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         return kMore;
       }
       if (step == 1) {
-        token.Decls = Add(parent, symDecls, "", node);
-        Push(node->fourth, token.Decls);
-        return kMore;
+        return Continue(index, node->fourth, Add(parent, symDecls, "", node));
       }
       return kDone;
 
@@ -606,8 +609,7 @@ bool Tokenizer::StepFunction(std::size_t index, int step) {
       return kMore;
     }
     case 4:
-      Push(node->fourth, token.Decls);
-      return kMore;
+      return Continue(index, node->fourth, token.Decls);
     default:
       return kDone;
   }
@@ -683,8 +685,8 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
       return kMore;
     case 2: {
       Symbol* list = Add(token.Parent, symVarList, "", node);
-      if (node->third != nullptr && !IsNull(node->third)) Push(node->third, list);
-      return kMore;
+      if (node->third != nullptr && !IsNull(node->third)) return Continue(index, node->third, list);
+      return kDone;
     }
     default:
       return kDone;

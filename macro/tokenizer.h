@@ -5,7 +5,8 @@
 //
 // The conversion never recurses: its pending work is a stack of Token records on
 // the heap, so very long statement lists and files with thousands of definitions
-// convert however deep their trees are.
+// convert however deep their trees are. The rest of a list takes over its list
+// node's record, so the stack grows with the nesting, not with the length.
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,11 @@ class Tokenizer {
   bool Step(std::size_t index);
 
  private:
+  // Ends the record at `index`, the top one, by handing its place to the
+  // conversion of `node` under `parent` in mode ByKind: the rest of a list
+  // converts in the place of the list's node, so that a list of any length needs
+  // one record. Returns whether the record is done (a null node converts nothing).
+  bool Continue(std::size_t index, const MacroAstNode* node, Symbol* parent);
   bool StepByKind(std::size_t index, int step);
   bool StepFunction(std::size_t index, int step);
   bool StepListedStatement(std::size_t index, int step, const MacroAstNode* statement);
