@@ -15,22 +15,22 @@ constexpr bool kMore = false;
 // A step past the last: the record is done.
 constexpr bool kDone = true;
 
-unsigned LineOf(const MacroAstNode* node) { return static_cast<unsigned>(node->line); }
-unsigned ColumnOf(const MacroAstNode* node) { return static_cast<unsigned>(node->column); }
+unsigned LineOf(MacroAstNode* node) { return static_cast<unsigned>(node->line); }
+unsigned ColumnOf(MacroAstNode* node) { return static_cast<unsigned>(node->column); }
 
 // Adds a Symbol made from `node`'s position.
-Symbol* Add(Symbol* parent, int kind, std::string_view text, const MacroAstNode* node) {
+Symbol* Add(Symbol* parent, int kind, std::string_view text, MacroAstNode* node) {
   return parent->AddChild(kind, text, LineOf(node), ColumnOf(node));
 }
 
 // Adds a Symbol on the line of `lineNode` (a name's own node), with `node`'s column.
-Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, const MacroAstNode* lineNode,
-                  const MacroAstNode* node) {
-  const MacroAstNode* at = lineNode != nullptr ? lineNode : node;
+Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, MacroAstNode* lineNode,
+                  MacroAstNode* node) {
+  MacroAstNode* at = lineNode != nullptr ? lineNode : node;
   return parent->AddChild(kind, text, LineOf(at), ColumnOf(node));
 }
 
-std::string_view NodeText(const MacroAstNode* node) {
+std::string_view NodeText(MacroAstNode* node) {
   return node != nullptr && node->text != nullptr ? std::string_view(node->text) : std::string_view();
 }
 
@@ -81,7 +81,7 @@ AnsiString ConstantText(double value) {
   return out;
 }
 
-bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
+bool IsNull(MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
 
 // The two-operand operators: the construct and the operator's terminal.
 struct BinaryForm {
@@ -134,19 +134,19 @@ bool TypeKeywordOf(int kind, int& keyword, const char*& text) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(const MacroAstNode* first, Symbol* root) {
+Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root) {
   Push(first, root);
   while (!stack_.empty()) {
     if (Step(stack_.size() - 1)) stack_.pop_back();
   }
 }
 
-void Tokenizer::Push(const MacroAstNode* node, Symbol* parent) {
+void Tokenizer::Push(MacroAstNode* node, Symbol* parent) {
   if (node == nullptr) return;
   PushMode(TokenMode::ByKind, node, parent);
 }
 
-void Tokenizer::PushMode(TokenMode mode, const MacroAstNode* node, Symbol* parent) {
+void Tokenizer::PushMode(TokenMode mode, MacroAstNode* node, Symbol* parent) {
   Token token;
   token.Node = node;
   token.Parent = parent;
@@ -154,7 +154,7 @@ void Tokenizer::PushMode(TokenMode mode, const MacroAstNode* node, Symbol* paren
   stack_.push_back(token);
 }
 
-bool Tokenizer::Continue(std::size_t index, const MacroAstNode* node, Symbol* parent) {
+bool Tokenizer::Continue(std::size_t index, MacroAstNode* node, Symbol* parent) {
   if (node == nullptr) return kDone;
   Token& token = stack_[index];
   token = Token();
@@ -173,7 +173,7 @@ bool Tokenizer::Step(std::size_t index) {
     case TokenMode::ByKind:
       return StepByKind(index, step);
     case TokenMode::FunctionBody: {
-      const MacroAstNode* node = token.Node;
+      MacroAstNode* node = token.Node;
       if (step == 0) {
         Symbol* block = Add(token.Parent, symBlock, "", node);
         token.Block = block;
@@ -201,7 +201,7 @@ bool Tokenizer::Step(std::size_t index) {
       return StepDeclarator(index, step);
     case TokenMode::Branch:
       if (token.Node->kind == astExpressionStatement) {
-        const MacroAstNode* node = token.Node;
+        MacroAstNode* node = token.Node;
         if (step == 0) {
           Symbol* statement = Add(token.Parent, symNormalStm, "", node);
           token.Construct = statement;
@@ -233,7 +233,7 @@ bool Tokenizer::Step(std::size_t index) {
 
 bool Tokenizer::StepByKind(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   Symbol* parent = token.Parent;
 
   BinaryForm binary{};
@@ -281,7 +281,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
 
     case astFunctionCall: {
       // The name and the parentheses stand on the line of the called name.
-      const MacroAstNode* name = node->first;
+      MacroAstNode* name = node->first;
       if (step == 0) {
         Symbol* value = Add(parent, symValue, "", node);
         token.Construct = value;
@@ -417,6 +417,11 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         return kMore;
       }
       if (step == 1) {
+        // The statement is converted and nothing reads its parser nodes again:
+        // they go now, so that the conversion reuses their memory and the two
+        // trees are never whole at the same time.
+        FreeAst(node->first);
+        node->first = nullptr;
         if (node->second != nullptr) return Continue(index, node->second, token.StmList);
         Add(token.StmList, symStmList, "", node);
         return kMore;
@@ -578,8 +583,8 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
 // "Decls" [ the rest of the program ].
 bool Tokenizer::StepFunction(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
-  const MacroAstNode* head = node->first;
+  MacroAstNode* node = token.Node;
+  MacroAstNode* head = node->first;
   switch (step) {
     case 0: {
       token.FuncDecl = Add(token.Parent, symFuncDecl, "", node);
@@ -616,9 +621,9 @@ bool Tokenizer::StepFunction(std::size_t index, int step) {
 }
 
 // One statement of a list (or a body written without braces), by what it is.
-bool Tokenizer::StepListedStatement(std::size_t index, int step, const MacroAstNode* statement) {
+bool Tokenizer::StepListedStatement(std::size_t index, int step, MacroAstNode* statement) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   if (statement == nullptr) return kDone;
   switch (statement->kind) {
     case astVar:
@@ -666,7 +671,7 @@ bool Tokenizer::StepListedStatement(std::size_t index, int step, const MacroAstN
 // "Type" [ keyword ], the first variable, "Var List" [ the others ].
 bool Tokenizer::StepDeclaration(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   switch (step) {
     case 0: {
       // The type stands on the line of the declaration.
@@ -697,8 +702,8 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
 // before the initial value and filled first, so its place never changes.
 bool Tokenizer::StepDeclarator(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
-  const MacroAstNode* brackets = node->second;
+  MacroAstNode* node = token.Node;
+  MacroAstNode* brackets = node->second;
   const bool sized = brackets != nullptr && brackets->kind == astArray;
   switch (step) {
     case 0: {
@@ -733,7 +738,7 @@ bool Tokenizer::StepDeclarator(std::size_t index, int step) {
 // written, in a scope of its own.
 bool Tokenizer::StepBody(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   switch (step) {
     case 0: {
       Symbol* block = Add(token.Parent, symBlock, "", node);
