@@ -85,6 +85,7 @@ Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned co
 Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
   Symbol* child = Make(kind, text, line, column);
   child->next_ = this;
+  if (childCount_ < 255) ++childCount_;
   if (first_ == nullptr) {
     first_ = child;
   } else {
@@ -106,6 +107,7 @@ bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
     child = next;
   }
   first_ = nullptr;
+  childCount_ = 0;
   return true;
 }
 
@@ -124,13 +126,14 @@ unsigned Symbol::Column() const {
 
 int Symbol::ChildCount() const {
   if (Terminal || first_ == nullptr) return 0;
+  if (childCount_ < 255) return childCount_;
   int count = 1;
   for (const Symbol* child = first_; (child->flags_ & kLast) == 0; child = child->next_) ++count;
   return count;
 }
 
 Symbol* Symbol::GetChild(std::uint32_t index) const {
-  if (Terminal) return nullptr;
+  if (Terminal || index >= static_cast<std::uint32_t>(ChildCount())) return nullptr;
   Symbol* child = first_;
   for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
   return child;

@@ -159,6 +159,9 @@ class Symbol {
   static constexpr std::uint8_t kExtra = 4;  // an Extra follows the node
 
   std::uint8_t flags_ = kLast;
+  // The number of children while below 255, so that asking for it reads no
+  // child; from 255 on they are counted along the chain.
+  std::uint8_t childCount_ = 0;
   Symbol* first_ = nullptr;  // the first child; owned with its siblings
   Symbol* next_ = nullptr;
 };

@@ -60,6 +60,19 @@ TEST(Symbol, ChildrenKeepTheirOrder) {
   EXPECT_EQ(close->Line, 2u);
 }
 
+// The count is kept in a byte up to 254 and counted along the chain beyond.
+TEST(Symbol, ManyChildren) {
+  const auto root = MakeSymbol(symExpr, "", 0, 0);
+  std::vector<Symbol*> added;
+  for (int i = 0; i < 300; ++i) {
+    added.push_back(root->AddChild(symComma, ",", 0, 0));
+    ASSERT_EQ(root->ChildCount(), i + 1);
+  }
+  for (std::uint32_t i : {0u, 253u, 254u, 255u, 299u}) EXPECT_EQ(root->GetChild(i), added[i]) << i;
+  EXPECT_EQ(root->GetChild(300), nullptr);
+  EXPECT_EQ(added[299]->GetParent(), root.get());
+}
+
 // A terminal reads as childless, whatever was added to it.
 TEST(Symbol, TerminalHasNoChildren) {
   const auto terminal = MakeSymbol(symId, "x", 1, 0);
