@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr std::uint8_t kStoredText = 1;
+constexpr std::uint8_t kStoredNumber = 2;
+
 thread_local MacroAstNode* chainHead = nullptr;
 thread_local MacroAstNode* chainTail = nullptr;
 
@@ -30,7 +33,7 @@ MacroAstNode* AllocateNode(int kind, std::size_t extra) {
   void* memory = ::operator new(sizeof(MacroAstNode) + extra, std::nothrow);
   if (memory == nullptr) return nullptr;
   auto* node = ::new (memory) MacroAstNode;
-  node->kind = static_cast<std::int16_t>(kind);
+  node->kind = static_cast<std::int8_t>(kind);
   node->line = ScanLine;
   return node;
 }
@@ -81,14 +84,27 @@ MacroAstNode* MakeTextNode(const char* text, int kind, MacroAstNode* first, Macr
   char* copy = reinterpret_cast<char*>(node + 1);
   if (length > 0) std::memcpy(copy, text, length);
   copy[length] = '\0';
-  node->text = copy;
+  node->stored = kStoredText;
   return node;
 }
 
 MacroAstNode* MakeConstantNode(double number, int kind, MacroAstNode* first, MacroAstNode* second) {
-  MacroAstNode* node = MakeAstNode(kind, first, second);
-  if (node != nullptr) node->number = number;
+  MacroAstNode* node = FillNode(AllocateNode(kind, sizeof number), first, second, nullptr, nullptr);
+  if (node == nullptr) return nullptr;
+  std::memcpy(reinterpret_cast<unsigned char*>(node + 1), &number, sizeof number);
+  node->stored = kStoredNumber;
   return node;
+}
+
+const char* AstText(const MacroAstNode* node) {
+  return node != nullptr && node->stored == kStoredText ? reinterpret_cast<const char*>(node + 1) : nullptr;
+}
+
+double AstNumber(const MacroAstNode* node) {
+  double number = 0;
+  if (node != nullptr && node->stored == kStoredNumber)
+    std::memcpy(&number, reinterpret_cast<const unsigned char*>(node + 1), sizeof number);
+  return number;
 }
 
 MacroAstNode* MakeFunctionNode(MacroAstNode* head, MacroAstNode* parameters, MacroAstNode* body) {

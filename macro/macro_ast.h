@@ -73,18 +73,23 @@ enum AstKind : int {
 };
 
 // A file of many statements makes millions of these, so they are kept small: a
-// name's or literal's text is stored right after the node, in the same block.
+// name's or literal's text and a constant's number are stored right after the
+// node, in the same block (read them with AstText and AstNumber).
 struct MacroAstNode {
   MacroAstNode* first = nullptr;
   MacroAstNode* second = nullptr;
   MacroAstNode* third = nullptr;
   MacroAstNode* fourth = nullptr;  // for definitions: the next definition of the chain
-  const char* text = nullptr;      // only for "String" and "Identifier" nodes; lives with the node
-  double number = 0;
   int line = 0;
-  std::int16_t kind = 0;
   std::int16_t column = 0;
+  std::int8_t kind = 0;
+  std::uint8_t stored = 0;  // what follows the node: 0 nothing, 1 a text, 2 a number
 };
+
+// The text of a node made by MakeTextNode; null for any other node.
+const char* AstText(const MacroAstNode* node);
+// The number of a node made by MakeConstantNode; 0 for any other node.
+double AstNumber(const MacroAstNode* node);
 
 // The name of a kind; "Unknown" for kinds without a name (59, 60 and any other).
 const char* AstKindName(int kind);

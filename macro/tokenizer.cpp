@@ -31,7 +31,8 @@ Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, MacroAstNode*
 }
 
 std::string_view NodeText(MacroAstNode* node) {
-  return node != nullptr && node->text != nullptr ? std::string_view(node->text) : std::string_view();
+  const char* text = AstText(node);
+  return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
 // The text of a constant, as GeneralNumberText(value, 15) gives it. A number that
@@ -266,7 +267,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
     case astConstant:
       if (step == 0) {
         Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symDecLiteral, ConstantText(node->number), node);
+        Add(value, symDecLiteral, ConstantText(AstNumber(node)), node);
         return kMore;
       }
       return kDone;

@@ -128,7 +128,8 @@ TEST(MacroAst, ChainAndRelease) {
                                           NewAstNode(astNull));
   EXPECT_EQ(AstDefinitions(), first);
   EXPECT_EQ(first->fourth, second);
-  EXPECT_STREQ(second->first->text, "f");
+  EXPECT_STREQ(AstText(second->first), "f");
+  EXPECT_EQ(AstNumber(second->first), 0.0);
   // Replacing the chain keeps appending at its end.
   SetAstDefinitions(first);
   MacroAstNode* third = MakeGlobalVariableNode(nullptr);
@@ -138,7 +139,8 @@ TEST(MacroAst, ChainAndRelease) {
   EXPECT_EQ(AstDefinitions(), nullptr);
 
   MacroAstNode* constant = MakeConstantNode(2.5, astConstant, nullptr, nullptr);
-  EXPECT_EQ(constant->number, 2.5);
+  EXPECT_EQ(AstNumber(constant), 2.5);
+  EXPECT_EQ(AstText(constant), nullptr);
   EXPECT_EQ(constant->column, 0);
   FreeAst(constant);
 }

@@ -45,8 +45,8 @@ inline std::string AstDump(const MacroAstNode* node) {
   if (node == nullptr) return "_";
   std::string name = AstKindName(node->kind);
   if (name == "Unknown") name = "#" + std::to_string(node->kind);
-  if (node->kind == astConstant) return GeneralNumberText(node->number);
-  if (node->text != nullptr) return name + ":" + node->text;
+  if (node->kind == astConstant) return GeneralNumberText(AstNumber(node));
+  if (AstText(node) != nullptr) return name + ":" + AstText(node);
   const MacroAstNode* children[] = {node->first, node->second, node->third, node->fourth};
   int count = 4;
   while (count > 0 && children[count - 1] == nullptr) --count;
