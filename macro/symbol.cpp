@@ -40,24 +40,34 @@ static_assert(sizeof(Symbol) <= 24);
 Symbol::Symbol(bool terminal) : Terminal(terminal) {}
 
 // The subtree's nodes wait on one chain through their next links: a node taken
-// from its front has its children spliced in before it is deleted, so the node
-// is childless by then and its destructor does not descend.
+// from it has its children spliced in before it is deleted, so the node is
+// childless by then and its destructor does not descend. Children made in
+// their parent's block, always its first ones, go with it; their own children
+// (never made so) are spliced in in their place.
 Symbol::~Symbol() {
   Symbol* pending = nullptr;
-  auto spliceChildren = [&pending](Symbol* node) {
-    Symbol* last = node->first_;
-    if (last == nullptr) return;
+  auto splice = [&pending](Symbol* first) {
+    Symbol* last = first;
     while ((last->flags_ & kLast) == 0) last = last->next_;
     last->next_ = pending;
     last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
-    pending = node->first_;
-    node->first_ = nullptr;
+    pending = first;
   };
-  spliceChildren(this);
+  auto release = [&splice](Symbol* node) {
+    Symbol* child = node->first_;
+    node->first_ = nullptr;
+    while (child != nullptr && (child->flags_ & kEmbedded) != 0) {
+      if (child->first_ != nullptr) splice(child->first_);
+      child->first_ = nullptr;
+      child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+    }
+    if (child != nullptr) splice(child);
+  };
+  release(this);
   while (pending != nullptr) {
     Symbol* node = pending;
     pending = node->next_;
-    spliceChildren(node);
+    release(node);
     delete node;
   }
 }
@@ -66,49 +76,93 @@ void* Symbol::operator new(std::size_t size) { return ::operator new(size); }
 
 void Symbol::operator delete(void* memory) { ::operator delete(memory); }
 
-Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
-  const bool terminal = !text.empty();
-  const bool ownText = terminal && text != SymbolKindName(kind);
-  const bool extra = ownText || column != 0;
-  void* memory = ::operator new(sizeof(Symbol) + (extra ? sizeof(Extra) + (ownText ? text.size() : 0) : 0));
+namespace {
+
+bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != SymbolKindName(part.kind); }
+
+}  // namespace
+
+std::size_t Symbol::PartSize(const SymbolPart& part) {
+  const bool ownText = OwnText(part);
+  if (!ownText && part.column == 0) return sizeof(Symbol);
+  const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
+  return sizeof(Symbol) + (extra + 7) / 8 * 8;
+}
+
+Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
+  const bool terminal = !part.text.empty();
+  const bool ownText = OwnText(part);
+  const bool extra = ownText || part.column != 0;
   auto* node = ::new (memory) Symbol(terminal);
   node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0));
-  node->Kind = static_cast<std::uint8_t>(kind);
-  node->Line = line;
+  node->Kind = static_cast<std::uint8_t>(part.kind);
+  node->Line = part.line;
   if (extra) {
-    auto* stored = ::new (node + 1) Extra{column, ownText ? static_cast<std::uint32_t>(text.size()) : 0};
-    if (ownText) std::memcpy(reinterpret_cast<char*>(stored + 1), text.data(), text.size());
+    const auto length = ownText ? static_cast<std::uint32_t>(part.text.size()) : 0;
+    auto* stored = ::new (node + 1) Extra{part.column, length};
+    if (ownText) std::memcpy(reinterpret_cast<char*>(stored + 1), part.text.data(), part.text.size());
   }
   return node;
 }
 
-Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
-  Symbol* child = Make(kind, text, line, column);
+Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
+  const SymbolPart part{kind, text, line, column};
+  return Place(::operator new(PartSize(part)), part);
+}
+
+void Symbol::Append(Symbol* child) {
   child->next_ = this;
   if (childCount_ < 255) ++childCount_;
   if (first_ == nullptr) {
     first_ = child;
-  } else {
-    Symbol* last = first_;
-    while ((last->flags_ & kLast) == 0) last = last->next_;
-    last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
-    last->next_ = child;
+    return;
   }
+  Symbol* last = first_;
+  while ((last->flags_ & kLast) == 0) last = last->next_;
+  last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
+  last->next_ = child;
+}
+
+Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
+  Symbol* child = Make(kind, text, line, column);
+  Append(child);
   return child;
 }
 
-bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
-  if (first_ == nullptr) return false;
-  for (Symbol* child = first_; child != nullptr;) {
-    Symbol* next = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
-    child->next_ = nullptr;
-    child->flags_ = static_cast<std::uint8_t>(child->flags_ | kLast);
-    workList.push_back(child);
-    child = next;
+Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves) {
+  std::size_t size = PartSize(construct);
+  for (const SymbolPart& leaf : leaves) size += PartSize(leaf);
+  auto* memory = static_cast<unsigned char*>(::operator new(size));
+  Symbol* node = Place(memory, construct);
+  memory += PartSize(construct);
+  Append(node);
+  for (const SymbolPart& leaf : leaves) {
+    Symbol* child = Place(memory, leaf);
+    memory += PartSize(leaf);
+    child->flags_ = static_cast<std::uint8_t>(child->flags_ | kEmbedded);
+    node->Append(child);
   }
+  return node;
+}
+
+bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
+  Symbol* child = first_;
   first_ = nullptr;
   childCount_ = 0;
-  return true;
+  bool taken = false;
+  while (child != nullptr) {
+    Symbol* next = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+    child->flags_ = static_cast<std::uint8_t>(child->flags_ | kLast);
+    if ((child->flags_ & kEmbedded) != 0) {
+      Append(child);
+    } else {
+      child->next_ = nullptr;
+      workList.push_back(child);
+      taken = true;
+    }
+    child = next;
+  }
+  return taken;
 }
 
 AnsiString Symbol::GetText() const {

@@ -3,6 +3,7 @@
 // construct, children in source order. Trees of long macros are very deep (lists
 // nest to the right), so nothing here recurses over a tree.
 #include <cstdint>
+#include <initializer_list>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -102,6 +103,14 @@ enum SymbolKind : int {
 // The name of a kind; "Unknown" for 81 and for every number outside 0-82.
 const char* SymbolKindName(int kind);
 
+// The kind, text and position of a node to make, as MakeSymbol takes them.
+struct SymbolPart {
+  int kind = 0;
+  std::string_view text;
+  unsigned line = 0;
+  unsigned column = 0;
+};
+
 // One node of the tree. A long macro makes millions of them, so a node is kept
 // to two links and a few bytes: the children hang on a chain of next-sibling
 // links whose last link leads back to the parent, the kind name and the text of
@@ -123,8 +132,13 @@ class Symbol {
 
   // Makes a node as MakeSymbol does, appends it as the last child and returns it.
   Symbol* AddChild(int kind, std::string_view text, unsigned line, unsigned column);
+  // Appends a node made from `construct` and returns it, with `leaves` made as
+  // its first children, all in one allocation; more children may follow. The
+  // leaves live and die with the node.
+  Symbol* AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves);
   // Moves the children, in order, to the end of `workList` and returns true;
-  // false (list untouched) when there are none.
+  // false (list untouched) when there are none. Leaves made with this node
+  // (AddChildWithLeaves) are not moved: they stay its children.
   bool TakeChildren(std::vector<Symbol*>& workList);
 
   // The token text of a terminal; "" for a construct.
@@ -147,6 +161,11 @@ class Symbol {
  private:
   friend std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
   static Symbol* Make(int kind, std::string_view text, unsigned line, unsigned column);
+  // The bytes a node takes with what is stored after it; a multiple of 8.
+  static std::size_t PartSize(const SymbolPart& part);
+  // Makes the node at `memory`, which holds PartSize(part) bytes.
+  static Symbol* Place(void* memory, const SymbolPart& part);
+  void Append(Symbol* child);
   // What follows a node with kExtra set: its column, then its own text, if any.
   struct Extra {
     std::uint32_t column;
@@ -157,6 +176,7 @@ class Symbol {
   static constexpr std::uint8_t kNamed = 1;  // made by MakeSymbol: has a kind name
   static constexpr std::uint8_t kLast = 2;   // next_ leads to the parent (null for a root)
   static constexpr std::uint8_t kExtra = 4;  // an Extra follows the node
+  static constexpr std::uint8_t kEmbedded = 8;  // lives in its parent's allocation
 
   std::uint8_t flags_ = kLast;
   // The number of children while below 255, so that asking for it reads no

@@ -15,22 +15,33 @@ constexpr bool kMore = false;
 // A step past the last: the record is done.
 constexpr bool kDone = true;
 
-unsigned LineOf(MacroAstNode* node) { return static_cast<unsigned>(node->line); }
-unsigned ColumnOf(MacroAstNode* node) { return static_cast<unsigned>(node->column); }
+unsigned LineOf(const MacroAstNode* node) { return static_cast<unsigned>(node->line); }
+unsigned ColumnOf(const MacroAstNode* node) { return static_cast<unsigned>(node->column); }
 
 // Adds a Symbol made from `node`'s position.
-Symbol* Add(Symbol* parent, int kind, std::string_view text, MacroAstNode* node) {
+Symbol* Add(Symbol* parent, int kind, std::string_view text, const MacroAstNode* node) {
   return parent->AddChild(kind, text, LineOf(node), ColumnOf(node));
 }
 
 // Adds a Symbol on the line of `lineNode` (a name's own node), with `node`'s column.
-Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, MacroAstNode* lineNode,
-                  MacroAstNode* node) {
-  MacroAstNode* at = lineNode != nullptr ? lineNode : node;
+Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, const MacroAstNode* lineNode,
+                  const MacroAstNode* node) {
+  const MacroAstNode* at = lineNode != nullptr ? lineNode : node;
   return parent->AddChild(kind, text, LineOf(at), ColumnOf(node));
 }
 
-std::string_view NodeText(MacroAstNode* node) {
+// The part of a node made from `node`'s position.
+SymbolPart Part(int kind, std::string_view text, const MacroAstNode* node) {
+  return {kind, text, LineOf(node), ColumnOf(node)};
+}
+
+// Adds a construct with its first terminals, made in one go from `node`'s
+// position (the tree keeps them in one allocation).
+Symbol* AddWith(Symbol* parent, int kind, const MacroAstNode* node, std::initializer_list<SymbolPart> leaves) {
+  return parent->AddChildWithLeaves(Part(kind, "", node), leaves);
+}
+
+std::string_view NodeText(const MacroAstNode* node) {
   const char* text = AstText(node);
   return text != nullptr ? std::string_view(text) : std::string_view();
 }
@@ -82,7 +93,7 @@ AnsiString ConstantText(double value) {
   return out;
 }
 
-bool IsNull(MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
+bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
 
 // The two-operand operators: the construct and the operator's terminal.
 struct BinaryForm {
@@ -176,9 +187,8 @@ bool Tokenizer::Step(std::size_t index) {
     case TokenMode::FunctionBody: {
       MacroAstNode* node = token.Node;
       if (step == 0) {
-        Symbol* block = Add(token.Parent, symBlock, "", node);
+        Symbol* block = AddWith(token.Parent, symBlock, node, {Part(symLeftBrace, "{", node)});
         token.Block = block;
-        Add(block, symLeftBrace, "{", node);
         if (IsNull(node)) {
           Add(block, symStmList, "", node);
           return kMore;
@@ -256,8 +266,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
   const char* keywordText = nullptr;
   if (TypeKeywordOf(node->kind, keyword, keywordText)) {
     if (step == 0) {
-      Symbol* type = Add(parent, symType, "", node);
-      Add(type, keyword, keywordText, node);
+      AddWith(parent, symType, node, {Part(keyword, keywordText, node)});
       return kMore;
     }
     return kDone;
@@ -266,16 +275,14 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
   switch (node->kind) {
     case astConstant:
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symDecLiteral, ConstantText(AstNumber(node)), node);
+        AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node)), node)});
         return kMore;
       }
       return kDone;
 
     case astString:
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symStringLiteral, NodeText(node), node);
+        AddWith(parent, symValue, node, {Part(symStringLiteral, NodeText(node), node)});
         return kMore;
       }
       return kDone;
@@ -284,10 +291,11 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       // The name and the parentheses stand on the line of the called name.
       MacroAstNode* name = node->first;
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
+        const MacroAstNode* at = name != nullptr ? name : node;
+        Symbol* value = AddWith(parent, symValue, node,
+                                {SymbolPart{symId, NodeText(name), LineOf(at), ColumnOf(node)},
+                                 SymbolPart{symLeftParen, "(", LineOf(at), ColumnOf(node)}});
         token.Construct = value;
-        AddOnLine(value, symId, NodeText(name), name, node);
-        AddOnLine(value, symLeftParen, "(", name, node);
         Push(node->second, value);
         return kMore;
       }
@@ -320,13 +328,10 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
     case astUnaryMinus:
     case astUnaryPlus:
       if (step == 0) {
-        Symbol* unary = Add(parent, symOpUnary, "", node);
-        if (node->kind == astNot)
-          Add(unary, symNot, "!", node);
-        else if (node->kind == astUnaryMinus)
-          Add(unary, symMinus, "-", node);
-        else
-          Add(unary, symPlus, "+", node);
+        const SymbolPart op = node->kind == astNot          ? Part(symNot, "!", node)
+                              : node->kind == astUnaryMinus ? Part(symMinus, "-", node)
+                                                            : Part(symPlus, "+", node);
+        Symbol* unary = AddWith(parent, symOpUnary, node, {op});
         Push(node->first, unary);
         return kMore;
       }
@@ -433,8 +438,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       // A variable used in an expression: its name stands on the line of the
       // variable's node, not of the name's own.
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symId, NodeText(node->first), node);
+        AddWith(parent, symValue, node, {Part(symId, NodeText(node->first), node)});
         return kMore;
       }
       return kDone;
@@ -562,9 +566,8 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
 
     case astParenthesis:
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
+        Symbol* value = AddWith(parent, symValue, node, {Part(symLeftParen, "(", node)});
         token.Construct = value;
-        Add(value, symLeftParen, "(", node);
         Push(node->first, value);
         return kMore;
       }
@@ -650,8 +653,7 @@ bool Tokenizer::StepListedStatement(std::size_t index, int step, MacroAstNode* s
       // A compound statement nested in the list.
       if (step == 0) {
         Symbol* normal = Add(token.Parent, symNormalStm, "", node);
-        token.Block = Add(normal, symBlock, "", node);
-        Add(token.Block, symLeftBrace, "{", node);
+        token.Block = AddWith(normal, symBlock, node, {Part(symLeftBrace, "{", node)});
         Push(statement, token.Block);
         return kMore;
       }
@@ -679,8 +681,7 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
       int keyword = 0;
       const char* keywordText = nullptr;
       if (node->first != nullptr && TypeKeywordOf(node->first->kind, keyword, keywordText)) {
-        Symbol* type = Add(token.Parent, symType, "", node);
-        Add(type, keyword, keywordText, node);
+        AddWith(token.Parent, symType, node, {Part(keyword, keywordText, node)});
       } else {
         Push(node->first, token.Parent);
       }
@@ -708,9 +709,11 @@ bool Tokenizer::StepDeclarator(std::size_t index, int step) {
   const bool sized = brackets != nullptr && brackets->kind == astArray;
   switch (step) {
     case 0: {
-      token.Construct = Add(token.Parent, symVar, "", node);
-      AddOnLine(token.Construct, symId, NodeText(node->first), node->first, node);
-      token.Array = Add(token.Construct, symArray, "", node);
+      const MacroAstNode* at = node->first != nullptr ? node->first : node;
+      token.Construct = AddWith(token.Parent, symVar, node,
+                                {SymbolPart{symId, NodeText(node->first), LineOf(at), ColumnOf(node)},
+                                 Part(symArray, "", node)});
+      token.Array = token.Construct->GetChild(1);
       if (sized) {
         Symbol* array = token.Array;
         Add(array, symLeftBracket, "[", node);
@@ -742,9 +745,8 @@ bool Tokenizer::StepBody(std::size_t index, int step) {
   MacroAstNode* node = token.Node;
   switch (step) {
     case 0: {
-      Symbol* block = Add(token.Parent, symBlock, "", node);
+      Symbol* block = AddWith(token.Parent, symBlock, node, {Part(symLeftBrace, "{", node)});
       token.Block = block;
-      Add(block, symLeftBrace, "{", node);
       if (node->kind == astStatement) {
         Push(node, block);
       } else if (IsNull(node)) {

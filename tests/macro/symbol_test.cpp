@@ -73,6 +73,41 @@ TEST(Symbol, ManyChildren) {
   EXPECT_EQ(added[299]->GetParent(), root.get());
 }
 
+// A construct made with its first terminals in one allocation: they read as any
+// children, stay with it when the children are taken, and whatever is added to
+// them or after them is released with the tree.
+TEST(Symbol, LeavesMadeWithTheirConstruct) {
+  auto root = MakeSymbol(symStmList, "", 0, 0);
+  Symbol* value = root->AddChildWithLeaves({symValue, "", 2, 0}, {{symId, "width", 2, 0}, {symLeftParen, "(", 2, 3}});
+  Symbol* close = value->AddChild(symRightParen, ")", 3, 0);
+  value->GetChild(0)->AddChild(symId, "hidden", 1, 0);
+  ASSERT_EQ(value->ChildCount(), 3);
+  EXPECT_EQ(value->GetText(), "");
+  EXPECT_EQ(value->GetChild(0)->GetText(), "width");
+  EXPECT_EQ(value->GetChild(0)->Line, 2u);
+  EXPECT_EQ(value->GetChild(1)->GetText(), "(");
+  EXPECT_EQ(value->GetChild(1)->Column(), 3u);
+  EXPECT_EQ(value->GetChild(2), close);
+  EXPECT_EQ(value->GetChild(1)->GetParent(), value);
+  EXPECT_EQ(value->GetParent(), root.get());
+
+  Symbol* var = root->AddChildWithLeaves({symVar, "", 4, 0}, {{symId, "v", 4, 0}, {symArray, "", 4, 0}});
+  Symbol* array = var->GetChild(1);
+  array->AddChild(symLeftBracket, "[", 4, 0);
+  array->AddChildWithLeaves({symValue, "", 4, 0}, {{symDecLiteral, "3", 4, 0}});
+  EXPECT_EQ(SymbolKindName(array->Kind), std::string("Array"));
+  EXPECT_EQ(array->ChildCount(), 2);
+
+  std::vector<Symbol*> work;
+  EXPECT_TRUE(value->TakeChildren(work));
+  EXPECT_EQ(work, std::vector<Symbol*>{close});
+  EXPECT_EQ(value->ChildCount(), 2);
+  EXPECT_EQ(value->GetChild(1)->GetText(), "(");
+  EXPECT_FALSE(value->TakeChildren(work));
+  delete close;
+  root.reset();
+}
+
 // A terminal reads as childless, whatever was added to it.
 TEST(Symbol, TerminalHasNoChildren) {
   const auto terminal = MakeSymbol(symId, "x", 1, 0);
