@@ -755,10 +755,14 @@ int CutClass::CrossSegments(CutSegment* f, CutSegment* s) {
     return kNothing;
   CutPoint* node = Nodes.FindOrAdd(x, y);
   // A hit that rounds onto an end node of one segment splits only the other; a hit
-  // on an end of both is where they already meet.
+  // on an end of both is where they already meet. The other is split only where the
+  // node lies on it: two nodes a rounding error apart (sines of whole turns) can put
+  // the node just beyond the other's end, and the pieces would run back over it,
+  // overlap it and be split back into the same segments without end.
   const bool endOfF = node == f->Start || node == f->End;
   const bool endOfS = node == s->Start || node == s->End;
   if (endOfF && endOfS) return kNothing;
+  if ((endOfF && !PointInsideSegment(node, s)) || (endOfS && !PointInsideSegment(node, f))) return kNothing;
   AppendPiece(*f, f->Start, node);
   AppendPiece(*f, node, f->End);
   AppendPiece(*s, s->Start, node);
@@ -986,7 +990,12 @@ bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
     return false;
   const CutPoint* node = nodes.FindEqual(x, y);
   if (!node) return true;  // a new node, an end of neither
-  return !((node == f->Start || node == f->End) && (node == s->Start || node == s->End));
+  const bool endOfF = node == f->Start || node == f->End;
+  const bool endOfS = node == s->Start || node == s->End;
+  if (endOfF && endOfS) return false;
+  if (endOfF) return PointInsideSegment(node, s);
+  if (endOfS) return PointInsideSegment(node, f);
+  return true;
 }
 
 // Whether the split scan would replace any pair of the edges: it tries every pair

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -315,7 +316,7 @@ TEST_F(CutEngineTest, ClosedJoinsGiveTheUnionOutlineOrBothOutlines) {
     engine.ObjectOne = Contour({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
     engine.ObjectTwo = Contour({{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}});
     engine.Join();
-    ASSERT_EQ(engine.Results.size(), 1u);
+    EXPECT_EQ(engine.Results.size(), 1u);
     EXPECT_NEAR(Area(*engine.Results[0]), 7.0, 1e-12);
     EXPECT_TRUE(engine.InputsMeet());
   }
@@ -325,7 +326,7 @@ TEST_F(CutEngineTest, ClosedJoinsGiveTheUnionOutlineOrBothOutlines) {
     engine.ObjectOne = Contour({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
     engine.ObjectTwo = Contour({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}});
     engine.Join();
-    ASSERT_EQ(engine.Results.size(), 1u);
+    EXPECT_EQ(engine.Results.size(), 1u);
     EXPECT_NEAR(Area(*engine.Results[0]), 2.0, 1e-12);
   }
   {
@@ -335,6 +336,45 @@ TEST_F(CutEngineTest, ClosedJoinsGiveTheUnionOutlineOrBothOutlines) {
     engine.Join();
     EXPECT_EQ(engine.Results.size(), 2u);
     EXPECT_FALSE(engine.InputsMeet());
+  }
+}
+
+TEST_F(CutEngineTest, FigureEightJoinsAStarThatItsTipsTouch) {
+  // A figure eight crossing itself at the centre, its tips on two points of a star
+  // about the same centre. Sines of whole turns round to ~1e-15, so each tip is two
+  // nodes 6e-16 apart; a crossing beside them that rounded onto one of them once
+  // split an edge that only the other ends, and the pieces overlapped and crossed
+  // back into the same segments without end. The join must end with the faces of
+  // the same outlines with the tips a hair further out, where no nodes are that close.
+  const double pi = std::acos(-1.0);
+  constexpr int kCount = 20;
+  CutObject eight;
+  CutObject star;
+  for (int i = 0; i <= kCount; ++i) {
+    const double t = 2 * pi * (i % kCount) / kCount;
+    eight.AddPoint(10 * std::sin(t), 10 * std::sin(t) * std::cos(t));
+    const double r = i % 4 == 3 ? 10.05 : (i % 8 < 4 ? 10.0 : 9.8);
+    star.AddPoint(r * std::cos(t), r * std::sin(t));
+  }
+  CutObject wider = eight;
+  for (CutPoint& p : wider.Points) p.X *= 1 + 1e-9;
+  auto areas = [](const CutObject& one, const CutObject& two) {
+    CutClass engine(true);
+    engine.ObjectOne = std::make_unique<CutObject>(one);
+    engine.ObjectTwo = std::make_unique<CutObject>(two);
+    engine.Join();
+    EXPECT_TRUE(engine.InputsMeet());
+    std::vector<double> list;
+    for (const auto& face : engine.Results) list.push_back(face->SignedArea());
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  const std::vector<double> expected = areas(wider, star);
+  for (bool eightFirst : {true, false}) {
+    SCOPED_TRACE(eightFirst ? "eight first" : "star first");
+    const std::vector<double> got = eightFirst ? areas(eight, star) : areas(star, eight);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-6);
   }
 }
 
