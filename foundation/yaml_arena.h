@@ -31,7 +31,7 @@ class YamlArena : public std::pmr::memory_resource {
  public:
   static constexpr std::size_t kChunkAlignment = std::size_t(2) << 20;
   static constexpr std::size_t kLargeBlock = 64 * 1024;
-  static constexpr std::size_t kGrain = alignof(void*);
+  static constexpr std::size_t kGrain = alignof(void*);  // the alignment of reused arrays
 
   // A new arena holding one reference, the caller's.
   static YamlArena* Create() { return new YamlArena; }
@@ -51,13 +51,11 @@ class YamlArena : public std::pmr::memory_resource {
     --reserved_;
     return block;
   }
-  // Memory that lives as long as the arena, for the node being filled. The next
-  // free byte is kept at a multiple of kGrain, so most requests need no rounding.
+  // Memory that lives as long as the arena, for the node being filled: nodes,
+  // entries and lists lie at their own alignment one after another, characters of
+  // texts at any byte.
   void* Take(std::size_t bytes, std::size_t alignment) {
-    bytes = (bytes + kGrain - 1) & ~(kGrain - 1);
-    char* at = next_;
-    if (alignment > kGrain)
-      at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(at) + alignment - 1) & ~(alignment - 1));
+    char* at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1));
     if (bytes <= kLargeBlock && bytes <= static_cast<std::size_t>(end_ - at)) {
       next_ = at + bytes;
       return at;
