@@ -3,12 +3,12 @@
 // chunks and handed out in order, given back all at once when the last node made in
 // it (and the document's own reference) is let go. A document holds millions of
 // small nodes, entries and lists; one chunk for many of them costs far less than a
-// heap block for each. Chunks grow from 64 KB to 2 MB and are brought into memory
-// whole when taken (every byte of them is used). A 2 MB chunk is asked for as one
-// huge page where the system has them: a large document then costs one fault and
-// one page table entry per 2 MB instead of 512 of each, which is most of the time
-// of reading it in a new process. The 1 MB chunk of a freed document is kept for
-// the next one, and no more.
+// heap block for each. Chunks grow from 64 KB to 2 MB (a document read from a file
+// starts at the size the file suggests). A 2 MB chunk is asked for as one huge page
+// where the system has them: a large document then costs one fault and one page
+// table entry per 2 MB instead of 512 of each, which is most of the time of reading
+// it in a new process. The 1 MB chunk of a freed document is kept for the next
+// one, and no more.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -20,7 +20,7 @@
 // Only nodes hold references: the lists, map entries and texts of a node live in
 // its node's arena and are gone before their node is, so they take memory without
 // one. Only the thread that fills or changes the document takes memory; any thread
-// may give references back.
+// may give references back (freeing nodes gives no memory back to the arena).
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -72,6 +72,10 @@ class YamlArena : public std::pmr::memory_resource {
     }
     return Take(bytes, alignment);
   }
+
+  // The document is expected to take about `bytes` (a file being read): the next
+  // chunks are made that large (up to a whole chunk) rather than grown towards it.
+  void Expect(std::size_t bytes) noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
   void ReleaseNodes(long count) noexcept;

@@ -1,6 +1,7 @@
 #include "foundation/yaml_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ void Yaml::Reset() {
   YamlArena* fresh = YamlArena::Create();
   DropGathered();
   keys_.clear();
+  recentKeys_.fill(RecentKey{});
   orders_.clear();
   nodeStack_.clear();
   pins_.clear();
@@ -133,6 +135,10 @@ bool Yaml::LoadFile(const AnsiString& path) {
     ~Closer() { ::close(file); }
   } closer{file};
   Feeding feeding{*this};
+  // A drawing's document takes about twice and a half its file's size.
+  struct stat status;
+  if (::fstat(file, &status) == 0 && status.st_size > 0)
+    arena_->Expect(static_cast<std::size_t>(status.st_size) * 5 / 2);
 
   std::size_t capacity = kReadBlock;
   std::unique_ptr<char[]> buffer(new char[capacity]);
@@ -237,12 +243,19 @@ void Yaml::StoreText(YamlText& text, std::string_view value) {
 
 std::uint64_t Yaml::KeyWord(std::string_view key) {
   if (key.size() <= YamlText::kInPlace) return YamlText::InPlaceWord(key);
-  const auto found = keys_.find(key);
-  if (found != keys_.end()) return found->second;
-  YamlText stored;
-  StoreText(stored, key);
-  keys_.emplace(stored.view(), stored.Word());
-  return stored.Word();
+  // The few long keys of a drawing come again on every point: a small table by
+  // length and last character finds them before the set of all keys is asked.
+  RecentKey& recent = recentKeys_[(key.size() * 8 + static_cast<unsigned char>(key.back())) % kRecentKeys];
+  if (recent.key.size() == key.size() && std::memcmp(recent.key.data(), key.data(), key.size()) == 0)
+    return recent.word;
+  auto found = keys_.find(key);
+  if (found == keys_.end()) {
+    YamlText stored;
+    StoreText(stored, key);
+    found = keys_.emplace(stored.view(), stored.Word()).first;
+  }
+  recent = RecentKey{found->first, found->second};
+  return found->second;
 }
 
 Yaml::Open* Yaml::OpenFor(YamlNode* node, std::size_t depth, bool map) {

@@ -143,6 +143,12 @@ class Yaml {
   std::vector<KeyOrder> orders_;
   // Keys longer than a text holds in place, each stored once in the arena.
   std::unordered_map<std::string_view, std::uint64_t> keys_;
+  struct RecentKey {
+    std::string_view key;
+    std::uint64_t word = 0;
+  };
+  static constexpr std::size_t kRecentKeys = 16;
+  std::array<RecentKey, kRecentKeys> recentKeys_{};
   std::array<int, kLevels> depthTable_{};
   std::array<YamlNode::NodeType, kLevels> kindTable_{};
   int baseDepth_ = 0;
