@@ -120,7 +120,7 @@ std::pmr::memory_resource* YamlNodeMap::Memory() const noexcept {
 }
 
 YamlNodeMap* YamlNodeMap::NewSlotted(YamlArena* arena) {
-  constexpr std::size_t kBytes = sizeof(YamlNodeMap) + sizeof(value_type**);
+  constexpr std::size_t kBytes = sizeof(YamlNodeMap) + sizeof(Slot**);
   // Taken from a chunk (never a block given back), so that the map finds its arena.
   void* place = arena ? arena->Take(kBytes, alignof(YamlNodeMap))
                       : std::pmr::new_delete_resource()->allocate(kBytes, alignof(YamlNodeMap));
@@ -132,21 +132,28 @@ YamlNodeMap* YamlNodeMap::NewSlotted(YamlArena* arena) {
   return map;
 }
 
-YamlNodeMap* YamlNodeMap::NewPacked(YamlArena& arena, std::uint32_t count) {
+YamlNodeMap* YamlNodeMap::NewPacked(YamlArena& arena, std::uint32_t count, const YamlText* keys) {
   if (count >= (std::uint32_t(1) << 27)) throw std::length_error("YAML map too large");
-  void* place = arena.Take(sizeof(YamlNodeMap) + count * sizeof(value_type), alignof(YamlNodeMap));
+  void* place = arena.Take(kPackedHead + count * sizeof(pYamlNode), alignof(YamlNodeMap));
   auto* map = new (place) YamlNodeMap;
   map->size_ = count;
   map->capacity_ = count;
   map->inArena_ = 1;
+  map->Keys() = keys;
   return map;
 }
 
 YamlNodeMap* YamlNodeMap::WithSlots(YamlArena& arena) const {
   YamlNodeMap* map = NewSlotted(&arena);
   const std::uint32_t capacity = std::max<std::uint32_t>(size_, 4);
-  auto** slots = static_cast<value_type**>(arena.allocate(capacity * sizeof(value_type*), alignof(value_type*)));
-  for (std::uint32_t i = 0; i < size_; ++i) slots[i] = Packed() + i;
+  auto** slots = static_cast<Slot**>(arena.allocate(capacity * sizeof(Slot*), alignof(Slot*)));
+  for (std::uint32_t i = 0; i < size_; ++i) {
+    auto* slot = new (arena.Take(sizeof(Slot), alignof(Slot))) Slot;
+    // The keys lie in the same arena: the copy may share their characters.
+    slot->key.SetWord(Keys()[i].Word());
+    slot->holder = Holders() + i;
+    slots[i] = slot;
+  }
   map->Slots() = slots;
   map->size_ = size_;
   map->capacity_ = capacity;
@@ -154,19 +161,24 @@ YamlNodeMap* YamlNodeMap::WithSlots(YamlArena& arena) const {
   return map;
 }
 
+void YamlNodeMap::EndSlot(Slot* slot) noexcept {
+  slot->holder->reset();
+  slot->~Slot();
+  if (!inArena_) Memory()->deallocate(slot, sizeof(Slot), alignof(Slot));
+}
+
 void YamlNodeMap::Destroy(YamlNodeMap* map) noexcept {
   if (!map->slotted_) {
-    for (std::uint32_t i = 0; i < map->size_; ++i) map->Packed()[i].~value_type();
+    for (std::uint32_t i = 0; i < map->size_; ++i) map->Holders()[i].~pYamlNode();
     return;
   }
-  value_type** slots = map->Slots();
-  for (std::uint32_t i = 0; i < map->size_; ++i) slots[i]->~value_type();
+  Slot** slots = map->Slots();
+  for (std::uint32_t i = 0; i < map->size_; ++i) map->EndSlot(slots[i]);
   if (map->inArena_) return;
   std::pmr::memory_resource* memory = map->Memory();
-  for (std::uint32_t i = 0; i < map->size_; ++i) memory->deallocate(slots[i], sizeof(value_type), alignof(value_type));
-  if (slots) memory->deallocate(slots, map->capacity_ * sizeof(value_type*), alignof(value_type*));
+  if (slots) memory->deallocate(slots, map->capacity_ * sizeof(Slot*), alignof(Slot*));
   map->~YamlNodeMap();
-  memory->deallocate(map, sizeof(YamlNodeMap) + sizeof(value_type**), alignof(YamlNodeMap));
+  memory->deallocate(map, sizeof(YamlNodeMap) + sizeof(Slot**), alignof(YamlNodeMap));
 }
 
 std::uint32_t YamlNodeMap::LowerBound(std::string_view key) const {
@@ -174,7 +186,7 @@ std::uint32_t YamlNodeMap::LowerBound(std::string_view key) const {
   std::uint32_t high = size_;
   while (low < high) {
     const std::uint32_t middle = low + (high - low) / 2;
-    if (CollateCompare(At(middle).first, key) < 0)
+    if (CollateCompare(KeyAt(middle), key) < 0)
       low = middle + 1;
     else
       high = middle;
@@ -185,16 +197,16 @@ std::uint32_t YamlNodeMap::LowerBound(std::string_view key) const {
 std::uint32_t YamlNodeMap::IndexOf(std::string_view key) const {
   if (loose_ || size_ <= kLooseKeys) {
     for (std::uint32_t i = 0; i < size_; ++i)
-      if (SameKey(At(i), key)) return i;
+      if (SameKey(KeyAt(i), key)) return i;
     return size_;
   }
   const std::uint32_t at = LowerBound(key);
-  return at < size_ && CollateEqual(At(at).first, key) ? at : size_;
+  return at < size_ && CollateEqual(KeyAt(at), key) ? at : size_;
 }
 
 const pYamlNode* YamlNodeMap::Find(std::string_view key) const {
   const std::uint32_t at = IndexOf(key);
-  return at < size_ ? &At(at).second : nullptr;
+  return at < size_ ? &HolderAt(at) : nullptr;
 }
 
 pYamlNode* YamlNodeMap::Find(std::string_view key) {
@@ -203,15 +215,15 @@ pYamlNode* YamlNodeMap::Find(std::string_view key) {
 
 void YamlNodeMap::PutInOrder() const {
   // Few entries: an insertion sort.
-  value_type** slots = Slots();
+  Slot** slots = Slots();
   for (std::uint32_t i = 1; i < size_; ++i) {
-    value_type* entry = slots[i];
+    Slot* slot = slots[i];
     std::uint32_t at = i;
-    while (at > 0 && CollateCompare(slots[at - 1]->first, entry->first) > 0) {
+    while (at > 0 && CollateCompare(slots[at - 1]->key, slot->key) > 0) {
       slots[at] = slots[at - 1];
       --at;
     }
-    slots[at] = entry;
+    slots[at] = slot;
   }
   loose_ = 0;
 }
@@ -220,21 +232,22 @@ void YamlNodeMap::Grow() {
   if (capacity_ >= (std::uint32_t(1) << 26)) throw std::length_error("YAML map too large");
   const std::uint32_t capacity = capacity_ ? 2 * capacity_ : 4;  // most maps are small
   std::pmr::memory_resource* memory = Memory();
-  auto** slots = static_cast<value_type**>(memory->allocate(capacity * sizeof(value_type*), alignof(value_type*)));
-  if (size_) std::memcpy(slots, Slots(), size_ * sizeof(value_type*));
-  if (Slots()) memory->deallocate(Slots(), capacity_ * sizeof(value_type*), alignof(value_type*));
+  auto** slots = static_cast<Slot**>(memory->allocate(capacity * sizeof(Slot*), alignof(Slot*)));
+  if (size_) std::memcpy(slots, Slots(), size_ * sizeof(Slot*));
+  if (Slots()) memory->deallocate(Slots(), capacity_ * sizeof(Slot*), alignof(Slot*));
   Slots() = slots;
   capacity_ = capacity;
 }
 
-YamlNodeMap::value_type* YamlNodeMap::NewEntry(std::string_view key, pYamlNode& node) {
+YamlNodeMap::Slot* YamlNodeMap::NewSlot(std::string_view key, pYamlNode& node) {
   std::pmr::memory_resource* memory = Memory();
-  void* place = memory->allocate(sizeof(value_type), alignof(value_type));
+  void* place = memory->allocate(sizeof(Slot), alignof(Slot));
   try {
-    return new (place) value_type(std::piecewise_construct, std::forward_as_tuple(key),
-                                  std::forward_as_tuple(std::move(node)));
+    auto* slot = new (place) Slot{YamlText(key), nullptr, std::move(node)};
+    slot->holder = &slot->own;
+    return slot;
   } catch (...) {
-    memory->deallocate(place, sizeof(value_type), alignof(value_type));
+    memory->deallocate(place, sizeof(Slot), alignof(Slot));
     throw;
   }
 }
@@ -242,40 +255,38 @@ YamlNodeMap::value_type* YamlNodeMap::NewEntry(std::string_view key, pYamlNode& 
 std::pair<pYamlNode*, bool> YamlNodeMap::TryEmplace(std::string_view key, pYamlNode& node) {
   if (loose_) {
     for (std::uint32_t i = 0; i < size_; ++i)
-      if (SameKey(*Slots()[i], key)) return {&Slots()[i]->second, false};
+      if (SameKey(Slots()[i]->key, key)) return {Slots()[i]->holder, false};
     if (size_ < kLooseKeys) {
       if (size_ == capacity_) Grow();
-      value_type* entry = NewEntry(key, node);
-      Slots()[size_++] = entry;
-      return {&entry->second, true};
+      Slot* slot = NewSlot(key, node);
+      Slots()[size_++] = slot;
+      return {slot->holder, true};
     }
     // A loose map that is full takes its order before it grows beyond kLooseKeys.
     PutInOrder();
   }
   std::uint32_t at = size_;
-  if (size_ > 0 && CollateCompare(Slots()[size_ - 1]->first, key) >= 0) {
+  if (size_ > 0 && CollateCompare(Slots()[size_ - 1]->key, key) >= 0) {
     at = LowerBound(key);
-    if (CollateEqual(Slots()[at]->first, key)) return {&Slots()[at]->second, false};
+    if (CollateEqual(Slots()[at]->key, key)) return {Slots()[at]->holder, false};
   }
   if (size_ == capacity_) Grow();
-  value_type* entry = NewEntry(key, node);
-  value_type** slots = Slots();
-  if (at < size_) std::memmove(slots + at + 1, slots + at, (size_ - at) * sizeof(value_type*));
-  slots[at] = entry;
+  Slot* slot = NewSlot(key, node);
+  Slot** slots = Slots();
+  if (at < size_) std::memmove(slots + at + 1, slots + at, (size_ - at) * sizeof(Slot*));
+  slots[at] = slot;
   ++size_;
-  return {&entry->second, true};
+  return {slot->holder, true};
 }
 
 bool YamlNodeMap::Erase(std::string_view key) {
   const std::uint32_t at = IndexOf(key);
   if (at == size_) return false;
-  value_type** slots = Slots();
-  value_type* entry = slots[at];
-  std::memmove(slots + at, slots + at + 1, (size_ - at - 1) * sizeof(value_type*));
+  Slot** slots = Slots();
+  Slot* slot = slots[at];
+  std::memmove(slots + at, slots + at + 1, (size_ - at - 1) * sizeof(Slot*));
   --size_;
-  entry->~value_type();
-  // An arena's pairs go with the arena (a pair may lie in a packed map's block).
-  if (!inArena_) Memory()->deallocate(entry, sizeof(value_type), alignof(value_type));
+  EndSlot(slot);
   return true;
 }
 

@@ -130,13 +130,15 @@ class YamlNodeVector {
   std::uint32_t dataInBlock_ : 1 = 0;  // the holders lie right after the list, in its block
 };
 
-// The children of a map: key and holder pairs, listed in collation order. Each
-// pair keeps its place, so a holder stays where it is while other keys come and
-// go (YamlNode::Child hands out the holder itself).
+// The children of a map: keys and the holders under them, listed in collation
+// order. Each holder keeps its place, so it stays where it is while other keys come
+// and go (YamlNode::Child hands out the holder itself).
 //
-// A map the reader filled is packed: its pairs lie right after it, put in
-// collation order once when the map was read whole. A map that is changed later,
-// or made by hand, keeps an array of pointers to its pairs (the pairs of a packed
+// A map the reader filled is packed: its holders lie right after it in collation
+// order, and its keys in an array that every map of the document with the same
+// keys shares (the maps of a drawing's points all have the same few keys). A map
+// that is changed later, or made by hand, keeps an array of pointers to its
+// entries, each with its key and the place of its holder (the holders of a packed
 // map stay where they were). A small such map keeps its keys in the order they
 // came and finds them by their bytes (keys are one key only when they are the same
 // bytes); it is put in collation order when it is first listed or grows beyond
@@ -145,7 +147,8 @@ class YamlNodeVector {
 // Maps live only in nodes: a node makes, changes and ends its map.
 class alignas(8) YamlNodeMap {
  public:
-  using value_type = std::pair<const YamlText, pYamlNode>;
+  // An entry as listed: the key and the holder under it.
+  using value_type = std::pair<const YamlText&, pYamlNode&>;
   static constexpr std::uint32_t kLooseKeys = 16;
 
   class const_iterator {
@@ -153,30 +156,31 @@ class alignas(8) YamlNodeMap {
     using iterator_category = std::forward_iterator_tag;
     using value_type = YamlNodeMap::value_type;
     using difference_type = std::ptrdiff_t;
-    using pointer = const value_type*;
-    using reference = const value_type&;
+    using reference = value_type;
+    struct pointer {
+      value_type entry;
+      const value_type* operator->() const { return &entry; }
+    };
 
     const_iterator() = default;
-    reference operator*() const { return *operator->(); }
-    pointer operator->() const {
-      return slotted_ ? *reinterpret_cast<value_type* const*>(at_) : reinterpret_cast<const value_type*>(at_);
-    }
+    reference operator*() const { return map_->At(at_); }
+    pointer operator->() const { return pointer{map_->At(at_)}; }
     const_iterator& operator++() {
-      at_ += slotted_ ? sizeof(value_type*) : sizeof(value_type);
+      ++at_;
       return *this;
     }
     const_iterator operator++(int) {
       const_iterator old = *this;
-      ++*this;
+      ++at_;
       return old;
     }
-    bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+    bool operator==(const const_iterator& other) const { return at_ == other.at_ && map_ == other.map_; }
 
    private:
     friend class YamlNodeMap;
-    const_iterator(const void* at, bool slotted) : at_(static_cast<const char*>(at)), slotted_(slotted) {}
-    const char* at_ = nullptr;
-    bool slotted_ = false;
+    const_iterator(const YamlNodeMap* map, std::uint32_t at) : map_(map), at_(at) {}
+    const YamlNodeMap* map_ = nullptr;
+    std::uint32_t at_ = 0;
   };
 
   // An empty map (what a node without a map shows).
@@ -191,13 +195,10 @@ class alignas(8) YamlNodeMap {
 
   // The entries in collation order (a small map is put in order here, once).
   const_iterator begin() const {
-    if (!slotted_) return const_iterator(Packed(), false);
     if (loose_) PutInOrder();
-    return const_iterator(Slots(), true);
+    return const_iterator(this, 0);
   }
-  const_iterator end() const {
-    return slotted_ ? const_iterator(Slots() + size_, true) : const_iterator(Packed() + size_, false);
-  }
+  const_iterator end() const { return const_iterator(this, size_); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
@@ -205,21 +206,34 @@ class alignas(8) YamlNodeMap {
   friend class YamlNode;
   friend class Yaml;
 
-  // Pairs of a packed map, right after it.
-  value_type* Packed() const { return reinterpret_cast<value_type*>(const_cast<YamlNodeMap*>(this) + 1); }
-  // The pointer array of a map with one, kept right after it.
-  value_type**& Slots() const { return *reinterpret_cast<value_type***>(const_cast<YamlNodeMap*>(this) + 1); }
-  value_type& At(std::uint32_t i) const { return slotted_ ? *Slots()[i] : Packed()[i]; }
+  // An entry of a map with a pointer array: the key and where its holder is.
+  struct Slot {
+    YamlText key;
+    pYamlNode* holder;  // `own`, or a holder in the packed map this map was made from
+    pYamlNode own;
+  };
+
+  // A packed map: the shared keys, then the holders.
+  const YamlText*& Keys() const { return *reinterpret_cast<const YamlText**>(const_cast<YamlNodeMap*>(this) + 1); }
+  pYamlNode* Holders() const {
+    return reinterpret_cast<pYamlNode*>(reinterpret_cast<char*>(const_cast<YamlNodeMap*>(this)) + kPackedHead);
+  }
+  // A map with a pointer array.
+  Slot**& Slots() const { return *reinterpret_cast<Slot***>(const_cast<YamlNodeMap*>(this) + 1); }
+  const YamlText& KeyAt(std::uint32_t i) const { return slotted_ ? Slots()[i]->key : Keys()[i]; }
+  pYamlNode& HolderAt(std::uint32_t i) const { return slotted_ ? *Slots()[i]->holder : Holders()[i]; }
+  value_type At(std::uint32_t i) const { return value_type(KeyAt(i), HolderAt(i)); }
   std::pmr::memory_resource* Memory() const noexcept;
 
+  static constexpr std::size_t kPackedHead = 16;  // the map and its keys' address
   // A new empty map with a pointer array, in the arena (a node's) or on the heap.
   static YamlNodeMap* NewSlotted(YamlArena* arena);
-  // A packed map of `count` pairs with room for them after it, in `arena`; the
-  // caller constructs the pairs in order.
-  static YamlNodeMap* NewPacked(YamlArena& arena, std::uint32_t count);
-  // A map with a pointer array holding this packed map's pairs where they are.
+  // A packed map of `count` holders with the given keys (in collation order), in
+  // `arena`; the caller constructs the holders in order.
+  static YamlNodeMap* NewPacked(YamlArena& arena, std::uint32_t count, const YamlText* keys);
+  // A map with a pointer array whose entries keep this packed map's holders where they are.
   YamlNodeMap* WithSlots(YamlArena& arena) const;
-  // Ends the pairs (letting their nodes go), and gives back the memory of a map
+  // Ends the entries (letting their nodes go), and gives back the memory of a map
   // on the heap; an arena's memory goes with the arena.
   static void Destroy(YamlNodeMap* map) noexcept;
 
@@ -230,15 +244,15 @@ class alignas(8) YamlNodeMap {
   // For a map with a pointer array: removes the key; true when it was there.
   bool Erase(std::string_view key);
 
-  static bool SameKey(const value_type& entry, std::string_view key) {
-    const YamlText& text = entry.first;
+  static bool SameKey(const YamlText& text, std::string_view key) {
     return text.size() == key.size() && (key.empty() || (text[0] == key[0] && text.view() == key));
   }
   // The place of the key, or size_ when it is absent.
   std::uint32_t IndexOf(std::string_view key) const;
   // The first place whose key does not sort before `key` (in collation order).
   std::uint32_t LowerBound(std::string_view key) const;
-  value_type* NewEntry(std::string_view key, pYamlNode& node);
+  Slot* NewSlot(std::string_view key, pYamlNode& node);
+  void EndSlot(Slot* slot) noexcept;
   void Grow();
   // Sorts the pointers by the collation; the order does not change what a reader
   // of the map sees, so a listing may do it.
@@ -246,7 +260,7 @@ class alignas(8) YamlNodeMap {
 
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ : 28 = 0;
-  std::uint32_t slotted_ : 1 = 0;      // a pointer array follows, else the pairs themselves
+  std::uint32_t slotted_ : 1 = 0;      // a pointer array follows, else the keys' address and the holders
   mutable std::uint32_t loose_ : 1 = 0;  // slots in arrival order, not yet in collation order
   std::uint32_t inArena_ : 1 = 0;      // the map takes the memory of the arena it lies in
 };

@@ -288,30 +288,33 @@ bool Yaml::HasKey(Open& open, std::uint64_t key) {
   return !open.keys->insert(key).second;
 }
 
-const std::uint32_t* Yaml::OrderOf(std::size_t depth, const Gathered* entries, std::size_t count) {
+const Yaml::KeyOrder& Yaml::OrderOf(std::size_t depth, const Gathered* entries, std::size_t count) {
   if (orders_.size() <= depth) orders_.resize(depth + 1);
   KeyOrder& known = orders_[depth];
-  bool same = known.keys.size() == count;
+  bool same = known.sorted && known.keys.size() == count;
   for (std::size_t i = 0; same && i < count; ++i) same = known.keys[i] == entries[i].key;
-  if (same) return known.order.data();
+  if (same) return known;
+  known.sorted = nullptr;
   known.keys.resize(count);
   known.order.resize(count);
-  std::vector<YamlText> texts(count);
+  auto* sorted = static_cast<YamlText*>(arena_->Take(count * sizeof(YamlText), alignof(YamlText)));
   for (std::size_t i = 0; i < count; ++i) {
     known.keys[i] = entries[i].key;
-    texts[i].SetWord(entries[i].key);
+    new (sorted + i) YamlText;
+    sorted[i].SetWord(entries[i].key);
   }
   // An insertion sort: maps are small, and their keys often come in order.
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint32_t at = i;
-    while (at > 0 && CollateCompare(texts[known.order[at - 1]], texts[i]) > 0) {
+    while (at > 0 && CollateCompare(sorted[known.order[at - 1]], sorted[i]) > 0) {
       known.order[at] = known.order[at - 1];
       --at;
     }
     known.order[at] = i;
   }
-  for (YamlText& text : texts) text.SetWord(0);  // the words belong to the entries
-  return known.order.data();
+  for (std::size_t i = 0; i < count; ++i) sorted[i].SetWord(entries[known.order[i]].key);
+  known.sorted = sorted;
+  return known;
 }
 
 void Yaml::CloseTop() {
@@ -320,15 +323,11 @@ void Yaml::CloseTop() {
   if (open.map) {
     const std::size_t count = entries_.size() - open.start;
     const Gathered* entries = entries_.data() + open.start;
-    const std::uint32_t* order = OrderOf(open.depth, entries, count);
-    YamlNodeMap* map = YamlNodeMap::NewPacked(*arena_, static_cast<std::uint32_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-      const Gathered& entry = entries[order[i]];
-      YamlText key;
-      key.SetWord(entry.key);
-      new (map->Packed() + i) YamlNodeMap::value_type(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
-                                                       std::forward_as_tuple(YamlNodePointer::Adopt(entry.node)));
-    }
+    const KeyOrder& keys = OrderOf(open.depth, entries, count);
+    YamlNodeMap* map = YamlNodeMap::NewPacked(*arena_, static_cast<std::uint32_t>(count), keys.sorted);
+    pYamlNode* holders = map->Holders();
+    for (std::size_t i = 0; i < count; ++i)
+      new (holders + i) pYamlNode(YamlNodePointer::Adopt(entries[keys.order[i]].node));
     entries_.resize(open.start);
     open_.pop_back();
     try {

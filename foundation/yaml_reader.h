@@ -87,11 +87,13 @@ class Yaml {
     std::uint64_t key;
     YamlNode* node;
   };
-  // The collation order of the last map closed at a depth, kept with its keys:
-  // the maps of a drawing come with the same keys again and again.
+  // The last map closed at a depth: its keys as they came, their collation order
+  // and the keys in that order, stored in the arena for every map with the same
+  // keys (the maps of a drawing come with the same keys again and again).
   struct KeyOrder {
     std::vector<std::uint64_t> keys;
     std::vector<std::uint32_t> order;
+    const YamlText* sorted = nullptr;
   };
 
   void FeedOne(std::string_view line);
@@ -123,7 +125,7 @@ class Yaml {
   void CloseAll();
   // Lets go of everything gathered (after a failure).
   void DropGathered() noexcept;
-  const std::uint32_t* OrderOf(std::size_t depth, const Gathered* entries, std::size_t count);
+  const KeyOrder& OrderOf(std::size_t depth, const Gathered* entries, std::size_t count);
 
   YamlArena* arena_ = nullptr;  // where the reader makes its nodes, their lists and texts
   pYamlNode root_;
