@@ -223,6 +223,8 @@ void Yaml::EndFeeding() noexcept {
       CloseAll();
     } catch (...) {
       DropGathered();
+      // The nodes above the root may have gone with what was gathered.
+      nodeStack_.resize(1);
     }
   }
   PinStack();
