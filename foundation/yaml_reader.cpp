@@ -232,7 +232,11 @@ void Yaml::EndFeeding() noexcept {
 
 // ---- Gathering maps and lists ----
 
-void Yaml::StoreText(YamlText& text, std::string_view value) {
+[[gnu::always_inline]] inline void Yaml::StoreText(YamlText& text, std::string_view value) {
+  if (value.size() <= YamlText::kInPlace && text.Tag() != YamlText::kOwned) {
+    text.SetWord(YamlText::InPlaceWord(value));
+    return;
+  }
   if (value.size() > YamlText::kInPlace && value.size() < YamlText::kBorrowed && text.Tag() != YamlText::kOwned) {
     // The characters alone; the tag holds the length.
     char* bytes = static_cast<char*>(arena_->Take(value.size(), 1));
@@ -457,7 +461,7 @@ void Yaml::DropGathered() noexcept {
   YamlNode* const opened = entry.get();
   // A repeated key keeps its first child; the new node stays open but in no tree.
   if (Open* open = OpenFor(map, d, true)) {
-    const std::uint64_t key_word = KeyWord(key);
+    const std::uint64_t key_word = key.size() <= YamlText::kInPlace ? YamlText::InPlaceWord(key) : KeyWord(key);
     if (HasKey(*open, key_word)) {
       held_.push_back(std::move(entry));
     } else {
@@ -507,7 +511,10 @@ void Yaml::DropGathered() noexcept {
   if (constructCount_ == 0) baseDepth_ = ResolveDepth(indentation, YamlNode::Scalar);
   const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
   // Every node of the stack was made in this document's arena: its text may live there.
-  if (entry < nodeStack_.size()) StoreText(nodeStack_[entry]->OwnText(), value);
+  if (entry < nodeStack_.size()) {
+    YamlNode* const node = nodeStack_[entry];
+    StoreText(node->Tag() < YamlNode::kListBody ? node->text_ : node->OwnText(), value);
+  }
 }
 
 [[gnu::always_inline]] inline void Yaml::ParseLine(LineText text, std::size_t blanks) {

@@ -118,9 +118,11 @@ class YamlText {
   void SetWord(std::uint64_t word) noexcept { std::memcpy(bytes_, &word, sizeof word); }
   // The word of a text of at most kInPlace characters.
   static std::uint64_t InPlaceWord(std::string_view text) noexcept {
-    std::uint64_t word = 0;
-    if (!text.empty()) std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
-    return word | text.size();
+    // A few bytes: shifted in one by one rather than copied by a library call.
+    std::uint64_t word = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
+    return word;
   }
   const void* Far() const noexcept { return reinterpret_cast<const void*>(Word() >> 8); }
   FarBlock* FarBlockOf() const noexcept { return static_cast<FarBlock*>(const_cast<void*>(Far())); }
