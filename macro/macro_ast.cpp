@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "macro/macro_scanner.h"
 #include "macro/symbol.h"
 
 namespace {
+
+constexpr std::uint8_t kStoredText = 1;
+constexpr std::uint8_t kStoredNumber = 2;
 
 thread_local MacroAstNode* chainHead = nullptr;
 thread_local MacroAstNode* chainTail = nullptr;
@@ -25,6 +27,17 @@ constexpr const char* kAstKindNames[] = {
     "For",       "Statement List", "Global Function", "Global Variable", "Local Variable",
 };
 
+// Every node is one block from here, of the node and `extra` bytes after it, and
+// goes back through FreeAst.
+MacroAstNode* AllocateNode(int kind, std::size_t extra) {
+  void* memory = ::operator new(sizeof(MacroAstNode) + extra, std::nothrow);
+  if (memory == nullptr) return nullptr;
+  auto* node = ::new (memory) MacroAstNode;
+  node->kind = static_cast<std::int8_t>(kind);
+  node->line = ScanLine;
+  return node;
+}
+
 void FreeChildren(MacroAstNode* a, MacroAstNode* b, MacroAstNode* c, MacroAstNode* d) {
   FreeAst(a);
   FreeAst(b);
@@ -32,25 +45,8 @@ void FreeChildren(MacroAstNode* a, MacroAstNode* b, MacroAstNode* c, MacroAstNod
   FreeAst(d);
 }
 
-}  // namespace
-
-const char* AstKindName(int kind) {
-  constexpr int count = static_cast<int>(sizeof kAstKindNames / sizeof kAstKindNames[0]);
-  if (kind < 0 || kind >= count) return "Unknown";
-  return kAstKindNames[kind];
-}
-
-MacroAstNode* NewAstNode(int kind) {
-  auto* node = new (std::nothrow) MacroAstNode;
-  if (node == nullptr) return nullptr;
-  node->kind = kind;
-  node->line = ScanLine;
-  return node;
-}
-
-MacroAstNode* MakeAstNode4(int kind, MacroAstNode* first, MacroAstNode* second, MacroAstNode* third,
-                           MacroAstNode* fourth) {
-  MacroAstNode* node = NewAstNode(kind);
+MacroAstNode* FillNode(MacroAstNode* node, MacroAstNode* first, MacroAstNode* second, MacroAstNode* third,
+                       MacroAstNode* fourth) {
   if (node == nullptr) {
     FreeChildren(first, second, third, fourth);
     return nullptr;
@@ -62,32 +58,53 @@ MacroAstNode* MakeAstNode4(int kind, MacroAstNode* first, MacroAstNode* second, 
   return node;
 }
 
+}  // namespace
+
+const char* AstKindName(int kind) {
+  constexpr int count = static_cast<int>(sizeof kAstKindNames / sizeof kAstKindNames[0]);
+  if (kind < 0 || kind >= count) return "Unknown";
+  return kAstKindNames[kind];
+}
+
+MacroAstNode* NewAstNode(int kind) { return AllocateNode(kind, 0); }
+
+MacroAstNode* MakeAstNode4(int kind, MacroAstNode* first, MacroAstNode* second, MacroAstNode* third,
+                           MacroAstNode* fourth) {
+  return FillNode(NewAstNode(kind), first, second, third, fourth);
+}
+
 MacroAstNode* MakeAstNode(int kind, MacroAstNode* first, MacroAstNode* second) {
   return MakeAstNode4(kind, first, second, nullptr, nullptr);
 }
 
 MacroAstNode* MakeTextNode(const char* text, int kind, MacroAstNode* first, MacroAstNode* second) {
   const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-  char* copy = new (std::nothrow) char[length + 1];
-  if (copy == nullptr) {
-    FreeChildren(first, second, nullptr, nullptr);
-    return nullptr;
-  }
+  MacroAstNode* node = FillNode(AllocateNode(kind, length + 1), first, second, nullptr, nullptr);
+  if (node == nullptr) return nullptr;
+  char* copy = reinterpret_cast<char*>(node + 1);
   if (length > 0) std::memcpy(copy, text, length);
   copy[length] = '\0';
-  MacroAstNode* node = MakeAstNode(kind, first, second);
-  if (node == nullptr) {
-    delete[] copy;
-    return nullptr;
-  }
-  node->text = copy;
+  node->stored = kStoredText;
   return node;
 }
 
 MacroAstNode* MakeConstantNode(double number, int kind, MacroAstNode* first, MacroAstNode* second) {
-  MacroAstNode* node = MakeAstNode(kind, first, second);
-  if (node != nullptr) node->number = number;
+  MacroAstNode* node = FillNode(AllocateNode(kind, sizeof number), first, second, nullptr, nullptr);
+  if (node == nullptr) return nullptr;
+  std::memcpy(reinterpret_cast<unsigned char*>(node + 1), &number, sizeof number);
+  node->stored = kStoredNumber;
   return node;
+}
+
+const char* AstText(const MacroAstNode* node) {
+  return node != nullptr && node->stored == kStoredText ? reinterpret_cast<const char*>(node + 1) : nullptr;
+}
+
+double AstNumber(const MacroAstNode* node) {
+  double number = 0;
+  if (node != nullptr && node->stored == kStoredNumber)
+    std::memcpy(&number, reinterpret_cast<const unsigned char*>(node + 1), sizeof number);
+  return number;
 }
 
 MacroAstNode* MakeFunctionNode(MacroAstNode* head, MacroAstNode* parameters, MacroAstNode* body) {
@@ -118,19 +135,28 @@ void SetAstDefinitions(MacroAstNode* node) {
   while (chainTail != nullptr && chainTail->fourth != nullptr) chainTail = chainTail->fourth;
 }
 
+// The tree is taken apart by rotation: while the node at hand has a child other
+// than its fourth, that child takes its place and the node hangs on as the
+// child's fourth, handing the child's old fourth over as its own first. A node
+// without such children is released and its fourth is next. Each node rises
+// to the place in hand at most once, so the walk is linear.
 void FreeAst(MacroAstNode* node) {
-  if (node == nullptr) return;
-  std::vector<MacroAstNode*> work{node};
-  while (!work.empty()) {
-    MacroAstNode* top = work.back();
-    work.pop_back();
-    if (top == nullptr) continue;
-    work.push_back(top->fourth);
-    work.push_back(top->third);
-    work.push_back(top->second);
-    work.push_back(top->first);
-    delete[] top->text;
-    delete top;
+  while (node != nullptr) {
+    MacroAstNode** slot = node->first != nullptr    ? &node->first
+                          : node->second != nullptr ? &node->second
+                          : node->third != nullptr  ? &node->third
+                                                    : nullptr;
+    if (slot == nullptr) {
+      MacroAstNode* next = node->fourth;
+      ::operator delete(node);
+      node = next;
+      continue;
+    }
+    MacroAstNode* child = *slot;
+    *slot = nullptr;
+    node->first = child->fourth;
+    child->fourth = node;
+    node = child;
   }
 }
 

@@ -5,6 +5,8 @@
 // The chain of top-level definitions, like the scan position, belongs to the
 // thread that parses, so parses on two threads never share it.
 
+#include <cstdint>
+
 // Kinds of parser nodes. Kinds 3, 13, 15, 35, 55, 56 and 58 are never made.
 enum AstKind : int {
   astConstant = 0,
@@ -70,17 +72,24 @@ enum AstKind : int {
   astParenthesis = 60,
 };
 
+// A file of many statements makes millions of these, so they are kept small: a
+// name's or literal's text and a constant's number are stored right after the
+// node, in the same block (read them with AstText and AstNumber).
 struct MacroAstNode {
-  int kind = 0;
   MacroAstNode* first = nullptr;
   MacroAstNode* second = nullptr;
   MacroAstNode* third = nullptr;
   MacroAstNode* fourth = nullptr;  // for definitions: the next definition of the chain
-  char* text = nullptr;            // owned copy, only for "String" and "Identifier" nodes
-  double number = 0;
   int line = 0;
-  int column = 0;
+  std::int16_t column = 0;
+  std::int8_t kind = 0;
+  std::uint8_t stored = 0;  // what follows the node: 0 nothing, 1 a text, 2 a number
 };
+
+// The text of a node made by MakeTextNode; null for any other node.
+const char* AstText(const MacroAstNode* node);
+// The number of a node made by MakeConstantNode; 0 for any other node.
+double AstNumber(const MacroAstNode* node);
 
 // The name of a kind; "Unknown" for kinds without a name (59, 60 and any other).
 const char* AstKindName(int kind);
@@ -108,7 +117,8 @@ MacroAstNode* AstDefinitions();
 void SetAstDefinitions(MacroAstNode* node);
 
 // Releases a parser tree and, through the fourth links, the rest of a chain,
-// every node and text exactly once, without recursion.
+// every node and text exactly once, without recursion and without memory of
+// its own.
 void FreeAst(MacroAstNode* node);
 
 // Sets the syntax-error flag and stores the message.

@@ -1,6 +1,8 @@
 #include "macro/symbol.h"
 
 #include <array>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -21,8 +23,6 @@ constexpr std::array<const char*, 83> kKindNames = {
     "Var",       "Var Decl",    "Var List",   nullptr,       "Variant",
 };
 
-const AnsiString kNoText;
-
 thread_local bool syntaxError = false;
 thread_local AnsiString syntaxErrorMessage;
 
@@ -34,51 +34,173 @@ const char* SymbolKindName(int kind) {
   return kKindNames[kind];
 }
 
+// Two links and the line, kind and flags in one word.
+static_assert(sizeof(Symbol) <= 24);
+
 Symbol::Symbol(bool terminal) : Terminal(terminal) {}
 
+// The subtree's nodes wait on one chain through their next links: a node taken
+// from it has its children spliced in before it is deleted, so the node is
+// childless by then and its destructor does not descend. Children made in
+// their parent's block, always its first ones, go with it; their own children
+// (never made so) are spliced in in their place.
 Symbol::~Symbol() {
-  std::vector<Symbol*> work;
-  if (!TakeChildren(work)) return;
-  while (!work.empty()) {
-    Symbol* node = work.back();
-    work.pop_back();
-    node->TakeChildren(work);
-    delete node;  // childless by now: its destructor does not descend
+  Symbol* pending = nullptr;
+  auto splice = [&pending](Symbol* first) {
+    Symbol* last = first;
+    while ((last->flags_ & kLast) == 0) last = last->next_;
+    last->next_ = pending;
+    last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
+    pending = first;
+  };
+  auto release = [&splice](Symbol* node) {
+    Symbol* child = node->first_;
+    node->first_ = nullptr;
+    while (child != nullptr && (child->flags_ & kEmbedded) != 0) {
+      if (child->first_ != nullptr) splice(child->first_);
+      child->first_ = nullptr;
+      child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+    }
+    if (child != nullptr) splice(child);
+  };
+  release(this);
+  while (pending != nullptr) {
+    Symbol* node = pending;
+    pending = node->next_;
+    release(node);
+    delete node;
   }
 }
 
-Symbol* Symbol::AddChild(int kind, const AnsiString& text, unsigned line, unsigned column) {
-  std::unique_ptr<Symbol> child = MakeSymbol(kind, text, line, column);
-  child->parent_ = this;
-  children_.push_back(child.get());
-  return child.release();
+void* Symbol::operator new(std::size_t size) { return ::operator new(size); }
+
+void Symbol::operator delete(void* memory) { ::operator delete(memory); }
+
+namespace {
+
+bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != SymbolKindName(part.kind); }
+
+}  // namespace
+
+std::size_t Symbol::PartSize(const SymbolPart& part) {
+  const bool ownText = OwnText(part);
+  if (!ownText && part.column == 0) return sizeof(Symbol);
+  const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
+  return sizeof(Symbol) + (extra + 7) / 8 * 8;
+}
+
+Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
+  const bool terminal = !part.text.empty();
+  const bool ownText = OwnText(part);
+  const bool extra = ownText || part.column != 0;
+  auto* node = ::new (memory) Symbol(terminal);
+  node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0));
+  node->Kind = static_cast<std::uint8_t>(part.kind);
+  node->Line = part.line;
+  if (extra) {
+    const auto length = ownText ? static_cast<std::uint32_t>(part.text.size()) : 0;
+    auto* stored = ::new (node + 1) Extra{part.column, length};
+    if (ownText) std::memcpy(reinterpret_cast<char*>(stored + 1), part.text.data(), part.text.size());
+  }
+  return node;
+}
+
+Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
+  const SymbolPart part{kind, text, line, column};
+  return Place(::operator new(PartSize(part)), part);
+}
+
+void Symbol::Append(Symbol* child) {
+  child->next_ = this;
+  if (childCount_ < 255) ++childCount_;
+  if (first_ == nullptr) {
+    first_ = child;
+    return;
+  }
+  Symbol* last = first_;
+  while ((last->flags_ & kLast) == 0) last = last->next_;
+  last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
+  last->next_ = child;
+}
+
+Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
+  Symbol* child = Make(kind, text, line, column);
+  Append(child);
+  return child;
+}
+
+Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves) {
+  std::size_t size = PartSize(construct);
+  for (const SymbolPart& leaf : leaves) size += PartSize(leaf);
+  auto* memory = static_cast<unsigned char*>(::operator new(size));
+  Symbol* node = Place(memory, construct);
+  memory += PartSize(construct);
+  Append(node);
+  for (const SymbolPart& leaf : leaves) {
+    Symbol* child = Place(memory, leaf);
+    memory += PartSize(leaf);
+    child->flags_ = static_cast<std::uint8_t>(child->flags_ | kEmbedded);
+    node->Append(child);
+  }
+  return node;
 }
 
 bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
-  if (children_.empty()) return false;
-  workList.insert(workList.end(), children_.begin(), children_.end());
-  children_.clear();
-  children_.shrink_to_fit();
-  return true;
+  Symbol* child = first_;
+  first_ = nullptr;
+  childCount_ = 0;
+  bool taken = false;
+  while (child != nullptr) {
+    Symbol* next = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+    child->flags_ = static_cast<std::uint8_t>(child->flags_ | kLast);
+    if ((child->flags_ & kEmbedded) != 0) {
+      Append(child);
+    } else {
+      child->next_ = nullptr;
+      workList.push_back(child);
+      taken = true;
+    }
+    child = next;
+  }
+  return taken;
 }
 
-const AnsiString& Symbol::GetText() const { return Terminal ? Text : kNoText; }
+AnsiString Symbol::GetText() const {
+  if (!Terminal) return AnsiString();
+  const Extra* extra = GetExtra();
+  if (extra != nullptr && extra->textLength > 0)
+    return AnsiString(reinterpret_cast<const char*>(extra + 1), extra->textLength);
+  return KindName();
+}
 
-int Symbol::ChildCount() const { return Terminal ? 0 : static_cast<int>(children_.size()); }
+unsigned Symbol::Column() const {
+  const Extra* extra = GetExtra();
+  return extra != nullptr ? extra->column : 0;
+}
+
+int Symbol::ChildCount() const {
+  if (Terminal || first_ == nullptr) return 0;
+  if (childCount_ < 255) return childCount_;
+  int count = 1;
+  for (const Symbol* child = first_; (child->flags_ & kLast) == 0; child = child->next_) ++count;
+  return count;
+}
 
 Symbol* Symbol::GetChild(std::uint32_t index) const {
-  if (Terminal || index >= children_.size()) return nullptr;
-  return children_[index];
+  if (Terminal || index >= static_cast<std::uint32_t>(ChildCount())) return nullptr;
+  Symbol* child = first_;
+  for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+  return child;
 }
 
-std::unique_ptr<Symbol> MakeSymbol(int kind, const AnsiString& text, unsigned line, unsigned column) {
-  auto node = std::make_unique<Symbol>(!text.empty());
-  node->KindName = SymbolKindName(kind);
-  node->Kind = kind;
-  node->Line = line;
-  node->Column = column;
-  if (node->Terminal) node->Text = text;
-  return node;
+Symbol* Symbol::GetParent() const {
+  const Symbol* node = this;
+  while ((node->flags_ & kLast) == 0) node = node->next_;
+  return node->next_;
+}
+
+std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column) {
+  return std::unique_ptr<Symbol>(Symbol::Make(kind, text, line, column));
 }
 
 void SetSyntaxError(bool flag) { syntaxError = flag; }

@@ -3,7 +3,10 @@
 // construct, children in source order. Trees of long macros are very deep (lists
 // nest to the right), so nothing here recurses over a tree.
 #include <cstdint>
+#include <initializer_list>
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/ansi_string.h"
@@ -100,44 +103,92 @@ enum SymbolKind : int {
 // The name of a kind; "Unknown" for 81 and for every number outside 0-82.
 const char* SymbolKindName(int kind);
 
+// The kind, text and position of a node to make, as MakeSymbol takes them.
+struct SymbolPart {
+  int kind = 0;
+  std::string_view text;
+  unsigned line = 0;
+  unsigned column = 0;
+};
+
+// One node of the tree. A long macro makes millions of them, so a node is kept
+// to two links and a few bytes: the children hang on a chain of next-sibling
+// links whose last link leads back to the parent, the kind name and the text of
+// a keyword or punctuation token come from the kind, and only a text of its own
+// (a name, a literal) or a column other than 0 is stored, after the node in the
+// node's own allocation.
 class Symbol {
  public:
   // A stand-alone node without parent, kind name, text or children.
   explicit Symbol(bool terminal);
-  // Deletes the whole subtree with a work list, however deep it is.
+  // Deletes the whole subtree along the sibling links, however deep it is.
   ~Symbol();
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
 
+  // A node and what is stored after it are one allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory);
+
   // Makes a node as MakeSymbol does, appends it as the last child and returns it.
-  Symbol* AddChild(int kind, const AnsiString& text, unsigned line, unsigned column);
+  Symbol* AddChild(int kind, std::string_view text, unsigned line, unsigned column);
+  // Appends a node made from `construct` and returns it, with `leaves` made as
+  // its first children, all in one allocation; more children may follow. The
+  // leaves live and die with the node.
+  Symbol* AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves);
   // Moves the children, in order, to the end of `workList` and returns true;
-  // false (list untouched) when there are none.
+  // false (list untouched) when there are none. Leaves made with this node
+  // (AddChildWithLeaves) are not moved: they stay its children.
   bool TakeChildren(std::vector<Symbol*>& workList);
 
   // The token text of a terminal; "" for a construct.
-  const AnsiString& GetText() const;
+  AnsiString GetText() const;
+  // The name of the node's kind (SymbolKindName); "" for a stand-alone node.
+  const char* KindName() const { return (flags_ & kNamed) != 0 ? SymbolKindName(Kind) : ""; }
+  unsigned Column() const;
   // Number of children; 0 for a terminal.
   int ChildCount() const;
   // Child at `index` from 0; null for a terminal or an index past the last child.
   Symbol* GetChild(std::uint32_t index) const;
-  Symbol* GetParent() const { return parent_; }
+  // Walks the siblings after this node to the last, whose link leads to the parent.
+  Symbol* GetParent() const;
 
-  bool Terminal;
-  const char* KindName = "";
-  int Kind = 0;
   unsigned Line = 0;
-  unsigned Column = 0;
-  AnsiString Text;
+  // 0-82, see SymbolKind.
+  std::uint8_t Kind = 0;
+  bool Terminal;
 
  private:
-  Symbol* parent_ = nullptr;
-  std::vector<Symbol*> children_;  // owned
+  friend std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
+  static Symbol* Make(int kind, std::string_view text, unsigned line, unsigned column);
+  // The bytes a node takes with what is stored after it; a multiple of 8.
+  static std::size_t PartSize(const SymbolPart& part);
+  // Makes the node at `memory`, which holds PartSize(part) bytes.
+  static Symbol* Place(void* memory, const SymbolPart& part);
+  void Append(Symbol* child);
+  // What follows a node with kExtra set: its column, then its own text, if any.
+  struct Extra {
+    std::uint32_t column;
+    std::uint32_t textLength;  // 0: the text, if a terminal, is the kind's name
+  };
+  const Extra* GetExtra() const { return (flags_ & kExtra) != 0 ? reinterpret_cast<const Extra*>(this + 1) : nullptr; }
+
+  static constexpr std::uint8_t kNamed = 1;  // made by MakeSymbol: has a kind name
+  static constexpr std::uint8_t kLast = 2;   // next_ leads to the parent (null for a root)
+  static constexpr std::uint8_t kExtra = 4;  // an Extra follows the node
+  static constexpr std::uint8_t kEmbedded = 8;  // lives in its parent's allocation
+
+  std::uint8_t flags_ = kLast;
+  // The number of children while below 255, so that asking for it reads no
+  // child; from 255 on they are counted along the chain.
+  std::uint8_t childCount_ = 0;
+  Symbol* first_ = nullptr;  // the first child; owned with its siblings
+  Symbol* next_ = nullptr;
 };
 
 // A new parentless node: a terminal holding `text` when the text is not empty,
 // else a construct; its kind name is SymbolKindName(kind).
-std::unique_ptr<Symbol> MakeSymbol(int kind, const AnsiString& text, unsigned line, unsigned column);
+std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
 
 // The front end's syntax-error state. It belongs to the thread that parses: the
 // macro thread parses and then reads it, and parses on other threads (tests, a

@@ -1,5 +1,9 @@
 #include "macro/tokenizer.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 #include "foundation/number_text.h"
 #include "macro/macro_ast.h"
 #include "macro/symbol.h"
@@ -15,19 +19,78 @@ unsigned LineOf(const MacroAstNode* node) { return static_cast<unsigned>(node->l
 unsigned ColumnOf(const MacroAstNode* node) { return static_cast<unsigned>(node->column); }
 
 // Adds a Symbol made from `node`'s position.
-Symbol* Add(Symbol* parent, int kind, const AnsiString& text, const MacroAstNode* node) {
+Symbol* Add(Symbol* parent, int kind, std::string_view text, const MacroAstNode* node) {
   return parent->AddChild(kind, text, LineOf(node), ColumnOf(node));
 }
 
 // Adds a Symbol on the line of `lineNode` (a name's own node), with `node`'s column.
-Symbol* AddOnLine(Symbol* parent, int kind, const AnsiString& text, const MacroAstNode* lineNode,
+Symbol* AddOnLine(Symbol* parent, int kind, std::string_view text, const MacroAstNode* lineNode,
                   const MacroAstNode* node) {
   const MacroAstNode* at = lineNode != nullptr ? lineNode : node;
   return parent->AddChild(kind, text, LineOf(at), ColumnOf(node));
 }
 
-AnsiString NodeText(const MacroAstNode* node) {
-  return node != nullptr && node->text != nullptr ? AnsiString(node->text) : AnsiString();
+// The part of a node made from `node`'s position.
+SymbolPart Part(int kind, std::string_view text, const MacroAstNode* node) {
+  return {kind, text, LineOf(node), ColumnOf(node)};
+}
+
+// Adds a construct with its first terminals, made in one go from `node`'s
+// position (the tree keeps them in one allocation).
+Symbol* AddWith(Symbol* parent, int kind, const MacroAstNode* node, std::initializer_list<SymbolPart> leaves) {
+  return parent->AddChildWithLeaves(Part(kind, "", node), leaves);
+}
+
+std::string_view NodeText(const MacroAstNode* node) {
+  const char* text = AstText(node);
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// The text of a constant, as GeneralNumberText(value, 15) gives it. A number that
+// its shortest exact form writes in at most 15 digits rounds to just those
+// digits at 15 (the next 15-digit neighbours lie farther off than the double's
+// own error), so that form is laid out directly; the few others, and those that
+// come out in exponent form, go the general way.
+AnsiString ConstantText(double value) {
+  constexpr int kPrecision = 15;
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(value) || magnitude < 0.00001) return GeneralNumberText(value, kPrecision);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = text.find('e');
+  if (result.ec != std::errc() || e == std::string_view::npos) return GeneralNumberText(value, kPrecision);
+  char digits[32];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] == '.') continue;
+    if (count == kPrecision) return GeneralNumberText(value, kPrecision);
+    digits[count++] = text[i];
+  }
+  int exponent = 0;
+  const char* exponentBegin = text.data() + e + 1;
+  if (*exponentBegin == '+') ++exponentBegin;
+  std::from_chars(exponentBegin, text.data() + text.size(), exponent);
+  if (exponent >= kPrecision) return GeneralNumberText(value, kPrecision);
+
+  AnsiString out;
+  if (value < 0) out += '-';
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, count);
+    return out;
+  }
+  const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+  if (count <= integerDigits) {
+    out.append(digits, count);
+    out.append(integerDigits - count, '0');
+  } else {
+    out.append(digits, integerDigits);
+    out += '.';
+    out.append(digits + integerDigits, count - integerDigits);
+  }
+  return out;
 }
 
 bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
@@ -83,24 +146,33 @@ bool TypeKeywordOf(int kind, int& keyword, const char*& text) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(const MacroAstNode* first, Symbol* root) {
+Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root) {
   Push(first, root);
   while (!stack_.empty()) {
     if (Step(stack_.size() - 1)) stack_.pop_back();
   }
 }
 
-void Tokenizer::Push(const MacroAstNode* node, Symbol* parent) {
+void Tokenizer::Push(MacroAstNode* node, Symbol* parent) {
   if (node == nullptr) return;
   PushMode(TokenMode::ByKind, node, parent);
 }
 
-void Tokenizer::PushMode(TokenMode mode, const MacroAstNode* node, Symbol* parent) {
+void Tokenizer::PushMode(TokenMode mode, MacroAstNode* node, Symbol* parent) {
   Token token;
   token.Node = node;
   token.Parent = parent;
   token.Mode = mode;
   stack_.push_back(token);
+}
+
+bool Tokenizer::Continue(std::size_t index, MacroAstNode* node, Symbol* parent) {
+  if (node == nullptr) return kDone;
+  Token& token = stack_[index];
+  token = Token();
+  token.Node = node;
+  token.Parent = parent;
+  return kMore;
 }
 
 // Every step below reads its record afresh and pushes, if at all, as its last
@@ -113,11 +185,10 @@ bool Tokenizer::Step(std::size_t index) {
     case TokenMode::ByKind:
       return StepByKind(index, step);
     case TokenMode::FunctionBody: {
-      const MacroAstNode* node = token.Node;
+      MacroAstNode* node = token.Node;
       if (step == 0) {
-        Symbol* block = Add(token.Parent, symBlock, "", node);
+        Symbol* block = AddWith(token.Parent, symBlock, node, {Part(symLeftBrace, "{", node)});
         token.Block = block;
-        Add(block, symLeftBrace, "{", node);
         if (IsNull(node)) {
           Add(block, symStmList, "", node);
           return kMore;
@@ -141,7 +212,7 @@ bool Tokenizer::Step(std::size_t index) {
       return StepDeclarator(index, step);
     case TokenMode::Branch:
       if (token.Node->kind == astExpressionStatement) {
-        const MacroAstNode* node = token.Node;
+        MacroAstNode* node = token.Node;
         if (step == 0) {
           Symbol* statement = Add(token.Parent, symNormalStm, "", node);
           token.Construct = statement;
@@ -173,7 +244,7 @@ bool Tokenizer::Step(std::size_t index) {
 
 bool Tokenizer::StepByKind(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   Symbol* parent = token.Parent;
 
   BinaryForm binary{};
@@ -195,8 +266,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
   const char* keywordText = nullptr;
   if (TypeKeywordOf(node->kind, keyword, keywordText)) {
     if (step == 0) {
-      Symbol* type = Add(parent, symType, "", node);
-      Add(type, keyword, keywordText, node);
+      AddWith(parent, symType, node, {Part(keyword, keywordText, node)});
       return kMore;
     }
     return kDone;
@@ -205,28 +275,27 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
   switch (node->kind) {
     case astConstant:
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symDecLiteral, GeneralNumberText(node->number, 15), node);
+        AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node)), node)});
         return kMore;
       }
       return kDone;
 
     case astString:
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symStringLiteral, NodeText(node), node);
+        AddWith(parent, symValue, node, {Part(symStringLiteral, NodeText(node), node)});
         return kMore;
       }
       return kDone;
 
     case astFunctionCall: {
       // The name and the parentheses stand on the line of the called name.
-      const MacroAstNode* name = node->first;
+      MacroAstNode* name = node->first;
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
+        const MacroAstNode* at = name != nullptr ? name : node;
+        Symbol* value = AddWith(parent, symValue, node,
+                                {SymbolPart{symId, NodeText(name), LineOf(at), ColumnOf(node)},
+                                 SymbolPart{symLeftParen, "(", LineOf(at), ColumnOf(node)}});
         token.Construct = value;
-        AddOnLine(value, symId, NodeText(name), name, node);
-        AddOnLine(value, symLeftParen, "(", name, node);
         Push(node->second, value);
         return kMore;
       }
@@ -259,13 +328,10 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
     case astUnaryMinus:
     case astUnaryPlus:
       if (step == 0) {
-        Symbol* unary = Add(parent, symOpUnary, "", node);
-        if (node->kind == astNot)
-          Add(unary, symNot, "!", node);
-        else if (node->kind == astUnaryMinus)
-          Add(unary, symMinus, "-", node);
-        else
-          Add(unary, symPlus, "+", node);
+        const SymbolPart op = node->kind == astNot          ? Part(symNot, "!", node)
+                              : node->kind == astUnaryMinus ? Part(symMinus, "-", node)
+                                                            : Part(symPlus, "+", node);
+        Symbol* unary = AddWith(parent, symOpUnary, node, {op});
         Push(node->first, unary);
         return kMore;
       }
@@ -326,8 +392,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       if (step == 1) {
         Symbol* list = token.Decls;
         Add(list, symComma, ",", node);
-        Push(node->second, list);
-        return kMore;
+        return Continue(index, node->second, list);
       }
       return kDone;
 
@@ -358,10 +423,12 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         return kMore;
       }
       if (step == 1) {
-        if (node->second != nullptr) {
-          Push(node->second, token.StmList);
-          return kMore;
-        }
+        // The statement is converted and nothing reads its parser nodes again:
+        // they go now, so that the conversion reuses their memory and the two
+        // trees are never whole at the same time.
+        FreeAst(node->first);
+        node->first = nullptr;
+        if (node->second != nullptr) return Continue(index, node->second, token.StmList);
         Add(token.StmList, symStmList, "", node);
         return kMore;
       }
@@ -371,8 +438,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       // A variable used in an expression: its name stands on the line of the
       // variable's node, not of the name's own.
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
-        Add(value, symId, NodeText(node->first), node);
+        AddWith(parent, symValue, node, {Part(symId, NodeText(node->first), node)});
         return kMore;
       }
       return kDone;
@@ -385,8 +451,8 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       }
       if (step == 1) {
         Symbol* list = Add(parent, symVarList, "", node);
-        if (node->third != nullptr && !IsNull(node->third)) Push(node->third, list);
-        return kMore;
+        if (node->third != nullptr && !IsNull(node->third)) return Continue(index, node->third, list);
+        return kDone;
       }
       return kDone;
 
@@ -483,9 +549,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         return kMore;
       }
       if (step == 1) {
-        token.Decls = Add(parent, symDecls, "", node);
-        Push(node->fourth, token.Decls);
-        return kMore;
+        return Continue(index, node->fourth, Add(parent, symDecls, "", node));
       }
       return kDone;
 
@@ -502,9 +566,8 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
 
     case astParenthesis:
       if (step == 0) {
-        Symbol* value = Add(parent, symValue, "", node);
+        Symbol* value = AddWith(parent, symValue, node, {Part(symLeftParen, "(", node)});
         token.Construct = value;
-        Add(value, symLeftParen, "(", node);
         Push(node->first, value);
         return kMore;
       }
@@ -524,8 +587,8 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
 // "Decls" [ the rest of the program ].
 bool Tokenizer::StepFunction(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
-  const MacroAstNode* head = node->first;
+  MacroAstNode* node = token.Node;
+  MacroAstNode* head = node->first;
   switch (step) {
     case 0: {
       token.FuncDecl = Add(token.Parent, symFuncDecl, "", node);
@@ -555,17 +618,16 @@ bool Tokenizer::StepFunction(std::size_t index, int step) {
       return kMore;
     }
     case 4:
-      Push(node->fourth, token.Decls);
-      return kMore;
+      return Continue(index, node->fourth, token.Decls);
     default:
       return kDone;
   }
 }
 
 // One statement of a list (or a body written without braces), by what it is.
-bool Tokenizer::StepListedStatement(std::size_t index, int step, const MacroAstNode* statement) {
+bool Tokenizer::StepListedStatement(std::size_t index, int step, MacroAstNode* statement) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   if (statement == nullptr) return kDone;
   switch (statement->kind) {
     case astVar:
@@ -591,8 +653,7 @@ bool Tokenizer::StepListedStatement(std::size_t index, int step, const MacroAstN
       // A compound statement nested in the list.
       if (step == 0) {
         Symbol* normal = Add(token.Parent, symNormalStm, "", node);
-        token.Block = Add(normal, symBlock, "", node);
-        Add(token.Block, symLeftBrace, "{", node);
+        token.Block = AddWith(normal, symBlock, node, {Part(symLeftBrace, "{", node)});
         Push(statement, token.Block);
         return kMore;
       }
@@ -613,15 +674,14 @@ bool Tokenizer::StepListedStatement(std::size_t index, int step, const MacroAstN
 // "Type" [ keyword ], the first variable, "Var List" [ the others ].
 bool Tokenizer::StepDeclaration(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   switch (step) {
     case 0: {
       // The type stands on the line of the declaration.
       int keyword = 0;
       const char* keywordText = nullptr;
       if (node->first != nullptr && TypeKeywordOf(node->first->kind, keyword, keywordText)) {
-        Symbol* type = Add(token.Parent, symType, "", node);
-        Add(type, keyword, keywordText, node);
+        AddWith(token.Parent, symType, node, {Part(keyword, keywordText, node)});
       } else {
         Push(node->first, token.Parent);
       }
@@ -632,8 +692,8 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
       return kMore;
     case 2: {
       Symbol* list = Add(token.Parent, symVarList, "", node);
-      if (node->third != nullptr && !IsNull(node->third)) Push(node->third, list);
-      return kMore;
+      if (node->third != nullptr && !IsNull(node->third)) return Continue(index, node->third, list);
+      return kDone;
     }
     default:
       return kDone;
@@ -644,14 +704,16 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
 // before the initial value and filled first, so its place never changes.
 bool Tokenizer::StepDeclarator(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
-  const MacroAstNode* brackets = node->second;
+  MacroAstNode* node = token.Node;
+  MacroAstNode* brackets = node->second;
   const bool sized = brackets != nullptr && brackets->kind == astArray;
   switch (step) {
     case 0: {
-      token.Construct = Add(token.Parent, symVar, "", node);
-      AddOnLine(token.Construct, symId, NodeText(node->first), node->first, node);
-      token.Array = Add(token.Construct, symArray, "", node);
+      const MacroAstNode* at = node->first != nullptr ? node->first : node;
+      token.Construct = AddWith(token.Parent, symVar, node,
+                                {SymbolPart{symId, NodeText(node->first), LineOf(at), ColumnOf(node)},
+                                 Part(symArray, "", node)});
+      token.Array = token.Construct->GetChild(1);
       if (sized) {
         Symbol* array = token.Array;
         Add(array, symLeftBracket, "[", node);
@@ -680,12 +742,11 @@ bool Tokenizer::StepDeclarator(std::size_t index, int step) {
 // written, in a scope of its own.
 bool Tokenizer::StepBody(std::size_t index, int step) {
   Token& token = stack_[index];
-  const MacroAstNode* node = token.Node;
+  MacroAstNode* node = token.Node;
   switch (step) {
     case 0: {
-      Symbol* block = Add(token.Parent, symBlock, "", node);
+      Symbol* block = AddWith(token.Parent, symBlock, node, {Part(symLeftBrace, "{", node)});
       token.Block = block;
-      Add(block, symLeftBrace, "{", node);
       if (node->kind == astStatement) {
         Push(node, block);
       } else if (IsNull(node)) {

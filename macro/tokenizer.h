@@ -5,7 +5,8 @@
 //
 // The conversion never recurses: its pending work is a stack of Token records on
 // the heap, so very long statement lists and files with thousands of definitions
-// convert however deep their trees are.
+// convert however deep their trees are. The rest of a list takes over its list
+// node's record, so the stack grows with the nesting, not with the length.
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ enum class TokenMode : std::int32_t {
 // One pending conversion.
 struct Token {
   std::int32_t Step = 0;  // the next step of this record's conversion
-  const MacroAstNode* Node = nullptr;
+  MacroAstNode* Node = nullptr;
   Symbol* Parent = nullptr;
   // Nonterminals made by an earlier step that a later step adds to.
   Symbol* FuncDecl = nullptr;
@@ -41,31 +42,39 @@ struct Token {
   Symbol* Array = nullptr;  // also "Op Array"
   Symbol* Construct = nullptr;
   Symbol* Expr = nullptr;
-  const MacroAstNode* SavedNode = nullptr;  // the function's name between two steps
+  MacroAstNode* SavedNode = nullptr;  // the function's name between two steps
   TokenMode Mode = TokenMode::ByKind;
 };
 
 class Tokenizer {
  public:
   // Converts `first` and, through the fourth links, the definitions chained to
-  // it, under `root`, before it returns. A null node converts nothing.
-  Tokenizer(const MacroAstNode* first, Symbol* root);
+  // it, under `root`, before it returns. A null node converts nothing. The
+  // parser nodes of each statement of a statement list are released (FreeAst)
+  // as soon as the statement is converted, and its place in the list is left
+  // null; the rest of the tree stays the caller's.
+  Tokenizer(MacroAstNode* first, Symbol* root);
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
   // Pushes a record in mode ByKind; a null node pushes nothing.
-  void Push(const MacroAstNode* node, Symbol* parent);
+  void Push(MacroAstNode* node, Symbol* parent);
   // Pushes a record in the given mode; one with a null node is later dropped
   // without output.
-  void PushMode(TokenMode mode, const MacroAstNode* node, Symbol* parent);
+  void PushMode(TokenMode mode, MacroAstNode* node, Symbol* parent);
   // Performs the next step of the record at `index`; true when it is done (it
   // then has pushed nothing).
   bool Step(std::size_t index);
 
  private:
+  // Ends the record at `index`, the top one, by handing its place to the
+  // conversion of `node` under `parent` in mode ByKind: the rest of a list
+  // converts in the place of the list's node, so that a list of any length needs
+  // one record. Returns whether the record is done (a null node converts nothing).
+  bool Continue(std::size_t index, MacroAstNode* node, Symbol* parent);
   bool StepByKind(std::size_t index, int step);
   bool StepFunction(std::size_t index, int step);
-  bool StepListedStatement(std::size_t index, int step, const MacroAstNode* statement);
+  bool StepListedStatement(std::size_t index, int step, MacroAstNode* statement);
   bool StepDeclaration(std::size_t index, int step);
   bool StepDeclarator(std::size_t index, int step);
   bool StepBody(std::size_t index, int step);

@@ -30,9 +30,9 @@ TEST(MacroAst, KindNames) {
 TEST(Symbol, MakeSymbolMakesTerminalsOnlyWithText) {
   const auto construct = MakeSymbol(symStmList, "", 3, 4);
   EXPECT_FALSE(construct->Terminal);
-  EXPECT_STREQ(construct->KindName, "Stm List");
+  EXPECT_STREQ(construct->KindName(), "Stm List");
   EXPECT_EQ(construct->Line, 3u);
-  EXPECT_EQ(construct->Column, 4u);
+  EXPECT_EQ(construct->Column(), 4u);
   EXPECT_EQ(construct->GetText(), "");
   EXPECT_EQ(construct->GetParent(), nullptr);
 
@@ -42,7 +42,7 @@ TEST(Symbol, MakeSymbolMakesTerminalsOnlyWithText) {
   EXPECT_EQ(terminal->Kind, symId);
 
   const Symbol standAlone(true);
-  EXPECT_STREQ(standAlone.KindName, "");
+  EXPECT_STREQ(standAlone.KindName(), "");
   EXPECT_EQ(standAlone.ChildCount(), 0);
 }
 
@@ -58,6 +58,54 @@ TEST(Symbol, ChildrenKeepTheirOrder) {
   EXPECT_EQ(root->GetChild(3), nullptr);
   EXPECT_EQ(close->GetParent(), root.get());
   EXPECT_EQ(close->Line, 2u);
+}
+
+// The count is kept in a byte up to 254 and counted along the chain beyond.
+TEST(Symbol, ManyChildren) {
+  const auto root = MakeSymbol(symExpr, "", 0, 0);
+  std::vector<Symbol*> added;
+  for (int i = 0; i < 300; ++i) {
+    added.push_back(root->AddChild(symComma, ",", 0, 0));
+    ASSERT_EQ(root->ChildCount(), i + 1);
+  }
+  for (std::uint32_t i : {0u, 253u, 254u, 255u, 299u}) EXPECT_EQ(root->GetChild(i), added[i]) << i;
+  EXPECT_EQ(root->GetChild(300), nullptr);
+  EXPECT_EQ(added[299]->GetParent(), root.get());
+}
+
+// A construct made with its first terminals in one allocation: they read as any
+// children, stay with it when the children are taken, and whatever is added to
+// them or after them is released with the tree.
+TEST(Symbol, LeavesMadeWithTheirConstruct) {
+  auto root = MakeSymbol(symStmList, "", 0, 0);
+  Symbol* value = root->AddChildWithLeaves({symValue, "", 2, 0}, {{symId, "width", 2, 0}, {symLeftParen, "(", 2, 3}});
+  Symbol* close = value->AddChild(symRightParen, ")", 3, 0);
+  value->GetChild(0)->AddChild(symId, "hidden", 1, 0);
+  ASSERT_EQ(value->ChildCount(), 3);
+  EXPECT_EQ(value->GetText(), "");
+  EXPECT_EQ(value->GetChild(0)->GetText(), "width");
+  EXPECT_EQ(value->GetChild(0)->Line, 2u);
+  EXPECT_EQ(value->GetChild(1)->GetText(), "(");
+  EXPECT_EQ(value->GetChild(1)->Column(), 3u);
+  EXPECT_EQ(value->GetChild(2), close);
+  EXPECT_EQ(value->GetChild(1)->GetParent(), value);
+  EXPECT_EQ(value->GetParent(), root.get());
+
+  Symbol* var = root->AddChildWithLeaves({symVar, "", 4, 0}, {{symId, "v", 4, 0}, {symArray, "", 4, 0}});
+  Symbol* array = var->GetChild(1);
+  array->AddChild(symLeftBracket, "[", 4, 0);
+  array->AddChildWithLeaves({symValue, "", 4, 0}, {{symDecLiteral, "3", 4, 0}});
+  EXPECT_EQ(SymbolKindName(array->Kind), std::string("Array"));
+  EXPECT_EQ(array->ChildCount(), 2);
+
+  std::vector<Symbol*> work;
+  EXPECT_TRUE(value->TakeChildren(work));
+  EXPECT_EQ(work, std::vector<Symbol*>{close});
+  EXPECT_EQ(value->ChildCount(), 2);
+  EXPECT_EQ(value->GetChild(1)->GetText(), "(");
+  EXPECT_FALSE(value->TakeChildren(work));
+  delete close;
+  root.reset();
 }
 
 // A terminal reads as childless, whatever was added to it.
@@ -115,7 +163,8 @@ TEST(MacroAst, ChainAndRelease) {
                                           NewAstNode(astNull));
   EXPECT_EQ(AstDefinitions(), first);
   EXPECT_EQ(first->fourth, second);
-  EXPECT_STREQ(second->first->text, "f");
+  EXPECT_STREQ(AstText(second->first), "f");
+  EXPECT_EQ(AstNumber(second->first), 0.0);
   // Replacing the chain keeps appending at its end.
   SetAstDefinitions(first);
   MacroAstNode* third = MakeGlobalVariableNode(nullptr);
@@ -125,7 +174,8 @@ TEST(MacroAst, ChainAndRelease) {
   EXPECT_EQ(AstDefinitions(), nullptr);
 
   MacroAstNode* constant = MakeConstantNode(2.5, astConstant, nullptr, nullptr);
-  EXPECT_EQ(constant->number, 2.5);
+  EXPECT_EQ(AstNumber(constant), 2.5);
+  EXPECT_EQ(AstText(constant), nullptr);
   EXPECT_EQ(constant->column, 0);
   FreeAst(constant);
 }

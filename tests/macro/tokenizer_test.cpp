@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "macro/macro_ast.h"
@@ -189,6 +190,26 @@ TEST(Tokenizer, WritesNumbersWithFifteenDigits) {
   }
 }
 
+// The conversion lays out most constants itself; it must give the general
+// number text at 15 digits whatever the number.
+TEST(Tokenizer, WritesConstantsAsTheGeneralNumberText) {
+  const char* literals[] = {
+      "2",        "100",          "0.1",          "0.3",          "2.675",        "0.00001",
+      "0.0000100000000001", "0.000123", "1e14",   "123456789012345", "999999999999999", "999999999999999.4",
+      "1234567890123456", "100000000000000.5", "3.14159265358979", "3.141592653589793",
+      "1.0000000000000002", "9.9999999999999995", "0.30000000000000004", "12345.678901234567",
+      "1.7976931348623157e308", "1e400",      "0.1e1",        "4.9e-324",     "7.25e-6",      "65536.0625",
+  };
+  for (const char* literal : literals) {
+    const std::unique_ptr<Symbol> root = ParseSource(std::string("main() { ") + literal + "; }", true);
+    ASSERT_FALSE(HasSyntaxError()) << literal;
+    const Symbol* constant = root->GetChild(0)->GetChild(3)->GetChild(1)->GetChild(0)->GetChild(0)->GetChild(0);
+    ASSERT_NE(constant, nullptr) << literal;
+    EXPECT_EQ(constant->Kind, symDecLiteral) << literal;
+    EXPECT_EQ(constant->GetText(), GeneralNumberText(std::strtod(literal, nullptr), 15)) << literal;
+  }
+}
+
 // Symbols take the line of the parser node they come from; the name and the
 // parentheses of a call, of a declared variable and of a function head take the
 // line of the name.
@@ -210,7 +231,7 @@ TEST(Tokenizer, KeepsLines) {
   const Symbol* var = list->GetChild(1)->GetChild(0)->GetChild(1);
   EXPECT_EQ(var->Kind, symVar);
   EXPECT_EQ(var->GetChild(0)->Line, 10u);
-  EXPECT_EQ(var->Column, 0u);
+  EXPECT_EQ(var->Column(), 0u);
   // The type of a declaration stands on the declaration's line (its last token),
   // not on the line of the type word.
   const Symbol* type = list->GetChild(1)->GetChild(0)->GetChild(0);

@@ -45,8 +45,8 @@ inline std::string AstDump(const MacroAstNode* node) {
   if (node == nullptr) return "_";
   std::string name = AstKindName(node->kind);
   if (name == "Unknown") name = "#" + std::to_string(node->kind);
-  if (node->kind == astConstant) return GeneralNumberText(node->number);
-  if (node->text != nullptr) return name + ":" + node->text;
+  if (node->kind == astConstant) return GeneralNumberText(AstNumber(node));
+  if (AstText(node) != nullptr) return name + ":" + AstText(node);
   const MacroAstNode* children[] = {node->first, node->second, node->third, node->fourth};
   int count = 4;
   while (count > 0 && children[count - 1] == nullptr) --count;
@@ -63,9 +63,9 @@ inline std::string AstDump(const MacroAstNode* node) {
 // " text", for a construct " [ children ]".
 inline std::string SymbolDump(const Symbol* node) {
   if (node == nullptr) return "null";
-  std::string out = std::string(node->KindName) + "(" + std::to_string(node->Kind) + ")";
+  std::string out = std::string(node->KindName()) + "(" + std::to_string(node->Kind) + ")";
   if (node->Terminal) {
-    if (node->Text != node->KindName) out += " " + node->Text;
+    if (node->GetText() != node->KindName()) out += " " + node->GetText();
     return out;
   }
   out += " [";
