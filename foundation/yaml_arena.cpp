@@ -25,11 +25,6 @@ std::uintptr_t MapChunk(std::size_t size) {
 #ifdef MADV_HUGEPAGE
   if (size == kAlignment) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
 #endif
-#ifdef MADV_POPULATE_WRITE
-  // Every page of a chunk is used: bringing them into memory in one step costs far
-  // less than a fault on each first touch (kernels before 5.14 fault page by page).
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_POPULATE_WRITE);
-#endif
   return aligned;
 }
 
@@ -86,6 +81,11 @@ void YamlArena::ReserveReferences() {
   constexpr long kAhead = 1024;
   references_.fetch_add(kAhead, std::memory_order_relaxed);
   reserved_ = kAhead;
+}
+
+void YamlArena::Expect(std::size_t bytes) noexcept {
+  // Chunks up to the expected size would only be steps towards it.
+  while (nextChunkSize_ < kChunkAlignment && nextChunkSize_ < bytes) nextChunkSize_ *= 2;
 }
 
 void YamlArena::NewChunk(std::size_t atLeast) {

@@ -3,12 +3,12 @@
 // chunks and handed out in order, given back all at once when the last node made in
 // it (and the document's own reference) is let go. A document holds millions of
 // small nodes, entries and lists; one chunk for many of them costs far less than a
-// heap block for each. Chunks grow from 64 KB to 2 MB and are brought into memory
-// whole when taken (every byte of them is used). A 2 MB chunk is asked for as one
-// huge page where the system has them: a large document then costs one fault and
-// one page table entry per 2 MB instead of 512 of each, which is most of the time
-// of reading it in a new process. The 1 MB chunk of a freed document is kept for
-// the next one, and no more.
+// heap block for each. Chunks grow from 64 KB to 2 MB (a document read from a file
+// starts at the size the file suggests). A 2 MB chunk is asked for as one huge page
+// where the system has them: a large document then costs one fault and one page
+// table entry per 2 MB instead of 512 of each, which is most of the time of reading
+// it in a new process. The 1 MB chunk of a freed document is kept for the next
+// one, and no more.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -20,7 +20,7 @@
 // Only nodes hold references: the lists, map entries and texts of a node live in
 // its node's arena and are gone before their node is, so they take memory without
 // one. Only the thread that fills or changes the document takes memory; any thread
-// may give references back.
+// may give references back (freeing nodes gives no memory back to the arena).
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -31,7 +31,7 @@ class YamlArena : public std::pmr::memory_resource {
  public:
   static constexpr std::size_t kChunkAlignment = std::size_t(2) << 20;
   static constexpr std::size_t kLargeBlock = 64 * 1024;
-  static constexpr std::size_t kGrain = alignof(void*);
+  static constexpr std::size_t kGrain = alignof(void*);  // the alignment of reused arrays
 
   // A new arena holding one reference, the caller's.
   static YamlArena* Create() { return new YamlArena; }
@@ -51,13 +51,11 @@ class YamlArena : public std::pmr::memory_resource {
     --reserved_;
     return block;
   }
-  // Memory that lives as long as the arena, for the node being filled. The next
-  // free byte is kept at a multiple of kGrain, so most requests need no rounding.
+  // Memory that lives as long as the arena, for the node being filled: nodes,
+  // entries and lists lie at their own alignment one after another, characters of
+  // texts at any byte.
   void* Take(std::size_t bytes, std::size_t alignment) {
-    bytes = (bytes + kGrain - 1) & ~(kGrain - 1);
-    char* at = next_;
-    if (alignment > kGrain)
-      at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(at) + alignment - 1) & ~(alignment - 1));
+    char* at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1));
     if (bytes <= kLargeBlock && bytes <= static_cast<std::size_t>(end_ - at)) {
       next_ = at + bytes;
       return at;
@@ -74,6 +72,10 @@ class YamlArena : public std::pmr::memory_resource {
     }
     return Take(bytes, alignment);
   }
+
+  // The document is expected to take about `bytes` (a file being read): the next
+  // chunks are made that large (up to a whole chunk) rather than grown towards it.
+  void Expect(std::size_t bytes) noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
   void ReleaseNodes(long count) noexcept;

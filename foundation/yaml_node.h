@@ -8,8 +8,9 @@
 // nodes of the same document at the same time either. Holders may be copied and
 // let go on any thread, as with std::shared_ptr.
 //
-// A drawing's document holds millions of nodes, so a node is kept to 24 bytes: its
-// count of holders, its text (yaml_text.h) and one word for its containers and kind.
+// A drawing's document holds millions of nodes, so a node is kept to 12 bytes: its
+// count of holders and its text (yaml_text.h), whose word holds the kind and the
+// containers of a node that is not a scalar.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -77,23 +78,77 @@ class YamlNodePointer {
 };
 
 using pYamlNode = YamlNodePointer;
-// Lists and maps of nodes that the reader made take their memory from the
-// document's arena; those of nodes made by hand from the heap.
-using YamlNodeVector = std::pmr::vector<pYamlNode>;
 
-// The children of a map: key and holder pairs, listed in collation order. Each
-// pair has a place of its own, so a holder stays where it is while other keys come
-// and go (YamlNode::Child hands out the holder itself); the order is kept in an
-// array of pointers.
-//
-// A small map keeps its keys in the order they came and finds them by their bytes
-// (keys are one key only when they are the same bytes); it is put in collation
-// order when it is first listed or grows beyond kLooseKeys, and stays so. The maps
-// of a drawing are small and their keys come in the writer's own order, so reading
-// them needs no collation at all.
-class YamlNodeMap {
+// The items of a sequence: a list of holders. A node's own list lives in its
+// node's memory (the document's arena for nodes the reader made, else the heap);
+// a copy is a list of its own on the heap.
+class YamlNodeVector {
  public:
-  using value_type = std::pair<const YamlText, pYamlNode>;
+  using value_type = pYamlNode;
+  using size_type = std::size_t;
+  using const_iterator = const pYamlNode*;
+  using iterator = pYamlNode*;
+  using const_reverse_iterator = std::reverse_iterator<const pYamlNode*>;
+
+  YamlNodeVector() noexcept = default;
+  YamlNodeVector(const YamlNodeVector& other);
+  YamlNodeVector& operator=(const YamlNodeVector& other);
+  ~YamlNodeVector();
+
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  const pYamlNode& operator[](std::size_t i) const noexcept { return data_[i]; }
+  pYamlNode& operator[](std::size_t i) noexcept { return data_[i]; }
+  const pYamlNode& front() const noexcept { return data_[0]; }
+  const pYamlNode& back() const noexcept { return data_[size_ - 1]; }
+  const pYamlNode* data() const noexcept { return data_; }
+  const pYamlNode* begin() const noexcept { return data_; }
+  const pYamlNode* end() const noexcept { return data_ + size_; }
+  pYamlNode* begin() noexcept { return data_; }
+  pYamlNode* end() noexcept { return data_ + size_; }
+  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+
+  void push_back(pYamlNode node);
+
+ private:
+  // Lets every holder go; the memory stays.
+  void ReleaseHolders() noexcept;
+  friend class YamlNode;
+  friend class Yaml;
+
+  // An empty list whose memory is the arena the list itself lies in.
+  struct InArenaTag {};
+  explicit YamlNodeVector(InArenaTag) noexcept : inArena_(1) {}
+  std::pmr::memory_resource* Memory() const noexcept;
+  void Grow();
+
+  pYamlNode* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ : 30 = 0;
+  std::uint32_t inArena_ : 1 = 0;     // the list and its holders take the arena's memory
+  std::uint32_t dataInBlock_ : 1 = 0;  // the holders lie right after the list, in its block
+};
+
+// The children of a map: keys and the holders under them, listed in collation
+// order. Each holder keeps its place, so it stays where it is while other keys come
+// and go (YamlNode::Child hands out the holder itself).
+//
+// A map the reader filled is packed: its holders lie right after it in collation
+// order, and its keys in an array that every map of the document with the same
+// keys shares (the maps of a drawing's points all have the same few keys). A map
+// that is changed later, or made by hand, keeps an array of pointers to its
+// entries, each with its key and the place of its holder (the holders of a packed
+// map stay where they were). A small such map keeps its keys in the order they
+// came and finds them by their bytes (keys are one key only when they are the same
+// bytes); it is put in collation order when it is first listed or grows beyond
+// kLooseKeys, and stays so.
+//
+// Maps live only in nodes: a node makes, changes and ends its map.
+class alignas(8) YamlNodeMap {
+ public:
+  // An entry as listed: the key and the holder under it.
+  using value_type = std::pair<const YamlText&, pYamlNode&>;
   static constexpr std::uint32_t kLooseKeys = 16;
 
   class const_iterator {
@@ -101,12 +156,15 @@ class YamlNodeMap {
     using iterator_category = std::forward_iterator_tag;
     using value_type = YamlNodeMap::value_type;
     using difference_type = std::ptrdiff_t;
-    using pointer = const value_type*;
-    using reference = const value_type&;
+    using reference = value_type;
+    struct pointer {
+      value_type entry;
+      const value_type* operator->() const { return &entry; }
+    };
 
     const_iterator() = default;
-    reference operator*() const { return **at_; }
-    pointer operator->() const { return *at_; }
+    reference operator*() const { return map_->At(at_); }
+    pointer operator->() const { return pointer{map_->At(at_)}; }
     const_iterator& operator++() {
       ++at_;
       return *this;
@@ -116,99 +174,98 @@ class YamlNodeMap {
       ++at_;
       return old;
     }
-    bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+    bool operator==(const const_iterator& other) const { return at_ == other.at_ && map_ == other.map_; }
 
    private:
     friend class YamlNodeMap;
-    explicit const_iterator(value_type* const* at) : at_(at) {}
-    value_type* const* at_ = nullptr;
+    const_iterator(const YamlNodeMap* map, std::uint32_t at) : map_(map), at_(at) {}
+    const YamlNodeMap* map_ = nullptr;
+    std::uint32_t at_ = 0;
   };
 
-  YamlNodeMap() : YamlNodeMap(std::pmr::new_delete_resource()) {}
-  explicit YamlNodeMap(std::pmr::memory_resource* memory) : memory_(memory) {}
-  ~YamlNodeMap();
+  // An empty map (what a node without a map shows).
+  constexpr YamlNodeMap() noexcept = default;
+  ~YamlNodeMap() = default;
   YamlNodeMap(const YamlNodeMap&) = delete;
   YamlNodeMap& operator=(const YamlNodeMap&) = delete;
 
   // The holder under the key, or null when the key is absent.
   pYamlNode* Find(std::string_view key);
   const pYamlNode* Find(std::string_view key) const;
-  // Puts the node under the key when the key is absent. Returns the holder under
-  // the key and whether the node was put there.
-  std::pair<pYamlNode*, bool> Emplace(std::string_view key, pYamlNode node);
-  // As Emplace, but the node is moved only when it is put there; otherwise the
-  // caller keeps it.
-  std::pair<pYamlNode*, bool> TryEmplace(std::string_view key, pYamlNode& node) {
-    return TryEmplaceIn(key, node, nullptr);
-  }
-  // Removes the key; true when it was there.
-  bool Erase(std::string_view key);
 
   // The entries in collation order (a small map is put in order here, once).
   const_iterator begin() const {
     if (loose_) PutInOrder();
-    return const_iterator(slots_);
+    return const_iterator(this, 0);
   }
-  const_iterator end() const { return const_iterator(slots_ + size_); }
+  const_iterator end() const { return const_iterator(this, size_); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  std::pmr::memory_resource* Memory() const { return memory_; }
-
  private:
-  friend class Yaml;  // the reader passes its arena for the entries' memory
+  friend class YamlNode;
+  friend class Yaml;
 
-  // TryEmplace, with the memory of the new entry taken from `arena` directly when
-  // it is the map's own memory; `place`, when given, is memory of that arena the
-  // entry may take (unused when it goes elsewhere).
-  std::pair<pYamlNode*, bool> TryEmplaceIn(std::string_view key, pYamlNode& node, YamlArena* arena,
-                                           void* place = nullptr) {
-    if (loose_) {
-      for (std::uint32_t i = 0; i < size_; ++i)
-        if (SameKey(*slots_[i], key)) return {&slots_[i]->second, false};
-      if (size_ < kLooseKeys) {
-        if (size_ == capacity_) Grow(arena);
-        value_type* entry = NewEntry(key, node, arena, place);
-        slots_[size_++] = entry;
-        return {&entry->second, true};
-      }
-    }
-    return Place(key, node);
+  // An entry of a map with a pointer array: the key and where its holder is.
+  struct Slot {
+    YamlText key;
+    pYamlNode* holder;  // `own`, or a holder in the packed map this map was made from
+    pYamlNode own;
+  };
+
+  // A packed map: the shared keys, then the holders.
+  const YamlText*& Keys() const { return *reinterpret_cast<const YamlText**>(const_cast<YamlNodeMap*>(this) + 1); }
+  pYamlNode* Holders() const {
+    return reinterpret_cast<pYamlNode*>(reinterpret_cast<char*>(const_cast<YamlNodeMap*>(this)) + kPackedHead);
   }
-  static bool SameKey(const value_type& entry, std::string_view key) {
-    const YamlText& text = entry.first;
+  // A map with a pointer array.
+  Slot**& Slots() const { return *reinterpret_cast<Slot***>(const_cast<YamlNodeMap*>(this) + 1); }
+  const YamlText& KeyAt(std::uint32_t i) const { return slotted_ ? Slots()[i]->key : Keys()[i]; }
+  pYamlNode& HolderAt(std::uint32_t i) const { return slotted_ ? *Slots()[i]->holder : Holders()[i]; }
+  value_type At(std::uint32_t i) const { return value_type(KeyAt(i), HolderAt(i)); }
+  std::pmr::memory_resource* Memory() const noexcept;
+
+  static constexpr std::size_t kPackedHead = 16;  // the map and its keys' address
+  // A new empty map with a pointer array, in the arena (a node's) or on the heap.
+  static YamlNodeMap* NewSlotted(YamlArena* arena);
+  // A packed map of `count` holders with the given keys (in collation order), in
+  // `arena`; the caller constructs the holders in order.
+  static YamlNodeMap* NewPacked(YamlArena& arena, std::uint32_t count, const YamlText* keys);
+  // A map with a pointer array whose entries keep this packed map's holders where they are.
+  YamlNodeMap* WithSlots(YamlArena& arena) const;
+  // Ends the entries (letting their nodes go), and gives back the memory of a map
+  // on the heap; an arena's memory goes with the arena.
+  static void Destroy(YamlNodeMap* map) noexcept;
+
+  // For a map with a pointer array: puts the node under the key when the key is
+  // absent (the node is moved only then). Returns the holder under the key and
+  // whether the node was put there.
+  std::pair<pYamlNode*, bool> TryEmplace(std::string_view key, pYamlNode& node);
+  // For a map with a pointer array: removes the key; true when it was there.
+  bool Erase(std::string_view key);
+
+  static bool SameKey(const YamlText& text, std::string_view key) {
     return text.size() == key.size() && (key.empty() || (text[0] == key[0] && text.view() == key));
   }
   // The place of the key, or size_ when it is absent.
   std::uint32_t IndexOf(std::string_view key) const;
   // The first place whose key does not sort before `key` (in collation order).
   std::uint32_t LowerBound(std::string_view key) const;
-  std::pair<pYamlNode*, bool> Place(std::string_view key, pYamlNode& node);
-  value_type* NewEntry(std::string_view key, pYamlNode& node, YamlArena* arena = nullptr,
-                       void* place = nullptr) {
-    const bool fromArena = arena && arena == memory_;
-    if (!fromArena || !place)
-      place = fromArena ? arena->Take(sizeof(value_type), alignof(value_type))
-                        : memory_->allocate(sizeof(value_type), alignof(value_type));
-    try {
-      return new (place) value_type(std::piecewise_construct, std::forward_as_tuple(key),
-                                    std::forward_as_tuple(std::move(node)));
-    } catch (...) {
-      memory_->deallocate(place, sizeof(value_type), alignof(value_type));
-      throw;
-    }
-  }
-  [[gnu::noinline]] void Grow(YamlArena* arena = nullptr);
-  // Sorts the entries by the collation; the order does not change what a
-  // reader of the map sees, so a listing may do it.
+  Slot* NewSlot(std::string_view key, pYamlNode& node);
+  void EndSlot(Slot* slot) noexcept;
+  void Grow();
+  // Sorts the pointers by the collation; the order does not change what a reader
+  // of the map sees, so a listing may do it.
   void PutInOrder() const;
 
-  mutable value_type** slots_ = nullptr;
   std::uint32_t size_ = 0;
-  std::uint32_t capacity_ : 31 = 0;
-  mutable std::uint32_t loose_ : 1 = 1;  // in arrival order, not yet in collation order
-  std::pmr::memory_resource* memory_;
+  std::uint32_t capacity_ : 28 = 0;
+  std::uint32_t slotted_ : 1 = 0;      // a pointer array follows, else the keys' address and the holders
+  mutable std::uint32_t loose_ : 1 = 0;  // slots in arrival order, not yet in collation order
+  std::uint32_t inArena_ : 1 = 0;      // the map takes the memory of the arena it lies in
 };
+
+static_assert(sizeof(YamlNodeMap) == 8, "a YAML map's head takes eight bytes");
 
 // Raised when a value is stored into a node of a kind that cannot take it.
 class YamlTypeError : public std::runtime_error {
@@ -223,14 +280,22 @@ class YamlNode {
 
   // An empty scalar.
   YamlNode() noexcept = default;
-  explicit YamlNode(NodeType kind) noexcept : state_(static_cast<std::uintptr_t>(kind)) {}
+  explicit YamlNode(NodeType kind) noexcept {
+    if (kind != Scalar) SetTag(static_cast<unsigned char>(kBare | kind));
+  }
   ~YamlNode();
   YamlNode(const YamlNode&) = delete;
   YamlNode& operator=(const YamlNode&) = delete;
 
-  NodeType Kind() const { return static_cast<NodeType>(state_ & kKindBits); }
+  NodeType Kind() const {
+    const unsigned char tag = Tag();
+    if (tag < kListBody) return Scalar;
+    if (tag == kListBody) return Sequence;
+    if (tag == kMapBody) return Map;
+    return static_cast<NodeType>(tag & kKindBits);
+  }
   // The scalar text (kept whatever the kind).
-  const YamlText& Text() const { return text_; }
+  const YamlText& Text() const;
 
   // The holder of the child under the key. The node becomes a map whatever it was;
   // an absent key gets a new Unset node first.
@@ -273,57 +338,85 @@ class YamlNode {
   friend class Yaml;  // the reader makes nodes in its arena and fills them directly
   friend pYamlNode NewYamlNode(NodeType kind);
 
-  // Most nodes of a document are scalars: the containers are made when first used,
-  // and the item list only for a node that gets items.
-  struct alignas(16) Containers {
-    explicit Containers(std::pmr::memory_resource* memory) : children(memory) {}
-    ~Containers();
-    YamlNodeMap children;
+  // A node is its count of holders and one text-sized word. Most nodes of a
+  // document are scalars, whose word is their text. The word of any other node
+  // holds its kind in the tag and, when it has any, the address of its
+  // containers: its map alone, its list alone, or (rarely: a container node with
+  // a text, or with both containers) a Body with all three.
+  struct alignas(8) Body {
+    YamlText text;
+    YamlNodeMap* map = nullptr;
     YamlNodeVector* items = nullptr;
   };
+  // Tags of the word beyond those of texts.
+  static constexpr unsigned char kListBody = 0xE0;  // a list, kind Sequence
+  static constexpr unsigned char kMapBody = 0xE1;   // a map, kind Map
+  static constexpr unsigned char kFullBody = 0xE8;  // | kind: a Body
+  static constexpr unsigned char kBare = 0xF0;      // | kind: no text, no containers
+  static constexpr unsigned char kKindBits = 7;
 
-  // state_: the address of the containers (aligned to 16), the kind in the low
-  // three bits and, in the fourth, whether the node was made in an arena.
-  static constexpr std::uintptr_t kKindBits = 7;
-  static constexpr std::uintptr_t kInArena = 8;
-  static constexpr std::uintptr_t kContainerBits = ~std::uintptr_t(15);
+  // The count of holders takes the low bits; the top bit says the node was made
+  // in an arena.
+  static constexpr std::uint32_t kInArena = 0x80000000u;
+  static constexpr std::uint32_t kCountBits = 0x7fffffffu;
 
-  Containers* OwnContainers() const {
-    return reinterpret_cast<Containers*>(state_ & kContainerBits);
+  unsigned char Tag() const { return text_.Tag(); }
+  void SetTag(unsigned char tag) { text_.SetWord(tag); }
+  void* Address() const { return const_cast<void*>(text_.Far()); }
+  void SetAddress(const void* address, unsigned char tag) { text_.SetFar(address, tag); }
+  bool InArena() const { return (references_.load(std::memory_order_relaxed) & kInArena) != 0; }
+  // The memory of this node's containers: its arena, or the heap.
+  std::pmr::memory_resource* Memory() const;
+  YamlArena* Arena() const;
+  // Memory for a container or Body of this node.
+  void* TakeMemory(std::size_t bytes, std::size_t alignment) const;
+
+  Body* FullBody() const { return Tag() >= kFullBody && Tag() < kBare ? static_cast<Body*>(Address()) : nullptr; }
+  YamlNodeMap* MapOf() const {
+    if (Tag() == kMapBody) return static_cast<YamlNodeMap*>(Address());
+    const Body* body = FullBody();
+    return body ? body->map : nullptr;
   }
-  void SetKind(NodeType kind) { state_ = (state_ & ~kKindBits) | static_cast<std::uintptr_t>(kind); }
-  // The containers, made from `memory` when the node has none yet (the reader
-  // passes its document's arena; nodes changed later take the heap).
-  Containers& Own(std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) {
-    Containers* containers = OwnContainers();
-    return containers ? *containers : MakeContainers(memory);
+  YamlNodeVector* ListOf() const {
+    if (Tag() == kListBody) return static_cast<YamlNodeVector*>(Address());
+    const Body* body = FullBody();
+    return body ? body->items : nullptr;
   }
-  YamlNodeVector& OwnItems(std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) {
-    Containers& containers = Own(memory);
-    return containers.items ? *containers.items : MakeItems(containers);
-  }
-  Containers& MakeContainers(std::pmr::memory_resource* memory);
-  static YamlNodeVector& MakeItems(Containers& containers);
-  void DestroyContainers() noexcept;
+  // The node as a Body holding its text, containers and kind.
+  Body& OwnBody();
+  void SetKind(NodeType kind);
+  // The map, made when missing, with a pointer array (so that keys can come and go).
+  YamlNodeMap& OwnMap();
+  // The list, made when missing.
+  YamlNodeVector& OwnItems();
+  // The text, whatever the kind, to be changed in place.
+  YamlText& OwnText();
+  // Gives a map or list that the reader filled to the node, with the given kind.
+  void TakeMap(YamlNodeMap* map);
+  void TakeItems(YamlNodeVector* items);
 
   // The first holder of a node just made.
-  static pYamlNode Hold(YamlNode* made) noexcept {
-    made->references_.store(1, std::memory_order_relaxed);
+  static pYamlNode Hold(YamlNode* made, bool inArena = false) noexcept {
+    made->references_.store(inArena ? 1 | kInArena : 1, std::memory_order_relaxed);
     return YamlNodePointer::Adopt(made);
   }
   void AddReference() noexcept { references_.fetch_add(1, std::memory_order_relaxed); }
   void DropReference() noexcept {
-    if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free(this);
+    if ((references_.fetch_sub(1, std::memory_order_acq_rel) & kCountBits) == 1) Free(this);
   }
   // Frees a node whose last holder went, and the nodes that go with it.
   static void Free(YamlNode* node) noexcept;
+  // Ends the node's text and containers (letting its children go).
+  void Dismantle() noexcept;
+  struct Freeing;
+  // Gives back the memory of a dismantled node (an arena's nodes in batches).
+  static void Release(Freeing& freeing, YamlNode* node) noexcept;
 
   std::atomic<std::uint32_t> references_{0};
-  YamlText text_;
-  std::uintptr_t state_ = Scalar;
+  YamlText text_;  // the text, or the kind and the containers' address
 };
 
-static_assert(sizeof(YamlNode) == 24, "a YAML node takes 24 bytes");
+static_assert(sizeof(YamlNode) == 12, "a YAML node takes twelve bytes");
 
 inline YamlNodePointer::YamlNodePointer(const YamlNodePointer& other) noexcept : node_(other.node_) {
   if (node_) node_->AddReference();
@@ -346,7 +439,7 @@ inline YamlNodePointer& YamlNodePointer::operator=(YamlNodePointer&& other) noex
 inline void YamlNodePointer::reset() noexcept { YamlNodePointer().swap(*this); }
 
 inline long YamlNodePointer::use_count() const noexcept {
-  return node_ ? static_cast<long>(node_->references_.load(std::memory_order_relaxed)) : 0;
+  return node_ ? static_cast<long>(node_->references_.load(std::memory_order_relaxed) & YamlNode::kCountBits) : 0;
 }
 
 inline YamlNodePointer YamlNodePointer::Share(YamlNode* node) noexcept {

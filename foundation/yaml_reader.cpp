@@ -1,6 +1,7 @@
 #include "foundation/yaml_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ Yaml::Yaml(const pYamlStringList& lines) {
 }
 
 Yaml::~Yaml() {
+  DropGathered();
   nodeStack_.clear();
   pins_.clear();
   held_.clear();
@@ -100,6 +102,10 @@ Yaml::~Yaml() {
 
 void Yaml::Reset() {
   YamlArena* fresh = YamlArena::Create();
+  DropGathered();
+  keys_.clear();
+  recentKeys_.fill(RecentKey{});
+  orders_.clear();
   nodeStack_.clear();
   pins_.clear();
   spare_.clear();
@@ -129,6 +135,10 @@ bool Yaml::LoadFile(const AnsiString& path) {
     ~Closer() { ::close(file); }
   } closer{file};
   Feeding feeding{*this};
+  // A drawing's document takes about twice and a half its file's size.
+  struct stat status;
+  if (::fstat(file, &status) == 0 && status.st_size > 0)
+    arena_->Expect(static_cast<std::size_t>(status.st_size) * 5 / 2);
 
   std::size_t capacity = kReadBlock;
   std::unique_ptr<char[]> buffer(new char[capacity]);
@@ -144,6 +154,7 @@ bool Yaml::LoadFile(const AnsiString& path) {
     const ssize_t got = ::read(file, buffer.get() + kept, capacity - kept);
     if (got < 0) {
       if (errno == EINTR) continue;
+      CloseAll();
       return false;
     }
     if (got == 0) break;
@@ -159,6 +170,7 @@ bool Yaml::LoadFile(const AnsiString& path) {
   }
   // A last line without a line break.
   if (kept > 0) FeedOne(WithoutLineEnd(std::string_view(buffer.get(), kept)));
+  CloseAll();
   return true;
 }
 
@@ -172,6 +184,7 @@ void Yaml::ParseText(std::string_view text) {
     FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
     start = at + 1;
   }
+  CloseAll();
 }
 
 bool Yaml::SaveFile(const AnsiString& path) const {
@@ -185,6 +198,7 @@ AnsiString Yaml::DocumentText() const { return root_->DocumentText(); }
 void Yaml::FeedLine(std::string_view line) {
   Feeding feeding{*this};
   FeedOne(line);
+  CloseAll();
 }
 
 void Yaml::PinStack() noexcept {
@@ -202,16 +216,181 @@ void Yaml::PinStack() noexcept {
   held_.clear();
 }
 
+void Yaml::EndFeeding() noexcept {
+  // After a failure: what was gathered goes to its nodes if it can.
+  if (!open_.empty()) {
+    try {
+      CloseAll();
+    } catch (...) {
+      DropGathered();
+      // The nodes above the root may have gone with what was gathered.
+      nodeStack_.resize(1);
+    }
+  }
+  PinStack();
+}
+
+// ---- Gathering maps and lists ----
+
+[[gnu::always_inline]] inline void Yaml::StoreText(YamlText& text, std::string_view value) {
+  if (value.size() <= YamlText::kInPlace && text.Tag() != YamlText::kOwned) {
+    text.SetWord(YamlText::InPlaceWord(value));
+    return;
+  }
+  if (value.size() > YamlText::kInPlace && value.size() < YamlText::kBorrowed && text.Tag() != YamlText::kOwned) {
+    // The characters alone; the tag holds the length.
+    char* bytes = static_cast<char*>(arena_->Take(value.size(), 1));
+    std::memcpy(bytes, value.data(), value.size());
+    text.SetFar(bytes, static_cast<unsigned char>(value.size()));
+    return;
+  }
+  text.AssignIn(value, *arena_);
+}
+
+std::uint64_t Yaml::KeyWord(std::string_view key) {
+  if (key.size() <= YamlText::kInPlace) return YamlText::InPlaceWord(key);
+  // The few long keys of a drawing come again on every point: a small table by
+  // length and last character finds them before the set of all keys is asked.
+  RecentKey& recent = recentKeys_[(key.size() * 8 + static_cast<unsigned char>(key.back())) % kRecentKeys];
+  if (recent.key.size() == key.size() && std::memcmp(recent.key.data(), key.data(), key.size()) == 0)
+    return recent.word;
+  auto found = keys_.find(key);
+  if (found == keys_.end()) {
+    YamlText stored;
+    StoreText(stored, key);
+    found = keys_.emplace(stored.view(), stored.Word()).first;
+  }
+  recent = RecentKey{found->first, found->second};
+  return found->second;
+}
+
+Yaml::Open* Yaml::OpenFor(YamlNode* node, std::size_t depth, bool map) {
+  while (!open_.empty() && open_.back().depth > depth) CloseTop();
+  if (!open_.empty() && open_.back().depth == depth) {
+    Open& top = open_.back();
+    if (top.node == node && top.map == map) return &top;
+    CloseTop();
+  }
+  // Only a node that is still a plain scalar (as every node the reader made is
+  // until its first entry or item) gathers; any other takes entries one by one.
+  if (node->Tag() >= YamlNode::kListBody) return nullptr;
+  open_.push_back(Open{node, depth, map, map ? entries_.size() : items_.size(), nullptr});
+  return &open_.back();
+}
+
+bool Yaml::HasKey(Open& open, std::uint64_t key) {
+  // Words are equal exactly when keys are (yaml_text.h).
+  constexpr std::size_t kScanned = 32;
+  const std::size_t count = entries_.size() - open.start;
+  if (!open.keys) {
+    const Gathered* entries = entries_.data() + open.start;
+    for (std::size_t i = 0; i < count; ++i)
+      if (entries[i].key == key) return true;
+    if (count < kScanned) return false;
+    // A large map: its keys go into a set from now on.
+    open.keys = std::make_unique<std::unordered_set<std::uint64_t>>();
+    for (std::size_t i = 0; i < count; ++i) open.keys->insert(entries[i].key);
+  }
+  return !open.keys->insert(key).second;
+}
+
+const Yaml::KeyOrder& Yaml::OrderOf(std::size_t depth, const Gathered* entries, std::size_t count) {
+  if (orders_.size() <= depth) orders_.resize(depth + 1);
+  KeyOrder& known = orders_[depth];
+  bool same = known.sorted && known.keys.size() == count;
+  for (std::size_t i = 0; same && i < count; ++i) same = known.keys[i] == entries[i].key;
+  if (same) return known;
+  known.sorted = nullptr;
+  known.keys.resize(count);
+  known.order.resize(count);
+  auto* sorted = static_cast<YamlText*>(arena_->Take(count * sizeof(YamlText), alignof(YamlText)));
+  for (std::size_t i = 0; i < count; ++i) {
+    known.keys[i] = entries[i].key;
+    new (sorted + i) YamlText;
+    sorted[i].SetWord(entries[i].key);
+  }
+  // An insertion sort: maps are small, and their keys often come in order.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t at = i;
+    while (at > 0 && CollateCompare(sorted[known.order[at - 1]], sorted[i]) > 0) {
+      known.order[at] = known.order[at - 1];
+      --at;
+    }
+    known.order[at] = i;
+  }
+  for (std::size_t i = 0; i < count; ++i) sorted[i].SetWord(entries[known.order[i]].key);
+  known.sorted = sorted;
+  return known;
+}
+
+void Yaml::CloseTop() {
+  Open& open = open_.back();
+  YamlNode* const node = open.node;
+  if (open.map) {
+    const std::size_t count = entries_.size() - open.start;
+    const Gathered* entries = entries_.data() + open.start;
+    const KeyOrder& keys = OrderOf(open.depth, entries, count);
+    YamlNodeMap* map = YamlNodeMap::NewPacked(*arena_, static_cast<std::uint32_t>(count), keys.sorted);
+    pYamlNode* holders = map->Holders();
+    for (std::size_t i = 0; i < count; ++i)
+      new (holders + i) pYamlNode(YamlNodePointer::Adopt(entries[keys.order[i]].node));
+    entries_.resize(open.start);
+    open_.pop_back();
+    try {
+      node->TakeMap(map);
+    } catch (...) {
+      YamlNodeMap::Destroy(map);
+      throw;
+    }
+    return;
+  }
+  const std::size_t count = items_.size() - open.start;
+  if (count >= (std::size_t(1) << 28)) throw std::length_error("YAML list too long");
+  const std::size_t bytes = count * sizeof(pYamlNode);
+  YamlNodeVector* list;
+  if (sizeof(YamlNodeVector) + bytes <= YamlArena::kLargeBlock) {
+    void* place = arena_->Take(sizeof(YamlNodeVector) + bytes, alignof(YamlNodeVector));
+    list = new (place) YamlNodeVector(YamlNodeVector::InArenaTag{});
+    list->data_ = reinterpret_cast<pYamlNode*>(list + 1);
+    list->dataInBlock_ = 1;
+  } else {
+    void* data = arena_->Take(bytes, alignof(pYamlNode));
+    void* place = arena_->Take(sizeof(YamlNodeVector), alignof(YamlNodeVector));
+    list = new (place) YamlNodeVector(YamlNodeVector::InArenaTag{});
+    list->data_ = static_cast<pYamlNode*>(data);
+  }
+  list->capacity_ = static_cast<std::uint32_t>(count);
+  const YamlNode* const* items = items_.data() + open.start;
+  for (std::size_t i = 0; i < count; ++i)
+    new (list->data_ + i) pYamlNode(YamlNodePointer::Adopt(const_cast<YamlNode*>(items[i])));
+  list->size_ = static_cast<std::uint32_t>(count);
+  items_.resize(open.start);
+  open_.pop_back();
+  try {
+    node->TakeItems(list);
+  } catch (...) {
+    list->ReleaseHolders();
+    throw;
+  }
+}
+
+void Yaml::CloseAll() {
+  while (!open_.empty()) CloseTop();
+}
+
+void Yaml::DropGathered() noexcept {
+  for (const Gathered& entry : entries_) YamlNodePointer::Adopt(entry.node);
+  for (YamlNode* item : items_) YamlNodePointer::Adopt(item);
+  entries_.clear();
+  items_.clear();
+  open_.clear();
+}
+
 // ---- The steps of reading a line, in the order a line meets them ----
 
 [[gnu::always_inline]] inline pYamlNode Yaml::NewNode() {
-  return NewNodeAt(arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode)));
-}
-
-[[gnu::always_inline]] inline pYamlNode Yaml::NewNodeAt(void* place) {
-  auto* node = new (place) YamlNode(YamlNode::Scalar);
-  node->state_ |= YamlNode::kInArena;
-  return YamlNode::Hold(node);
+  void* place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  return YamlNode::Hold(new (place) YamlNode, true);
 }
 
 [[gnu::always_inline]] inline int Yaml::ResolveDepth(std::size_t indentation, YamlNode::NodeType kind) {
@@ -259,29 +438,41 @@ void Yaml::PinStack() noexcept {
                                                           std::string_view rest, LineText& next) {
   EnsureDepth(depth);
   const std::size_t d = static_cast<std::size_t>(depth);
-  YamlNode& sequence = *nodeStack_[d];
-  sequence.SetKind(YamlNode::Sequence);
+  YamlNode* const sequence = nodeStack_[d];
   pYamlNode item = NewNode();
   YamlNode* const opened = item.get();
-  sequence.OwnItems(arena_).push_back(std::move(item));
+  if (OpenFor(sequence, d, false)) {
+    items_.push_back(opened);
+    item.node_ = nullptr;  // the gathered item holds it now
+  } else {
+    YamlNodeVector& items = sequence->OwnItems();
+    sequence->SetKind(YamlNode::Sequence);
+    items.push_back(std::move(item));
+  }
   nodeStack_[d + 1] = opened;
   next = LineText{indentation, rest};
 }
 
-[[gnu::always_inline]] inline void Yaml::OpenMapEntry(int depth, std::size_t /*indentation*/,
-                                                      std::string_view key, std::string_view /*value*/) {
+[[gnu::always_inline]] inline void Yaml::OpenMapEntry(int depth, std::string_view key) {
   EnsureDepth(depth);
   const std::size_t d = static_cast<std::size_t>(depth);
-  YamlNode& map = *nodeStack_[d];
-  map.SetKind(YamlNode::Map);
-  // The entry and its node in one block: they are made and read together.
-  using Entry = YamlNodeMap::value_type;
-  static_assert(sizeof(Entry) % alignof(YamlNode) == 0);
-  char* const block = static_cast<char*>(arena_->TakeNode(sizeof(Entry) + sizeof(YamlNode), alignof(Entry)));
-  pYamlNode entry = NewNodeAt(block + sizeof(Entry));
+  YamlNode* const map = nodeStack_[d];
+  pYamlNode entry = NewNode();
   YamlNode* const opened = entry.get();
   // A repeated key keeps its first child; the new node stays open but in no tree.
-  if (!map.Own(arena_).children.TryEmplaceIn(key, entry, arena_, block).second) held_.push_back(std::move(entry));
+  if (Open* open = OpenFor(map, d, true)) {
+    const std::uint64_t key_word = key.size() <= YamlText::kInPlace ? YamlText::InPlaceWord(key) : KeyWord(key);
+    if (HasKey(*open, key_word)) {
+      held_.push_back(std::move(entry));
+    } else {
+      entries_.push_back(Gathered{key_word, opened});
+      entry.node_ = nullptr;  // the gathered entry holds it now
+    }
+  } else {
+    YamlNodeMap& children = map->OwnMap();
+    map->SetKind(YamlNode::Map);
+    if (!children.TryEmplace(key, entry).second) held_.push_back(std::move(entry));
+  }
   nodeStack_[d + 1] = opened;
 }
 
@@ -301,7 +492,7 @@ void Yaml::PinStack() noexcept {
       blockNode_ = entry < nodeStack_.size() ? pYamlNode::Share(nodeStack_[entry]) : nullptr;
       if (!keyValue) blockIndent_ = text.indent + blanks;
     }
-    blockStarted_ = blockNode_ && !blockNode_->text_.empty();
+    blockStarted_ = blockNode_ && !blockNode_->Text().empty();
     return;
   }
 
@@ -320,7 +511,10 @@ void Yaml::PinStack() noexcept {
   if (constructCount_ == 0) baseDepth_ = ResolveDepth(indentation, YamlNode::Scalar);
   const std::size_t entry = static_cast<std::size_t>(baseDepth_ + constructCount_);
   // Every node of the stack was made in this document's arena: its text may live there.
-  if (entry < nodeStack_.size()) nodeStack_[entry]->text_.AssignIn(value, *arena_);
+  if (entry < nodeStack_.size()) {
+    YamlNode* const node = nodeStack_[entry];
+    StoreText(node->Tag() < YamlNode::kListBody ? node->text_ : node->OwnText(), value);
+  }
 }
 
 [[gnu::always_inline]] inline void Yaml::ParseLine(LineText text, std::size_t blanks) {
@@ -358,7 +552,7 @@ void Yaml::PinStack() noexcept {
       const std::string_view value = colon + 1 == rest.size() ? std::string_view() : rest.substr(colon + 2);
       const int depth = ResolveDepth(indentation, YamlNode::Map);
       if (constructCount_ == 0) baseDepth_ = depth;
-      OpenMapEntry(depth, indentation, key, value);
+      OpenMapEntry(depth, key);
       if (!value.empty()) {
         ++constructCount_;
         // A block under the key needs two blanks more than the key's own column.
@@ -390,7 +584,7 @@ bool Yaml::FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool 
   if (!blockMode_) return false;
   if (blockLine) {
     if (blockNode_) {
-      YamlText& text = blockNode_->text_;
+      YamlText& text = blockNode_->OwnText();
       if (blockStarted_) text.Append("\n");
       text.Append(line.substr(blockIndent_));
     }

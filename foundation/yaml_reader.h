@@ -7,9 +7,16 @@
 //
 // A document is filled by one thread at a time. The nodes it makes, with their
 // lists and map entries, take their memory from an arena of the document, which
-// lives until the document and the last of those nodes are gone.
+// lives until the document and the last of those nodes are gone. The entries of a
+// map and the items of a list are gathered while they are read and given to their
+// node in one block of the exact size when the map or list closes (at the latest
+// when the call that feeds lines ends).
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/yaml_arena.h"
@@ -59,10 +66,34 @@ class Yaml {
     std::size_t indent = 0;
     std::string_view rest;
   };
-  // Pins the node stack when a call that feeds lines ends, however it ends.
+  // Gives the open maps and lists to their nodes and pins the node stack when a
+  // call that feeds lines ends, however it ends.
   struct Feeding {
     Yaml& document;
-    ~Feeding() { document.PinStack(); }
+    ~Feeding() { document.EndFeeding(); }
+  };
+  // A map or list being read: its entries or items are gathered in entries_ or
+  // items_ from `start` on, and given to the node as one block when it closes.
+  struct Open {
+    YamlNode* node;
+    std::size_t depth;
+    bool map;
+    std::size_t start;
+    // The keys of a large map, to find a repeated one.
+    std::unique_ptr<std::unordered_set<std::uint64_t>> keys;
+  };
+  // An entry being gathered: its key's word (YamlText) and its node, held.
+  struct Gathered {
+    std::uint64_t key;
+    YamlNode* node;
+  };
+  // The last map closed at a depth: its keys as they came, their collation order
+  // and the keys in that order, stored in the arena for every map with the same
+  // keys (the maps of a drawing come with the same keys again and again).
+  struct KeyOrder {
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> order;
+    const YamlText* sorted = nullptr;
   };
 
   void FeedOne(std::string_view line);
@@ -70,7 +101,7 @@ class Yaml {
   void ParseLine(LineText text, std::size_t blanks);
   void ParseScalar(LineText text, bool keyValue);
   void OpenSequenceItem(int depth, std::size_t indentation, std::string_view rest, LineText& next);
-  void OpenMapEntry(int depth, std::size_t indentation, std::string_view key, std::string_view value);
+  void OpenMapEntry(int depth, std::string_view key);
   void EnsureDepth(int depth) {
     const std::size_t entries = static_cast<std::size_t>(depth) + 2;
     if (nodeStack_.size() < entries) DeepenStack(entries);
@@ -78,9 +109,23 @@ class Yaml {
   [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
-  // A node in memory from TakeNode.
-  pYamlNode NewNodeAt(void* place);
   void PinStack() noexcept;
+  void EndFeeding() noexcept;
+  // The text becomes `value`, stored in the document's memory.
+  void StoreText(YamlText& text, std::string_view value);
+  // The word of a key: in place, or stored once for the document.
+  std::uint64_t KeyWord(std::string_view key);
+
+  // The open map or list of `node` at `depth`, opened when needed, after closing
+  // those deeper and any other at that depth; null when the node has a container
+  // or a kind of its own already (the entry then goes to it directly).
+  Open* OpenFor(YamlNode* node, std::size_t depth, bool map);
+  bool HasKey(Open& open, std::uint64_t key);
+  void CloseTop();
+  void CloseAll();
+  // Lets go of everything gathered (after a failure).
+  void DropGathered() noexcept;
+  const KeyOrder& OrderOf(std::size_t depth, const Gathered* entries, std::size_t count);
 
   YamlArena* arena_ = nullptr;  // where the reader makes its nodes, their lists and texts
   pYamlNode root_;
@@ -94,6 +139,18 @@ class Yaml {
   // Nodes that only the reader holds (placeholders, the node of a repeated key),
   // kept until the call ends.
   std::vector<pYamlNode> held_;
+  std::vector<Open> open_;
+  std::vector<Gathered> entries_;
+  std::vector<YamlNode*> items_;
+  std::vector<KeyOrder> orders_;
+  // Keys longer than a text holds in place, each stored once in the arena.
+  std::unordered_map<std::string_view, std::uint64_t> keys_;
+  struct RecentKey {
+    std::string_view key;
+    std::uint64_t word = 0;
+  };
+  static constexpr std::size_t kRecentKeys = 16;
+  std::array<RecentKey, kRecentKeys> recentKeys_{};
   std::array<int, kLevels> depthTable_{};
   std::array<YamlNode::NodeType, kLevels> kindTable_{};
   int baseDepth_ = 0;

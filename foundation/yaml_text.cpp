@@ -13,19 +13,18 @@ YamlText::FarBlock* YamlText::NewOwnedBlock(std::size_t capacity) {
 YamlText& YamlText::operator=(YamlText&& other) noexcept {
   if (this != &other) {
     Clear();
-    tag_ = other.tag_;
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.tag_ = 0;
+    other.bytes_[0] = 0;
   }
   return *this;
 }
 
-void YamlText::FreeOwned() noexcept { ::operator delete(Far()); }
+void YamlText::FreeOwned() noexcept { ::operator delete(FarBlockOf()); }
 
 void YamlText::AssignFar(std::string_view text) {
   if (text.size() <= kInPlace) {
     // This text owns a block, and `text` may lie in it.
-    FarBlock* old = Far();
+    FarBlock* old = FarBlockOf();
     AssignInPlace(text);
     ::operator delete(old);
     return;
@@ -42,6 +41,14 @@ void YamlText::AssignFarIn(std::string_view text, std::pmr::memory_resource& mem
     AssignFar(text);
     return;
   }
+  if (text.size() < kBorrowed) {
+    // The characters alone; the tag holds the length.
+    auto* bytes = static_cast<char*>(memory.allocate(text.size(), 1));
+    std::memcpy(bytes, text.data(), text.size());
+    Clear();
+    SetFar(bytes, static_cast<unsigned char>(text.size()));
+    return;
+  }
   auto* far = static_cast<FarBlock*>(memory.allocate(sizeof(FarBlock) + text.size(), alignof(FarBlock)));
   far->size = text.size();
   far->capacity = text.size();
@@ -54,15 +61,15 @@ void YamlText::Append(std::string_view text) {
   if (text.empty()) return;
   const std::size_t old = size();
   const std::size_t wanted = old + text.size();
-  if (tag_ == kOwned && Far()->capacity >= wanted) {
-    FarBlock* far = Far();
+  if (Tag() == kOwned && FarBlockOf()->capacity >= wanted) {
+    FarBlock* far = FarBlockOf();
     std::memmove(far->Bytes() + old, text.data(), text.size());
     far->size = wanted;
     return;
   }
   if (wanted <= kInPlace) {
-    std::memmove(bytes_ + old, text.data(), text.size());
-    tag_ = static_cast<unsigned char>(wanted);
+    std::memmove(bytes_ + 1 + old, text.data(), text.size());
+    bytes_[0] = static_cast<unsigned char>(wanted);
     return;
   }
   FarBlock* far = NewOwnedBlock(wanted < 2 * old ? 2 * old : wanted);
@@ -71,17 +78,6 @@ void YamlText::Append(std::string_view text) {
   far->size = wanted;
   Clear();
   SetFar(far, kOwned);
-}
-
-void* YamlText::Link() const noexcept {
-  void* next;
-  std::memcpy(&next, bytes_ + kFarAt, sizeof next);
-  return next;
-}
-
-void YamlText::SetLink(void* next) noexcept {
-  Clear();
-  std::memcpy(bytes_ + kFarAt, &next, sizeof next);
 }
 
 std::ostream& operator<<(std::ostream& out, const YamlText& text) { return out << text.view(); }

@@ -85,6 +85,41 @@ TEST(YamlMap, ReadKeysInTheWritersOrderListSorted) {
             "{Arrow: '', Name: 'p', Notch: '3', NotchDir: '0', PointType: 'Xarc', X: '1', Y: '2'}");
 }
 
+// Read maps with the same keys share them; changing one map later (a key added or
+// removed, a holder taken before the change) leaves the others as they were.
+TEST(YamlMap, ReadMapsChangeOneByOne) {
+  Yaml document;
+  document.ParseText("- PointType: a\n  X: 1\n- PointType: b\n  X: 2\n- X: 3\n  PointType: c\n");
+  const pYamlNode first = document.Root()->Item(0);
+  pYamlNode& x = first->Child("X");
+  first->Child("NotchDir") = S("n");  // the map takes room for more keys
+  x = S("9");
+  EXPECT_TRUE(first->RemoveKey("PointType"));
+  EXPECT_EQ(&first->Child("X"), &x);
+  EXPECT_EQ(Dump(document.Root()),
+            "[{NotchDir: 'n', X: '9'}, {PointType: 'b', X: '2'}, {PointType: 'c', X: '3'}]");
+  EXPECT_TRUE(document.Root()->Item(1)->RemoveKey("X"));
+  EXPECT_EQ(Dump(document.Root()->Item(2)), "{PointType: 'c', X: '3'}");
+}
+
+// A large read map finds a repeated key, long or short, before and after it has
+// many keys, and keeps the first child.
+TEST(YamlMap, ReadLargeMapsKeepTheFirstOfARepeatedKey) {
+  std::string text;
+  const std::vector<std::string> keys = Keys(40, 3);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    text += keys[i] + ": " + std::to_string(i) + "\n";
+    if (i == 5 || i == 35) text += keys[2] + ": again\n" + keys[i] + ": again\n";
+  }
+  text += "PointTypeWithALongName: 1\nPointTypeWithALongName: 2\n";
+  Yaml document;
+  document.ParseText(text);
+  ASSERT_EQ(document.Root()->SortedKeys().size(), keys.size() + 1);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(YamlTrimmedText(document.Root()->Child(keys[i])), std::to_string(i)) << keys[i];
+  EXPECT_EQ(YamlTrimmedText(document.Root()->Child("PointTypeWithALongName")), "1");
+}
+
 TEST(YamlHolder, CountsItsHolders) {
   pYamlNode a = NewYamlNode();
   EXPECT_EQ(a.use_count(), 1);
