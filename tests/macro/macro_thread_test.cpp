@@ -134,6 +134,7 @@ class MacroThreadTest : public ::testing::Test {
   // served are logged in order (the waits and the clicks that end them as well).
   std::vector<int> Run(const AnsiString& path) {
     std::vector<int> log;
+    EXPECT_FALSE(ServeMacroRequest(server)) << "nothing is posted before the run";
     new MacroThread(path);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int clickTicks = 0;
@@ -151,11 +152,15 @@ class MacroThreadTest : public ::testing::Test {
         log.push_back(-6);
         continue;
       }
-      const bool served = ServeMacroRequest(server);
-      EXPECT_EQ(served, code != Code::None);
+      // Serve only a request seen posted: one posted just after the look above
+      // would otherwise be served under the code None.
+      if (code == Code::None) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        continue;
+      }
+      EXPECT_TRUE(ServeMacroRequest(server)) << "a posted request stays posted until it is served";
       const bool waiting = code == Code::WaitCommandEnd || code == Code::WaitClick || code == Code::WaitSelectionEnd;
-      if (served && !waiting) log.push_back(static_cast<int>(code));
-      if (code == Code::None) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      if (!waiting) log.push_back(static_cast<int>(code));
     }
     EXPECT_FALSE(MacroRunActive());
     EXPECT_EQ(MacroInterface.Request.load(), Code::None);
