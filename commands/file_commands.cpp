@@ -97,12 +97,7 @@ bool OpenDxf(const AnsiString& path) {
       DialogService->AskYesNo(system.Translate(kWhiteBackgroundQuestion)))
     screen->SetBackgroundWhite(true);
   AnsiString message;
-  bool read = false;
-  {
-    DXFHolder holder(system.DxfScale);
-    read = ReadDxf(holder, path, message);
-  }
-  if (!read) {
+  if (!ImportDxfFile(path, system.DxfScale, message)) {
     ReportError(message);
     return false;
   }
@@ -277,6 +272,11 @@ void DxfStartStart(TFunction*, bool& error) {
 }
 
 }  // namespace
+
+bool ImportDxfFile(const AnsiString& path, double scale, AnsiString& message) {
+  DXFHolder holder(scale);
+  return ReadDxf(holder, path, message);
+}
 
 AnsiString NotesDateText() {
   const std::time_t now = std::time(nullptr);

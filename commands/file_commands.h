@@ -13,3 +13,7 @@
 // Today's local date as "YYYY-MM-DD": the one date format of the notes lines that
 // commands write ("Created on").
 AnsiString NotesDateText();
+
+// Imports the DXF file into the current drawing at `scale`: false, with the
+// reader's message and nothing added, when it cannot.
+bool ImportDxfFile(const AnsiString& path, double scale, AnsiString& message);

@@ -10,6 +10,7 @@
 // its own file name (replacing one of that name), where the picture fills look for
 // it. PictureLibrary asks the dialog service, which offers no library.
 #include "commands/command_families.h"
+#include "commands/file_commands.h"
 #include "core/command_palette.h"
 #include "core/dialog_abs.h"
 #include "core/file_kinds.h"
@@ -17,8 +18,6 @@
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/text_helpers.h"
-#include "production/dxf_holder.h"
-#include "production/dxf_import.h"
 
 namespace {
 
@@ -46,12 +45,7 @@ void MergeStart(TFunction* sender, bool& error) {
   }
   if (IsDxfPath(path)) {
     AnsiString message;
-    bool read = false;
-    {
-      DXFHolder holder(system.DxfScale);
-      read = ReadDxf(holder, path, message);
-    }
-    if (!read) {
+    if (!ImportDxfFile(path, system.DxfScale, message)) {
       // Cancelling puts back the drawing as it was at Start.
       ReportError(message);
       error = true;

@@ -18,6 +18,13 @@
 
 namespace basictest {
 
+// A macro that draws one three-point outline.
+inline constexpr const char* kTriangleMacro =
+    "object o;\npoint p;\nmain()\n{\n"
+    "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
+    "  p = addpoint(0,0,\"LINE\");\n  p = addpoint(4,0,\"LINE\");\n  p = addpoint(4,3,\"LINE\");\n"
+    "}\n";
+
 // A point's place, and the places of an object's points in order.
 struct Xy {
   double x, y;

@@ -15,14 +15,8 @@
 namespace {
 
 using basictest::BasicPaletteTest;
+using basictest::kTriangleMacro;
 namespace fs = std::filesystem;
-
-// A macro that draws one three-point outline.
-constexpr const char* kTriangleMacro =
-    "object o;\npoint p;\nmain()\n{\n"
-    "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
-    "  p = addpoint(0,0,\"LINE\");\n  p = addpoint(4,0,\"LINE\");\n  p = addpoint(4,3,\"LINE\");\n"
-    "}\n";
 
 // One line from (0, 0) to (5, 0).
 constexpr const char* kLineDxf =
