@@ -226,6 +226,9 @@ void ForgetMissing(SelectType* tool, const DrawingMembership& drawing) {
 MacroSelectionList::MacroSelectionList() = default;
 
 MacroSelectionList::~MacroSelectionList() {
+  // Listing the drawing's objects and points costs as much as a large file's
+  // run; a macro that made no selection has nothing to check against it.
+  if (entries_.empty()) return;
   const DrawingMembership drawing;
   std::vector<const SelectType*> tools;
   for (const auto& entry : entries_) {
