@@ -9,8 +9,8 @@
 #include "macro/macro_scan_state.h"
 #include "macro/macro_scanner_lex.h"
 
-thread_local int ScanLine = 1;
-thread_local int ScanColumn = 0;
+thread_local constinit int ScanLine = 1;
+thread_local constinit int ScanColumn = 0;
 
 namespace {
 

@@ -9,8 +9,8 @@
 // The scan position: the line the scanner stands on (1 for the first line) and
 // the characters counted so far on it. They belong to the thread that scans, so
 // parses on two threads keep their own positions.
-extern thread_local int ScanLine;
-extern thread_local int ScanColumn;
+extern thread_local constinit int ScanLine;
+extern thread_local constinit int ScanColumn;
 
 // A lexeme must be shorter than this many characters.
 constexpr int kMacroTokenLimit = 8192;
