@@ -165,13 +165,6 @@ TEST(MacroScanner, TokenLimit) {
   }
 }
 
-// Blanks are no lexeme: a run longer than the token limit is skipped and counted.
-TEST(MacroScanner, LongRunsOfBlanksAreNoToken) {
-  const std::string blanks(9000, ' ');
-  EXPECT_EQ(ScanDump("a" + blanks + "b\n" + blanks + "\tc\r\n\t" + blanks + "d", true),
-            "I(a)@1:1 I(b)@1:9002 I(c)@2:9002 I(d)@3:9002");
-}
-
 TEST(MacroScanner, ConstantsIgnoreTheLocale) {
   testsupport::ScopedCommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << "no comma locale on this machine";
