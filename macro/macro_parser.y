@@ -82,9 +82,16 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 
 %type <node> function_head parameter_list parameter declaration declarator array_suffix
 %type <node> more_declarators type statement closed_statement simple_statement
-%type <node> opt_expression block statement_list expression assignment logical_or
-%type <node> logical_and equality relational additive multiplicative unary postfix_ops
+%type <node> opt_expression block statement_list expression assignment binary unary postfix_ops
 %type <node> postfix primary identifier
+
+/* From the loosest to the tightest binding. */
+%left OR
+%left AND
+%left EQUAL NOT_EQUAL
+%left '<' '>' LESS_EQUAL GREATER_EQUAL
+%left '+' '-'
+%left '*' '/' '%'
 
 /* Nodes left on the stack by a syntax error belong to no chain. */
 %destructor { FreeAst($$); } <node>
@@ -130,7 +137,7 @@ declaration
 
 declarator
   : identifier array_suffix      { MADE($$ = MakeAstNode(astVar, $1, $2)); }
-  | identifier array_suffix '=' logical_or
+  | identifier array_suffix '=' binary
                                  { MADE($$ = MakeAstNode4(astVar, $1, $2, $4, nullptr)); }
   ;
 
@@ -213,57 +220,37 @@ expression
   ;
 
 assignment
-  : logical_or '=' assignment    { MADE($$ = MakeAstNode(astAssign, $1, $3)); }
-  | logical_or ADD_ASSIGN assignment
+  : binary '=' assignment        { MADE($$ = MakeAstNode(astAssign, $1, $3)); }
+  | binary ADD_ASSIGN assignment
                                  { MADE($$ = MakeAstNode(astAddAssign, $1, $3)); }
-  | logical_or SUBTRACT_ASSIGN assignment
+  | binary SUBTRACT_ASSIGN assignment
                                  { MADE($$ = MakeAstNode(astSubtractAssign, $1, $3)); }
-  | logical_or MULTIPLY_ASSIGN assignment
+  | binary MULTIPLY_ASSIGN assignment
                                  { MADE($$ = MakeAstNode(astMultiplyAssign, $1, $3)); }
-  | logical_or DIVIDE_ASSIGN assignment
+  | binary DIVIDE_ASSIGN assignment
                                  { MADE($$ = MakeAstNode(astDivideAssign, $1, $3)); }
-  | logical_or MODULO_ASSIGN assignment
+  | binary MODULO_ASSIGN assignment
                                  { MADE($$ = MakeAstNode(astModuloAssign, $1, $3)); }
-  | logical_or
+  | binary
   ;
 
-logical_or
-  : logical_or OR logical_and    { MADE($$ = MakeAstNode(astOr, $1, $3)); }
-  | logical_and
-  ;
-
-logical_and
-  : logical_and AND equality     { MADE($$ = MakeAstNode(astAnd, $1, $3)); }
-  | equality
-  ;
-
-equality
-  : equality EQUAL relational    { MADE($$ = MakeAstNode(astEqual, $1, $3)); }
-  | equality NOT_EQUAL relational
-                                 { MADE($$ = MakeAstNode(astNotEqual, $1, $3)); }
-  | relational
-  ;
-
-relational
-  : relational '<' additive      { MADE($$ = MakeAstNode(astLess, $1, $3)); }
-  | relational '>' additive      { MADE($$ = MakeAstNode(astGreater, $1, $3)); }
-  | relational LESS_EQUAL additive
-                                 { MADE($$ = MakeAstNode(astLessEqual, $1, $3)); }
-  | relational GREATER_EQUAL additive
-                                 { MADE($$ = MakeAstNode(astGreaterEqual, $1, $3)); }
-  | additive
-  ;
-
-additive
-  : additive '+' multiplicative  { MADE($$ = MakeAstNode(astAdd, $1, $3)); }
-  | additive '-' multiplicative  { MADE($$ = MakeAstNode(astSubtract, $1, $3)); }
-  | multiplicative
-  ;
-
-multiplicative
-  : multiplicative '*' unary     { MADE($$ = MakeAstNode(astMultiply, $1, $3)); }
-  | multiplicative '/' unary     { MADE($$ = MakeAstNode(astDivide, $1, $3)); }
-  | multiplicative '%' unary     { MADE($$ = MakeAstNode(astModulo, $1, $3)); }
+/* The binary operators, by the precedence declared above: all of them group to
+   the left. One rule for all levels, so that an operand is not carried through a
+   reduction per level on its way up. */
+binary
+  : binary OR binary             { MADE($$ = MakeAstNode(astOr, $1, $3)); }
+  | binary AND binary            { MADE($$ = MakeAstNode(astAnd, $1, $3)); }
+  | binary EQUAL binary          { MADE($$ = MakeAstNode(astEqual, $1, $3)); }
+  | binary NOT_EQUAL binary      { MADE($$ = MakeAstNode(astNotEqual, $1, $3)); }
+  | binary '<' binary            { MADE($$ = MakeAstNode(astLess, $1, $3)); }
+  | binary '>' binary            { MADE($$ = MakeAstNode(astGreater, $1, $3)); }
+  | binary LESS_EQUAL binary     { MADE($$ = MakeAstNode(astLessEqual, $1, $3)); }
+  | binary GREATER_EQUAL binary  { MADE($$ = MakeAstNode(astGreaterEqual, $1, $3)); }
+  | binary '+' binary            { MADE($$ = MakeAstNode(astAdd, $1, $3)); }
+  | binary '-' binary            { MADE($$ = MakeAstNode(astSubtract, $1, $3)); }
+  | binary '*' binary            { MADE($$ = MakeAstNode(astMultiply, $1, $3)); }
+  | binary '/' binary            { MADE($$ = MakeAstNode(astDivide, $1, $3)); }
+  | binary '%' binary            { MADE($$ = MakeAstNode(astModulo, $1, $3)); }
   | unary
   ;
 
