@@ -48,18 +48,76 @@ AnsiString Quoted(const AnsiString& text) { return "\"" + SaveFile::EscapeText(t
 
 AnsiString Number(int value) { return std::to_string(value); }
 
+// Room for the longest number text ("-1.79769e+308").
+constexpr std::size_t kNumberRoom = 32;
+
+// The text of PatternNumberText, written at `buffer`; returns its end.
+char* NumberChars(char* buffer, double value) {
+  // Nothing to write for a value that is no number; and no "-0".
+  if (!std::isfinite(value) || value == 0) {
+    *buffer = '0';
+    return buffer + 1;
+  }
+  return std::to_chars(buffer, buffer + kNumberRoom, value, std::chars_format::general, 6).ptr;
+}
+
+bool ZeroByRule(double value) { return value > -0.001 && value < 0.001; }
+
+// The object and point lines are built straight in the file's bytes, piece by
+// piece, rather than from joined temporary texts. Only texts of the drawing can
+// hold a line feed: they go through AppendQuoted, which writes it as CR LF.
+void AppendNumber(std::string& out, double value) {
+  char buffer[kNumberRoom];
+  out.append(buffer, NumberChars(buffer, value));
+}
+
+void AppendZeroRule(std::string& out, double value) {
+  if (ZeroByRule(value)) out += '0';
+  else AppendNumber(out, value);
+}
+
+void AppendInt(std::string& out, int value) {
+  char buffer[16];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// The text escaped between double quotes, each line feed as CR LF.
+void AppendQuoted(std::string& out, const AnsiString& text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    else if (c == '\n') out += '\r';
+    out += c;
+  }
+  out += '"';
+}
+
+// Enough room for the file of a usual drawing, so that the bytes are not moved
+// as they grow; a drawing of long names or many arrow break points goes over it
+// and the buffer grows as usual.
+std::size_t ExpectedFileSize(const DrawingData& drawing) {
+  constexpr std::size_t kPerPoint = 128;
+  constexpr std::size_t kPerObject = 1024;
+  constexpr std::size_t kFixed = 16384;
+  std::size_t size = kFixed;
+  const auto add = [&size](const InternalList<ObjectClass>& objects) {
+    for (const ObjectClass* object : objects)
+      size += kPerObject + kPerPoint * static_cast<std::size_t>(object->PointCount());
+  };
+  add(drawing.Objects());
+  for (const SymbolClass* symbol : drawing.Symbols) add(symbol->Parts());
+  return size;
+}
+
 }  // namespace
 
 AnsiString PatternNumberText(double value) {
-  // Nothing to write for a value that is no number; and no "-0".
-  if (!std::isfinite(value) || value == 0) return "0";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return AnsiString(buffer, result.ptr);
+  char buffer[kNumberRoom];
+  return AnsiString(buffer, NumberChars(buffer, value));
 }
 
 AnsiString PatternZeroRuleText(double value) {
-  return value > -0.001 && value < 0.001 ? AnsiString("0") : PatternNumberText(value);
+  return ZeroByRule(value) ? AnsiString("0") : PatternNumberText(value);
 }
 
 SaveFile::SaveFile(const AnsiString& path) : path_(path) {}
@@ -132,6 +190,7 @@ bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
     return false;
   }
   IndexGroupedObjects();
+  bytes_.reserve(ExpectedFileSize(*drawing_));
 
   WriteLine("");
   WriteLine("// Created by Version " + ProgramVersionText());
@@ -380,26 +439,48 @@ void SaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
 }
 
 void SaveFile::WritePoints(const ObjectClass& object) {
+  std::string& out = bytes_;
   for (const PointClass* point : object.Points()) {
     const ArrowPointClass* arrow = WritesArrows() ? point->Arrow() : nullptr;
     const int notch = point->GetNotch();
     const bool keep = point->HasArrow() || point->HasName() || notch != 0;
-    WriteLine(AnsiString("  ") + (keep ? "current_point=" : "") + "addpoint(" + PatternZeroRuleText(point->x) + "," +
-              PatternZeroRuleText(point->y) + ",\"" + PointTypeWord(point->type) + "\");");
+    out += keep ? "  current_point=addpoint(" : "  addpoint(";
+    AppendZeroRule(out, point->x);
+    out += ',';
+    AppendZeroRule(out, point->y);
+    out += ",\"";
+    out += PointTypeWord(point->type);
+    out += "\");\r\n";
     if (arrow != nullptr) {
-      WriteLine("  addarrow(current_point,current_object," + PatternZeroRuleText(arrow->GetDx(-1)) + "," +
-                PatternZeroRuleText(arrow->GetDy(-1)) + "," +
-                (arrow->HasName() ? Quoted(arrow->Name()) : AnsiString("\" \"")) + ");");
-      for (int size = 1; size < kGradingSizes; ++size) {
-        if (!arrow->HasBreakPoint(size)) continue;
-        WriteLine("  arrow_break(current_point," + Number(size) + "," + PatternZeroRuleText(arrow->GetDx(size)) + "," +
-                  PatternZeroRuleText(arrow->GetDy(size)) + ");");
+      out += "  addarrow(current_point,current_object,";
+      AppendZeroRule(out, arrow->GetDx(-1));
+      out += ',';
+      AppendZeroRule(out, arrow->GetDy(-1));
+      out += ',';
+      if (arrow->HasName()) AppendQuoted(out, arrow->Name());
+      else out += "\" \"";
+      out += ");\r\n";
+      // The break points are sorted by size, one at most per size.
+      for (const ArrowBreakPoint& breakPoint : arrow->BreakPoints()) {
+        if (breakPoint.size < 1 || breakPoint.size >= kGradingSizes) continue;
+        out += "  arrow_break(current_point,";
+        AppendInt(out, breakPoint.size);
+        out += ',';
+        AppendZeroRule(out, breakPoint.dx);
+        out += ',';
+        AppendZeroRule(out, breakPoint.dy);
+        out += ");\r\n";
       }
     }
-    if (point->HasName()) WriteLine("  name_point(current_point," + Quoted(point->Name()) + ");");
+    if (point->HasName()) {
+      out += "  name_point(current_point,";
+      AppendQuoted(out, point->Name());
+      out += ");\r\n";
+    }
     if (notch != 0) {
-      WriteLine("  notch_type(current_point,\"" + AnsiString(NotchWord(notch)) + "\"," +
-                (point->NotchDir ? "1" : "0") + ");");
+      out += "  notch_type(current_point,\"";
+      out += NotchWord(notch);
+      out += point->NotchDir ? "\",1);\r\n" : "\",0);\r\n";
     }
   }
 }
