@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/dialog_abs.h"
 #include "foundation/atomic_file.h"
@@ -51,6 +52,56 @@ AnsiString Number(int value) { return std::to_string(value); }
 // Room for the longest number text ("-1.79769e+308").
 constexpr std::size_t kNumberRoom = 32;
 
+// 10^0 to 10^9, each exact in a double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// 10^-4 to 10^5, the nearest doubles.
+constexpr double kLeadingPowers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+
+// The six-digit text of a value from 0.0001 to below 1000000 in magnitude, the
+// range written in fixed notation, which holds nearly every coordinate of a
+// drawing. The value scaled to six integer digits takes one exact power of ten
+// and one rounding, far below the half unit that decides the last digit; a
+// value that comes too close to a half unit, or that rounds up to 1000000, is
+// left to the general formatter (null).
+char* FixedSixDigitChars(char* buffer, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e6)) return nullptr;
+  // The power of ten of the leading digit: -4 to 5.
+  int exponent = 5;
+  while (magnitude < kLeadingPowers[exponent + 4]) --exponent;
+  const double scaled = magnitude * kPowersOfTen[5 - exponent];
+  const double whole = std::floor(scaled);
+  if (std::fabs(scaled - whole - 0.5) < 1e-6) return nullptr;
+  auto digits = static_cast<std::int64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+  if (digits >= 1000000) {
+    digits /= 10;
+    if (++exponent > 5) return nullptr;
+  }
+  if (digits < 100000) return nullptr;
+  char six[6];
+  for (int i = 5; i >= 0; --i) {
+    six[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  int last = 5;  // the last digit written: trailing zeros of the fraction go
+  while (last > 0 && last > exponent && six[last] == '0') --last;
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *out++ = six[i];
+    if (last > exponent) {
+      *out++ = '.';
+      for (int i = exponent + 1; i <= last; ++i) *out++ = six[i];
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i) *out++ = '0';
+    for (int i = 0; i <= last; ++i) *out++ = six[i];
+  }
+  return out;
+}
+
 // The text of PatternNumberText, written at `buffer`; returns its end.
 char* NumberChars(char* buffer, double value) {
   // Nothing to write for a value that is no number; and no "-0".
@@ -58,6 +109,7 @@ char* NumberChars(char* buffer, double value) {
     *buffer = '0';
     return buffer + 1;
   }
+  if (char* end = FixedSixDigitChars(buffer, value)) return end;
   return std::to_chars(buffer, buffer + kNumberRoom, value, std::chars_format::general, 6).ptr;
 }
 
@@ -68,7 +120,7 @@ bool ZeroByRule(double value) { return value > -0.001 && value < 0.001; }
 // hold a line feed: they go through AppendQuoted, which writes it as CR LF.
 void AppendNumber(std::string& out, double value) {
   char buffer[kNumberRoom];
-  out.append(buffer, NumberChars(buffer, value));
+  out.append(buffer, static_cast<std::size_t>(NumberChars(buffer, value) - buffer));
 }
 
 void AppendZeroRule(std::string& out, double value) {
@@ -78,7 +130,7 @@ void AppendZeroRule(std::string& out, double value) {
 
 void AppendInt(std::string& out, int value) {
   char buffer[16];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
 }
 
 // The text escaped between double quotes, each line feed as CR LF.
