@@ -1,8 +1,11 @@
 #include "builtins/save_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "core/dialog_abs.h"
 #include "foundation/atomic_file.h"
@@ -18,7 +21,7 @@ constexpr char kProgramFileVersion[] = "7.5.2.3";
 // The colour that stands for "the layer's colour", packed.
 constexpr int kUseLayerPacked = 0x1000000;
 
-const char* PointTypeWord(int type) {
+std::string_view PointTypeWord(int type) {
   switch (type) {
     case 'L': return "LINE";
     case 'O': return "OPEN";
@@ -28,7 +31,7 @@ const char* PointTypeWord(int type) {
   }
 }
 
-const char* NotchWord(int kind) {
+std::string_view NotchWord(int kind) {
   switch (kind) {
     case 1: return "NOTCH";
     case 2: return "DBL_NOTCH";
@@ -41,9 +44,7 @@ const char* NotchWord(int kind) {
 
 // The dimension kind letter; any other value (a byte the file cannot carry
 // safely, a NUL ends the macro text) is written as the aligned default.
-AnsiString DimensionLetter(int kind) {
-  return kind == 'H' || kind == 'V' ? AnsiString(1, static_cast<char>(kind)) : AnsiString("A");
-}
+char DimensionLetter(int kind) { return kind == 'H' || kind == 'V' ? static_cast<char>(kind) : 'A'; }
 
 AnsiString Quoted(const AnsiString& text) { return "\"" + SaveFile::EscapeText(text) + "\""; }
 
@@ -118,23 +119,23 @@ bool ZeroByRule(double value) { return value > -0.001 && value < 0.001; }
 // The object and point lines are built straight in the file's bytes, piece by
 // piece, rather than from joined temporary texts. Only texts of the drawing can
 // hold a line feed: they go through AppendQuoted, which writes it as CR LF.
-void AppendNumber(std::string& out, double value) {
-  char buffer[kNumberRoom];
-  out.append(buffer, static_cast<std::size_t>(NumberChars(buffer, value) - buffer));
+void AppendNumber(FileBytes& out, double value) {
+  out.Extend(NumberChars(out.Room(kNumberRoom), value));
 }
 
-void AppendZeroRule(std::string& out, double value) {
+void AppendZeroRule(FileBytes& out, double value) {
   if (ZeroByRule(value)) out += '0';
   else AppendNumber(out, value);
 }
 
-void AppendInt(std::string& out, int value) {
-  char buffer[16];
-  out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+void AppendInt(FileBytes& out, int value) {
+  constexpr std::size_t kIntRoom = 12;
+  char* at = out.Room(kIntRoom);
+  out.Extend(std::to_chars(at, at + kIntRoom, value).ptr);
 }
 
 // The text escaped between double quotes, each line feed as CR LF.
-void AppendQuoted(std::string& out, const AnsiString& text) {
+void AppendQuoted(FileBytes& out, const AnsiString& text) {
   out += '"';
   for (const char c : text) {
     if (c == '"' || c == '\\') out += '\\';
@@ -142,23 +143,6 @@ void AppendQuoted(std::string& out, const AnsiString& text) {
     out += c;
   }
   out += '"';
-}
-
-// Enough room for the file of a usual drawing, so that the bytes are not moved
-// as they grow; a drawing of long names or many arrow break points goes over it
-// and the buffer grows as usual.
-std::size_t ExpectedFileSize(const DrawingData& drawing) {
-  constexpr std::size_t kPerPoint = 128;
-  constexpr std::size_t kPerObject = 1024;
-  constexpr std::size_t kFixed = 16384;
-  std::size_t size = kFixed;
-  const auto add = [&size](const InternalList<ObjectClass>& objects) {
-    for (const ObjectClass* object : objects)
-      size += kPerObject + kPerPoint * static_cast<std::size_t>(object->PointCount());
-  };
-  add(drawing.Objects());
-  for (const SymbolClass* symbol : drawing.Symbols) add(symbol->Parts());
-  return size;
 }
 
 }  // namespace
@@ -170,6 +154,22 @@ AnsiString PatternNumberText(double value) {
 
 AnsiString PatternZeroRuleText(double value) {
   return ZeroByRule(value) ? AnsiString("0") : PatternNumberText(value);
+}
+
+FileBytes::~FileBytes() { std::free(data_); }
+
+void FileBytes::Release() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+void FileBytes::Grow(std::size_t count) {
+  const std::size_t capacity = std::max({2 * capacity_, size_ + count, std::size_t{4096}});
+  void* data = std::realloc(data_, capacity);
+  if (data == nullptr) throw std::bad_alloc();
+  data_ = static_cast<char*>(data);
+  capacity_ = capacity;
 }
 
 SaveFile::SaveFile(const AnsiString& path) : path_(path) {}
@@ -192,11 +192,11 @@ void SaveFile::WriteText(const AnsiString& text) {
   // As a text-mode stream does: every line feed given becomes CR LF.
   std::size_t start = 0;
   for (std::size_t lf = text.find('\n'); lf != AnsiString::npos; lf = text.find('\n', start)) {
-    bytes_.append(text, start, lf - start);
+    bytes_.Append(text.data() + start, lf - start);
     bytes_ += "\r\n";
     start = lf + 1;
   }
-  bytes_.append(text, start, AnsiString::npos);
+  bytes_.Append(text.data() + start, text.size() - start);
 }
 
 void SaveFile::WriteLine(const AnsiString& text) {
@@ -235,14 +235,13 @@ void SaveFile::IndexGroupedObjects() {
 bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
   message_.clear();
   missingSymbols_.clear();
-  bytes_.clear();
+  bytes_.Release();
   drawing_ = CurrentDrawing();
   if (drawing_ == nullptr) {
     message_ = "There is no drawing to save";
     return false;
   }
   IndexGroupedObjects();
-  bytes_.reserve(ExpectedFileSize(*drawing_));
 
   WriteLine("");
   WriteLine("// Created by Version " + ProgramVersionText());
@@ -259,9 +258,8 @@ bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
   WriteMain(originX, originY, scale);
 
   drawing_ = nullptr;
-  const bool written = !path_.empty() && WriteFileAtomically(path_, bytes_);
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+  const bool written = !path_.empty() && WriteFileAtomically(path_, bytes_.View());
+  bytes_.Release();
   if (!written) message_ = "Can not write to file " + path_;
   return written;
 }
@@ -367,25 +365,24 @@ AnsiString SaveFile::SymbolFunctionName(const SymbolClass* symbol) const {
 
 void SaveFile::WriteColour(const DrawColor& colour, bool asName) {
   if (asName) {
-    WriteText("\"" + ColorToName(colour, "USELAYERCOLOR") + "\"");
+    bytes_ += '"';
+    WriteText(ColorToName(colour, "USELAYERCOLOR"));
+    bytes_ += '"';
   } else {
-    WriteText(Number(colour.UseLayer ? kUseLayerPacked : ColorToInt(colour)));
+    AppendInt(bytes_, colour.UseLayer ? kUseLayerPacked : ColorToInt(colour));
   }
 }
 
 void SaveFile::WriteVersionBranch(int part) {
   switch (part) {
     case 0:
-      WriteLine("  if (is_function(\"version\") == 1)");
-      WriteLine("    {");
+      bytes_ += "  if (is_function(\"version\") == 1)\r\n    {\r\n";
       break;
     case 1:
-      WriteLine("    }");
-      WriteLine("  else");
-      WriteLine("    {");
+      bytes_ += "    }\r\n  else\r\n    {\r\n";
       break;
     case 2:
-      WriteLine("    }");
+      bytes_ += "    }\r\n";
       break;
     default:
       break;
@@ -416,37 +413,64 @@ void SaveFile::WriteObject(const ObjectClass& object) {
     WriteNewObjectLine(object, variant);
   }
   WriteVersionBranch(2);
+  FileBytes& out = bytes_;
   if (object.type == 'm') {
-    WriteLine("  current_object=marker_piece(current_object," + Number(object.copyNumber) + ");");
+    out += "  current_object=marker_piece(current_object,";
+    AppendInt(out, object.copyNumber);
+    out += ");\r\n";
   }
   WritePoints(object);
 
   const PointClass* mainPlaid = object.MainPlaidPoint();
   for (const PointClass* plaid : object.PlaidPoints()) {
-    WriteLine("  plaid_point(current_object," + PatternZeroRuleText(plaid->x) + "," + PatternZeroRuleText(plaid->y) +
-              "," + (plaid == mainPlaid ? "1" : "0") + ");");
+    out += "  plaid_point(current_object,";
+    AppendZeroRule(out, plaid->x);
+    out += ',';
+    AppendZeroRule(out, plaid->y);
+    out += plaid == mainPlaid ? ",1);\r\n" : ",0);\r\n";
   }
-  if (object.HasName()) WriteLine("  name_object(current_object," + Quoted(object.Name()) + ");");
+  if (object.HasName()) {
+    out += "  name_object(current_object,";
+    AppendQuoted(out, object.Name());
+    out += ");\r\n";
+  }
   const PictureObjectData& picture = object.fillPicture;
   if (!picture.name.empty()) {
-    WriteLine("  fill_picture(current_object," + Quoted(picture.name) + "," + (picture.flag1 ? "1" : "0") + "," +
-              (picture.flag2 ? "1" : "0") + "," + (picture.flag3 ? "1" : "0") + "," +
-              PatternNumberText(picture.value1) + "," + PatternNumberText(picture.value2) + ");");
+    out += "  fill_picture(current_object,";
+    AppendQuoted(out, picture.name);
+    for (const bool flag : {picture.flag1, picture.flag2, picture.flag3}) out += flag ? ",1" : ",0";
+    out += ',';
+    AppendNumber(out, picture.value1);
+    out += ',';
+    AppendNumber(out, picture.value2);
+    out += ");\r\n";
   }
 }
 
 void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
   const bool asName = variant == 1;
-  const AnsiString pattern = ",\"" + EscapeText(object.pattern.Name()) + "\"";
-  const AnsiString style = ",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) + "\"";
-  const AnsiString layer = "," + Number(object.layer);
-  // A plain black object is written as the use-layer colour.
-  const auto guardedColour = [&] {
-    if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
-    else WriteColour(object.color, asName);
+  FileBytes& out = bytes_;
+  const auto writePattern = [&] {
+    out += ',';
+    AppendQuoted(out, object.pattern.Name());
+  };
+  const auto writeStyle = [&] {
+    out += ',';
+    AppendQuoted(out, LineStyleToName(object.GetLineStyle()));
+  };
+  const auto writeLayer = [&] {
+    out += ',';
+    AppendInt(out, object.layer);
+  };
+  // Angle, size and width, each after a comma.
+  const auto writeShape = [&] {
+    for (const double value : {object.angle, object.size, object.width}) {
+      out += ',';
+      AppendZeroRule(out, value);
+    }
   };
 
-  WriteText("   current_object=newobject(");
+  out += "   current_object=newobject(";
   switch (object.type) {
     case 'P':
     case 'm':
@@ -455,43 +479,65 @@ void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
       WritePolyArgs(object, variant);
       return;
     case 'T':
-      WriteText("\"TEXT\"," + Quoted(object.text) + "," + PatternZeroRuleText(object.angle) + "," +
-                PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + "," +
-                Quoted(object.font.Name) + ",");
+      out += "\"TEXT\",";
+      AppendQuoted(out, object.text);
+      writeShape();
+      out += ',';
+      AppendQuoted(out, object.font.Name);
+      out += ',';
       if (WritesLayers()) {
         WriteColour(object.color, asName);
-        WriteText(pattern + style + layer);
+        writePattern();
+        writeStyle();
+        writeLayer();
+      } else if (ColorToInt(object.color) == 0) {
+        // A plain black object is written as the use-layer colour.
+        out += "\"USELAYERCOLOR\"";
       } else {
-        guardedColour();
+        WriteColour(object.color, asName);
       }
       break;
     case 'D':
-      WriteText("\"DIM\", ");
+      out += "\"DIM\", ";
       WriteColour(object.color, asName);
-      WriteText(",\"" + DimensionLetter(object.DimType) + "\"" + style);
-      if (WritesLayers()) WriteText(layer);
+      out += ",\"";
+      out += DimensionLetter(object.DimType);
+      out += '"';
+      writeStyle();
+      if (WritesLayers()) writeLayer();
       break;
     case 'I':
-      WriteText("\"SYMBOL\"," + Quoted(object.symbolName) + "," + PatternZeroRuleText(object.angle) + "," +
-                PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + ",");
+      out += "\"SYMBOL\",";
+      AppendQuoted(out, object.symbolName);
+      writeShape();
+      out += ',';
       WriteColour(object.color, asName);
-      WriteText(pattern + style);
-      if (WritesLayers()) WriteText(layer);
+      writePattern();
+      writeStyle();
+      if (WritesLayers()) writeLayer();
       break;
   }
-  WriteLine(");");
+  out += ");\r\n";
 }
 
 void SaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
-  WriteText("\"POLY\", ");
-  if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
+  FileBytes& out = bytes_;
+  out += "\"POLY\", ";
+  if (ColorToInt(object.color) == 0) out += "\"USELAYERCOLOR\"";
   else WriteColour(object.color, variant == 1);
-  WriteLine(",\"" + EscapeText(object.pattern.Name()) + "\",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) +
-            "\"," + Number(object.layer) + "," + PatternZeroRuleText(object.GetLineWidth()) + ");");
+  out += ',';
+  AppendQuoted(out, object.pattern.Name());
+  out += ',';
+  AppendQuoted(out, LineStyleToName(object.GetLineStyle()));
+  out += ',';
+  AppendInt(out, object.layer);
+  out += ',';
+  AppendZeroRule(out, object.GetLineWidth());
+  out += ");\r\n";
 }
 
 void SaveFile::WritePoints(const ObjectClass& object) {
-  std::string& out = bytes_;
+  FileBytes& out = bytes_;
   for (const PointClass* point : object.Points()) {
     const ArrowPointClass* arrow = WritesArrows() ? point->Arrow() : nullptr;
     const int notch = point->GetNotch();
