@@ -71,9 +71,10 @@ char* FixedSixDigitChars(char* buffer, double value) {
   int exponent = 5;
   while (magnitude < kLeadingPowers[exponent + 4]) --exponent;
   const double scaled = magnitude * kPowersOfTen[5 - exponent];
-  const double whole = std::floor(scaled);
-  if (std::fabs(scaled - whole - 0.5) < 1e-6) return nullptr;
-  auto digits = static_cast<std::int64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+  auto digits = static_cast<std::int64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(digits);
+  if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
+  digits += fraction > 0.5;
   if (digits >= 1000000) {
     digits /= 10;
     if (++exponent > 5) return nullptr;
