@@ -82,7 +82,7 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 
 %type <node> function_head parameter_list parameter declaration declarator array_suffix
 %type <node> more_declarators type statement closed_statement simple_statement
-%type <node> opt_expression block statement_list expression assignment binary unary postfix_ops
+%type <node> opt_expression block statement_list expression assignment binary postfix_ops
 %type <node> postfix primary identifier
 
 /* From the loosest to the tightest binding. */
@@ -92,6 +92,7 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 %left '<' '>' LESS_EQUAL GREATER_EQUAL
 %left '+' '-'
 %left '*' '/' '%'
+%precedence PREFIX
 
 /* Nodes left on the stack by a syntax error belong to no chain. */
 %destructor { FreeAst($$); } <node>
@@ -234,8 +235,8 @@ assignment
   | binary
   ;
 
-/* The binary operators, by the precedence declared above: all of them group to
-   the left. One rule for all levels, so that an operand is not carried through a
+/* The operators, by the precedence declared above: the binary ones group to the
+   left. One rule for all levels, so that an operand is not carried through a
    reduction per level on its way up. */
 binary
   : binary OR binary             { MADE($$ = MakeAstNode(astOr, $1, $3)); }
@@ -251,14 +252,11 @@ binary
   | binary '*' binary            { MADE($$ = MakeAstNode(astMultiply, $1, $3)); }
   | binary '/' binary            { MADE($$ = MakeAstNode(astDivide, $1, $3)); }
   | binary '%' binary            { MADE($$ = MakeAstNode(astModulo, $1, $3)); }
-  | unary
-  ;
-
-/* A postfix "++" or "--" binds tighter than a prefix operator: -x++ is -(x++). */
-unary
-  : '!' unary                    { MADE($$ = MakeAstNode(astNot, $2, nullptr)); }
-  | '-' unary                    { MADE($$ = MakeAstNode(astUnaryMinus, $2, nullptr)); }
-  | '+' unary                    { MADE($$ = MakeAstNode(astUnaryPlus, $2, nullptr)); }
+  /* A prefix operator binds tighter than any binary one, and a postfix "++" or
+     "--" tighter still: -x++ is -(x++). */
+  | '!' binary %prec PREFIX      { MADE($$ = MakeAstNode(astNot, $2, nullptr)); }
+  | '-' binary %prec PREFIX      { MADE($$ = MakeAstNode(astUnaryMinus, $2, nullptr)); }
+  | '+' binary %prec PREFIX      { MADE($$ = MakeAstNode(astUnaryPlus, $2, nullptr)); }
   | postfix_ops
   ;
 
