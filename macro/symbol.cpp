@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 83> kKindNames = {
+// With their lengths, so that telling a token's own text from its kind's name
+// does not measure the name.
+constexpr std::array<std::string_view, 83> kKindNames = {
     "EOF",       "Error",       "Whitespace", "Comment End", "Comment Line", "Comment Start",
     "-",         "--",          "!",          "!=",          "%",            "&&",
     "(",         ")",           "*",          "*=",          ",",            "/",
@@ -23,7 +25,7 @@ constexpr std::array<const char*, 83> kKindNames = {
     "Func ID",   "Normal Stm",  "Op Add",     "Op And",      "Op Array",     "Op Assign",
     "Op Compare", "Op Equate",  "Op Mult",    "Op Or",       "Op Unary",     "Param",
     "Param",     "Stm",         "Stm List",   "Then Stm",    "Type",         "Value",
-    "Var",       "Var Decl",    "Var List",   nullptr,       "Variant",
+    "Var",       "Var Decl",    "Var List",   "",            "Variant",
 };
 
 thread_local bool syntaxError = false;
@@ -31,11 +33,17 @@ thread_local AnsiString syntaxErrorMessage;
 
 }  // namespace
 
-const char* SymbolKindName(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(kKindNames.size()) || kKindNames[kind] == nullptr)
-    return "Unknown";
+namespace {
+
+std::string_view KindText(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(kKindNames.size()) || kKindNames[kind].empty()) return "Unknown";
   return kKindNames[kind];
 }
+
+}  // namespace
+
+// Every name is a literal, so its view ends before a NUL.
+const char* SymbolKindName(int kind) { return KindText(kind).data(); }
 
 // Two links and the line, kind and flags in one word.
 static_assert(sizeof(Symbol) <= 24);
@@ -171,7 +179,7 @@ void Symbol::FreeTree(Symbol* root) {
 
 namespace {
 
-bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != SymbolKindName(part.kind); }
+bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != KindText(part.kind); }
 
 }  // namespace
 
@@ -180,6 +188,11 @@ std::size_t Symbol::PartSize(const SymbolPart& part) {
   if (!ownText && part.column == 0) return sizeof(Symbol);
   const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
   return sizeof(Symbol) + (extra + 7) / 8 * 8;
+}
+
+std::size_t Symbol::PlacedSize() const {
+  const Extra* extra = GetExtra();
+  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + (sizeof(Extra) + extra->textLength + 7) / 8 * 8;
 }
 
 Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
@@ -229,11 +242,11 @@ Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer
   for (const SymbolPart& leaf : leaves) size += PartSize(leaf);
   auto* memory = static_cast<unsigned char*>(Allocate(size));
   Symbol* node = Place(memory, construct);
-  memory += PartSize(construct);
+  memory += node->PlacedSize();
   Append(node);
   for (const SymbolPart& leaf : leaves) {
     Symbol* child = Place(memory, leaf);
-    memory += PartSize(leaf);
+    memory += child->PlacedSize();
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | kEmbedded);
     node->Append(child);
   }

@@ -180,6 +180,8 @@ class Symbol {
   static void FreeTree(Symbol* root);
   // The bytes a node takes with what is stored after it; a multiple of 8.
   static std::size_t PartSize(const SymbolPart& part);
+  // The bytes the node takes with what is stored after it: its PartSize.
+  std::size_t PlacedSize() const;
   // Makes the node at `memory`, which holds PartSize(part) bytes.
   static Symbol* Place(void* memory, const SymbolPart& part);
   void Append(Symbol* child);
