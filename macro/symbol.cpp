@@ -56,7 +56,7 @@ Symbol::Symbol(bool terminal) : Terminal(terminal) {}
 // their parent's block, always its first ones, go with it; their own children
 // (never made so) are spliced in in their place.
 Symbol::~Symbol() {
-  // A tree's blocks go with its root, all at once.
+  // A tree's pages go with its root, all at once.
   if ((flags_ & kPooled) != 0) return;
   Symbol* pending = nullptr;
   auto splice = [&pending](Symbol* first) {

@@ -118,7 +118,7 @@ struct SymbolPart {
 // a keyword or punctuation token come from the kind, and only a text of its own
 // (a name, a literal) or a column other than 0 is stored, after the node in the
 // node's own allocation. A tree made under MakeSymbolTree keeps its nodes in
-// large blocks that its root owns instead, and releases them with the root
+// pages that its root owns instead, and releases them with the root
 // without visiting a node.
 class Symbol {
  public:
@@ -131,7 +131,7 @@ class Symbol {
 
   // A node and what is stored after it are one allocation. Deleting a node of a
   // tree made under MakeSymbolTree frees nothing unless it is the root, which
-  // frees the whole tree's blocks.
+  // frees the whole tree's pages.
   static void* operator new(std::size_t size);
   static void operator delete(void* memory);
   static void operator delete(Symbol* node, std::destroying_delete_t);
@@ -196,8 +196,8 @@ class Symbol {
   static constexpr std::uint8_t kLast = 2;   // next_ leads to the parent (null for a root)
   static constexpr std::uint8_t kExtra = 4;  // an Extra follows the node
   static constexpr std::uint8_t kEmbedded = 8;  // lives in its parent's allocation
-  static constexpr std::uint8_t kPooled = 16;   // lives in a tree's blocks
-  static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's blocks
+  static constexpr std::uint8_t kPooled = 16;   // lives in a tree's pages
+  static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's pages
 
   std::uint8_t flags_ = kLast;
   // The number of children while below 255, so that asking for it reads no
@@ -210,8 +210,8 @@ class Symbol {
 // A new parentless node: a terminal holding `text` when the text is not empty,
 // else a construct; its kind name is SymbolKindName(kind).
 std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
-// A node as MakeSymbol makes it, whose descendants are all made in large blocks
-// that it owns: making one costs a few bytes of a block, and the whole tree is
+// A node as MakeSymbol makes it, whose descendants are all made in pages
+// that it owns: making one costs a few bytes of a page, and the whole tree is
 // released with the root at once. For trees of many nodes that die together.
 std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
 
