@@ -1,10 +1,26 @@
 #include "macro/macro_ast.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "macro/macro_scanner.h"
 #include "macro/symbol.h"
+
+// Under AddressSanitizer a released node is marked unusable, as a node of its own
+// allocation would be, so that a use after release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VESTREL_MARK_RELEASED_NODES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESTREL_MARK_RELEASED_NODES 1
+#endif
+#endif
+#ifdef VESTREL_MARK_RELEASED_NODES
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -27,10 +43,127 @@ constexpr const char* kAstKindNames[] = {
     "For",       "Statement List", "Global Function", "Global Variable", "Local Variable",
 };
 
-// Every node is one block from here, of the node and `extra` bytes after it, and
-// goes back through FreeAst.
+// Parser nodes are carved in turn from large blocks of the heap: one allocation
+// per block instead of one per node, and no allocator header or size rounding
+// per node. A block counts the nodes it still holds and goes back to the heap
+// with its last one, so that the conversion, which releases each statement's
+// nodes as soon as it has converted them, builds the Symbol tree in memory the
+// parser's tree has given back.
+//
+// A node finds its block through the page it starts on: every page of a block
+// begins with a pointer to the block. Nodes are carved within a page; one longer
+// than a page (a long literal) has a block of its own.
+constexpr std::size_t kBlockBytes = 32 * 1024;
+constexpr std::uintptr_t kPageBytes = 4096;
+constexpr std::size_t kNodeAlign = alignof(MacroAstNode);
+
+struct NodeBlock {
+  std::size_t live;  // nodes not yet released, plus one while nodes are carved from it
+};
+
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+constexpr std::size_t kPageHeader = RoundUp(sizeof(NodeBlock*), kNodeAlign);
+constexpr std::size_t kLargestCarved = kPageBytes - kPageHeader;
+
+char* PageAfter(const void* address) {
+  return reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(address), kPageBytes));
+}
+
+NodeBlock* BlockOf(const MacroAstNode* node) {
+  const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(node) & ~(kPageBytes - 1);
+  NodeBlock* block = nullptr;
+  std::memcpy(&block, reinterpret_cast<const void*>(page), sizeof block);
+  return block;
+}
+
+// Starts a page of `block` at `page` (a page boundary); returns where its nodes begin.
+char* StartPage(NodeBlock* block, char* page) {
+  std::memcpy(page, &block, sizeof block);
+  return page + kPageHeader;
+}
+
+NodeBlock* NewBlock(std::size_t bytes) {
+  void* memory = ::operator new(bytes, std::nothrow);
+  if (memory == nullptr) return nullptr;
+  auto* block = ::new (memory) NodeBlock;
+  block->live = 1;
+  return block;
+}
+
+void ReleaseBlock(NodeBlock* block) {
+  if (--block->live == 0) ::operator delete(block);
+}
+
+void ReleaseNode(MacroAstNode* node) {
+  NodeBlock* block = BlockOf(node);
+#ifdef VESTREL_MARK_RELEASED_NODES
+  std::size_t bytes = sizeof(MacroAstNode);
+  if (node->stored == kStoredText) bytes += std::strlen(reinterpret_cast<const char*>(node + 1)) + 1;
+  if (node->stored == kStoredNumber) bytes += sizeof(double);
+  ASAN_POISON_MEMORY_REGION(node, RoundUp(bytes, kNodeAlign));
+#endif
+  ReleaseBlock(block);
+}
+
+// Where this thread carves its nodes; it holds on to its block until it is used up.
+class NodeCarver {
+ public:
+  NodeCarver() = default;
+  NodeCarver(const NodeCarver&) = delete;
+  NodeCarver& operator=(const NodeCarver&) = delete;
+  ~NodeCarver() {
+    if (block_ != nullptr) ReleaseBlock(block_);
+  }
+
+  void* Allocate(std::size_t bytes) {
+    bytes = RoundUp(bytes, kNodeAlign);
+    if (bytes > kLargestCarved) return AllocateAlone(bytes);
+    while (static_cast<std::size_t>(pageEnd_ - next_) < bytes) {
+      if (!NextPage()) return nullptr;
+    }
+    void* memory = next_;
+    next_ += bytes;
+    ++block_->live;
+    return memory;
+  }
+
+ private:
+  // Moves on to the next page of the block, or to the first of a new block.
+  bool NextPage() {
+    char* page = PageAfter(next_);
+    const auto pageAt = reinterpret_cast<std::uintptr_t>(page);
+    if (block_ == nullptr || pageAt + kPageHeader >= reinterpret_cast<std::uintptr_t>(blockEnd_)) {
+      NodeBlock* block = NewBlock(kBlockBytes);
+      if (block == nullptr) return false;
+      if (block_ != nullptr) ReleaseBlock(block_);
+      block_ = block;
+      blockEnd_ = reinterpret_cast<char*>(block) + kBlockBytes;
+      page = PageAfter(block + 1);
+    }
+    next_ = StartPage(block_, page);
+    pageEnd_ = std::min(page + kPageBytes, blockEnd_);
+    return true;
+  }
+
+  // A block for one node, released with it.
+  static void* AllocateAlone(std::size_t bytes) {
+    NodeBlock* block = NewBlock(sizeof(NodeBlock) + kPageBytes + kPageHeader + bytes);
+    if (block == nullptr) return nullptr;
+    return StartPage(block, PageAfter(block + 1));
+  }
+
+  NodeBlock* block_ = nullptr;
+  char* next_ = nullptr;
+  char* pageEnd_ = nullptr;
+  char* blockEnd_ = nullptr;
+};
+
+thread_local NodeCarver carver;
+
+// Every node comes from here, with `extra` bytes after it, and goes back through
+// FreeAst.
 MacroAstNode* AllocateNode(int kind, std::size_t extra) {
-  void* memory = ::operator new(sizeof(MacroAstNode) + extra, std::nothrow);
+  void* memory = carver.Allocate(sizeof(MacroAstNode) + extra);
   if (memory == nullptr) return nullptr;
   auto* node = ::new (memory) MacroAstNode;
   node->kind = static_cast<std::int8_t>(kind);
@@ -148,7 +281,7 @@ void FreeAst(MacroAstNode* node) {
                                                     : nullptr;
     if (slot == nullptr) {
       MacroAstNode* next = node->fourth;
-      ::operator delete(node);
+      ReleaseNode(node);
       node = next;
       continue;
     }
