@@ -11,6 +11,9 @@ void LeaveScopeContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pPar
 void CallFunctionContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 
 // Statements.
+// Pushes the statement `node`: what pushing StatementContinuation does, without
+// the steps that only hand the statement on.
+void PushStatement(ParseMacro& macro, Symbol* node, const pGenericVar& result);
 void FunctionBodyContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void BlockContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void StatementListContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
@@ -27,6 +30,10 @@ void SetReturnValueContinuation(ParseMacro&, Symbol*, const pGenericVar&, const 
 void ReturnPendingContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 
 // Expressions.
+// Pushes the evaluation of `node` into `result`: what pushing
+// EvalExpressionContinuation does, without the steps of the levels the node
+// only passes through.
+void PushExpression(ParseMacro& macro, Symbol* node, const pGenericVar& result);
 void EvalExpressionContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void AssignLevelContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void AssignOperatorContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);

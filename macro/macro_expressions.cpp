@@ -17,6 +17,50 @@ void Push(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const 
   PushContinuation(macro, handler, symbol, result, pack);
 }
 
+// The levels of precedence from the loosest; a node that is none of their
+// operators is a Value.
+enum Level { kAssignLevel, kOrLevel, kAndLevel, kEquateLevel, kCompareLevel, kAddLevel, kMultLevel, kUnaryLevel,
+             kArrayLevel, kValueLevel };
+
+Level LevelOfKind(int kind) {
+  switch (kind) {
+    case symOpAssign: return kAssignLevel;
+    case symOpOr: return kOrLevel;
+    case symOpAnd: return kAndLevel;
+    case symOpEquate: return kEquateLevel;
+    case symOpCompare: return kCompareLevel;
+    case symOpAdd: return kAddLevel;
+    case symOpMult: return kMultLevel;
+    case symOpUnary: return kUnaryLevel;
+    case symOpArray: return kArrayLevel;
+    default: return kValueLevel;
+  }
+}
+
+// The handler that evaluates `node` when it reaches level `from`. A level whose
+// operator the node is not would only hand it on to the next, so the node goes
+// straight to the level of its own operator, or to Value when that level lies
+// above `from` or there is none: the same work without a step per level.
+ContinuationHandler LevelHandler(Level from, const Symbol* node) {
+  static constexpr ContinuationHandler kHandlers[] = {
+      &AssignLevelContinuation, &OrLevelContinuation,   &AndLevelContinuation,
+      &EquateLevelContinuation, &CompareLevelContinuation, &AddLevelContinuation,
+      &MultLevelContinuation,   &UnaryLevelContinuation, &ArrayLevelContinuation,
+      &ValueContinuation};
+  const Level level = LevelOfKind(node->Kind);
+  return kHandlers[level >= from ? level : kValueLevel];
+}
+
+void PushLevel(ParseMacro& macro, Level from, Symbol* node, const pGenericVar& r) {
+  Push(macro, LevelHandler(from, node), node, r);
+}
+
+// A level handed a node that is not its operator's: the level that takes the
+// node runs at once, as the one continuation it would push would run next.
+void HandOn(ParseMacro& macro, Level from, Symbol* node, const pGenericVar& r) {
+  RunContinuationNow(macro, LevelHandler(from, node), node, r, nullptr);
+}
+
 // The variable an assignment target names: a "Value" holding a name, or an
 // "Op Array" whose first child is one.
 AnsiString TargetName(ParseMacro& macro, Symbol* target) {
@@ -56,12 +100,12 @@ AnsiString LiteralText(const AnsiString& literal) {
 }
 
 // Pushes one binary level: left into r, right into a new value of r's type.
-void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, ContinuationHandler self,
-                ContinuationHandler next, ContinuationHandler step) {
+void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, Level self, Level next,
+                ContinuationHandler step) {
   const pParamType q = MakeParamType();
   const pGenericVar right = q->AddValue(r->Type);
-  Push(macro, self, macro.SymbolChild(node, 0), r);
-  Push(macro, next, macro.SymbolChild(node, 2), right);
+  PushLevel(macro, self, macro.SymbolChild(node, 0), r);
+  PushLevel(macro, next, macro.SymbolChild(node, 2), right);
   Push(macro, step, nullptr, r, q);
 }
 
@@ -91,7 +135,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
           return;
         }
         --unused;
-        Push(macro, &EvalExpressionContinuation, argument, q->AddValue(f->Params[unused].Type));
+        PushExpression(macro, argument, q->AddValue(f->Params[unused].Type));
       } else {
         q->ArgumentSymbols.push_back(argument);
       }
@@ -117,12 +161,18 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
 
 void EvalExpressionContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind == symExpr) return;
-  Push(macro, &AssignLevelContinuation, node, r);
+  HandOn(macro, kAssignLevel, node, r);
+}
+
+void PushExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
+  // A comma list evaluates to nothing.
+  if (node->Kind == symExpr) return;
+  PushLevel(macro, kAssignLevel, node, r);
 }
 
 void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpAssign) {
-    Push(macro, &OrLevelContinuation, node, r);
+    HandOn(macro, kOrLevel, node, r);
     return;
   }
   Symbol* target = macro.SymbolChild(node, 0);
@@ -135,7 +185,8 @@ void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&
   const int type = variable->Elements.empty() ? variable->Type : variable->Elements[0]->Type;
   const pParamType q = MakeParamType();
   const pGenericVar right = q->AddValue(type);
-  Push(macro, &AssignLevelContinuation, macro.SymbolChild(node, 2), right);
+  // The right side runs first: at once, as the first continuation pushed.
+  HandOn(macro, kAssignLevel, macro.SymbolChild(node, 2), right);
   Push(macro, &AssignOperatorContinuation, node, r, q);
 }
 
@@ -152,7 +203,7 @@ void AssignOperatorContinuation(ParseMacro& macro, Symbol* node, const pGenericV
     q->Target = q->TargetVariable->Elements[0];
   } else {
     const pGenericVar index = MakeGenericVar(GenericVarType::kDouble);
-    Push(macro, &EvalExpressionContinuation, macro.SymbolChild(target, 2), index);
+    PushExpression(macro, macro.SymbolChild(target, 2), index);
     Push(macro, &BindElementContinuation, target, index, q);
   }
   Symbol* op = macro.SymbolChild(node, 1);
@@ -190,37 +241,37 @@ void BindElementContinuation(ParseMacro& macro, Symbol* target, const pGenericVa
 
 void OrLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpOr) {
-    Push(macro, &AndLevelContinuation, node, r);
+    HandOn(macro, kAndLevel, node, r);
     return;
   }
-  PushBinary(macro, node, r, &OrLevelContinuation, &AndLevelContinuation, &OrContinuation);
+  PushBinary(macro, node, r, kOrLevel, kAndLevel, &OrContinuation);
 }
 
 void AndLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpAnd) {
-    Push(macro, &EquateLevelContinuation, node, r);
+    HandOn(macro, kEquateLevel, node, r);
     return;
   }
-  PushBinary(macro, node, r, &AndLevelContinuation, &EquateLevelContinuation, &AndContinuation);
+  PushBinary(macro, node, r, kAndLevel, kEquateLevel, &AndContinuation);
 }
 
 void EquateLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpEquate) {
-    Push(macro, &CompareLevelContinuation, node, r);
+    HandOn(macro, kCompareLevel, node, r);
     return;
   }
   const pParamType q = MakeParamType();
   const pGenericVar a = q->AddValue(GenericVarType::kUntyped);
   const pGenericVar b = q->AddValue(GenericVarType::kUntyped);
-  Push(macro, &EquateLevelContinuation, macro.SymbolChild(node, 0), a);
-  Push(macro, &CompareLevelContinuation, macro.SymbolChild(node, 2), b);
+  PushLevel(macro, kEquateLevel, macro.SymbolChild(node, 0), a);
+  PushLevel(macro, kCompareLevel, macro.SymbolChild(node, 2), b);
   const bool equal = macro.SymbolChild(node, 1)->Kind == symEqualEqual;
   Push(macro, equal ? &EqualContinuation : &NotEqualContinuation, nullptr, r, q);
 }
 
 void CompareLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpCompare) {
-    Push(macro, &AddLevelContinuation, node, r);
+    HandOn(macro, kAddLevel, node, r);
     return;
   }
   ContinuationHandler step = &LessContinuation;
@@ -237,48 +288,47 @@ void CompareLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar
     default:
       break;
   }
-  PushBinary(macro, node, r, &CompareLevelContinuation, &AddLevelContinuation, step);
+  PushBinary(macro, node, r, kCompareLevel, kAddLevel, step);
 }
 
 void AddLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpAdd) {
-    Push(macro, &MultLevelContinuation, node, r);
+    HandOn(macro, kMultLevel, node, r);
     return;
   }
   const bool plus = macro.SymbolChild(node, 1)->Kind == symPlus;
-  PushBinary(macro, node, r, &AddLevelContinuation, &MultLevelContinuation,
-             plus ? &AddContinuation : &SubtractContinuation);
+  PushBinary(macro, node, r, kAddLevel, kMultLevel, plus ? &AddContinuation : &SubtractContinuation);
 }
 
 void MultLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpMult) {
-    Push(macro, &UnaryLevelContinuation, node, r);
+    HandOn(macro, kUnaryLevel, node, r);
     return;
   }
   ContinuationHandler step = &MultiplyContinuation;
   const int op = macro.SymbolChild(node, 1)->Kind;
   if (op == symDivide) step = &DivideContinuation;
   if (op == symPercent) step = &ModuloContinuation;
-  PushBinary(macro, node, r, &MultLevelContinuation, &UnaryLevelContinuation, step);
+  PushBinary(macro, node, r, kMultLevel, kUnaryLevel, step);
 }
 
 void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpUnary) {
-    Push(macro, &ArrayLevelContinuation, node, r);
+    HandOn(macro, kArrayLevel, node, r);
     return;
   }
   Symbol* first = macro.SymbolChild(node, 0);
   switch (first->Kind) {
     case symMinus:
-      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      PushLevel(macro, kUnaryLevel, macro.SymbolChild(node, 1), r);
       Push(macro, &NegateContinuation, nullptr, r);
       return;
     case symNot:
-      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      PushLevel(macro, kUnaryLevel, macro.SymbolChild(node, 1), r);
       Push(macro, &NotContinuation, nullptr, r);
       return;
     case symPlus:
-      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      PushLevel(macro, kUnaryLevel, macro.SymbolChild(node, 1), r);
       return;
     case symPlusPlus:
     case symMinusMinus: {
@@ -304,12 +354,12 @@ void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& 
 
 void ArrayLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpArray) {
-    Push(macro, &ValueContinuation, node, r);
+    HandOn(macro, kValueLevel, node, r);
     return;
   }
   const pParamType q = MakeParamType();
   const pGenericVar i = q->AddValue(GenericVarType::kDouble);
-  Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 2), i);
+  PushExpression(macro, macro.SymbolChild(node, 2), i);
   Push(macro, &ReadElementContinuation, node, r, q);
 }
 
@@ -335,7 +385,7 @@ void ValueContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, co
       r->AssignText(LiteralText(first->GetText()));
       return;
     case symLeftParen:
-      Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 1), r);
+      PushExpression(macro, macro.SymbolChild(node, 1), r);
       return;
     case symId:
       if (node->ChildCount() >= 3) {

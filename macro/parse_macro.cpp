@@ -324,6 +324,15 @@ void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* sy
   handler(macro, symbol, result, pack);
 }
 
+void RunContinuationNow(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                        const pParamType& pack) {
+  if (!macro.stepMode_ || macro.stop_ || macro.ReturnPending) {
+    PushContinuation(macro, handler, symbol, result, pack);
+    return;
+  }
+  handler(macro, symbol, result, pack);
+}
+
 void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiString& message) {
   macro.Stop();
   AnsiString text;
@@ -346,7 +355,7 @@ AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol) {
 
 void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
   const pGenericVar value = pack->AddValue(typeCode);
-  PushContinuation(macro, &EvalExpressionContinuation, pack->ArgumentSymbols[index], value, nullptr);
+  PushExpression(macro, pack->ArgumentSymbols[index], value);
 }
 
 // ---- Calls and scopes ----

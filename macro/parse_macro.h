@@ -144,6 +144,8 @@ class ParseMacro {
  private:
   friend void PushContinuation(ParseMacro&, ContinuationHandler, Symbol*, const pGenericVar&,
                                const pParamType&);
+  friend void RunContinuationNow(ParseMacro&, ContinuationHandler, Symbol*, const pGenericVar&,
+                                 const pParamType&);
   void RegisterDeclarations();
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);
@@ -174,6 +176,14 @@ class ParseMacro {
 // mode onto the pending stack, else called at once.
 void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
                       const pParamType& pack);
+
+// Runs the handler that the calling handler would push first (and before any
+// other push), now: in step mode that continuation would run next anyway, so
+// the work and its order stay the same without a step of its own. In direct
+// mode, and while the run is stopped or a return is pending, it is
+// PushContinuation.
+void RunContinuationNow(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                        const pParamType& pack);
 
 // Stops the run with "Error on code: " + the rebuilt source of `symbol` + "\n" +
 // message (without a symbol: "\n" + message).
