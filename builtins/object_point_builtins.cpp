@@ -27,8 +27,9 @@ void Reenter(ParseMacro& macro, BuiltinHandler self, Symbol* call, const pGeneri
   PushContinuation(macro, self, call, result, pack);
 }
 
+// The last phase's one continuation, so it runs at once.
 void Leave(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
-  PushContinuation(macro, &LeaveScopeContinuation, call, result, pack);
+  RunContinuationNow(macro, &LeaveScopeContinuation, call, result, pack);
 }
 
 // The object kinds of newobject and the types of their arguments from

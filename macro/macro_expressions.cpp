@@ -118,6 +118,15 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   if (node->ChildCount() == 4) {
     std::size_t unused = f->Params.size();
     Symbol* current = macro.SymbolChild(node, 2);
+    if (f->FixedArity) {
+      q->Values.reserve(unused);
+    } else {
+      std::size_t count = 1;
+      for (const Symbol* list = current; list->Kind == symExpr && list->ChildCount() > 0; list = list->GetChild(0))
+        ++count;
+      q->ArgumentSymbols.reserve(count);
+      q->Values.reserve(count);
+    }
     bool more = true;
     while (more) {
       Symbol* argument = nullptr;
@@ -207,23 +216,26 @@ void AssignOperatorContinuation(ParseMacro& macro, Symbol* node, const pGenericV
     Push(macro, &BindElementContinuation, target, index, q);
   }
   Symbol* op = macro.SymbolChild(node, 1);
+  // With a plain variable as target the operator step is the first continuation
+  // pushed, and runs at once.
+  const auto push = target->Kind == symValue ? &RunContinuationNow : &PushContinuation;
   switch (op->Kind) {
     case symAssign:
-      Push(macro, &AssignContinuation, nullptr, r, q);
+      push(macro, &AssignContinuation, nullptr, r, q);
       return;
     case symPlusAssign:
       // "%=" shares the kind of "+=" and is told by its text; it computes the
       // remainder, as its name says.
-      Push(macro, op->GetText() == "%=" ? &ModuloContinuation : &AddContinuation, nullptr, nullptr, q);
+      push(macro, op->GetText() == "%=" ? &ModuloContinuation : &AddContinuation, nullptr, nullptr, q);
       return;
     case symMinusAssign:
-      Push(macro, &SubtractContinuation, nullptr, nullptr, q);
+      push(macro, &SubtractContinuation, nullptr, nullptr, q);
       return;
     case symTimesAssign:
-      Push(macro, &MultiplyContinuation, nullptr, nullptr, q);
+      push(macro, &MultiplyContinuation, nullptr, nullptr, q);
       return;
     case symDivideAssign:
-      Push(macro, &DivideContinuation, nullptr, nullptr, q);
+      push(macro, &DivideContinuation, nullptr, nullptr, q);
       return;
     default:
       return;

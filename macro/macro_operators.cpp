@@ -23,9 +23,10 @@ GenericVarType* Destination(const pGenericVar& r, const pParamType& p) {
 void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
   macro.EnterScope();
   const FuncListItem& f = *pack->Function;
+  // The first continuation this pushes runs at once (RunContinuationNow).
   if (!f.FixedArity) {
     pack->Phase = 0;
-    Push(macro, f.Handler, call, result, pack);
+    RunContinuationNow(macro, f.Handler, call, result, pack);
     return;
   }
   const std::size_t n = pack->Values.size();
@@ -39,12 +40,19 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
     macro.AddVariable(f.Params[i].Type, declaring, f.Params[i].Name, 1, pack->Values[n - 1 - i].get());
   }
   if (f.Declaration != nullptr) {
+    bool first = true;
     for (int i = 0; i < f.Declaration->ChildCount(); ++i) {
       Symbol* child = f.Declaration->GetChild(static_cast<std::uint32_t>(i));
-      if (child->Kind == symBlock) Push(macro, &BlockContinuation, child, result);
+      if (child->Kind != symBlock) continue;
+      if (first) {
+        RunContinuationNow(macro, &BlockContinuation, child, result, nullptr);
+        first = false;
+      } else {
+        Push(macro, &BlockContinuation, child, result);
+      }
     }
   } else {
-    Push(macro, f.Handler, call, result, pack);
+    RunContinuationNow(macro, f.Handler, call, result, pack);
   }
   Push(macro, &LeaveScopeContinuation, nullptr, result);
 }

@@ -240,7 +240,7 @@ void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString
     variable->Elements.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       if (initial != nullptr) {
-        variable->Elements.emplace_back(initial->Clone());
+        variable->Elements.push_back(std::make_shared<GenericVarType>(*initial));
       } else {
         variable->Elements.push_back(MakeGenericVar(typeCode));
       }
