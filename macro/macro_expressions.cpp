@@ -5,6 +5,7 @@
 // was given and its right operand into a new value in its pack.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
@@ -83,7 +84,7 @@ bool ElementIndex(ParseMacro& macro, Symbol* node, const GenericVarType& index, 
 // A string literal's text: the quotes removed, \" and \\ unescaped, and a line
 // break written as CR LF (as pattern files end every line) read as one line feed.
 AnsiString LiteralText(const AnsiString& literal) {
-  AnsiString body = literal;
+  std::string_view body = literal;
   if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
   AnsiString out;
   out.reserve(body.size());
@@ -97,6 +98,45 @@ AnsiString LiteralText(const AnsiString& literal) {
     }
   }
   return out;
+}
+
+// Assigns the literal `first` (the first child of a Value) into r; false, and r
+// untouched, when it is no number or text literal.
+bool AssignLiteral(const Symbol& first, GenericVarType& r) {
+  switch (first.Kind) {
+    case symDecLiteral:
+    case symFloatLiteral: {
+      double x = 0;
+      MacroTextToNumber(first.GetText(), x);
+      r.AssignNumber(x);
+      return true;
+    }
+    case symStringLiteral:
+      r.AssignText(LiteralText(first.GetText()));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Evaluates a constant argument (a literal, or a minus before a number literal)
+// into r as its continuations would; false, and r untouched, for anything else.
+bool EvaluateConstant(const Symbol& node, GenericVarType& r) {
+  const Symbol* value = &node;
+  bool negate = false;
+  if (node.Kind == symOpUnary) {
+    const Symbol* sign = node.GetChild(0);
+    value = node.GetChild(1);
+    if (sign == nullptr || sign->Kind != symMinus || value == nullptr) return false;
+    negate = true;
+  }
+  if (value->Kind != symValue) return false;
+  const Symbol* first = value->GetChild(0);
+  if (first == nullptr) return false;
+  if (negate && first->Kind != symDecLiteral && first->Kind != symFloatLiteral) return false;
+  if (!AssignLiteral(*first, r)) return false;
+  if (negate) r.Negate();
+  return true;
 }
 
 // Pushes one binary level: left into r, right into a new value of r's type.
@@ -144,7 +184,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
           return;
         }
         --unused;
-        PushExpression(macro, argument, q->AddValue(f->Params[unused].Type));
+        PushArgument(macro, argument, q->AddValue(f->Params[unused].Type));
       } else {
         q->ArgumentSymbols.push_back(argument);
       }
@@ -167,6 +207,11 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
 }
 
 }  // namespace
+
+void PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value) {
+  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return;
+  PushExpression(macro, node, value);
+}
 
 void EvalExpressionContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind == symExpr) return;
@@ -387,14 +432,9 @@ void ValueContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, co
   Symbol* first = macro.SymbolChild(node, 0);
   switch (first->Kind) {
     case symDecLiteral:
-    case symFloatLiteral: {
-      double x = 0;
-      MacroTextToNumber(first->GetText(), x);
-      r->AssignNumber(x);
-      return;
-    }
+    case symFloatLiteral:
     case symStringLiteral:
-      r->AssignText(LiteralText(first->GetText()));
+      AssignLiteral(*first, *r);
       return;
     case symLeftParen:
       PushExpression(macro, macro.SymbolChild(node, 1), r);

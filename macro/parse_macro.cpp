@@ -355,7 +355,7 @@ AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol) {
 
 void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
   const pGenericVar value = pack->AddValue(typeCode);
-  PushExpression(macro, pack->ArgumentSymbols[index], value);
+  PushArgument(macro, pack->ArgumentSymbols[index], value);
 }
 
 // ---- Calls and scopes ----
