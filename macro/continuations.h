@@ -37,8 +37,8 @@ void PushExpression(ParseMacro& macro, Symbol* node, const pGenericVar& result);
 // PushExpression for an argument of a call, whose value is its own and is read
 // by no continuation before the call's: a constant (a literal, or a minus
 // before a number literal) is evaluated into it at once, as nothing it does
-// depends on when it runs.
-void PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value);
+// depends on when it runs. True when a continuation was pushed.
+bool PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value);
 void EvalExpressionContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void AssignLevelContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void AssignOperatorContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);

@@ -155,6 +155,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   if (f == nullptr) return;
   const pParamType q = MakeParamType();
   q->Function = f;
+  bool pushed = false;  // whether an argument's evaluation was pushed
   if (node->ChildCount() == 4) {
     std::size_t unused = f->Params.size();
     Symbol* current = macro.SymbolChild(node, 2);
@@ -184,7 +185,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
           return;
         }
         --unused;
-        PushArgument(macro, argument, q->AddValue(f->Params[unused].Type));
+        if (PushArgument(macro, argument, q->AddValue(f->Params[unused].Type))) pushed = true;
       } else {
         q->ArgumentSymbols.push_back(argument);
       }
@@ -196,7 +197,12 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
     std::reverse(q->Values.begin(), q->Values.end());
   }
   if (f->Declaration == nullptr) {
-    Push(macro, &CallFunctionContinuation, node, r, q);
+    // With every argument a constant the call is the first continuation pushed.
+    if (pushed) {
+      Push(macro, &CallFunctionContinuation, node, r, q);
+    } else {
+      RunContinuationNow(macro, &CallFunctionContinuation, node, r, q);
+    }
     return;
   }
   const pParamType d = MakeParamType();
@@ -208,9 +214,10 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
 
 }  // namespace
 
-void PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value) {
-  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return;
+bool PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value) {
+  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return false;
   PushExpression(macro, node, value);
+  return true;
 }
 
 void EvalExpressionContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
@@ -239,8 +246,14 @@ void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&
   const int type = variable->Elements.empty() ? variable->Type : variable->Elements[0]->Type;
   const pParamType q = MakeParamType();
   const pGenericVar right = q->AddValue(type);
-  // The right side runs first: at once, as the first continuation pushed.
-  HandOn(macro, kAssignLevel, macro.SymbolChild(node, 2), right);
+  // The right side runs first: at once, as the first continuation pushed;
+  // unless it is an assignment itself, so that a chain of them does not nest.
+  Symbol* source = macro.SymbolChild(node, 2);
+  if (source->Kind == symOpAssign) {
+    PushLevel(macro, kAssignLevel, source, right);
+  } else {
+    HandOn(macro, kAssignLevel, source, right);
+  }
   Push(macro, &AssignOperatorContinuation, node, r, q);
 }
 

@@ -353,9 +353,9 @@ AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol) {
   return out;
 }
 
-void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
+bool EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
   const pGenericVar value = pack->AddValue(typeCode);
-  PushArgument(macro, pack->ArgumentSymbols[index], value);
+  return PushArgument(macro, pack->ArgumentSymbols[index], value);
 }
 
 // ---- Calls and scopes ----

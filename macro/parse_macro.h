@@ -193,8 +193,9 @@ void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiStrin
 AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol);
 
 // Adds a value of the type code to the pack and pushes the evaluation of the
-// pack's argument expression `index` into it.
-void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode);
+// pack's argument expression `index` into it; a constant is evaluated at once
+// (PushArgument). True when a continuation was pushed.
+bool EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode);
 
 // Builds the built-in table of a run into `macro`; defined with the built-ins.
 void BuildBuiltinTable(ParseMacro& macro);
