@@ -34,10 +34,13 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
     ReportRuntimeError(macro, call, "Wrong number of parameters");
     return;
   }
-  Symbol* parent = call != nullptr ? call->GetParent() : nullptr;
-  Symbol* declaring = parent != nullptr ? parent->GetParent() : nullptr;
-  for (std::size_t i = 0; i < n; ++i) {
-    macro.AddVariable(f.Params[i].Type, declaring, f.Params[i].Name, 1, pack->Values[n - 1 - i].get());
+  if (n > 0) {
+    Symbol* parent = call != nullptr ? call->GetParent() : nullptr;
+    Symbol* declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    // The handler reads the arguments from the pack, and a user function's
+    // body only through its parameters, so each parameter takes its value over.
+    for (std::size_t i = 0; i < n; ++i)
+      macro.AddVariable(f.Params[i].Type, declaring, f.Params[i].Name, pack->Values[n - 1 - i]);
   }
   if (f.Declaration != nullptr) {
     bool first = true;

@@ -96,6 +96,9 @@ class ParseMacro {
   // ---- Variables ----
   void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
                    const GenericVarType* initial = nullptr);
+  // A variable whose one element is `value` itself, not a copy: a parameter
+  // takes over the argument's value, which its call does not read again.
+  void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value);
   pVarListItem FindVariable(const AnsiString& name) const;
   // Element `index` of the named variable, growing it as needed; empty when there
   // is no such variable (reported when `symbol` is given), when it has no
