@@ -160,13 +160,13 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
     std::size_t unused = f->Params.size();
     Symbol* current = macro.SymbolChild(node, 2);
     if (f->FixedArity) {
-      q->Values.reserve(unused);
+      q->ReserveValues(unused);
     } else {
       std::size_t count = 1;
       for (const Symbol* list = current; list->Kind == symExpr && list->ChildCount() > 0; list = list->GetChild(0))
         ++count;
       q->ArgumentSymbols.reserve(count);
-      q->Values.reserve(count);
+      q->ReserveValues(count);
     }
     bool more = true;
     while (more) {
