@@ -1,7 +1,11 @@
 #include "builtins/save_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "core/dialog_abs.h"
 #include "foundation/atomic_file.h"
@@ -17,7 +21,7 @@ constexpr char kProgramFileVersion[] = "7.5.2.3";
 // The colour that stands for "the layer's colour", packed.
 constexpr int kUseLayerPacked = 0x1000000;
 
-const char* PointTypeWord(int type) {
+std::string_view PointTypeWord(int type) {
   switch (type) {
     case 'L': return "LINE";
     case 'O': return "OPEN";
@@ -27,7 +31,7 @@ const char* PointTypeWord(int type) {
   }
 }
 
-const char* NotchWord(int kind) {
+std::string_view NotchWord(int kind) {
   switch (kind) {
     case 1: return "NOTCH";
     case 2: return "DBL_NOTCH";
@@ -40,26 +44,133 @@ const char* NotchWord(int kind) {
 
 // The dimension kind letter; any other value (a byte the file cannot carry
 // safely, a NUL ends the macro text) is written as the aligned default.
-AnsiString DimensionLetter(int kind) {
-  return kind == 'H' || kind == 'V' ? AnsiString(1, static_cast<char>(kind)) : AnsiString("A");
-}
+char DimensionLetter(int kind) { return kind == 'H' || kind == 'V' ? static_cast<char>(kind) : 'A'; }
 
 AnsiString Quoted(const AnsiString& text) { return "\"" + SaveFile::EscapeText(text) + "\""; }
 
 AnsiString Number(int value) { return std::to_string(value); }
 
+// Room for the longest number text ("-1.79769e+308").
+constexpr std::size_t kNumberRoom = 32;
+
+// 10^0 to 10^9, each exact in a double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// 10^-4 to 10^5, the nearest doubles.
+constexpr double kLeadingPowers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+
+// The six-digit text of a value from 0.0001 to below 1000000 in magnitude, the
+// range written in fixed notation, which holds nearly every coordinate of a
+// drawing. The value scaled to six integer digits takes one exact power of ten
+// and one rounding, far below the half unit that decides the last digit; a
+// value that comes too close to a half unit, or that rounds up to 1000000, is
+// left to the general formatter (null).
+char* FixedSixDigitChars(char* buffer, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e6)) return nullptr;
+  // The power of ten of the leading digit: -4 to 5.
+  int exponent = 5;
+  while (magnitude < kLeadingPowers[exponent + 4]) --exponent;
+  const double scaled = magnitude * kPowersOfTen[5 - exponent];
+  auto digits = static_cast<std::int64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(digits);
+  if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
+  digits += fraction > 0.5;
+  if (digits >= 1000000) {
+    digits /= 10;
+    if (++exponent > 5) return nullptr;
+  }
+  if (digits < 100000) return nullptr;
+  char six[6];
+  for (int i = 5; i >= 0; --i) {
+    six[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  int last = 5;  // the last digit written: trailing zeros of the fraction go
+  while (last > 0 && last > exponent && six[last] == '0') --last;
+  char* out = buffer;
+  if (value < 0) *out++ = '-';
+  if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *out++ = six[i];
+    if (last > exponent) {
+      *out++ = '.';
+      for (int i = exponent + 1; i <= last; ++i) *out++ = six[i];
+    }
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i) *out++ = '0';
+    for (int i = 0; i <= last; ++i) *out++ = six[i];
+  }
+  return out;
+}
+
+// The text of PatternNumberText, written at `buffer`; returns its end.
+char* NumberChars(char* buffer, double value) {
+  // Nothing to write for a value that is no number; and no "-0".
+  if (!std::isfinite(value) || value == 0) {
+    *buffer = '0';
+    return buffer + 1;
+  }
+  if (char* end = FixedSixDigitChars(buffer, value)) return end;
+  return std::to_chars(buffer, buffer + kNumberRoom, value, std::chars_format::general, 6).ptr;
+}
+
+bool ZeroByRule(double value) { return value > -0.001 && value < 0.001; }
+
+// The object and point lines are built straight in the file's bytes, piece by
+// piece, rather than from joined temporary texts. Only texts of the drawing can
+// hold a line feed: they go through AppendQuoted, which writes it as CR LF.
+void AppendNumber(FileBytes& out, double value) {
+  out.Extend(NumberChars(out.Room(kNumberRoom), value));
+}
+
+void AppendZeroRule(FileBytes& out, double value) {
+  if (ZeroByRule(value)) out += '0';
+  else AppendNumber(out, value);
+}
+
+void AppendInt(FileBytes& out, int value) {
+  constexpr std::size_t kIntRoom = 12;
+  char* at = out.Room(kIntRoom);
+  out.Extend(std::to_chars(at, at + kIntRoom, value).ptr);
+}
+
+// The text escaped between double quotes, each line feed as CR LF.
+void AppendQuoted(FileBytes& out, const AnsiString& text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    else if (c == '\n') out += '\r';
+    out += c;
+  }
+  out += '"';
+}
+
 }  // namespace
 
 AnsiString PatternNumberText(double value) {
-  // Nothing to write for a value that is no number; and no "-0".
-  if (!std::isfinite(value) || value == 0) return "0";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return AnsiString(buffer, result.ptr);
+  char buffer[kNumberRoom];
+  return AnsiString(buffer, NumberChars(buffer, value));
 }
 
 AnsiString PatternZeroRuleText(double value) {
-  return value > -0.001 && value < 0.001 ? AnsiString("0") : PatternNumberText(value);
+  return ZeroByRule(value) ? AnsiString("0") : PatternNumberText(value);
+}
+
+FileBytes::~FileBytes() { std::free(data_); }
+
+void FileBytes::Release() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+void FileBytes::Grow(std::size_t count) {
+  const std::size_t capacity = std::max({2 * capacity_, size_ + count, std::size_t{4096}});
+  void* data = std::realloc(data_, capacity);
+  if (data == nullptr) throw std::bad_alloc();
+  data_ = static_cast<char*>(data);
+  capacity_ = capacity;
 }
 
 SaveFile::SaveFile(const AnsiString& path) : path_(path) {}
@@ -82,11 +193,11 @@ void SaveFile::WriteText(const AnsiString& text) {
   // As a text-mode stream does: every line feed given becomes CR LF.
   std::size_t start = 0;
   for (std::size_t lf = text.find('\n'); lf != AnsiString::npos; lf = text.find('\n', start)) {
-    bytes_.append(text, start, lf - start);
+    bytes_.Append(text.data() + start, lf - start);
     bytes_ += "\r\n";
     start = lf + 1;
   }
-  bytes_.append(text, start, AnsiString::npos);
+  bytes_.Append(text.data() + start, text.size() - start);
 }
 
 void SaveFile::WriteLine(const AnsiString& text) {
@@ -125,7 +236,7 @@ void SaveFile::IndexGroupedObjects() {
 bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
   message_.clear();
   missingSymbols_.clear();
-  bytes_.clear();
+  bytes_.Release();
   drawing_ = CurrentDrawing();
   if (drawing_ == nullptr) {
     message_ = "There is no drawing to save";
@@ -148,9 +259,8 @@ bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
   WriteMain(originX, originY, scale);
 
   drawing_ = nullptr;
-  const bool written = !path_.empty() && WriteFileAtomically(path_, bytes_);
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+  const bool written = !path_.empty() && WriteFileAtomically(path_, bytes_.View());
+  bytes_.Release();
   if (!written) message_ = "Can not write to file " + path_;
   return written;
 }
@@ -256,25 +366,24 @@ AnsiString SaveFile::SymbolFunctionName(const SymbolClass* symbol) const {
 
 void SaveFile::WriteColour(const DrawColor& colour, bool asName) {
   if (asName) {
-    WriteText("\"" + ColorToName(colour, "USELAYERCOLOR") + "\"");
+    bytes_ += '"';
+    WriteText(ColorToName(colour, "USELAYERCOLOR"));
+    bytes_ += '"';
   } else {
-    WriteText(Number(colour.UseLayer ? kUseLayerPacked : ColorToInt(colour)));
+    AppendInt(bytes_, colour.UseLayer ? kUseLayerPacked : ColorToInt(colour));
   }
 }
 
 void SaveFile::WriteVersionBranch(int part) {
   switch (part) {
     case 0:
-      WriteLine("  if (is_function(\"version\") == 1)");
-      WriteLine("    {");
+      bytes_ += "  if (is_function(\"version\") == 1)\r\n    {\r\n";
       break;
     case 1:
-      WriteLine("    }");
-      WriteLine("  else");
-      WriteLine("    {");
+      bytes_ += "    }\r\n  else\r\n    {\r\n";
       break;
     case 2:
-      WriteLine("    }");
+      bytes_ += "    }\r\n";
       break;
     default:
       break;
@@ -305,37 +414,64 @@ void SaveFile::WriteObject(const ObjectClass& object) {
     WriteNewObjectLine(object, variant);
   }
   WriteVersionBranch(2);
+  FileBytes& out = bytes_;
   if (object.type == 'm') {
-    WriteLine("  current_object=marker_piece(current_object," + Number(object.copyNumber) + ");");
+    out += "  current_object=marker_piece(current_object,";
+    AppendInt(out, object.copyNumber);
+    out += ");\r\n";
   }
   WritePoints(object);
 
   const PointClass* mainPlaid = object.MainPlaidPoint();
   for (const PointClass* plaid : object.PlaidPoints()) {
-    WriteLine("  plaid_point(current_object," + PatternZeroRuleText(plaid->x) + "," + PatternZeroRuleText(plaid->y) +
-              "," + (plaid == mainPlaid ? "1" : "0") + ");");
+    out += "  plaid_point(current_object,";
+    AppendZeroRule(out, plaid->x);
+    out += ',';
+    AppendZeroRule(out, plaid->y);
+    out += plaid == mainPlaid ? ",1);\r\n" : ",0);\r\n";
   }
-  if (object.HasName()) WriteLine("  name_object(current_object," + Quoted(object.Name()) + ");");
+  if (object.HasName()) {
+    out += "  name_object(current_object,";
+    AppendQuoted(out, object.Name());
+    out += ");\r\n";
+  }
   const PictureObjectData& picture = object.fillPicture;
   if (!picture.name.empty()) {
-    WriteLine("  fill_picture(current_object," + Quoted(picture.name) + "," + (picture.flag1 ? "1" : "0") + "," +
-              (picture.flag2 ? "1" : "0") + "," + (picture.flag3 ? "1" : "0") + "," +
-              PatternNumberText(picture.value1) + "," + PatternNumberText(picture.value2) + ");");
+    out += "  fill_picture(current_object,";
+    AppendQuoted(out, picture.name);
+    for (const bool flag : {picture.flag1, picture.flag2, picture.flag3}) out += flag ? ",1" : ",0";
+    out += ',';
+    AppendNumber(out, picture.value1);
+    out += ',';
+    AppendNumber(out, picture.value2);
+    out += ");\r\n";
   }
 }
 
 void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
   const bool asName = variant == 1;
-  const AnsiString pattern = ",\"" + EscapeText(object.pattern.Name()) + "\"";
-  const AnsiString style = ",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) + "\"";
-  const AnsiString layer = "," + Number(object.layer);
-  // A plain black object is written as the use-layer colour.
-  const auto guardedColour = [&] {
-    if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
-    else WriteColour(object.color, asName);
+  FileBytes& out = bytes_;
+  const auto writePattern = [&] {
+    out += ',';
+    AppendQuoted(out, object.pattern.Name());
+  };
+  const auto writeStyle = [&] {
+    out += ',';
+    AppendQuoted(out, LineStyleToName(object.GetLineStyle()));
+  };
+  const auto writeLayer = [&] {
+    out += ',';
+    AppendInt(out, object.layer);
+  };
+  // Angle, size and width, each after a comma.
+  const auto writeShape = [&] {
+    for (const double value : {object.angle, object.size, object.width}) {
+      out += ',';
+      AppendZeroRule(out, value);
+    }
   };
 
-  WriteText("   current_object=newobject(");
+  out += "   current_object=newobject(";
   switch (object.type) {
     case 'P':
     case 'm':
@@ -344,62 +480,106 @@ void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
       WritePolyArgs(object, variant);
       return;
     case 'T':
-      WriteText("\"TEXT\"," + Quoted(object.text) + "," + PatternZeroRuleText(object.angle) + "," +
-                PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + "," +
-                Quoted(object.font.Name) + ",");
+      out += "\"TEXT\",";
+      AppendQuoted(out, object.text);
+      writeShape();
+      out += ',';
+      AppendQuoted(out, object.font.Name);
+      out += ',';
       if (WritesLayers()) {
         WriteColour(object.color, asName);
-        WriteText(pattern + style + layer);
+        writePattern();
+        writeStyle();
+        writeLayer();
+      } else if (ColorToInt(object.color) == 0) {
+        // A plain black object is written as the use-layer colour.
+        out += "\"USELAYERCOLOR\"";
       } else {
-        guardedColour();
+        WriteColour(object.color, asName);
       }
       break;
     case 'D':
-      WriteText("\"DIM\", ");
+      out += "\"DIM\", ";
       WriteColour(object.color, asName);
-      WriteText(",\"" + DimensionLetter(object.DimType) + "\"" + style);
-      if (WritesLayers()) WriteText(layer);
+      out += ",\"";
+      out += DimensionLetter(object.DimType);
+      out += '"';
+      writeStyle();
+      if (WritesLayers()) writeLayer();
       break;
     case 'I':
-      WriteText("\"SYMBOL\"," + Quoted(object.symbolName) + "," + PatternZeroRuleText(object.angle) + "," +
-                PatternZeroRuleText(object.size) + "," + PatternZeroRuleText(object.width) + ",");
+      out += "\"SYMBOL\",";
+      AppendQuoted(out, object.symbolName);
+      writeShape();
+      out += ',';
       WriteColour(object.color, asName);
-      WriteText(pattern + style);
-      if (WritesLayers()) WriteText(layer);
+      writePattern();
+      writeStyle();
+      if (WritesLayers()) writeLayer();
       break;
   }
-  WriteLine(");");
+  out += ");\r\n";
 }
 
 void SaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
-  WriteText("\"POLY\", ");
-  if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
+  FileBytes& out = bytes_;
+  out += "\"POLY\", ";
+  if (ColorToInt(object.color) == 0) out += "\"USELAYERCOLOR\"";
   else WriteColour(object.color, variant == 1);
-  WriteLine(",\"" + EscapeText(object.pattern.Name()) + "\",\"" + EscapeText(LineStyleToName(object.GetLineStyle())) +
-            "\"," + Number(object.layer) + "," + PatternZeroRuleText(object.GetLineWidth()) + ");");
+  out += ',';
+  AppendQuoted(out, object.pattern.Name());
+  out += ',';
+  AppendQuoted(out, LineStyleToName(object.GetLineStyle()));
+  out += ',';
+  AppendInt(out, object.layer);
+  out += ',';
+  AppendZeroRule(out, object.GetLineWidth());
+  out += ");\r\n";
 }
 
 void SaveFile::WritePoints(const ObjectClass& object) {
+  FileBytes& out = bytes_;
   for (const PointClass* point : object.Points()) {
     const ArrowPointClass* arrow = WritesArrows() ? point->Arrow() : nullptr;
     const int notch = point->GetNotch();
     const bool keep = point->HasArrow() || point->HasName() || notch != 0;
-    WriteLine(AnsiString("  ") + (keep ? "current_point=" : "") + "addpoint(" + PatternZeroRuleText(point->x) + "," +
-              PatternZeroRuleText(point->y) + ",\"" + PointTypeWord(point->type) + "\");");
+    out += keep ? "  current_point=addpoint(" : "  addpoint(";
+    AppendZeroRule(out, point->x);
+    out += ',';
+    AppendZeroRule(out, point->y);
+    out += ",\"";
+    out += PointTypeWord(point->type);
+    out += "\");\r\n";
     if (arrow != nullptr) {
-      WriteLine("  addarrow(current_point,current_object," + PatternZeroRuleText(arrow->GetDx(-1)) + "," +
-                PatternZeroRuleText(arrow->GetDy(-1)) + "," +
-                (arrow->HasName() ? Quoted(arrow->Name()) : AnsiString("\" \"")) + ");");
-      for (int size = 1; size < kGradingSizes; ++size) {
-        if (!arrow->HasBreakPoint(size)) continue;
-        WriteLine("  arrow_break(current_point," + Number(size) + "," + PatternZeroRuleText(arrow->GetDx(size)) + "," +
-                  PatternZeroRuleText(arrow->GetDy(size)) + ");");
+      out += "  addarrow(current_point,current_object,";
+      AppendZeroRule(out, arrow->GetDx(-1));
+      out += ',';
+      AppendZeroRule(out, arrow->GetDy(-1));
+      out += ',';
+      if (arrow->HasName()) AppendQuoted(out, arrow->Name());
+      else out += "\" \"";
+      out += ");\r\n";
+      // The break points are sorted by size, one at most per size.
+      for (const ArrowBreakPoint& breakPoint : arrow->BreakPoints()) {
+        if (breakPoint.size < 1 || breakPoint.size >= kGradingSizes) continue;
+        out += "  arrow_break(current_point,";
+        AppendInt(out, breakPoint.size);
+        out += ',';
+        AppendZeroRule(out, breakPoint.dx);
+        out += ',';
+        AppendZeroRule(out, breakPoint.dy);
+        out += ");\r\n";
       }
     }
-    if (point->HasName()) WriteLine("  name_point(current_point," + Quoted(point->Name()) + ");");
+    if (point->HasName()) {
+      out += "  name_point(current_point,";
+      AppendQuoted(out, point->Name());
+      out += ");\r\n";
+    }
     if (notch != 0) {
-      WriteLine("  notch_type(current_point,\"" + AnsiString(NotchWord(notch)) + "\"," +
-                (point->NotchDir ? "1" : "0") + ");");
+      out += "  notch_type(current_point,\"";
+      out += NotchWord(notch);
+      out += point->NotchDir ? "\",1);\r\n" : "\",0);\r\n";
     }
   }
 }

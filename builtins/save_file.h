@@ -20,7 +20,9 @@
 //
 // The resize-macro writer derives from this class: it replaces the four virtual
 // operations and reuses the shared writing functions.
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,49 @@
 class DrawingData;
 class ObjectClass;
 class SymbolClass;
+
+// The bytes of a file being written. It grows through realloc, which gives a
+// large block more pages where it lies instead of copying it to a new block.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  void Append(const char* bytes, std::size_t count) {
+    if (count == 0) return;
+    if (capacity_ - size_ < count) Grow(count);
+    std::memcpy(data_ + size_, bytes, count);
+    size_ += count;
+  }
+  FileBytes& operator+=(std::string_view text) {
+    Append(text.data(), text.size());
+    return *this;
+  }
+  FileBytes& operator+=(char c) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = c;
+    return *this;
+  }
+  // Room for `count` more bytes at the end; Extend keeps those written there.
+  char* Room(std::size_t count) {
+    if (capacity_ - size_ < count) Grow(count);
+    return data_ + size_;
+  }
+  // Keeps the bytes written from Room()'s pointer up to `end`.
+  void Extend(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
+  std::string_view View() const { return {data_, size_}; }
+  // Empties the buffer and gives its memory back.
+  void Release();
+
+ private:
+  void Grow(std::size_t count);
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // A double in general notation with six significant digits: fixed notation
 // without trailing zeros (and without a point for whole numbers), exponent form
@@ -124,7 +169,7 @@ class SaveFile {
 
   AnsiString path_;
   AnsiString message_;
-  std::string bytes_;
+  FileBytes bytes_;
   const DrawingData* drawing_ = nullptr;
   std::unordered_map<const ObjectClass*, int> groupIndex_;
   std::vector<AnsiString> missingSymbols_;
