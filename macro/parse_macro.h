@@ -6,6 +6,12 @@
 // there the program runs as continuations: each statement, expression level,
 // operator and built-in is a handler that pushes the handlers of the work that
 // follows and returns. No handler loops or recurses over the tree itself.
+// A handler whose first push would only run next runs that work at once
+// (RunContinuationNow), a node goes straight to the handler of its own kind
+// (PushExpression, PushStatement), and a constant argument is evaluated when
+// its call is scheduled (PushArgument): the work and its order are the same,
+// with fewer steps, and none of these nests deeper than one statement's own
+// parts.
 //
 // Two modes give the same results:
 // - step mode (the macro thread's): pushes go to a pending stack that Step moves
