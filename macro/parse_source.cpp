@@ -32,7 +32,7 @@ std::unique_ptr<Symbol> ParseSource(const AnsiString& text, bool convert, bool& 
     MacroScanner scanner(text);
     MacroParser(scanner);  // the error state, not the result, tells the caller
   }
-  std::unique_ptr<Symbol> root = MakeSymbol(symDecls, "", 0, 0);
+  std::unique_ptr<Symbol> root = MakeSymbolTree(symDecls, "", 0, 0);
   if (convert) {
     Tokenizer conversion(AstDefinitions(), root.get());
   }

@@ -1,12 +1,17 @@
 #include "macro/symbol.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
-constexpr std::array<const char*, 83> kKindNames = {
+// With their lengths, so that telling a token's own text from its kind's name
+// does not measure the name.
+constexpr std::array<std::string_view, 83> kKindNames = {
     "EOF",       "Error",       "Whitespace", "Comment End", "Comment Line", "Comment Start",
     "-",         "--",          "!",          "!=",          "%",            "&&",
     "(",         ")",           "*",          "*=",          ",",            "/",
@@ -20,7 +25,7 @@ constexpr std::array<const char*, 83> kKindNames = {
     "Func ID",   "Normal Stm",  "Op Add",     "Op And",      "Op Array",     "Op Assign",
     "Op Compare", "Op Equate",  "Op Mult",    "Op Or",       "Op Unary",     "Param",
     "Param",     "Stm",         "Stm List",   "Then Stm",    "Type",         "Value",
-    "Var",       "Var Decl",    "Var List",   nullptr,       "Variant",
+    "Var",       "Var Decl",    "Var List",   "",            "Variant",
 };
 
 thread_local bool syntaxError = false;
@@ -28,11 +33,17 @@ thread_local AnsiString syntaxErrorMessage;
 
 }  // namespace
 
-const char* SymbolKindName(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(kKindNames.size()) || kKindNames[kind] == nullptr)
-    return "Unknown";
+namespace {
+
+std::string_view KindText(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(kKindNames.size()) || kKindNames[kind].empty()) return "Unknown";
   return kKindNames[kind];
 }
+
+}  // namespace
+
+// Every name is a literal, so its view ends before a NUL.
+const char* SymbolKindName(int kind) { return KindText(kind).data(); }
 
 // Two links and the line, kind and flags in one word.
 static_assert(sizeof(Symbol) <= 24);
@@ -45,6 +56,8 @@ Symbol::Symbol(bool terminal) : Terminal(terminal) {}
 // their parent's block, always its first ones, go with it; their own children
 // (never made so) are spliced in in their place.
 Symbol::~Symbol() {
+  // A tree's pages go with its root, all at once.
+  if ((flags_ & kPooled) != 0) return;
   Symbol* pending = nullptr;
   auto splice = [&pending](Symbol* first) {
     Symbol* last = first;
@@ -76,9 +89,97 @@ void* Symbol::operator new(std::size_t size) { return ::operator new(size); }
 
 void Symbol::operator delete(void* memory) { ::operator delete(memory); }
 
+void Symbol::operator delete(Symbol* node, std::destroying_delete_t) {
+  const std::uint8_t flags = node->flags_;
+  node->~Symbol();
+  if ((flags & kOwner) != 0) {
+    FreeTree(node);
+  } else if ((flags & kPooled) == 0) {
+    ::operator delete(node);
+  }
+}
+
 namespace {
 
-bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != SymbolKindName(part.kind); }
+// A tree's nodes are cut from pages of kPage bytes, each starting at a multiple
+// of kPage with a Page that leads to the tree's Pool, so that any node finds
+// where to make its children from its own address. Pages are cut from slabs of
+// kSlab bytes taken from the heap, small enough to come from its reusable
+// space. A node too large for a page gets a slab of its own and starts in the
+// first page of it.
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kSlab = 16 * kPage;
+
+unsigned char* PageStart(unsigned char* memory) {
+  const auto address = reinterpret_cast<std::uintptr_t>(memory);
+  return memory + ((kPage - address % kPage) % kPage);
+}
+
+}  // namespace
+
+struct Symbol::Page {
+  Pool* pool;
+};
+
+struct Symbol::Pool {
+  unsigned char* cursor = nullptr;  // the free part of the page being filled
+  unsigned char* end = nullptr;
+  unsigned char* nextPage = nullptr;  // the pages of the slab being cut
+  unsigned char* slabEnd = nullptr;
+  std::vector<void*> slabs;  // every slab of the tree
+
+  // Starts a page at `page` of `bytes` (at least sizeof(Page)).
+  void StartPage(unsigned char* page, std::size_t bytes) {
+    ::new (page) Page{this};
+    cursor = page + sizeof(Page);
+    end = page + bytes;
+  }
+  // Memory of `bytes` from the heap, freed with the tree.
+  unsigned char* NewSlab(std::size_t bytes) {
+    slabs.push_back(nullptr);
+    slabs.back() = ::operator new(bytes);
+    return static_cast<unsigned char*>(slabs.back());
+  }
+  // Makes the page being filled one with `size` bytes free.
+  void Reserve(std::size_t size) {
+    if (size > kPage - sizeof(Page)) {
+      StartPage(PageStart(NewSlab(size + kPage)), sizeof(Page) + size);
+      return;
+    }
+    if (slabEnd - nextPage < static_cast<std::ptrdiff_t>(kPage)) {
+      unsigned char* slab = NewSlab(kSlab);
+      nextPage = PageStart(slab);
+      slabEnd = slab + kSlab;
+    }
+    StartPage(nextPage, kPage);
+    nextPage += kPage;
+  }
+};
+
+Symbol::Pool* Symbol::PoolOf(const Symbol* node) {
+  const auto address = reinterpret_cast<std::uintptr_t>(node);
+  return reinterpret_cast<const Page*>(address - address % kPage)->pool;
+}
+
+void* Symbol::Allocate(std::size_t size) {
+  if ((flags_ & kPooled) == 0) return ::operator new(size);
+  Pool* pool = PoolOf(this);
+  if (size > static_cast<std::size_t>(pool->end - pool->cursor)) pool->Reserve(size);
+  void* memory = pool->cursor;
+  pool->cursor += size;
+  return memory;
+}
+
+void Symbol::FreeTree(Symbol* root) {
+  Pool* pool = PoolOf(root);
+  const std::vector<void*> slabs = std::move(pool->slabs);
+  pool->~Pool();
+  for (void* slab : slabs) ::operator delete(slab);
+}
+
+namespace {
+
+bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != KindText(part.kind); }
 
 }  // namespace
 
@@ -87,6 +188,11 @@ std::size_t Symbol::PartSize(const SymbolPart& part) {
   if (!ownText && part.column == 0) return sizeof(Symbol);
   const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
   return sizeof(Symbol) + (extra + 7) / 8 * 8;
+}
+
+std::size_t Symbol::PlacedSize() const {
+  const Extra* extra = GetExtra();
+  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + (sizeof(Extra) + extra->textLength + 7) / 8 * 8;
 }
 
 Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
@@ -111,6 +217,7 @@ Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned co
 }
 
 void Symbol::Append(Symbol* child) {
+  child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
   child->next_ = this;
   if (childCount_ < 255) ++childCount_;
   if (first_ == nullptr) {
@@ -124,7 +231,8 @@ void Symbol::Append(Symbol* child) {
 }
 
 Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
-  Symbol* child = Make(kind, text, line, column);
+  const SymbolPart part{kind, text, line, column};
+  Symbol* child = Place(Allocate(PartSize(part)), part);
   Append(child);
   return child;
 }
@@ -132,13 +240,13 @@ Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigne
 Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves) {
   std::size_t size = PartSize(construct);
   for (const SymbolPart& leaf : leaves) size += PartSize(leaf);
-  auto* memory = static_cast<unsigned char*>(::operator new(size));
+  auto* memory = static_cast<unsigned char*>(Allocate(size));
   Symbol* node = Place(memory, construct);
-  memory += PartSize(construct);
+  memory += node->PlacedSize();
   Append(node);
   for (const SymbolPart& leaf : leaves) {
     Symbol* child = Place(memory, leaf);
-    memory += PartSize(leaf);
+    memory += child->PlacedSize();
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | kEmbedded);
     node->Append(child);
   }
@@ -201,6 +309,34 @@ Symbol* Symbol::GetParent() const {
 
 std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column) {
   return std::unique_ptr<Symbol>(Symbol::Make(kind, text, line, column));
+}
+
+std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column) {
+  // The first page holds the Pool, then the root.
+  const SymbolPart part{kind, text, line, column};
+  const std::size_t size = Symbol::PartSize(part);
+  const std::size_t head = sizeof(Symbol::Page) + sizeof(Symbol::Pool) + size;
+  const std::size_t bytes = std::max(kSlab, head + kPage);
+  auto* slab = static_cast<unsigned char*>(::operator new(bytes));
+  unsigned char* page = PageStart(slab);
+  Symbol::Pool* pool = nullptr;
+  try {
+    pool = ::new (page + sizeof(Symbol::Page)) Symbol::Pool();
+    pool->slabs.push_back(slab);
+  } catch (...) {
+    ::operator delete(slab);
+    throw;
+  }
+  pool->StartPage(page, head <= kPage ? kPage : head);
+  pool->cursor = reinterpret_cast<unsigned char*>(pool + 1);
+  if (head <= kPage) {
+    pool->nextPage = page + kPage;
+    pool->slabEnd = slab + bytes;
+  }
+  Symbol* root = Symbol::Place(pool->cursor, part);
+  pool->cursor += size;
+  root->flags_ = static_cast<std::uint8_t>(root->flags_ | Symbol::kPooled | Symbol::kOwner);
+  return std::unique_ptr<Symbol>(root);
 }
 
 void SetSyntaxError(bool flag) { syntaxError = flag; }

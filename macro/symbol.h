@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -116,7 +117,9 @@ struct SymbolPart {
 // links whose last link leads back to the parent, the kind name and the text of
 // a keyword or punctuation token come from the kind, and only a text of its own
 // (a name, a literal) or a column other than 0 is stored, after the node in the
-// node's own allocation.
+// node's own allocation. A tree made under MakeSymbolTree keeps its nodes in
+// pages that its root owns instead, and releases them with the root
+// without visiting a node.
 class Symbol {
  public:
   // A stand-alone node without parent, kind name, text or children.
@@ -126,9 +129,12 @@ class Symbol {
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
 
-  // A node and what is stored after it are one allocation.
+  // A node and what is stored after it are one allocation. Deleting a node of a
+  // tree made under MakeSymbolTree frees nothing unless it is the root, which
+  // frees the whole tree's pages.
   static void* operator new(std::size_t size);
   static void operator delete(void* memory);
+  static void operator delete(Symbol* node, std::destroying_delete_t);
 
   // Makes a node as MakeSymbol does, appends it as the last child and returns it.
   Symbol* AddChild(int kind, std::string_view text, unsigned line, unsigned column);
@@ -138,7 +144,8 @@ class Symbol {
   Symbol* AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves);
   // Moves the children, in order, to the end of `workList` and returns true;
   // false (list untouched) when there are none. Leaves made with this node
-  // (AddChildWithLeaves) are not moved: they stay its children.
+  // (AddChildWithLeaves) are not moved: they stay its children. Children of a
+  // tree made under MakeSymbolTree still live and die with its root.
   bool TakeChildren(std::vector<Symbol*>& workList);
 
   // The token text of a terminal; "" for a construct.
@@ -160,9 +167,21 @@ class Symbol {
 
  private:
   friend std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
+  friend std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
   static Symbol* Make(int kind, std::string_view text, unsigned line, unsigned column);
+  // Where the nodes of a tree made under MakeSymbolTree are made.
+  struct Page;
+  struct Pool;
+  static Pool* PoolOf(const Symbol* node);
+  // The memory for a new child of this node: from the tree's pages when this
+  // node lives in them, else a heap allocation of its own.
+  void* Allocate(std::size_t size);
+  // Frees the pages of the tree whose root is `root`.
+  static void FreeTree(Symbol* root);
   // The bytes a node takes with what is stored after it; a multiple of 8.
   static std::size_t PartSize(const SymbolPart& part);
+  // The bytes the node takes with what is stored after it: its PartSize.
+  std::size_t PlacedSize() const;
   // Makes the node at `memory`, which holds PartSize(part) bytes.
   static Symbol* Place(void* memory, const SymbolPart& part);
   void Append(Symbol* child);
@@ -177,6 +196,8 @@ class Symbol {
   static constexpr std::uint8_t kLast = 2;   // next_ leads to the parent (null for a root)
   static constexpr std::uint8_t kExtra = 4;  // an Extra follows the node
   static constexpr std::uint8_t kEmbedded = 8;  // lives in its parent's allocation
+  static constexpr std::uint8_t kPooled = 16;   // lives in a tree's pages
+  static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's pages
 
   std::uint8_t flags_ = kLast;
   // The number of children while below 255, so that asking for it reads no
@@ -189,6 +210,10 @@ class Symbol {
 // A new parentless node: a terminal holding `text` when the text is not empty,
 // else a construct; its kind name is SymbolKindName(kind).
 std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
+// A node as MakeSymbol makes it, whose descendants are all made in pages
+// that it owns: making one costs a few bytes of a page, and the whole tree is
+// released with the root at once. For trees of many nodes that die together.
+std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
 
 // The front end's syntax-error state. It belongs to the thread that parses: the
 // macro thread parses and then reads it, and parses on other threads (tests, a

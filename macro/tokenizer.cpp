@@ -144,6 +144,35 @@ bool TypeKeywordOf(int kind, int& keyword, const char*& text) {
   }
 }
 
+// Converts a node whose symbols are all made at once, with no parts of its own
+// left to convert: a constant, a string, a variable, a name or a type. False
+// (nothing made) for any other node.
+bool ConvertLeaf(const MacroAstNode* node, Symbol* parent) {
+  switch (node->kind) {
+    case astConstant:
+      AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node)), node)});
+      return true;
+    case astString:
+      AddWith(parent, symValue, node, {Part(symStringLiteral, NodeText(node), node)});
+      return true;
+    case astVar:
+      // A variable used in an expression: its name stands on the line of the
+      // variable's node, not of the name's own.
+      AddWith(parent, symValue, node, {Part(symId, NodeText(node->first), node)});
+      return true;
+    case astIdentifier:
+      Add(parent, symId, NodeText(node), node);
+      return true;
+    default: {
+      int keyword = 0;
+      const char* keywordText = nullptr;
+      if (!TypeKeywordOf(node->kind, keyword, keywordText)) return false;
+      AddWith(parent, symType, node, {Part(keyword, keywordText, node)});
+      return true;
+    }
+  }
+}
+
 }  // namespace
 
 Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root) {
@@ -154,7 +183,7 @@ Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root) {
 }
 
 void Tokenizer::Push(MacroAstNode* node, Symbol* parent) {
-  if (node == nullptr) return;
+  if (node == nullptr || ConvertLeaf(node, parent)) return;
   PushMode(TokenMode::ByKind, node, parent);
 }
 
@@ -166,12 +195,14 @@ void Tokenizer::PushMode(TokenMode mode, MacroAstNode* node, Symbol* parent) {
   stack_.push_back(token);
 }
 
-bool Tokenizer::Continue(std::size_t index, MacroAstNode* node, Symbol* parent) {
+bool Tokenizer::Continue(std::size_t index, MacroAstNode* node, Symbol* parent, TokenMode mode) {
   if (node == nullptr) return kDone;
+  if (mode == TokenMode::ByKind && ConvertLeaf(node, parent)) return kDone;
   Token& token = stack_[index];
   token = Token();
   token.Node = node;
   token.Parent = parent;
+  token.Mode = mode;
   return kMore;
 }
 
@@ -234,8 +265,7 @@ bool Tokenizer::Step(std::size_t index) {
           Add(token.Parent, symArg, "", token.Node);
           return kMore;
         }
-        Push(token.Node, token.Parent);
-        return kMore;
+        return Continue(index, token.Node, token.Parent);
       }
       return kDone;
   }
@@ -257,36 +287,15 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
     if (step == 1) {
       Symbol* construct = token.Construct;
       Add(construct, binary.op, binary.text, node);
-      Push(node->second, construct);
-      return kMore;
+      return Continue(index, node->second, construct);
     }
     return kDone;
   }
-  int keyword = 0;
-  const char* keywordText = nullptr;
-  if (TypeKeywordOf(node->kind, keyword, keywordText)) {
-    if (step == 0) {
-      AddWith(parent, symType, node, {Part(keyword, keywordText, node)});
-      return kMore;
-    }
-    return kDone;
-  }
+  // Leaves convert as they are reached (Push, Continue); a record holds one
+  // only when the conversion starts with it.
+  if (step == 0 && ConvertLeaf(node, parent)) return kDone;
 
   switch (node->kind) {
-    case astConstant:
-      if (step == 0) {
-        AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node)), node)});
-        return kMore;
-      }
-      return kDone;
-
-    case astString:
-      if (step == 0) {
-        AddWith(parent, symValue, node, {Part(symStringLiteral, NodeText(node), node)});
-        return kMore;
-      }
-      return kDone;
-
     case astFunctionCall: {
       // The name and the parentheses stand on the line of the called name.
       MacroAstNode* name = node->first;
@@ -332,8 +341,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
                               : node->kind == astUnaryMinus ? Part(symMinus, "-", node)
                                                             : Part(symPlus, "+", node);
         Symbol* unary = AddWith(parent, symOpUnary, node, {op});
-        Push(node->first, unary);
-        return kMore;
+        return Continue(index, node->first, unary);
       }
       return kDone;
 
@@ -353,13 +361,6 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       }
       return kDone;
 
-    case astIdentifier:
-      if (step == 0) {
-        Add(parent, symId, NodeText(node), node);
-        return kMore;
-      }
-      return kDone;
-
     case astFunction:
       return StepFunction(index, step);
 
@@ -369,19 +370,13 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         Push(node->first, token.Construct);
         return kMore;
       }
-      if (step == 1) {
-        Push(node->second, token.Construct);
-        return kMore;
-      }
+      if (step == 1) return Continue(index, node->second, token.Construct);
       return kDone;
 
     case astParam:
       if (node->second == nullptr) {
         // The last parameter stands unwrapped.
-        if (step == 0) {
-          Push(node->first, parent);
-          return kMore;
-        }
+        if (step == 0) return Continue(index, node->first, parent);
         return kDone;
       }
       if (step == 0) {
@@ -434,15 +429,6 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       }
       return kDone;
 
-    case astVar:
-      // A variable used in an expression: its name stands on the line of the
-      // variable's node, not of the name's own.
-      if (step == 0) {
-        AddWith(parent, symValue, node, {Part(symId, NodeText(node->first), node)});
-        return kMore;
-      }
-      return kDone;
-
     case astVarList:
       if (step == 0) {
         Add(parent, symComma, ",", node);
@@ -465,8 +451,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       if (step == 1) {
         Symbol* expr = token.Expr;
         Add(expr, symComma, ",", node);
-        Push(node->second, expr);
-        return kMore;
+        return Continue(index, node->second, expr);
       }
       return kDone;
 
@@ -500,12 +485,9 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
         PushMode(TokenMode::Branch, node->third, parent);
         return kMore;
       }
-      if (step == 2) {
-        if (node->fourth != nullptr) {
-          Add(parent, symElse, "else", node);
-          PushMode(TokenMode::Branch, node->fourth, parent);
-        }
-        return kMore;
+      if (step == 2 && node->fourth != nullptr) {
+        Add(parent, symElse, "else", node);
+        return Continue(index, node->fourth, parent, TokenMode::Branch);
       }
       return kDone;
 
@@ -518,8 +500,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       }
       if (step == 1) {
         Add(parent, symRightParen, ")", node);
-        PushMode(TokenMode::LoopBody, node->third, parent);
-        return kMore;
+        return Continue(index, node->third, parent, TokenMode::LoopBody);
       }
       return kDone;
 
@@ -537,8 +518,7 @@ bool Tokenizer::StepByKind(std::size_t index, int step) {
       }
       if (step == 3) {
         Add(parent, symRightParen, ")", node);
-        PushMode(TokenMode::LoopBody, node->fourth, parent);
-        return kMore;
+        return Continue(index, node->fourth, parent, TokenMode::LoopBody);
       }
       return kDone;
 
@@ -644,10 +624,7 @@ bool Tokenizer::StepListedStatement(std::size_t index, int step, MacroAstNode* s
     case astIf:
     case astWhile:
     case astFor:
-      if (step == 0) {
-        Push(statement, Add(token.Parent, symStm, "", node));
-        return kMore;
-      }
+      if (step == 0) return Continue(index, statement, Add(token.Parent, symStm, "", node));
       return kDone;
     case astStatement:
       // A compound statement nested in the list.
@@ -663,10 +640,7 @@ bool Tokenizer::StepListedStatement(std::size_t index, int step, MacroAstNode* s
       }
       return kDone;
     default:
-      if (step == 0) {
-        Push(statement, Add(token.Parent, symNormalStm, "", node));
-        return kMore;
-      }
+      if (step == 0) return Continue(index, statement, Add(token.Parent, symNormalStm, "", node));
       return kDone;
   }
 }
@@ -726,9 +700,9 @@ bool Tokenizer::StepDeclarator(std::size_t index, int step) {
       if (sized) Add(token.Array, symRightBracket, "]", node);
       if (node->third != nullptr) {
         Add(var, symAssign, "=", node);
-        Push(node->third, var);
+        return Continue(index, node->third, var);
       }
-      return kMore;
+      return kDone;
     }
     default:
       return kDone;

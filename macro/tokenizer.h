@@ -57,7 +57,8 @@ class Tokenizer {
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
-  // Pushes a record in mode ByKind; a null node pushes nothing.
+  // Pushes a record in mode ByKind; a null node pushes nothing, and a leaf (a
+  // constant, string, variable, name or type) is converted at once instead.
   void Push(MacroAstNode* node, Symbol* parent);
   // Pushes a record in the given mode; one with a null node is later dropped
   // without output.
@@ -68,10 +69,11 @@ class Tokenizer {
 
  private:
   // Ends the record at `index`, the top one, by handing its place to the
-  // conversion of `node` under `parent` in mode ByKind: the rest of a list
-  // converts in the place of the list's node, so that a list of any length needs
-  // one record. Returns whether the record is done (a null node converts nothing).
-  bool Continue(std::size_t index, MacroAstNode* node, Symbol* parent);
+  // conversion of `node` under `parent` in `mode`: the last part of a construct
+  // converts in the place of the construct's record, so that a list of any
+  // length, or a chain of operators, needs one record. Returns whether the
+  // record is done (a null node, or a leaf made at once, leaves nothing to do).
+  bool Continue(std::size_t index, MacroAstNode* node, Symbol* parent, TokenMode mode = TokenMode::ByKind);
   bool StepByKind(std::size_t index, int step);
   bool StepFunction(std::size_t index, int step);
   bool StepListedStatement(std::size_t index, int step, MacroAstNode* statement);
