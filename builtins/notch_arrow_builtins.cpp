@@ -68,7 +68,7 @@ void BuiltinAddArrow(ParseMacro& macro, Symbol* call, const pGenericVar& result,
   if (point == nullptr) return;
   const AnsiString name = pack->Values.size() > 4 ? Text(pack, 4) : AnsiString();
   point->NewArrow(Number(pack, 2), Number(pack, 3), name);
-  PushContinuation(macro, &LeaveScopeContinuation, call, result, pack);
+  RunContinuationNow(macro, &LeaveScopeContinuation, call, result, pack);
 }
 
 void BuiltinArrowBreak(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {

@@ -21,14 +21,21 @@ namespace {
 
 enum Phase { kReadFirst = 0, kReadRest = 1, kAct = 2 };
 
+// The next phase: pushed after the arguments' evaluations, or run at once
+// when there were none to push (all constants), as it would run next.
 void Reenter(ParseMacro& macro, BuiltinHandler self, Symbol* call, const pGenericVar& result,
-             const pParamType& pack) {
+             const pParamType& pack, bool pushed) {
   ++pack->Phase;
-  PushContinuation(macro, self, call, result, pack);
+  if (pushed) {
+    PushContinuation(macro, self, call, result, pack);
+  } else {
+    RunContinuationNow(macro, self, call, result, pack);
+  }
 }
 
+// The last phase's one continuation, so it runs at once.
 void Leave(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
-  PushContinuation(macro, &LeaveScopeContinuation, call, result, pack);
+  RunContinuationNow(macro, &LeaveScopeContinuation, call, result, pack);
 }
 
 // The object kinds of newobject and the types of their arguments from
@@ -167,19 +174,20 @@ void BuiltinNewObject(ParseMacro& macro, Symbol* call, const pGenericVar& result
   switch (pack->Phase) {
     case kReadFirst:
       if (!HasArguments(macro, call, pack, 1)) return;
-      EvaluateArgument(macro, pack, 0, GenericVarType::kString);
-      Reenter(macro, &BuiltinNewObject, call, result, pack);
+      Reenter(macro, &BuiltinNewObject, call, result, pack,
+              EvaluateArgument(macro, pack, 0, GenericVarType::kString));
       return;
     case kReadRest: {
       const ObjectKind* kind = FindKind(Text(pack, 0));
+      bool pushed = false;
       if (kind != nullptr) {
         // A text needs its text and a symbol its name.
         if ((kind->type == 'T' || kind->type == 'I') && !HasArguments(macro, call, pack, 2)) return;
         const std::size_t count = ArgumentsRead(*kind, pack->ArgumentSymbols.size());
         for (std::size_t i = 0; i < count; ++i)
-          EvaluateArgument(macro, pack, i + 1, kind->argumentTypes[i]);
+          if (EvaluateArgument(macro, pack, i + 1, kind->argumentTypes[i])) pushed = true;
       }
-      Reenter(macro, &BuiltinNewObject, call, result, pack);
+      Reenter(macro, &BuiltinNewObject, call, result, pack, pushed);
       return;
     }
     case kAct: {
@@ -199,11 +207,11 @@ void BuiltinNewObject(ParseMacro& macro, Symbol* call, const pGenericVar& result
 void BuiltinAddPoint(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
   if (pack->Phase == 0) {
     if (!HasArguments(macro, call, pack, 3)) return;
-    EvaluateArgument(macro, pack, 0, GenericVarType::kDouble);
-    EvaluateArgument(macro, pack, 1, GenericVarType::kDouble);
-    EvaluateArgument(macro, pack, 2, GenericVarType::kString);
-    if (pack->ArgumentSymbols.size() > 3) EvaluateArgument(macro, pack, 3, GenericVarType::kObject);
-    Reenter(macro, &BuiltinAddPoint, call, result, pack);
+    bool pushed = EvaluateArgument(macro, pack, 0, GenericVarType::kDouble);
+    pushed = EvaluateArgument(macro, pack, 1, GenericVarType::kDouble) || pushed;
+    pushed = EvaluateArgument(macro, pack, 2, GenericVarType::kString) || pushed;
+    if (pack->ArgumentSymbols.size() > 3) pushed = EvaluateArgument(macro, pack, 3, GenericVarType::kObject) || pushed;
+    Reenter(macro, &BuiltinAddPoint, call, result, pack, pushed);
     return;
   }
   if (pack->Phase != 1) return;

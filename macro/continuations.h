@@ -11,6 +11,9 @@ void LeaveScopeContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pPar
 void CallFunctionContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 
 // Statements.
+// Pushes the statement `node`: what pushing StatementContinuation does, without
+// the steps that only hand the statement on.
+void PushStatement(ParseMacro& macro, Symbol* node, const pGenericVar& result);
 void FunctionBodyContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void BlockContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void StatementListContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
@@ -27,6 +30,15 @@ void SetReturnValueContinuation(ParseMacro&, Symbol*, const pGenericVar&, const 
 void ReturnPendingContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 
 // Expressions.
+// Pushes the evaluation of `node` into `result`: what pushing
+// EvalExpressionContinuation does, without the steps of the levels the node
+// only passes through.
+void PushExpression(ParseMacro& macro, Symbol* node, const pGenericVar& result);
+// PushExpression for an argument of a call, whose value is its own and is read
+// by no continuation before the call's: a constant (a literal, or a minus
+// before a number literal) is evaluated into it at once, as nothing it does
+// depends on when it runs. True when a continuation was pushed.
+bool PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value);
 void EvalExpressionContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void AssignLevelContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void AssignOperatorContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);

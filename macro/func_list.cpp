@@ -1,8 +1,22 @@
 #include "macro/func_list.h"
 
 pGenericVar ParamType::AddValue(int typeCode) {
-  Values.push_back(MakeGenericVar(typeCode));
+  if (blockUsed_ < blockSize_) {
+    GenericVarType* value = &valueBlock_[blockUsed_++];
+    value->Type = typeCode;
+    Values.emplace_back(valueBlock_, value);
+  } else {
+    Values.push_back(MakeGenericVar(typeCode));
+  }
   return Values.back();
+}
+
+void ParamType::ReserveValues(std::size_t count) {
+  Values.reserve(Values.size() + count);
+  if (count < 2) return;
+  valueBlock_ = std::make_shared<GenericVarType[]>(count);
+  blockUsed_ = 0;
+  blockSize_ = count;
 }
 
 AnsiString ParamType::GetArgText(std::size_t i) const { return Values[i]->ToText(); }

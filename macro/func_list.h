@@ -44,8 +44,16 @@ struct ParamType {
 
   // Appends a new cleared value of the type code to Values and returns it.
   pGenericVar AddValue(int typeCode);
+  // Makes room for `count` more values, made in one allocation that the next
+  // AddValue calls hand out (a value keeps that allocation alive).
+  void ReserveValues(std::size_t count);
   // The text of value i (GenericVarType::ToText); i must be below Values.size().
   AnsiString GetArgText(std::size_t i) const;
+
+ private:
+  std::shared_ptr<GenericVarType[]> valueBlock_;  // values reserved and not yet handed out
+  std::size_t blockUsed_ = 0;
+  std::size_t blockSize_ = 0;
 };
 
 pParamType MakeParamType();

@@ -5,6 +5,7 @@
 // was given and its right operand into a new value in its pack.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
@@ -15,6 +16,50 @@ namespace {
 void Push(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
           const pParamType& pack = nullptr) {
   PushContinuation(macro, handler, symbol, result, pack);
+}
+
+// The levels of precedence from the loosest; a node that is none of their
+// operators is a Value.
+enum Level { kAssignLevel, kOrLevel, kAndLevel, kEquateLevel, kCompareLevel, kAddLevel, kMultLevel, kUnaryLevel,
+             kArrayLevel, kValueLevel };
+
+Level LevelOfKind(int kind) {
+  switch (kind) {
+    case symOpAssign: return kAssignLevel;
+    case symOpOr: return kOrLevel;
+    case symOpAnd: return kAndLevel;
+    case symOpEquate: return kEquateLevel;
+    case symOpCompare: return kCompareLevel;
+    case symOpAdd: return kAddLevel;
+    case symOpMult: return kMultLevel;
+    case symOpUnary: return kUnaryLevel;
+    case symOpArray: return kArrayLevel;
+    default: return kValueLevel;
+  }
+}
+
+// The handler that evaluates `node` when it reaches level `from`. A level whose
+// operator the node is not would only hand it on to the next, so the node goes
+// straight to the level of its own operator, or to Value when that level lies
+// above `from` or there is none: the same work without a step per level.
+ContinuationHandler LevelHandler(Level from, const Symbol* node) {
+  static constexpr ContinuationHandler kHandlers[] = {
+      &AssignLevelContinuation, &OrLevelContinuation,   &AndLevelContinuation,
+      &EquateLevelContinuation, &CompareLevelContinuation, &AddLevelContinuation,
+      &MultLevelContinuation,   &UnaryLevelContinuation, &ArrayLevelContinuation,
+      &ValueContinuation};
+  const Level level = LevelOfKind(node->Kind);
+  return kHandlers[level >= from ? level : kValueLevel];
+}
+
+void PushLevel(ParseMacro& macro, Level from, Symbol* node, const pGenericVar& r) {
+  Push(macro, LevelHandler(from, node), node, r);
+}
+
+// A level handed a node that is not its operator's: the level that takes the
+// node runs at once, as the one continuation it would push would run next.
+void HandOn(ParseMacro& macro, Level from, Symbol* node, const pGenericVar& r) {
+  RunContinuationNow(macro, LevelHandler(from, node), node, r, nullptr);
 }
 
 // The variable an assignment target names: a "Value" holding a name, or an
@@ -39,7 +84,7 @@ bool ElementIndex(ParseMacro& macro, Symbol* node, const GenericVarType& index, 
 // A string literal's text: the quotes removed, \" and \\ unescaped, and a line
 // break written as CR LF (as pattern files end every line) read as one line feed.
 AnsiString LiteralText(const AnsiString& literal) {
-  AnsiString body = literal;
+  std::string_view body = literal;
   if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
   AnsiString out;
   out.reserve(body.size());
@@ -55,13 +100,52 @@ AnsiString LiteralText(const AnsiString& literal) {
   return out;
 }
 
+// Assigns the literal `first` (the first child of a Value) into r; false, and r
+// untouched, when it is no number or text literal.
+bool AssignLiteral(const Symbol& first, GenericVarType& r) {
+  switch (first.Kind) {
+    case symDecLiteral:
+    case symFloatLiteral: {
+      double x = 0;
+      MacroTextToNumber(first.GetText(), x);
+      r.AssignNumber(x);
+      return true;
+    }
+    case symStringLiteral:
+      r.AssignText(LiteralText(first.GetText()));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Evaluates a constant argument (a literal, or a minus before a number literal)
+// into r as its continuations would; false, and r untouched, for anything else.
+bool EvaluateConstant(const Symbol& node, GenericVarType& r) {
+  const Symbol* value = &node;
+  bool negate = false;
+  if (node.Kind == symOpUnary) {
+    const Symbol* sign = node.GetChild(0);
+    value = node.GetChild(1);
+    if (sign == nullptr || sign->Kind != symMinus || value == nullptr) return false;
+    negate = true;
+  }
+  if (value->Kind != symValue) return false;
+  const Symbol* first = value->GetChild(0);
+  if (first == nullptr) return false;
+  if (negate && first->Kind != symDecLiteral && first->Kind != symFloatLiteral) return false;
+  if (!AssignLiteral(*first, r)) return false;
+  if (negate) r.Negate();
+  return true;
+}
+
 // Pushes one binary level: left into r, right into a new value of r's type.
-void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, ContinuationHandler self,
-                ContinuationHandler next, ContinuationHandler step) {
+void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, Level self, Level next,
+                ContinuationHandler step) {
   const pParamType q = MakeParamType();
   const pGenericVar right = q->AddValue(r->Type);
-  Push(macro, self, macro.SymbolChild(node, 0), r);
-  Push(macro, next, macro.SymbolChild(node, 2), right);
+  PushLevel(macro, self, macro.SymbolChild(node, 0), r);
+  PushLevel(macro, next, macro.SymbolChild(node, 2), right);
   Push(macro, step, nullptr, r, q);
 }
 
@@ -71,9 +155,19 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   if (f == nullptr) return;
   const pParamType q = MakeParamType();
   q->Function = f;
+  bool pushed = false;  // whether an argument's evaluation was pushed
   if (node->ChildCount() == 4) {
     std::size_t unused = f->Params.size();
     Symbol* current = macro.SymbolChild(node, 2);
+    if (f->FixedArity) {
+      q->ReserveValues(unused);
+    } else {
+      std::size_t count = 1;
+      for (const Symbol* list = current; list->Kind == symExpr && list->ChildCount() > 0; list = list->GetChild(0))
+        ++count;
+      q->ArgumentSymbols.reserve(count);
+      q->ReserveValues(count);
+    }
     bool more = true;
     while (more) {
       Symbol* argument = nullptr;
@@ -91,7 +185,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
           return;
         }
         --unused;
-        Push(macro, &EvalExpressionContinuation, argument, q->AddValue(f->Params[unused].Type));
+        if (PushArgument(macro, argument, q->AddValue(f->Params[unused].Type))) pushed = true;
       } else {
         q->ArgumentSymbols.push_back(argument);
       }
@@ -103,7 +197,12 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
     std::reverse(q->Values.begin(), q->Values.end());
   }
   if (f->Declaration == nullptr) {
-    Push(macro, &CallFunctionContinuation, node, r, q);
+    // With every argument a constant the call is the first continuation pushed.
+    if (pushed) {
+      Push(macro, &CallFunctionContinuation, node, r, q);
+    } else {
+      RunContinuationNow(macro, &CallFunctionContinuation, node, r, q);
+    }
     return;
   }
   const pParamType d = MakeParamType();
@@ -115,14 +214,26 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
 
 }  // namespace
 
+bool PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value) {
+  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return false;
+  PushExpression(macro, node, value);
+  return true;
+}
+
 void EvalExpressionContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind == symExpr) return;
-  Push(macro, &AssignLevelContinuation, node, r);
+  HandOn(macro, kAssignLevel, node, r);
+}
+
+void PushExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
+  // A comma list evaluates to nothing.
+  if (node->Kind == symExpr) return;
+  PushLevel(macro, kAssignLevel, node, r);
 }
 
 void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpAssign) {
-    Push(macro, &OrLevelContinuation, node, r);
+    HandOn(macro, kOrLevel, node, r);
     return;
   }
   Symbol* target = macro.SymbolChild(node, 0);
@@ -135,7 +246,14 @@ void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&
   const int type = variable->Elements.empty() ? variable->Type : variable->Elements[0]->Type;
   const pParamType q = MakeParamType();
   const pGenericVar right = q->AddValue(type);
-  Push(macro, &AssignLevelContinuation, macro.SymbolChild(node, 2), right);
+  // The right side runs first: at once, as the first continuation pushed;
+  // unless it is an assignment itself, so that a chain of them does not nest.
+  Symbol* source = macro.SymbolChild(node, 2);
+  if (source->Kind == symOpAssign) {
+    PushLevel(macro, kAssignLevel, source, right);
+  } else {
+    HandOn(macro, kAssignLevel, source, right);
+  }
   Push(macro, &AssignOperatorContinuation, node, r, q);
 }
 
@@ -152,27 +270,30 @@ void AssignOperatorContinuation(ParseMacro& macro, Symbol* node, const pGenericV
     q->Target = q->TargetVariable->Elements[0];
   } else {
     const pGenericVar index = MakeGenericVar(GenericVarType::kDouble);
-    Push(macro, &EvalExpressionContinuation, macro.SymbolChild(target, 2), index);
+    PushExpression(macro, macro.SymbolChild(target, 2), index);
     Push(macro, &BindElementContinuation, target, index, q);
   }
   Symbol* op = macro.SymbolChild(node, 1);
+  // With a plain variable as target the operator step is the first continuation
+  // pushed, and runs at once.
+  const auto push = target->Kind == symValue ? &RunContinuationNow : &PushContinuation;
   switch (op->Kind) {
     case symAssign:
-      Push(macro, &AssignContinuation, nullptr, r, q);
+      push(macro, &AssignContinuation, nullptr, r, q);
       return;
     case symPlusAssign:
       // "%=" shares the kind of "+=" and is told by its text; it computes the
       // remainder, as its name says.
-      Push(macro, op->GetText() == "%=" ? &ModuloContinuation : &AddContinuation, nullptr, nullptr, q);
+      push(macro, op->GetText() == "%=" ? &ModuloContinuation : &AddContinuation, nullptr, nullptr, q);
       return;
     case symMinusAssign:
-      Push(macro, &SubtractContinuation, nullptr, nullptr, q);
+      push(macro, &SubtractContinuation, nullptr, nullptr, q);
       return;
     case symTimesAssign:
-      Push(macro, &MultiplyContinuation, nullptr, nullptr, q);
+      push(macro, &MultiplyContinuation, nullptr, nullptr, q);
       return;
     case symDivideAssign:
-      Push(macro, &DivideContinuation, nullptr, nullptr, q);
+      push(macro, &DivideContinuation, nullptr, nullptr, q);
       return;
     default:
       return;
@@ -190,37 +311,37 @@ void BindElementContinuation(ParseMacro& macro, Symbol* target, const pGenericVa
 
 void OrLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpOr) {
-    Push(macro, &AndLevelContinuation, node, r);
+    HandOn(macro, kAndLevel, node, r);
     return;
   }
-  PushBinary(macro, node, r, &OrLevelContinuation, &AndLevelContinuation, &OrContinuation);
+  PushBinary(macro, node, r, kOrLevel, kAndLevel, &OrContinuation);
 }
 
 void AndLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpAnd) {
-    Push(macro, &EquateLevelContinuation, node, r);
+    HandOn(macro, kEquateLevel, node, r);
     return;
   }
-  PushBinary(macro, node, r, &AndLevelContinuation, &EquateLevelContinuation, &AndContinuation);
+  PushBinary(macro, node, r, kAndLevel, kEquateLevel, &AndContinuation);
 }
 
 void EquateLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpEquate) {
-    Push(macro, &CompareLevelContinuation, node, r);
+    HandOn(macro, kCompareLevel, node, r);
     return;
   }
   const pParamType q = MakeParamType();
   const pGenericVar a = q->AddValue(GenericVarType::kUntyped);
   const pGenericVar b = q->AddValue(GenericVarType::kUntyped);
-  Push(macro, &EquateLevelContinuation, macro.SymbolChild(node, 0), a);
-  Push(macro, &CompareLevelContinuation, macro.SymbolChild(node, 2), b);
+  PushLevel(macro, kEquateLevel, macro.SymbolChild(node, 0), a);
+  PushLevel(macro, kCompareLevel, macro.SymbolChild(node, 2), b);
   const bool equal = macro.SymbolChild(node, 1)->Kind == symEqualEqual;
   Push(macro, equal ? &EqualContinuation : &NotEqualContinuation, nullptr, r, q);
 }
 
 void CompareLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpCompare) {
-    Push(macro, &AddLevelContinuation, node, r);
+    HandOn(macro, kAddLevel, node, r);
     return;
   }
   ContinuationHandler step = &LessContinuation;
@@ -237,48 +358,47 @@ void CompareLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar
     default:
       break;
   }
-  PushBinary(macro, node, r, &CompareLevelContinuation, &AddLevelContinuation, step);
+  PushBinary(macro, node, r, kCompareLevel, kAddLevel, step);
 }
 
 void AddLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpAdd) {
-    Push(macro, &MultLevelContinuation, node, r);
+    HandOn(macro, kMultLevel, node, r);
     return;
   }
   const bool plus = macro.SymbolChild(node, 1)->Kind == symPlus;
-  PushBinary(macro, node, r, &AddLevelContinuation, &MultLevelContinuation,
-             plus ? &AddContinuation : &SubtractContinuation);
+  PushBinary(macro, node, r, kAddLevel, kMultLevel, plus ? &AddContinuation : &SubtractContinuation);
 }
 
 void MultLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpMult) {
-    Push(macro, &UnaryLevelContinuation, node, r);
+    HandOn(macro, kUnaryLevel, node, r);
     return;
   }
   ContinuationHandler step = &MultiplyContinuation;
   const int op = macro.SymbolChild(node, 1)->Kind;
   if (op == symDivide) step = &DivideContinuation;
   if (op == symPercent) step = &ModuloContinuation;
-  PushBinary(macro, node, r, &MultLevelContinuation, &UnaryLevelContinuation, step);
+  PushBinary(macro, node, r, kMultLevel, kUnaryLevel, step);
 }
 
 void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpUnary) {
-    Push(macro, &ArrayLevelContinuation, node, r);
+    HandOn(macro, kArrayLevel, node, r);
     return;
   }
   Symbol* first = macro.SymbolChild(node, 0);
   switch (first->Kind) {
     case symMinus:
-      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      PushLevel(macro, kUnaryLevel, macro.SymbolChild(node, 1), r);
       Push(macro, &NegateContinuation, nullptr, r);
       return;
     case symNot:
-      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      PushLevel(macro, kUnaryLevel, macro.SymbolChild(node, 1), r);
       Push(macro, &NotContinuation, nullptr, r);
       return;
     case symPlus:
-      Push(macro, &UnaryLevelContinuation, macro.SymbolChild(node, 1), r);
+      PushLevel(macro, kUnaryLevel, macro.SymbolChild(node, 1), r);
       return;
     case symPlusPlus:
     case symMinusMinus: {
@@ -304,12 +424,12 @@ void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& 
 
 void ArrayLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
   if (node->Kind != symOpArray) {
-    Push(macro, &ValueContinuation, node, r);
+    HandOn(macro, kValueLevel, node, r);
     return;
   }
   const pParamType q = MakeParamType();
   const pGenericVar i = q->AddValue(GenericVarType::kDouble);
-  Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 2), i);
+  PushExpression(macro, macro.SymbolChild(node, 2), i);
   Push(macro, &ReadElementContinuation, node, r, q);
 }
 
@@ -325,17 +445,12 @@ void ValueContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, co
   Symbol* first = macro.SymbolChild(node, 0);
   switch (first->Kind) {
     case symDecLiteral:
-    case symFloatLiteral: {
-      double x = 0;
-      MacroTextToNumber(first->GetText(), x);
-      r->AssignNumber(x);
-      return;
-    }
+    case symFloatLiteral:
     case symStringLiteral:
-      r->AssignText(LiteralText(first->GetText()));
+      AssignLiteral(*first, *r);
       return;
     case symLeftParen:
-      Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 1), r);
+      PushExpression(macro, macro.SymbolChild(node, 1), r);
       return;
     case symId:
       if (node->ChildCount() >= 3) {

@@ -23,9 +23,10 @@ GenericVarType* Destination(const pGenericVar& r, const pParamType& p) {
 void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
   macro.EnterScope();
   const FuncListItem& f = *pack->Function;
+  // The first continuation this pushes runs at once (RunContinuationNow).
   if (!f.FixedArity) {
     pack->Phase = 0;
-    Push(macro, f.Handler, call, result, pack);
+    RunContinuationNow(macro, f.Handler, call, result, pack);
     return;
   }
   const std::size_t n = pack->Values.size();
@@ -33,18 +34,28 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
     ReportRuntimeError(macro, call, "Wrong number of parameters");
     return;
   }
-  Symbol* parent = call != nullptr ? call->GetParent() : nullptr;
-  Symbol* declaring = parent != nullptr ? parent->GetParent() : nullptr;
-  for (std::size_t i = 0; i < n; ++i) {
-    macro.AddVariable(f.Params[i].Type, declaring, f.Params[i].Name, 1, pack->Values[n - 1 - i].get());
+  if (n > 0) {
+    Symbol* parent = call != nullptr ? call->GetParent() : nullptr;
+    Symbol* declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    // The handler reads the arguments from the pack, and a user function's
+    // body only through its parameters, so each parameter takes its value over.
+    for (std::size_t i = 0; i < n; ++i)
+      macro.AddVariable(f.Params[i].Type, declaring, f.Params[i].Name, pack->Values[n - 1 - i]);
   }
   if (f.Declaration != nullptr) {
+    bool first = true;
     for (int i = 0; i < f.Declaration->ChildCount(); ++i) {
       Symbol* child = f.Declaration->GetChild(static_cast<std::uint32_t>(i));
-      if (child->Kind == symBlock) Push(macro, &BlockContinuation, child, result);
+      if (child->Kind != symBlock) continue;
+      if (first) {
+        RunContinuationNow(macro, &BlockContinuation, child, result, nullptr);
+        first = false;
+      } else {
+        Push(macro, &BlockContinuation, child, result);
+      }
     }
   } else {
-    Push(macro, f.Handler, call, result, pack);
+    RunContinuationNow(macro, f.Handler, call, result, pack);
   }
   Push(macro, &LeaveScopeContinuation, nullptr, result);
 }
@@ -56,17 +67,17 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
 void ThenContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
   const bool truth = c->IsTrue();
   if (p) p->Phase = truth ? 1 : 0;
-  if (truth) Push(macro, &StatementContinuation, s, c);
+  if (truth) PushStatement(macro, s, c);
 }
 
 void ElseContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
-  if (p && p->Phase == 0) Push(macro, &StatementContinuation, s, c);
+  if (p && p->Phase == 0) PushStatement(macro, s, c);
 }
 
 void WhileTestContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
   if (!c->IsTrue()) return;
-  Push(macro, &StatementContinuation, s, c);
-  Push(macro, &EvalExpressionContinuation, p->Condition, c);
+  PushStatement(macro, s, c);
+  PushExpression(macro, p->Condition, c);
   Push(macro, &WhileTestContinuation, s, c, p);
 }
 
@@ -76,7 +87,7 @@ void DoTestContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, cons
 
 void ForTestContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
   if (!c->IsTrue()) return;
-  Push(macro, &StatementContinuation, s, c);
+  PushStatement(macro, s, c);
   Push(macro, &ForPartContinuation, p->Step, c);
   Push(macro, &ForPartContinuation, p->Condition, c);
   Push(macro, &ForTestContinuation, s, c, p);

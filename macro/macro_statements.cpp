@@ -11,6 +11,67 @@ void Push(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const 
   PushContinuation(macro, handler, symbol, result, pack);
 }
 
+// A continuation to push: its handler (none: nothing to do) and its node.
+struct Work {
+  ContinuationHandler handler;
+  Symbol* node;
+};
+
+// What StatementContinuation on `node` comes to, past the handlers that would
+// only hand it on: the statement of an expression is the expression's
+// evaluation, and an empty statement is nothing. Where a part it looks at is
+// missing, the handlers themselves run and report it.
+Work StatementWork(Symbol* node) {
+  Symbol* d = node->Kind == symStm ? node->GetChild(0) : node;
+  if (d == nullptr) return {&StatementContinuation, node};
+  switch (d->Kind) {
+    case symBlock:
+      return {&BlockContinuation, node};
+    case symVarDecl:
+      return {&VarDeclContinuation, node};
+    case symNormalStm:
+      break;
+    default:
+      return {&StatementContinuation, node};
+  }
+  Symbol* first = node->GetChild(0);
+  if (first == nullptr) return {&NormalStatementContinuation, node};
+  switch (first->Kind) {
+    case symError:
+    case symSemicolon:
+      return {nullptr, node};
+    case symDo:
+    case symReturn:
+      return {&NormalStatementContinuation, node};
+    case symBlock:
+      return {&BlockContinuation, first};
+    case symExpr:
+      return {nullptr, first};  // a comma list evaluates to nothing
+    default:
+      if (node->ChildCount() == 2) return {&EvalExpressionContinuation, first};
+      return {&BlockContinuation, first};
+  }
+}
+
+}  // namespace
+
+void PushStatement(ParseMacro& macro, Symbol* node, const pGenericVar& result) {
+  const Work work = StatementWork(node);
+  if (work.handler == &EvalExpressionContinuation) {
+    PushExpression(macro, work.node, result);
+  } else if (work.handler != nullptr) {
+    Push(macro, work.handler, work.node, result);
+  }
+}
+
+namespace {
+
+// Runs the statement now, as the first continuation its caller would push.
+void RunStatementNow(ParseMacro& macro, Symbol* node, const pGenericVar& result) {
+  const Work work = StatementWork(node);
+  if (work.handler != nullptr) RunContinuationNow(macro, work.handler, work.node, result, nullptr);
+}
+
 }  // namespace
 
 void FunctionBodyContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
@@ -32,11 +93,11 @@ void BlockContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& resul
 void StatementListContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
   if (node->Kind == symStmList) {
     if (node->ChildCount() == 0) return;
-    Push(macro, &StatementContinuation, macro.SymbolChild(node, 0), result);
+    RunStatementNow(macro, macro.SymbolChild(node, 0), result);
     Push(macro, &StatementListContinuation, macro.SymbolChild(node, 1), result);
     return;
   }
-  Push(macro, &StatementContinuation, macro.SymbolChild(node, 0), result);
+  RunStatementNow(macro, macro.SymbolChild(node, 0), result);
 }
 
 void StatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
@@ -46,7 +107,7 @@ void StatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r
       Push(macro, &BlockContinuation, node, result);
       return;
     case symNormalStm:
-      Push(macro, &NormalStatementContinuation, node, result);
+      RunContinuationNow(macro, &NormalStatementContinuation, node, result, nullptr);
       return;
     case symVarDecl:
       Push(macro, &VarDeclContinuation, node, result);
@@ -54,7 +115,7 @@ void StatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r
     case symIf: {
       const pGenericVar c = MakeGenericVar(GenericVarType::kDouble);
       const pParamType branch = MakeParamType();  // keeps what the test found for the else
-      Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 2), c);
+      PushExpression(macro, macro.SymbolChild(node, 2), c);
       Push(macro, &ThenContinuation, macro.SymbolChild(node, 4), c, branch);
       if (node->ChildCount() > 5) Push(macro, &ElseContinuation, macro.SymbolChild(node, 6), c, branch);
       return;
@@ -63,7 +124,7 @@ void StatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r
       const pParamType pack = MakeParamType();
       pack->Condition = macro.SymbolChild(node, 2);
       const pGenericVar c = MakeGenericVar(GenericVarType::kDouble);
-      Push(macro, &EvalExpressionContinuation, pack->Condition, c);
+      PushExpression(macro, pack->Condition, c);
       Push(macro, &WhileTestContinuation, macro.SymbolChild(node, 4), c, pack);
       return;
     }
@@ -84,7 +145,7 @@ void StatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r
 
 void ForPartContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
   if (node->Kind == symArg && node->ChildCount() == 0) return;
-  Push(macro, &EvalExpressionContinuation, node, result);
+  PushExpression(macro, node, result);
 }
 
 void NormalStatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
@@ -97,30 +158,29 @@ void NormalStatementContinuation(ParseMacro& macro, Symbol* node, const pGeneric
       const pParamType pack = MakeParamType();
       pack->Condition = macro.SymbolChild(node, 4);
       const pGenericVar c = MakeGenericVar(GenericVarType::kDouble);
-      Push(macro, &StatementContinuation, macro.SymbolChild(node, 1), c);
-      Push(macro, &EvalExpressionContinuation, pack->Condition, c);
+      PushStatement(macro, macro.SymbolChild(node, 1), c);
+      PushExpression(macro, pack->Condition, c);
       Push(macro, &DoTestContinuation, macro.SymbolChild(node, 1), c, pack);
       return;
     }
     case symReturn:
       macro.ReturnValue.reset();
       if (node->ChildCount() > 2) {
-        Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 1), result);
+        PushExpression(macro, macro.SymbolChild(node, 1), result);
         Push(macro, &SetReturnValueContinuation, node, result);
       }
       Push(macro, &ReturnPendingContinuation, nullptr, result);
       return;
     case symBlock:
-      Push(macro, &BlockContinuation, first, result);
+      RunContinuationNow(macro, &BlockContinuation, first, result, nullptr);
       return;
     case symExpr:
-      Push(macro, &EvalExpressionContinuation, first, result);
-      return;
+      return;  // a comma list evaluates to nothing
     default:
       if (node->ChildCount() == 2) {
-        Push(macro, &EvalExpressionContinuation, first, result);
+        RunContinuationNow(macro, &EvalExpressionContinuation, first, result, nullptr);
       } else {
-        Push(macro, &BlockContinuation, first, result);
+        RunContinuationNow(macro, &BlockContinuation, first, result, nullptr);
       }
       return;
   }
@@ -157,7 +217,7 @@ void DeclareVariableContinuation(ParseMacro& macro, Symbol* node, const pGeneric
 void ArrayPartContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&, const pParamType& pack) {
   if (node->ChildCount() > 0) {
     const pGenericVar size = MakeGenericVar(GenericVarType::kDouble);
-    Push(macro, &EvalExpressionContinuation, macro.SymbolChild(node, 1), size);
+    PushExpression(macro, macro.SymbolChild(node, 1), size);
     // The bracket part names the offending code if the size is refused.
     Push(macro, &AddArrayVariableContinuation, node, size, pack);
     return;
@@ -179,5 +239,5 @@ void InitVariableContinuation(ParseMacro& macro, Symbol* node, const pGenericVar
   const pGenericVar element = macro.GetVariableElement(pack->DeclName, 0, node);
   // An array declared with no elements has nothing to take the initial value.
   if (!element) return;
-  Push(macro, &EvalExpressionContinuation, node, element);
+  PushExpression(macro, node, element);
 }

@@ -1,6 +1,7 @@
 #include "macro/parse_macro.h"
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
@@ -32,6 +33,40 @@ bool IsTypeCode(int kind) {
     default:
       return false;
   }
+}
+
+// The case mappings of UpperCaseText and LowerCaseText, one byte at a time,
+// so that a name is compared or mapped without building a text first.
+using CaseTable = std::array<char, 256>;
+
+CaseTable MakeCaseTable(AnsiString (*map)(const AnsiString&)) {
+  AnsiString all(256, '\0');
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
+  const AnsiString mapped = map(all);
+  CaseTable table{};
+  std::copy(mapped.begin(), mapped.end(), table.begin());
+  return table;
+}
+
+const CaseTable& UpperTable() {
+  static const CaseTable table = MakeCaseTable(&UpperCaseText);
+  return table;
+}
+
+const CaseTable& LowerTable() {
+  static const CaseTable table = MakeCaseTable(&LowerCaseText);
+  return table;
+}
+
+char Mapped(const CaseTable& table, char c) { return table[static_cast<unsigned char>(c)]; }
+
+// Whether UpperCaseText(name) equals `upper`.
+bool SameUpperName(const AnsiString& upper, const AnsiString& name) {
+  if (upper.size() != name.size()) return false;
+  const CaseTable& table = UpperTable();
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (Mapped(table, name[i]) != upper[i]) return false;
+  return true;
 }
 
 // Keeps count of handlers nested in direct mode, also when one throws.
@@ -227,20 +262,31 @@ void ParseMacro::LeaveScope() {
   --BlockDepth;
 }
 
-void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
-                             const GenericVarType* initial) {
+namespace {
+
+pVarListItem NewVariable(int typeCode, Symbol* declaration, const AnsiString& name, int blockDepth, int frame) {
   auto variable = std::make_shared<VarListItem>();
   variable->Type = typeCode;
   variable->Name = name;
-  variable->UpperName = UpperCaseText(name);
+  const CaseTable& upper = UpperTable();
+  variable->UpperName.resize(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) variable->UpperName[i] = Mapped(upper, name[i]);
   variable->Declaration = declaration;
-  variable->BlockDepth = BlockDepth;
-  variable->Frame = CallDepth;
+  variable->BlockDepth = blockDepth;
+  variable->Frame = frame;
+  return variable;
+}
+
+}  // namespace
+
+void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
+                             const GenericVarType* initial) {
+  pVarListItem variable = NewVariable(typeCode, declaration, name, BlockDepth, CallDepth);
   if (count > 0) {
     variable->Elements.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       if (initial != nullptr) {
-        variable->Elements.emplace_back(initial->Clone());
+        variable->Elements.push_back(std::make_shared<GenericVarType>(*initial));
       } else {
         variable->Elements.push_back(MakeGenericVar(typeCode));
       }
@@ -249,12 +295,17 @@ void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString
   variables_.push_back(std::move(variable));
 }
 
+void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value) {
+  pVarListItem variable = NewVariable(typeCode, declaration, name, BlockDepth, CallDepth);
+  variable->Elements.push_back(std::move(value));
+  variables_.push_back(std::move(variable));
+}
+
 pVarListItem ParseMacro::FindVariable(const AnsiString& name) const {
   const int frame = CallStack.empty() ? -1 : CallStack.back().Frame;
-  const AnsiString upper = UpperCaseText(name);
   for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
     const VarListItem& v = **it;
-    if ((v.Frame == frame || v.Frame == 0) && v.UpperName == upper) return *it;
+    if ((v.Frame == frame || v.Frame == 0) && SameUpperName(v.UpperName, name)) return *it;
   }
   return nullptr;
 }
@@ -276,7 +327,11 @@ pGenericVar ParseMacro::GetVariableElement(const AnsiString& name, int index, Sy
 }
 
 const FuncListItem* ParseMacro::FindFunction(const AnsiString& name, Symbol* symbol) {
-  const AnsiString lower = LowerCaseText(name);
+  // Names are mostly written in lower case already.
+  const CaseTable& lowerTable = LowerTable();
+  const bool isLower = std::all_of(name.begin(), name.end(), [&](char c) { return Mapped(lowerTable, c) == c; });
+  const AnsiString lowered = isLower ? AnsiString() : LowerCaseText(name);
+  const AnsiString& lower = isLower ? name : lowered;
   const FuncListItem* found = builtinTable_->Find(lower);
   if (found == nullptr) found = userTable_->Find(lower);
   if (found == nullptr && symbol != nullptr) ReportRuntimeError(*this, symbol, "Function " + name + " not found");
@@ -324,6 +379,15 @@ void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* sy
   handler(macro, symbol, result, pack);
 }
 
+void RunContinuationNow(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                        const pParamType& pack) {
+  if (!macro.stepMode_ || macro.stop_ || macro.ReturnPending) {
+    PushContinuation(macro, handler, symbol, result, pack);
+    return;
+  }
+  handler(macro, symbol, result, pack);
+}
+
 void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiString& message) {
   macro.Stop();
   AnsiString text;
@@ -344,9 +408,9 @@ AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol) {
   return out;
 }
 
-void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
+bool EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
   const pGenericVar value = pack->AddValue(typeCode);
-  PushContinuation(macro, &EvalExpressionContinuation, pack->ArgumentSymbols[index], value, nullptr);
+  return PushArgument(macro, pack->ArgumentSymbols[index], value);
 }
 
 // ---- Calls and scopes ----

@@ -6,6 +6,12 @@
 // there the program runs as continuations: each statement, expression level,
 // operator and built-in is a handler that pushes the handlers of the work that
 // follows and returns. No handler loops or recurses over the tree itself.
+// A handler whose first push would only run next runs that work at once
+// (RunContinuationNow), a node goes straight to the handler of its own kind
+// (PushExpression, PushStatement), and a constant argument is evaluated when
+// its call is scheduled (PushArgument): the work and its order are the same,
+// with fewer steps, and none of these nests deeper than one statement's own
+// parts.
 //
 // Two modes give the same results:
 // - step mode (the macro thread's): pushes go to a pending stack that Step moves
@@ -96,6 +102,9 @@ class ParseMacro {
   // ---- Variables ----
   void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
                    const GenericVarType* initial = nullptr);
+  // A variable whose one element is `value` itself, not a copy: a parameter
+  // takes over the argument's value, which its call does not read again.
+  void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value);
   pVarListItem FindVariable(const AnsiString& name) const;
   // Element `index` of the named variable, growing it as needed; empty when there
   // is no such variable (reported when `symbol` is given), when it has no
@@ -144,6 +153,8 @@ class ParseMacro {
  private:
   friend void PushContinuation(ParseMacro&, ContinuationHandler, Symbol*, const pGenericVar&,
                                const pParamType&);
+  friend void RunContinuationNow(ParseMacro&, ContinuationHandler, Symbol*, const pGenericVar&,
+                                 const pParamType&);
   void RegisterDeclarations();
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);
@@ -175,6 +186,14 @@ class ParseMacro {
 void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
                       const pParamType& pack);
 
+// Runs the handler that the calling handler would push first (and before any
+// other push), now: in step mode that continuation would run next anyway, so
+// the work and its order stay the same without a step of its own. In direct
+// mode, and while the run is stopped or a return is pending, it is
+// PushContinuation.
+void RunContinuationNow(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                        const pParamType& pack);
+
 // Stops the run with "Error on code: " + the rebuilt source of `symbol` + "\n" +
 // message (without a symbol: "\n" + message).
 void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiString& message);
@@ -183,8 +202,9 @@ void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiStrin
 AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol);
 
 // Adds a value of the type code to the pack and pushes the evaluation of the
-// pack's argument expression `index` into it.
-void EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode);
+// pack's argument expression `index` into it; a constant is evaluated at once
+// (PushArgument). True when a continuation was pushed.
+bool EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode);
 
 // Builds the built-in table of a run into `macro`; defined with the built-ins.
 void BuildBuiltinTable(ParseMacro& macro);
