@@ -99,28 +99,12 @@ AnsiString TrimText(const AnsiString& text) { return AnsiString(TrimmedView(text
 
 AnsiString LowerCaseText(const AnsiString& text) {
   AnsiString out = text;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-      c = static_cast<char>(u + 0x20);
-    else if (u == 0x8A || u == 0x8C || u == 0x8E)
-      c = static_cast<char>(u + 0x10);
-    else if (u == 0x9F)
-      c = static_cast<char>(0xFF);
-  }
+  for (char& c : out) c = LowerCaseChar(c);
   return out;
 }
 
 AnsiString UpperCaseText(const AnsiString& text) {
   AnsiString out = text;
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-      c = static_cast<char>(u - 0x20);
-    else if (u == 0x9A || u == 0x9C || u == 0x9E)
-      c = static_cast<char>(u - 0x10);
-    else if (u == 0xFF)
-      c = static_cast<char>(0x9F);
-  }
+  for (char& c : out) c = UpperCaseChar(c);
   return out;
 }

@@ -44,3 +44,19 @@ std::string_view TrimmedView(std::string_view text);
 // The same in every locale.
 AnsiString LowerCaseText(const AnsiString& text);
 AnsiString UpperCaseText(const AnsiString& text);
+// The case mappings of LowerCaseText and UpperCaseText for one character, so a
+// name can be compared or mapped without building a text first.
+inline char LowerCaseChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 0x20);
+  if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 0x10);
+  if (u == 0x9F) return static_cast<char>(0xFF);
+  return c;
+}
+inline char UpperCaseChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 0x20);
+  if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 0x10);
+  if (u == 0xFF) return static_cast<char>(0x9F);
+  return c;
+}

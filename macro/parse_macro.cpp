@@ -1,7 +1,6 @@
 #include "macro/parse_macro.h"
 
 #include <algorithm>
-#include <array>
 
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
@@ -35,37 +34,11 @@ bool IsTypeCode(int kind) {
   }
 }
 
-// The case mappings of UpperCaseText and LowerCaseText, one byte at a time,
-// so that a name is compared or mapped without building a text first.
-using CaseTable = std::array<char, 256>;
-
-CaseTable MakeCaseTable(AnsiString (*map)(const AnsiString&)) {
-  AnsiString all(256, '\0');
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
-  const AnsiString mapped = map(all);
-  CaseTable table{};
-  std::copy(mapped.begin(), mapped.end(), table.begin());
-  return table;
-}
-
-const CaseTable& UpperTable() {
-  static const CaseTable table = MakeCaseTable(&UpperCaseText);
-  return table;
-}
-
-const CaseTable& LowerTable() {
-  static const CaseTable table = MakeCaseTable(&LowerCaseText);
-  return table;
-}
-
-char Mapped(const CaseTable& table, char c) { return table[static_cast<unsigned char>(c)]; }
-
 // Whether UpperCaseText(name) equals `upper`.
 bool SameUpperName(const AnsiString& upper, const AnsiString& name) {
   if (upper.size() != name.size()) return false;
-  const CaseTable& table = UpperTable();
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (Mapped(table, name[i]) != upper[i]) return false;
+    if (UpperCaseChar(name[i]) != upper[i]) return false;
   return true;
 }
 
@@ -268,9 +241,7 @@ pVarListItem NewVariable(int typeCode, Symbol* declaration, const AnsiString& na
   auto variable = std::make_shared<VarListItem>();
   variable->Type = typeCode;
   variable->Name = name;
-  const CaseTable& upper = UpperTable();
-  variable->UpperName.resize(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) variable->UpperName[i] = Mapped(upper, name[i]);
+  variable->UpperName = UpperCaseText(name);
   variable->Declaration = declaration;
   variable->BlockDepth = blockDepth;
   variable->Frame = frame;
@@ -328,8 +299,7 @@ pGenericVar ParseMacro::GetVariableElement(const AnsiString& name, int index, Sy
 
 const FuncListItem* ParseMacro::FindFunction(const AnsiString& name, Symbol* symbol) {
   // Names are mostly written in lower case already.
-  const CaseTable& lowerTable = LowerTable();
-  const bool isLower = std::all_of(name.begin(), name.end(), [&](char c) { return Mapped(lowerTable, c) == c; });
+  const bool isLower = std::all_of(name.begin(), name.end(), [](char c) { return LowerCaseChar(c) == c; });
   const AnsiString lowered = isLower ? AnsiString() : LowerCaseText(name);
   const AnsiString& lower = isLower ? name : lowered;
   const FuncListItem* found = builtinTable_->Find(lower);
