@@ -11,9 +11,6 @@ void LeaveScopeContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pPar
 void CallFunctionContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 
 // Statements.
-// Pushes the statement `node`: what pushing StatementContinuation does, without
-// the steps that only hand the statement on.
-void PushStatement(ParseMacro& macro, Symbol* node, const pGenericVar& result);
 void FunctionBodyContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void BlockContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);
 void StatementListContinuation(ParseMacro&, Symbol*, const pGenericVar&, const pParamType&);

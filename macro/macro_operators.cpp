@@ -67,16 +67,16 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
 void ThenContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
   const bool truth = c->IsTrue();
   if (p) p->Phase = truth ? 1 : 0;
-  if (truth) PushStatement(macro, s, c);
+  if (truth) Push(macro, &StatementContinuation, s, c);
 }
 
 void ElseContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
-  if (p && p->Phase == 0) PushStatement(macro, s, c);
+  if (p && p->Phase == 0) Push(macro, &StatementContinuation, s, c);
 }
 
 void WhileTestContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
   if (!c->IsTrue()) return;
-  PushStatement(macro, s, c);
+  Push(macro, &StatementContinuation, s, c);
   PushExpression(macro, p->Condition, c);
   Push(macro, &WhileTestContinuation, s, c, p);
 }
@@ -87,7 +87,7 @@ void DoTestContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, cons
 
 void ForTestContinuation(ParseMacro& macro, Symbol* s, const pGenericVar& c, const pParamType& p) {
   if (!c->IsTrue()) return;
-  PushStatement(macro, s, c);
+  Push(macro, &StatementContinuation, s, c);
   Push(macro, &ForPartContinuation, p->Step, c);
   Push(macro, &ForPartContinuation, p->Condition, c);
   Push(macro, &ForTestContinuation, s, c, p);

@@ -11,67 +11,6 @@ void Push(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const 
   PushContinuation(macro, handler, symbol, result, pack);
 }
 
-// A continuation to push: its handler (none: nothing to do) and its node.
-struct Work {
-  ContinuationHandler handler;
-  Symbol* node;
-};
-
-// What StatementContinuation on `node` comes to, past the handlers that would
-// only hand it on: the statement of an expression is the expression's
-// evaluation, and an empty statement is nothing. Where a part it looks at is
-// missing, the handlers themselves run and report it.
-Work StatementWork(Symbol* node) {
-  Symbol* d = node->Kind == symStm ? node->GetChild(0) : node;
-  if (d == nullptr) return {&StatementContinuation, node};
-  switch (d->Kind) {
-    case symBlock:
-      return {&BlockContinuation, node};
-    case symVarDecl:
-      return {&VarDeclContinuation, node};
-    case symNormalStm:
-      break;
-    default:
-      return {&StatementContinuation, node};
-  }
-  Symbol* first = node->GetChild(0);
-  if (first == nullptr) return {&NormalStatementContinuation, node};
-  switch (first->Kind) {
-    case symError:
-    case symSemicolon:
-      return {nullptr, node};
-    case symDo:
-    case symReturn:
-      return {&NormalStatementContinuation, node};
-    case symBlock:
-      return {&BlockContinuation, first};
-    case symExpr:
-      return {nullptr, first};  // a comma list evaluates to nothing
-    default:
-      if (node->ChildCount() == 2) return {&EvalExpressionContinuation, first};
-      return {&BlockContinuation, first};
-  }
-}
-
-}  // namespace
-
-void PushStatement(ParseMacro& macro, Symbol* node, const pGenericVar& result) {
-  const Work work = StatementWork(node);
-  if (work.handler == &EvalExpressionContinuation) {
-    PushExpression(macro, work.node, result);
-  } else if (work.handler != nullptr) {
-    Push(macro, work.handler, work.node, result);
-  }
-}
-
-namespace {
-
-// Runs the statement now, as the first continuation its caller would push.
-void RunStatementNow(ParseMacro& macro, Symbol* node, const pGenericVar& result) {
-  const Work work = StatementWork(node);
-  if (work.handler != nullptr) RunContinuationNow(macro, work.handler, work.node, result, nullptr);
-}
-
 }  // namespace
 
 void FunctionBodyContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
@@ -93,24 +32,24 @@ void BlockContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& resul
 void StatementListContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
   if (node->Kind == symStmList) {
     if (node->ChildCount() == 0) return;
-    RunStatementNow(macro, macro.SymbolChild(node, 0), result);
+    RunContinuationNow(macro, &StatementContinuation, macro.SymbolChild(node, 0), result, nullptr);
     Push(macro, &StatementListContinuation, macro.SymbolChild(node, 1), result);
     return;
   }
-  RunStatementNow(macro, macro.SymbolChild(node, 0), result);
+  RunContinuationNow(macro, &StatementContinuation, macro.SymbolChild(node, 0), result, nullptr);
 }
 
 void StatementContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& result, const pParamType&) {
   Symbol* d = node->Kind == symStm ? macro.SymbolChild(node, 0) : node;
   switch (d->Kind) {
     case symBlock:
-      Push(macro, &BlockContinuation, node, result);
+      RunContinuationNow(macro, &BlockContinuation, node, result, nullptr);
       return;
     case symNormalStm:
       RunContinuationNow(macro, &NormalStatementContinuation, node, result, nullptr);
       return;
     case symVarDecl:
-      Push(macro, &VarDeclContinuation, node, result);
+      RunContinuationNow(macro, &VarDeclContinuation, node, result, nullptr);
       return;
     case symIf: {
       const pGenericVar c = MakeGenericVar(GenericVarType::kDouble);
@@ -158,7 +97,7 @@ void NormalStatementContinuation(ParseMacro& macro, Symbol* node, const pGeneric
       const pParamType pack = MakeParamType();
       pack->Condition = macro.SymbolChild(node, 4);
       const pGenericVar c = MakeGenericVar(GenericVarType::kDouble);
-      PushStatement(macro, macro.SymbolChild(node, 1), c);
+      Push(macro, &StatementContinuation, macro.SymbolChild(node, 1), c);
       PushExpression(macro, pack->Condition, c);
       Push(macro, &DoTestContinuation, macro.SymbolChild(node, 1), c, pack);
       return;

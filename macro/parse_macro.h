@@ -8,7 +8,7 @@
 // follows and returns. No handler loops or recurses over the tree itself.
 // A handler whose first push would only run next runs that work at once
 // (RunContinuationNow), a node goes straight to the handler of its own kind
-// (PushExpression, PushStatement), and a constant argument is evaluated when
+// (PushExpression), and a constant argument is evaluated when
 // its call is scheduled (PushArgument): the work and its order are the same,
 // with fewer steps, and none of these nests deeper than one statement's own
 // parts.
