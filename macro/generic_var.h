@@ -52,7 +52,10 @@ bool MacroTextToNumber(const AnsiString& text, double& value);
 
 class GenericVarType {
  public:
-  GenericVarType() = default;
+  // Every member has its initial value below; a constructor of our own keeps
+  // value-initialisation (new T(), make_shared) from zero-filling the whole
+  // record first, which every argument of every call would pay.
+  GenericVarType() noexcept {}
   // A string value holding the text.
   explicit GenericVarType(const AnsiString& text);
   virtual ~GenericVarType() = default;

@@ -13,8 +13,6 @@ constexpr const char* kUserFill = "USER_FILL";
 
 }  // namespace
 
-PatternType::PatternType() : name_(kPatternNames[0]) {}
-
 PatternType::PatternType(int index)
     : name_(index >= 0 && index < static_cast<int>(kPatternNames.size())
                 ? kPatternNames[static_cast<std::size_t>(index)]

@@ -9,7 +9,7 @@
 class PatternType {
  public:
   // "NONE".
-  PatternType();
+  PatternType() : name_("NONE") {}
   // The pattern of an index; any index outside 0-8 gives "USER_FILL".
   explicit PatternType(int index);
   // The pattern of that name, unchecked.
