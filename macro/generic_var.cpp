@@ -1,6 +1,8 @@
 #include "macro/generic_var.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <limits>
 
 #include "foundation/collation.h"
@@ -42,8 +44,47 @@ AnsiString MacroNumberText(double x) {
   return GeneralNumberText(rounded, 15);
 }
 
+namespace {
+
+// A plain decimal of at most 15 digits (an optional minus, digits with at most
+// one point, no exponent): the digits as a whole number divided by the power of
+// ten of the decimals. Both are exact doubles and one division rounds
+// correctly, so this is the number the general parser gives; it spares that
+// parser for the literals that every line of a pattern file holds. False for
+// any other text.
+bool ShortDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // -1 until the point
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  double x = static_cast<double>(digits);
+  if (decimals > 0) x /= kPowers[decimals];
+  value = negative ? -x : x;
+  return true;
+}
+
+}  // namespace
+
 bool MacroTextToNumber(const AnsiString& text, double& value) {
-  return ParseNumber(TrimmedView(text), value);
+  const std::string_view trimmed = TrimmedView(text);
+  return ShortDecimal(trimmed, value) || ParseNumber(trimmed, value);
 }
 
 GenericVarType::GenericVarType(const AnsiString& text) : Type(kString) { AssignText(text); }

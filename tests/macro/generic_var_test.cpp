@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+
+#include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 
 namespace {
 
@@ -38,6 +42,44 @@ TEST(MacroNumberText, RoundsToSixDecimalsAndZeroesTinyNumbers) {
       {1e15, "1E15"},     {-2.5e300, "-2.5E300"}, {123456789.123456789, "123456789.123457"},
   };
   for (const auto& c : cases) EXPECT_EQ(MacroNumberText(c.value), c.text) << c.value;
+}
+
+// Short decimals are read by a path of their own: it must give the very double
+// the general parser gives, for any digits, point position and sign.
+TEST(MacroTextToNumber, ShortDecimalsReadAsTheGeneralParserReadsThem) {
+  std::mt19937_64 random(40);
+  const char* fixed[] = {"0", "-0", "5.", ".5", "-.5", "0.1", "0.3", "2.025", "-2.025", "123456789012345",
+                         "1234567890.12345", "0.000000000000001", "999999999999999", " 0.25 ", "007.50"};
+  for (const char* text : fixed) {
+    double fast = 99;
+    double general = 98;
+    ASSERT_TRUE(MacroTextToNumber(text, fast)) << text;
+    ASSERT_TRUE(ParseNumber(TrimmedView(text), general)) << text;
+    EXPECT_EQ(std::signbit(fast), std::signbit(general)) << text;
+    EXPECT_EQ(fast, general) << text;
+  }
+  for (int n = 0; n < 200000; ++n) {
+    const int length = 1 + static_cast<int>(random() % 15);
+    AnsiString text = random() % 2 == 0 ? "-" : "";
+    const int point = static_cast<int>(random() % static_cast<unsigned>(length + 1));
+    for (int i = 0; i < length; ++i) {
+      if (i == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    double fast = 0;
+    double general = 0;
+    ASSERT_TRUE(MacroTextToNumber(text, fast)) << text;
+    ASSERT_TRUE(ParseNumber(text, general)) << text;
+    ASSERT_EQ(fast, general) << text;
+  }
+  double kept = 7;
+  for (const char* text : {"", "-", ".", "1.2.3", "1e5x", "--1", "+-1", "0x10", "inf"}) {
+    EXPECT_EQ(MacroTextToNumber(text, kept), ParseNumber(TrimmedView(text), kept)) << text;
+  }
+  EXPECT_TRUE(MacroTextToNumber("1e3", kept));
+  EXPECT_EQ(kept, 1000);
+  EXPECT_TRUE(MacroTextToNumber("1234567890123456.5", kept));
+  EXPECT_EQ(kept, 1234567890123456.5);
 }
 
 TEST(GenericVarType, NewValuesOfEveryTypeAreCleared) {
