@@ -34,11 +34,11 @@ bool IsTypeCode(int kind) {
   }
 }
 
-// Whether UpperCaseText(name) equals `upper`.
-bool SameUpperName(const AnsiString& upper, const AnsiString& name) {
-  if (upper.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (UpperCaseChar(name[i]) != upper[i]) return false;
+// Whether UpperCaseText(a) equals UpperCaseText(b), without making either.
+bool SameUpperName(const AnsiString& a, const AnsiString& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
   return true;
 }
 
@@ -241,7 +241,6 @@ pVarListItem NewVariable(int typeCode, Symbol* declaration, const AnsiString& na
   auto variable = std::make_shared<VarListItem>();
   variable->Type = typeCode;
   variable->Name = name;
-  variable->UpperName = UpperCaseText(name);
   variable->Declaration = declaration;
   variable->BlockDepth = blockDepth;
   variable->Frame = frame;
@@ -276,7 +275,7 @@ pVarListItem ParseMacro::FindVariable(const AnsiString& name) const {
   const int frame = CallStack.empty() ? -1 : CallStack.back().Frame;
   for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
     const VarListItem& v = **it;
-    if ((v.Frame == frame || v.Frame == 0) && SameUpperName(v.UpperName, name)) return *it;
+    if ((v.Frame == frame || v.Frame == 0) && SameUpperName(v.Name, name)) return *it;
   }
   return nullptr;
 }

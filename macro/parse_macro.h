@@ -49,7 +49,6 @@ class MacroRunCommandInterface;
 struct VarListItem {
   int Type = 0;
   AnsiString Name;
-  AnsiString UpperName;  // the name upper-cased, the form lookups compare
   std::vector<pGenericVar> Elements;
   Symbol* Declaration = nullptr;
   int BlockDepth = 0;
