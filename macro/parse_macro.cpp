@@ -73,6 +73,7 @@ ParseMacro::~ParseMacro() {
   builtinTable_.reset();
   root_.reset();
   variables_.clear();
+  spareVariables_.clear();
   graphics_.reset();
   system_.reset();
   runCommand_.reset();
@@ -229,29 +230,41 @@ void ParseMacro::RegisterGlobalVariables(Symbol* node) {
 
 void ParseMacro::LeaveScope() {
   const int depth = BlockDepth;
-  variables_.erase(std::remove_if(variables_.begin(), variables_.end(),
-                                  [depth](const pVarListItem& v) { return v->BlockDepth == depth; }),
-                   variables_.end());
+  auto kept = variables_.begin();
+  for (auto it = variables_.begin(); it != variables_.end(); ++it) {
+    if ((*it)->BlockDepth != depth) {
+      if (kept != it) *kept = std::move(*it);
+      ++kept;
+    } else if (it->use_count() == 1 && (*it)->Elements.capacity() <= 4 && spareVariables_.size() < kSpareVariables) {
+      // No one else holds the record: it serves a later variable (every call of
+      // a built-in makes and drops one per parameter), its values go now.
+      (*it)->Elements.clear();
+      spareVariables_.push_back(std::move(*it));
+    }
+  }
+  variables_.erase(kept, variables_.end());
   --BlockDepth;
 }
 
-namespace {
-
-pVarListItem NewVariable(int typeCode, Symbol* declaration, const AnsiString& name, int blockDepth, int frame) {
-  auto variable = std::make_shared<VarListItem>();
+pVarListItem ParseMacro::NewVariable(int typeCode, Symbol* declaration, const AnsiString& name) {
+  pVarListItem variable;
+  if (spareVariables_.empty()) {
+    variable = std::make_shared<VarListItem>();
+  } else {
+    variable = std::move(spareVariables_.back());
+    spareVariables_.pop_back();
+  }
   variable->Type = typeCode;
   variable->Name = name;
   variable->Declaration = declaration;
-  variable->BlockDepth = blockDepth;
-  variable->Frame = frame;
+  variable->BlockDepth = BlockDepth;
+  variable->Frame = CallDepth;
   return variable;
 }
 
-}  // namespace
-
 void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
                              const GenericVarType* initial) {
-  pVarListItem variable = NewVariable(typeCode, declaration, name, BlockDepth, CallDepth);
+  pVarListItem variable = NewVariable(typeCode, declaration, name);
   if (count > 0) {
     variable->Elements.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -266,7 +279,7 @@ void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString
 }
 
 void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value) {
-  pVarListItem variable = NewVariable(typeCode, declaration, name, BlockDepth, CallDepth);
+  pVarListItem variable = NewVariable(typeCode, declaration, name);
   variable->Elements.push_back(std::move(value));
   variables_.push_back(std::move(variable));
 }

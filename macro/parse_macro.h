@@ -158,6 +158,9 @@ class ParseMacro {
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);
   void AddParamDef(FuncListItem& item, Symbol* param);
+  // A variable record of the current block depth and frame, with no elements:
+  // a record that a left scope gave up (LeaveScope), else a new one.
+  pVarListItem NewVariable(int typeCode, Symbol* declaration, const AnsiString& name);
   void MovePending();
 
   std::unique_ptr<MacroFuncStackType> run_;
@@ -177,6 +180,9 @@ class ParseMacro {
   std::unique_ptr<FuncListType> userTable_;
   std::unique_ptr<FuncListType> builtinTable_;
   std::vector<pVarListItem> variables_;
+  // Records of variables whose scope was left, cleared, for NewVariable.
+  static constexpr std::size_t kSpareVariables = 64;
+  std::vector<pVarListItem> spareVariables_;
 };
 
 // Schedules a handler: nothing while the run is stopped or a return is pending
