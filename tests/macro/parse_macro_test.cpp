@@ -117,6 +117,39 @@ TEST(ParseMacro, VariablesAreCaseBlindAndHiddenByNewerOnes) {
   EXPECT_FALSE(macro.Stopped());
 }
 
+// The records of a left scope's variables serve later variables, but never one
+// that is still held elsewhere, and a reused record holds only its new value.
+TEST(ParseMacro, LeavingAScopeDropsItsVariablesAndSparesHeldRecords) {
+  const auto run = RunMacroHeadless("double count = 3;\n", "x.mac");
+  ParseMacro& macro = *run->macro;
+  macro.EnterScope();
+  macro.AddVariable(GenericVarType::kDouble, nullptr, "held", 2);
+  macro.AddVariable(GenericVarType::kString, nullptr, "dropped", 1);
+  const pVarListItem held = macro.FindVariable("held");
+  held->Elements[1]->Number = 7;
+  macro.LeaveScope();
+  EXPECT_FALSE(macro.FindVariable("held"));
+  EXPECT_FALSE(macro.FindVariable("dropped"));
+  ASSERT_TRUE(macro.FindVariable("count"));
+  macro.EnterScope();
+  for (const char* name : {"a", "b", "c"}) macro.AddVariable(GenericVarType::kPoint, nullptr, name, 1);
+  EXPECT_EQ(held->Name, "held");
+  EXPECT_EQ(held->Type, GenericVarType::kDouble);
+  ASSERT_EQ(held->Elements.size(), 2u);
+  EXPECT_EQ(held->Elements[1]->Number, 7);
+  for (const char* name : {"a", "b", "c"}) {
+    const pVarListItem made = macro.FindVariable(name);
+    ASSERT_TRUE(made) << name;
+    EXPECT_NE(made, held);
+    EXPECT_EQ(made->Type, GenericVarType::kPoint);
+    ASSERT_EQ(made->Elements.size(), 1u) << name;
+    EXPECT_EQ(made->Elements[0]->Type, GenericVarType::kPoint);
+    EXPECT_EQ(made->BlockDepth, macro.BlockDepth);
+  }
+  macro.LeaveScope();
+  EXPECT_EQ(macro.Variables().size(), 1u);
+}
+
 TEST(ParseMacro, ContinuationsPushedByOneHandlerRunInOrderBeforeEarlierOnes) {
   // A return value reaches the caller through ReturnContinuation even when the
   // return statement sits in a loop inside nested blocks.
