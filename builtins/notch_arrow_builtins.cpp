@@ -60,7 +60,8 @@ void BuiltinAddArrow(ParseMacro& macro, Symbol* call, const pGenericVar& result,
     EvaluateArgument(macro, pack, 3, GenericVarType::kDouble);
     if (pack->ArgumentSymbols.size() > 4) EvaluateArgument(macro, pack, 4, GenericVarType::kString);
     ++pack->Phase;
-    PushContinuation(macro, &BuiltinAddArrow, call, result, pack);
+    // Run at once when the arguments were all evaluated at once.
+    ContinueWith(macro, &BuiltinAddArrow, call, result, pack);
     return;
   }
   if (pack->Phase != 1) return;
@@ -68,7 +69,7 @@ void BuiltinAddArrow(ParseMacro& macro, Symbol* call, const pGenericVar& result,
   if (point == nullptr) return;
   const AnsiString name = pack->Values.size() > 4 ? Text(pack, 4) : AnsiString();
   point->NewArrow(Number(pack, 2), Number(pack, 3), name);
-  RunContinuationNow(macro, &LeaveScopeContinuation, call, result, pack);
+  ContinueWith(macro, &LeaveScopeContinuation, call, result, pack);
 }
 
 void BuiltinArrowBreak(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {

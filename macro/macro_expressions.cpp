@@ -149,22 +149,44 @@ void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, Level sel
   Push(macro, step, nullptr, r, q);
 }
 
+// Whether the node reads a variable by its name and does nothing else.
+bool IsVariableRead(const Symbol& node) {
+  if (node.Kind != symValue) return false;
+  const Symbol* first = node.GetChild(0);
+  return first != nullptr && first->Kind == symId && node.ChildCount() < 3;
+}
+
+// PushArgument; with `readNow`, a variable read whose continuation would run
+// next (nothing pushed in this step yet) is done at once instead: a value
+// read by a continuation that runs next sees what it sees now.
+bool PushArgumentAt(ParseMacro& macro, Symbol* node, const pGenericVar& value, bool readNow) {
+  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return false;
+  if (readNow && macro.NothingPushed() && IsVariableRead(*node)) {
+    RunContinuationNow(macro, &ValueContinuation, node, value, nullptr);
+    return false;
+  }
+  PushExpression(macro, node, value);
+  return true;
+}
+
 void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   const AnsiString name = macro.SymbolChild(node, 0)->GetText();
   const FuncListItem* f = macro.FindFunction(name, node);
   if (f == nullptr) return;
   const pParamType q = MakeParamType();
   q->Function = f;
-  bool pushed = false;  // whether an argument's evaluation was pushed
   if (node->ChildCount() == 4) {
     std::size_t unused = f->Params.size();
     Symbol* current = macro.SymbolChild(node, 2);
+    std::size_t count = 1;
+    for (const Symbol* list = current; list->Kind == symExpr && list->ChildCount() > 0; list = list->GetChild(0))
+      ++count;
+    // A call with too many arguments stops when the loop below reaches the
+    // first one too many; nothing may run before that.
+    const bool readNow = !f->FixedArity || count <= unused;
     if (f->FixedArity) {
       q->ReserveValues(unused);
     } else {
-      std::size_t count = 1;
-      for (const Symbol* list = current; list->Kind == symExpr && list->ChildCount() > 0; list = list->GetChild(0))
-        ++count;
       q->ArgumentSymbols.reserve(count);
       q->ReserveValues(count);
     }
@@ -185,7 +207,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
           return;
         }
         --unused;
-        if (PushArgument(macro, argument, q->AddValue(f->Params[unused].Type))) pushed = true;
+        PushArgumentAt(macro, argument, q->AddValue(f->Params[unused].Type), readNow);
       } else {
         q->ArgumentSymbols.push_back(argument);
       }
@@ -197,12 +219,8 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
     std::reverse(q->Values.begin(), q->Values.end());
   }
   if (f->Declaration == nullptr) {
-    // With every argument a constant the call is the first continuation pushed.
-    if (pushed) {
-      Push(macro, &CallFunctionContinuation, node, r, q);
-    } else {
-      RunContinuationNow(macro, &CallFunctionContinuation, node, r, q);
-    }
+    // With every argument evaluated at once the call is the first continuation pushed.
+    ContinueWith(macro, &CallFunctionContinuation, node, r, q);
     return;
   }
   const pParamType d = MakeParamType();
@@ -215,9 +233,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
 }  // namespace
 
 bool PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value) {
-  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return false;
-  PushExpression(macro, node, value);
-  return true;
+  return PushArgumentAt(macro, node, value, true);
 }
 
 void EvalExpressionContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType&) {
@@ -254,7 +270,7 @@ void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&
   } else {
     HandOn(macro, kAssignLevel, source, right);
   }
-  Push(macro, &AssignOperatorContinuation, node, r, q);
+  ContinueWith(macro, &AssignOperatorContinuation, node, r, q);
 }
 
 void AssignOperatorContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType& q) {

@@ -56,6 +56,9 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
     }
   } else {
     RunContinuationNow(macro, f.Handler, call, result, pack);
+    // A handler that pushed nothing is done: leaving the scope runs next.
+    ContinueWith(macro, &LeaveScopeContinuation, nullptr, result, nullptr);
+    return;
   }
   Push(macro, &LeaveScopeContinuation, nullptr, result);
 }

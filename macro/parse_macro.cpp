@@ -110,6 +110,7 @@ bool ParseMacro::Step() {
   const FuncStackItem item = std::move(run_->back());
   run_->pop_back();
   const std::size_t base = run_->size();
+  stepBase_ = base;
   pushTarget_ = run_.get();
   if (!ReturnPending) {
     item.Handler(*this, item.Sym, item.Result, item.Arguments);
@@ -368,6 +369,15 @@ void RunContinuationNow(ParseMacro& macro, ContinuationHandler handler, Symbol* 
     return;
   }
   handler(macro, symbol, result, pack);
+}
+
+void ContinueWith(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                  const pParamType& pack) {
+  if (macro.NothingPushed()) {
+    RunContinuationNow(macro, handler, symbol, result, pack);
+  } else {
+    PushContinuation(macro, handler, symbol, result, pack);
+  }
 }
 
 void ReportRuntimeError(ParseMacro& macro, const Symbol* symbol, const AnsiString& message) {

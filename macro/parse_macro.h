@@ -128,6 +128,12 @@ class ParseMacro {
   const AnsiString& ErrorText() const { return errorText_; }
   void SetErrorText(const AnsiString& text) { errorText_ = text; }
   bool StepMode() const { return stepMode_; }
+  // In step mode, while Step runs a handler (and those it runs at once): true
+  // as long as none of them has pushed anything, so that the next push would
+  // be the continuation that runs next.
+  bool NothingPushed() const {
+    return stepMode_ && run_ && pushTarget_ == run_.get() && run_->size() == stepBase_;
+  }
   Symbol* Root() const { return root_.get(); }
   const std::vector<pVarListItem>& Variables() const { return variables_; }
 
@@ -168,6 +174,7 @@ class ParseMacro {
   // Where pushes go: the pending stack, or the run stack itself while Step runs a
   // handler (Step then turns the pushed items round in place).
   MacroFuncStackType* pushTarget_ = nullptr;
+  std::size_t stepBase_ = 0;  // the run stack's size when the current step began
   bool stop_ = false;
   AnsiString errorText_;
   int options_;
@@ -198,6 +205,13 @@ void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* sy
 // PushContinuation.
 void RunContinuationNow(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
                         const pParamType& pack);
+
+// Pushes the handler, or runs it now when nothing has been pushed in this step
+// yet (ParseMacro::NothingPushed), as it would then run next: for the last
+// work of a handler, after which the handler does nothing that this work
+// could see.
+void ContinueWith(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                  const pParamType& pack);
 
 // Stops the run with "Error on code: " + the rebuilt source of `symbol` + "\n" +
 // message (without a symbol: "\n" + message).
