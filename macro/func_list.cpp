@@ -1,8 +1,14 @@
 #include "macro/func_list.h"
 
+#include <new>
+
 pGenericVar ParamType::AddValue(int typeCode) {
   if (blockUsed_ < blockSize_) {
     GenericVarType* value = &valueBlock_[blockUsed_++];
+    if (blockReused_) {
+      value->~GenericVarType();
+      new (value) GenericVarType();
+    }
     value->Type = typeCode;
     Values.emplace_back(valueBlock_, value);
   } else {
@@ -13,10 +19,33 @@ pGenericVar ParamType::AddValue(int typeCode) {
 
 void ParamType::ReserveValues(std::size_t count) {
   Values.reserve(Values.size() + count);
-  if (count < 2) return;
+  if (count == 0) return;
+  if (blockReused_ && blockUsed_ == 0 && count <= blockSize_ && valueBlock_.use_count() == 1) return;
   valueBlock_ = std::make_shared<GenericVarType[]>(count);
   blockUsed_ = 0;
   blockSize_ = count;
+  blockReused_ = false;
+}
+
+void ParamType::Clear() {
+  Target.reset();
+  DeclType = 0;
+  DeclName.clear();
+  Phase = 0;
+  ArgumentSymbols.clear();
+  Values.clear();
+  Condition = nullptr;
+  Step = nullptr;
+  TargetVariable.reset();
+  Function = nullptr;
+  if (valueBlock_ && valueBlock_.use_count() == 1) {
+    blockReused_ = true;
+  } else {
+    valueBlock_.reset();
+    blockSize_ = 0;
+    blockReused_ = false;
+  }
+  blockUsed_ = 0;
 }
 
 AnsiString ParamType::GetArgText(std::size_t i) const { return Values[i]->ToText(); }

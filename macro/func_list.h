@@ -49,11 +49,16 @@ struct ParamType {
   void ReserveValues(std::size_t count);
   // The text of value i (GenericVarType::ToText); i must be below Values.size().
   AnsiString GetArgText(std::size_t i) const;
+  // Makes the pack as a new one is, keeping the room of its lists, and its
+  // values' allocation when no value of it is held any more: the next
+  // ReserveValues hands those out again, each made new.
+  void Clear();
 
  private:
   std::shared_ptr<GenericVarType[]> valueBlock_;  // values reserved and not yet handed out
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;
+  bool blockReused_ = false;  // the block's values were handed out before
 };
 
 pParamType MakeParamType();

@@ -173,7 +173,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   const AnsiString name = macro.SymbolChild(node, 0)->GetText();
   const FuncListItem* f = macro.FindFunction(name, node);
   if (f == nullptr) return;
-  const pParamType q = MakeParamType();
+  pParamType q = macro.NewPack();
   q->Function = f;
   if (node->ChildCount() == 4) {
     std::size_t unused = f->Params.size();
@@ -221,6 +221,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   if (f->Declaration == nullptr) {
     // With every argument evaluated at once the call is the first continuation pushed.
     ContinueWith(macro, &CallFunctionContinuation, node, r, q);
+    macro.ReleasePack(std::move(q));
     return;
   }
   const pParamType d = MakeParamType();
@@ -260,17 +261,18 @@ void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&
     return;
   }
   const int type = variable->Elements.empty() ? variable->Type : variable->Elements[0]->Type;
-  const pParamType q = MakeParamType();
-  const pGenericVar right = q->AddValue(type);
+  pParamType q = macro.NewPack();
+  q->ReserveValues(1);
   // The right side runs first: at once, as the first continuation pushed;
   // unless it is an assignment itself, so that a chain of them does not nest.
   Symbol* source = macro.SymbolChild(node, 2);
   if (source->Kind == symOpAssign) {
-    PushLevel(macro, kAssignLevel, source, right);
+    PushLevel(macro, kAssignLevel, source, q->AddValue(type));
   } else {
-    HandOn(macro, kAssignLevel, source, right);
+    HandOn(macro, kAssignLevel, source, q->AddValue(type));
   }
   ContinueWith(macro, &AssignOperatorContinuation, node, r, q);
+  macro.ReleasePack(std::move(q));
 }
 
 void AssignOperatorContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, const pParamType& q) {

@@ -74,6 +74,7 @@ ParseMacro::~ParseMacro() {
   root_.reset();
   variables_.clear();
   spareVariables_.clear();
+  sparePacks_.clear();
   graphics_.reset();
   system_.reset();
   runCommand_.reset();
@@ -107,7 +108,7 @@ bool ParseMacro::Step() {
   // The item leaves the run stack before it runs; what its handler pushes lands
   // above the items below it and is then turned round, so that the first pushed
   // runs first.
-  const FuncStackItem item = std::move(run_->back());
+  FuncStackItem item = std::move(run_->back());
   run_->pop_back();
   const std::size_t base = run_->size();
   stepBase_ = base;
@@ -121,7 +122,21 @@ bool ParseMacro::Step() {
   }
   pushTarget_ = pending_.get();
   std::reverse(run_->begin() + static_cast<std::ptrdiff_t>(base), run_->end());
+  ReleasePack(std::move(item.Arguments));
   return true;
+}
+
+pParamType ParseMacro::NewPack() {
+  if (sparePacks_.empty()) return MakeParamType();
+  pParamType pack = std::move(sparePacks_.back());
+  sparePacks_.pop_back();
+  return pack;
+}
+
+void ParseMacro::ReleasePack(pParamType pack) {
+  if (!pack || pack.use_count() != 1 || sparePacks_.size() >= kSparePacks) return;
+  pack->Clear();
+  sparePacks_.push_back(std::move(pack));
 }
 
 void ParseMacro::MovePending() {

@@ -110,6 +110,13 @@ class ParseMacro {
   // elements, or when the index is negative or not below kMaxArrayElements.
   pGenericVar GetVariableElement(const AnsiString& name, int index, Symbol* symbol);
 
+  // ---- Argument packs ----
+  // An empty pack (MakeParamType), made from one given back when there is one.
+  pParamType NewPack();
+  // Takes the pack back for NewPack when nothing else holds it; else only
+  // drops this reference.
+  void ReleasePack(pParamType pack);
+
   // ---- Functions ----
   const FuncListItem* FindFunction(const AnsiString& name, Symbol* symbol);
   bool IsBuiltinFunction(const AnsiString& name) const;
@@ -190,6 +197,9 @@ class ParseMacro {
   // Records of variables whose scope was left, cleared, for NewVariable.
   static constexpr std::size_t kSpareVariables = 64;
   std::vector<pVarListItem> spareVariables_;
+  // Packs given back (ReleasePack), cleared, for NewPack.
+  static constexpr std::size_t kSparePacks = 16;
+  std::vector<pParamType> sparePacks_;
 };
 
 // Schedules a handler: nothing while the run is stopped or a return is pending
