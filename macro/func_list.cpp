@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "foundation/text_helpers.h"
+
 pGenericVar ParamType::AddValue(int typeCode) {
   if (blockUsed_ < blockSize_) {
     GenericVarType* value = &valueBlock_[blockUsed_++];
     if (blockReused_) {
-      value->~GenericVarType();
+      value->GenericVarType::~GenericVarType();
       new (value) GenericVarType();
     }
     value->Type = typeCode;
@@ -56,26 +58,80 @@ void FuncListItem::AddParam(int typeCode, const AnsiString& name) {
   Params.push_back(ParamDefType{typeCode, "Parameter_" + name});
 }
 
-void FuncListType::Append(const FuncListItem& item) {
-  items_.push_back(std::make_unique<FuncListItem>(item));
-  firstByName_.try_emplace(item.Name, items_.size() - 1);
+namespace {
+
+// FNV-1a over the name's characters.
+std::size_t NameHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return h;
 }
 
-const FuncListItem* FuncListType::Find(const AnsiString& name) const {
-  const auto found = firstByName_.find(name);
-  return found == firstByName_.end() ? nullptr : items_[found->second].get();
+}  // namespace
+
+std::size_t FuncListType::Slot(std::string_view name) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
+    const std::uint32_t entry = slots_[i];
+    if (entry == 0 || items_[entry - 1]->Name == name) return i;
+  }
+}
+
+void FuncListType::Append(const FuncListItem& item) {
+  items_.push_back(std::make_unique<FuncListItem>(item));
+  if (2 * (names_ + 1) > slots_.size()) {
+    Reindex();
+    return;
+  }
+  const std::size_t slot = Slot(item.Name);
+  if (slots_[slot] != 0) return;  // the earlier entry of the name stays the one found
+  slots_[slot] = static_cast<std::uint32_t>(items_.size());
+  ++names_;
+}
+
+const FuncListItem* FuncListType::Find(const AnsiString& name) const { return FindExact(name); }
+
+const FuncListItem* FuncListType::FindExact(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const std::uint32_t entry = slots_[Slot(name)];
+  return entry == 0 ? nullptr : items_[entry - 1].get();
+}
+
+const FuncListItem* FuncListType::FindLowered(std::string_view name) const {
+  // Names are mostly written in lower case already: only a letter that
+  // lower-casing may change makes a lower-cased copy.
+  for (char c : name) {
+    if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) {
+      AnsiString lowered(name);
+      for (char& d : lowered) d = LowerCaseChar(d);
+      return FindExact(lowered);
+    }
+  }
+  return FindExact(name);
 }
 
 void FuncListType::RemoveByName(const AnsiString& name) {
-  const auto found = firstByName_.find(name);
-  if (found == firstByName_.end()) return;
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  if (slots_.empty()) return;
+  const std::uint32_t entry = slots_[Slot(name)];
+  if (entry == 0) return;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(entry - 1));
   Reindex();
 }
 
 void FuncListType::Reindex() {
-  firstByName_.clear();
-  for (std::size_t i = 0; i < items_.size(); ++i) firstByName_.try_emplace(items_[i]->Name, i);
+  std::size_t size = 16;
+  while (size < 2 * items_.size() + 2) size *= 2;
+  slots_.assign(size, 0);
+  names_ = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::size_t slot = Slot(items_[i]->Name);
+    if (slots_[slot] != 0) continue;
+    slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    ++names_;
+  }
 }
 
 const FuncListItem* FindFunctionInList(const FuncListType& list, const AnsiString& name) {

@@ -4,8 +4,9 @@
 // declared parameters, the function table FuncListType, and the shape of every
 // continuation handler.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "macro/generic_var.h"
@@ -84,13 +85,15 @@ struct FuncListItem {
 };
 
 // An ordered table of functions, searched by exact (lower-case) name; of two
-// entries with one name the earlier is found. An index keeps the search from
-// growing with the table; it answers as a scan in table order would.
+// entries with one name the earlier is found. A hash index keeps the search
+// from growing with the table; it answers as a scan in table order would.
 class FuncListType {
  public:
   void Append(const FuncListItem& item);
   // The first entry of that exact name, or null.
   const FuncListItem* Find(const AnsiString& name) const;
+  // Find(LowerCaseText(name)), without making the lower-cased text.
+  const FuncListItem* FindLowered(std::string_view name) const;
   // Removes the first entry of that exact name; the others keep their order.
   void RemoveByName(const AnsiString& name);
 
@@ -98,11 +101,17 @@ class FuncListType {
   const FuncListItem& Item(std::size_t i) const { return *items_[i]; }
 
  private:
+  // The slot of the first entry of the name, or the empty slot where it would go.
+  std::size_t Slot(std::string_view name) const;
+  const FuncListItem* FindExact(std::string_view name) const;
   void Reindex();
 
   // Items are held by pointer so that a pack's reference survives growth.
   std::vector<std::unique_ptr<FuncListItem>> items_;
-  std::unordered_map<AnsiString, std::size_t> firstByName_;
+  // Open addressing: an item's index + 1, 0 for an empty slot; the size is a
+  // power of two at least twice the number of names.
+  std::vector<std::uint32_t> slots_;
+  std::size_t names_ = 0;
 };
 
 // The first item of `list` whose name equals `name`, or null.

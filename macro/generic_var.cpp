@@ -58,24 +58,24 @@ bool ShortDecimal(std::string_view text, double& value) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) i = 1;
-  std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // -1 until the point
+  std::uint64_t digits = 0;  // wraps past 19 digits, which are refused below
+  std::size_t count = 0;
+  std::size_t point = text.size();  // the count of digits before the point
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return false;
-      digits = digits * 10 + static_cast<unsigned>(c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+      ++count;
+    } else if (c == '.' && point == text.size()) {
+      point = count;
     } else {
       return false;
     }
   }
-  if (count == 0) return false;
+  if (count == 0 || count > 15) return false;
   double x = static_cast<double>(digits);
-  if (decimals > 0) x /= kPowers[decimals];
+  if (point < count) x /= kPowers[count - point];
   value = negative ? -x : x;
   return true;
 }
@@ -83,6 +83,8 @@ bool ShortDecimal(std::string_view text, double& value) {
 }  // namespace
 
 bool MacroTextToNumber(const AnsiString& text, double& value) {
+  // A text that ShortDecimal takes has no blanks to trim.
+  if (ShortDecimal(text, value)) return true;
   const std::string_view trimmed = TrimmedView(text);
   return ShortDecimal(trimmed, value) || ParseNumber(trimmed, value);
 }

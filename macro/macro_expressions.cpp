@@ -86,6 +86,7 @@ bool ElementIndex(ParseMacro& macro, Symbol* node, const GenericVarType& index, 
 AnsiString LiteralText(const AnsiString& literal) {
   std::string_view body = literal;
   if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
+  if (std::none_of(body.begin(), body.end(), [](char c) { return c == '\\' || c == '\r'; })) return AnsiString(body);
   AnsiString out;
   out.reserve(body.size());
   for (std::size_t i = 0; i < body.size(); ++i) {

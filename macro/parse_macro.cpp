@@ -326,12 +326,8 @@ pGenericVar ParseMacro::GetVariableElement(const AnsiString& name, int index, Sy
 }
 
 const FuncListItem* ParseMacro::FindFunction(const AnsiString& name, Symbol* symbol) {
-  // Names are mostly written in lower case already.
-  const bool isLower = std::all_of(name.begin(), name.end(), [](char c) { return LowerCaseChar(c) == c; });
-  const AnsiString lowered = isLower ? AnsiString() : LowerCaseText(name);
-  const AnsiString& lower = isLower ? name : lowered;
-  const FuncListItem* found = builtinTable_->Find(lower);
-  if (found == nullptr) found = userTable_->Find(lower);
+  const FuncListItem* found = builtinTable_->FindLowered(name);
+  if (found == nullptr) found = userTable_->FindLowered(name);
   if (found == nullptr && symbol != nullptr) ReportRuntimeError(*this, symbol, "Function " + name + " not found");
   return found;
 }
@@ -342,19 +338,9 @@ bool ParseMacro::IsBuiltinFunction(const AnsiString& name) const {
 
 void ParseMacro::RemoveUserFunction(const AnsiString& name) { userTable_->RemoveByName(LowerCaseText(name)); }
 
-Symbol* ParseMacro::SymbolChild(Symbol* node, int i, int j, int k) {
-  if (stop_ || node == nullptr) {
-    stop_ = true;
-    return ErrorNode();
-  }
-  Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
-  if (child != nullptr && j != -1) child = child->GetChild(static_cast<std::uint32_t>(j));
-  if (child != nullptr && k != -1) child = child->GetChild(static_cast<std::uint32_t>(k));
-  if (child == nullptr) {
-    stop_ = true;
-    return ErrorNode();
-  }
-  return child;
+Symbol* ParseMacro::MissingChild() {
+  stop_ = true;
+  return ErrorNode();
 }
 
 void PushContinuation(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,

@@ -127,7 +127,13 @@ class ParseMacro {
 
   // Child i (then j, then k, unless -1) of the node; a missing child stops the run
   // and gives the error node, a childless node of kind 1.
-  Symbol* SymbolChild(Symbol* node, int i, int j = -1, int k = -1);
+  Symbol* SymbolChild(Symbol* node, int i, int j = -1, int k = -1) {
+    if (stop_ || node == nullptr) return MissingChild();
+    Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
+    if (child != nullptr && j != -1) child = child->GetChild(static_cast<std::uint32_t>(j));
+    if (child != nullptr && k != -1) child = child->GetChild(static_cast<std::uint32_t>(k));
+    return child != nullptr ? child : MissingChild();
+  }
 
   // ---- State ----
   bool Stopped() const { return stop_; }
@@ -167,6 +173,8 @@ class ParseMacro {
                                const pParamType&);
   friend void RunContinuationNow(ParseMacro&, ContinuationHandler, Symbol*, const pGenericVar&,
                                  const pParamType&);
+  // Stops the run and gives the error node, for SymbolChild.
+  Symbol* MissingChild();
   void RegisterDeclarations();
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);

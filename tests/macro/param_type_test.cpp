@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "macro/parse_macro.h"
 #include "tests/macro/macro_driver.h"
 
@@ -66,6 +68,50 @@ TEST(ParseMacro, PacksComeBackOnlyWhenNothingElseHoldsThem) {
   EXPECT_EQ(again->Phase, 0);
   EXPECT_TRUE(again->Values.empty());
   EXPECT_EQ(copy->Phase, 5);
+}
+
+}  // namespace
+
+namespace {
+
+FuncListItem Named(const char* name, int params) {
+  FuncListItem item;
+  item.Name = name;
+  for (int i = 0; i < params; ++i) item.AddParam(GenericVarType::kDouble, "p");
+  return item;
+}
+
+// The table answers as a scan in table order: the first entry of a name is
+// found, through growth and removals; a lower-cased lookup takes any case.
+TEST(FuncListType, FindsTheFirstEntryOfANameThroughGrowthAndRemoval) {
+  FuncListType table;
+  EXPECT_EQ(table.Find("a"), nullptr);
+  EXPECT_EQ(table.FindLowered("A"), nullptr);
+  table.RemoveByName("a");
+  for (int i = 0; i < 300; ++i) table.Append(Named(("f" + std::to_string(i)).c_str(), 0));
+  table.Append(Named("twice", 1));
+  table.Append(Named("twice", 2));
+  table.Append(Named("\xe9t\xe9", 3));
+  ASSERT_EQ(table.Count(), 303u);
+  for (int i = 0; i < 300; i += 7) {
+    const FuncListItem* found = table.Find("f" + std::to_string(i));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_EQ(found->Name, "f" + std::to_string(i));
+    EXPECT_EQ(table.FindLowered("F" + std::to_string(i)), found);
+  }
+  EXPECT_EQ(table.Find("twice")->Params.size(), 1u);
+  EXPECT_EQ(table.FindLowered("TWICE")->Params.size(), 1u);
+  EXPECT_EQ(table.FindLowered("\xc9T\xc9")->Params.size(), 3u);
+  EXPECT_EQ(table.Find("Twice"), nullptr);
+  EXPECT_EQ(table.FindLowered("twic"), nullptr);
+  table.RemoveByName("twice");
+  EXPECT_EQ(table.Find("twice")->Params.size(), 2u);
+  EXPECT_EQ(table.Item(300).Name, "twice");
+  EXPECT_EQ(table.Item(301).Name, "\xe9t\xe9");
+  table.RemoveByName("twice");
+  EXPECT_EQ(table.Find("twice"), nullptr);
+  EXPECT_EQ(table.Find("f299")->Name, "f299");
+  EXPECT_EQ(FindFunctionInList(table, "f0"), &table.Item(0));
 }
 
 }  // namespace
