@@ -26,10 +26,10 @@ constexpr std::array<const char*, 6> kNotchWords = {"NONE", "NOTCH", "DBL_NOTCH"
 void BuiltinNotchType(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {
   PointClass* point = Point(macro, call, pack, 0);
   if (point == nullptr) return;
-  const AnsiString word = UpperCaseText(Text(pack, 1));
+  const AnsiString word = Text(pack, 1);
   int kind = -1;
   for (std::size_t i = 0; i < kNotchWords.size() && kind < 0; ++i)
-    if (word == kNotchWords[i]) kind = static_cast<int>(i);
+    if (SameUpper(word, kNotchWords[i])) kind = static_cast<int>(i);
   if (kind >= 0) point->SetNotch(kind);  // a curve's corner keeps none
   point->NotchDir = Whole(pack, 2) != 0;
   if (kind < 0) ReportRuntimeError(macro, call, "Unknown notch type");

@@ -4,7 +4,9 @@
 
 #include "foundation/text_helpers.h"
 
-pGenericVar ParamType::AddValue(int typeCode) {
+pGenericVar ParamType::AddValue(int typeCode) { return NewValue(typeCode); }
+
+const pGenericVar& ParamType::NewValue(int typeCode) {
   if (blockUsed_ < blockSize_) {
     GenericVarType* value = &valueBlock_[blockUsed_++];
     if (blockReused_) {

@@ -45,6 +45,8 @@ struct ParamType {
 
   // Appends a new cleared value of the type code to Values and returns it.
   pGenericVar AddValue(int typeCode);
+  // AddValue, giving Values' own new last element: valid until Values next changes.
+  const pGenericVar& NewValue(int typeCode);
   // Makes room for `count` more values, made in one allocation that the next
   // AddValue calls hand out (a value keeps that allocation alive).
   void ReserveValues(std::size_t count);

@@ -208,7 +208,7 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
           return;
         }
         --unused;
-        PushArgumentAt(macro, argument, q->AddValue(f->Params[unused].Type), readNow);
+        PushArgumentAt(macro, argument, q->NewValue(f->Params[unused].Type), readNow);
       } else {
         q->ArgumentSymbols.push_back(argument);
       }
@@ -268,9 +268,9 @@ void AssignLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar&
   // unless it is an assignment itself, so that a chain of them does not nest.
   Symbol* source = macro.SymbolChild(node, 2);
   if (source->Kind == symOpAssign) {
-    PushLevel(macro, kAssignLevel, source, q->AddValue(type));
+    PushLevel(macro, kAssignLevel, source, q->NewValue(type));
   } else {
-    HandOn(macro, kAssignLevel, source, q->AddValue(type));
+    HandOn(macro, kAssignLevel, source, q->NewValue(type));
   }
   ContinueWith(macro, &AssignOperatorContinuation, node, r, q);
   macro.ReleasePack(std::move(q));

@@ -402,8 +402,7 @@ AnsiString SymbolTerminalText(ParseMacro& macro, Symbol* symbol) {
 }
 
 bool EvaluateArgument(ParseMacro& macro, const pParamType& pack, std::size_t index, int typeCode) {
-  const pGenericVar value = pack->AddValue(typeCode);
-  return PushArgument(macro, pack->ArgumentSymbols[index], value);
+  return PushArgument(macro, pack->ArgumentSymbols[index], pack->NewValue(typeCode));
 }
 
 // ---- Calls and scopes ----
