@@ -177,42 +177,43 @@ void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
   pParamType q = macro.NewPack();
   q->Function = f;
   if (node->ChildCount() == 4) {
-    std::size_t unused = f->Params.size();
+    // The arguments, last first as the comma list nests them, gathered into
+    // the pack's list; a variadic call keeps them there.
+    std::vector<Symbol*>& arguments = q->ArgumentSymbols;
+    bool complete = true;
     Symbol* current = macro.SymbolChild(node, 2);
-    std::size_t count = 1;
-    for (const Symbol* list = current; list->Kind == symExpr && list->ChildCount() > 0; list = list->GetChild(0))
-      ++count;
-    // A call with too many arguments stops when the loop below reaches the
-    // first one too many; nothing may run before that.
-    const bool readNow = !f->FixedArity || count <= unused;
-    if (f->FixedArity) {
-      q->ReserveValues(unused);
-    } else {
-      q->ArgumentSymbols.reserve(count);
-      q->ReserveValues(count);
-    }
-    bool more = true;
-    while (more) {
-      Symbol* argument = nullptr;
+    while (complete) {
+      Symbol* argument = current;
       if (current->Kind == symExpr) {
         argument = macro.SymbolChild(current, 2);
         current = macro.SymbolChild(current, 0);
-      } else {
-        argument = current;
-        more = false;
       }
-      if (macro.Stopped()) return;
-      if (f->FixedArity) {
+      if (macro.Stopped()) {
+        complete = false;
+      } else {
+        arguments.push_back(argument);
+        if (argument == current) break;
+      }
+    }
+    std::size_t unused = f->Params.size();
+    // A call with too many arguments stops when it reaches the first one too
+    // many; nothing may run before that.
+    const bool readNow = complete && (!f->FixedArity || arguments.size() <= unused);
+    if (f->FixedArity) {
+      q->ReserveValues(unused);
+      for (Symbol* argument : arguments) {
         if (unused == 0) {
           ReportRuntimeError(macro, node, "To few parameters for function " + name);
           return;
         }
         --unused;
         PushArgumentAt(macro, argument, q->NewValue(f->Params[unused].Type), readNow);
-      } else {
-        q->ArgumentSymbols.push_back(argument);
       }
+      arguments.clear();
+    } else {
+      q->ReserveValues(arguments.size());
     }
+    if (!complete) return;
   }
   if (!f->FixedArity) {
     std::reverse(q->ArgumentSymbols.begin(), q->ArgumentSymbols.end());
