@@ -37,6 +37,7 @@ bool IsTypeCode(int kind) {
 // Whether UpperCaseText(a) equals UpperCaseText(b), without making either.
 bool SameUpperName(const AnsiString& a, const AnsiString& b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // names are mostly written alike
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
   return true;
