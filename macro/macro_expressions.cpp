@@ -122,7 +122,7 @@ bool AssignLiteral(const Symbol& first, GenericVarType& r) {
 
 // Evaluates a constant argument (a literal, or a minus before a number literal)
 // into r as its continuations would; false, and r untouched, for anything else.
-bool EvaluateConstant(const Symbol& node, GenericVarType& r) {
+bool EvaluateConstant(const Symbol& node, GenericVarType& r, const Symbol** valueFirst = nullptr) {
   const Symbol* value = &node;
   bool negate = false;
   if (node.Kind == symOpUnary) {
@@ -134,6 +134,7 @@ bool EvaluateConstant(const Symbol& node, GenericVarType& r) {
   if (value->Kind != symValue) return false;
   const Symbol* first = value->GetChild(0);
   if (first == nullptr) return false;
+  if (!negate && valueFirst != nullptr) *valueFirst = first;
   if (negate && first->Kind != symDecLiteral && first->Kind != symFloatLiteral) return false;
   if (!AssignLiteral(*first, r)) return false;
   if (negate) r.Negate();
@@ -150,19 +151,15 @@ void PushBinary(ParseMacro& macro, Symbol* node, const pGenericVar& r, Level sel
   Push(macro, step, nullptr, r, q);
 }
 
-// Whether the node reads a variable by its name and does nothing else.
-bool IsVariableRead(const Symbol& node) {
-  if (node.Kind != symValue) return false;
-  const Symbol* first = node.GetChild(0);
-  return first != nullptr && first->Kind == symId && node.ChildCount() < 3;
-}
-
 // PushArgument; with `readNow`, a variable read whose continuation would run
 // next (nothing pushed in this step yet) is done at once instead: a value
 // read by a continuation that runs next sees what it sees now.
 bool PushArgumentAt(ParseMacro& macro, Symbol* node, const pGenericVar& value, bool readNow) {
-  if (!macro.Stopped() && EvaluateConstant(*node, *value)) return false;
-  if (readNow && macro.NothingPushed() && IsVariableRead(*node)) {
+  const Symbol* first = nullptr;  // of a Value node
+  if (!macro.Stopped() && EvaluateConstant(*node, *value, &first)) return false;
+  // A Value that reads a variable by its name and does nothing else.
+  const bool variableRead = first != nullptr && first->Kind == symId && node->ChildCount() < 3;
+  if (readNow && variableRead && macro.NothingPushed()) {
     RunContinuationNow(macro, &ValueContinuation, node, value, nullptr);
     return false;
   }
@@ -170,8 +167,9 @@ bool PushArgumentAt(ParseMacro& macro, Symbol* node, const pGenericVar& value, b
   return true;
 }
 
-void CallExpression(ParseMacro& macro, Symbol* node, const pGenericVar& r) {
-  const AnsiString name = macro.SymbolChild(node, 0)->GetText();
+// The call `node`, whose first child `id` names the function.
+void CallExpression(ParseMacro& macro, Symbol* node, const Symbol* id, const pGenericVar& r) {
+  const AnsiString name = id->GetText();
   const FuncListItem* f = macro.FindFunction(name, node);
   if (f == nullptr) return;
   pParamType q = macro.NewPack();
@@ -474,7 +472,7 @@ void ValueContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& r, co
       return;
     case symId:
       if (node->ChildCount() >= 3) {
-        CallExpression(macro, node, r);
+        CallExpression(macro, node, first, r);
         return;
       }
       [[fallthrough]];
