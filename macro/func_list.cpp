@@ -1,5 +1,6 @@
 #include "macro/func_list.h"
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/text_helpers.h"
@@ -77,8 +78,8 @@ std::size_t NameHash(std::string_view name) {
 std::size_t FuncListType::Slot(std::string_view name) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
-    const std::uint32_t entry = slots_[i];
-    if (entry == 0 || items_[entry - 1]->Name == name) return i;
+    const FuncListItem* entry = slots_[i];
+    if (entry == nullptr || entry->Name == name) return i;
   }
 }
 
@@ -89,17 +90,15 @@ void FuncListType::Append(const FuncListItem& item) {
     return;
   }
   const std::size_t slot = Slot(item.Name);
-  if (slots_[slot] != 0) return;  // the earlier entry of the name stays the one found
-  slots_[slot] = static_cast<std::uint32_t>(items_.size());
+  if (slots_[slot] != nullptr) return;  // the earlier entry of the name stays the one found
+  slots_[slot] = items_.back().get();
   ++names_;
 }
 
 const FuncListItem* FuncListType::Find(const AnsiString& name) const { return FindExact(name); }
 
 const FuncListItem* FuncListType::FindExact(std::string_view name) const {
-  if (slots_.empty()) return nullptr;
-  const std::uint32_t entry = slots_[Slot(name)];
-  return entry == 0 ? nullptr : items_[entry - 1].get();
+  return slots_.empty() ? nullptr : slots_[Slot(name)];
 }
 
 const FuncListItem* FuncListType::FindLowered(std::string_view name) const {
@@ -116,22 +115,22 @@ const FuncListItem* FuncListType::FindLowered(std::string_view name) const {
 }
 
 void FuncListType::RemoveByName(const AnsiString& name) {
-  if (slots_.empty()) return;
-  const std::uint32_t entry = slots_[Slot(name)];
-  if (entry == 0) return;
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(entry - 1));
+  const FuncListItem* found = FindExact(name);
+  if (found == nullptr) return;
+  items_.erase(std::find_if(items_.begin(), items_.end(),
+                            [found](const std::unique_ptr<FuncListItem>& item) { return item.get() == found; }));
   Reindex();
 }
 
 void FuncListType::Reindex() {
   std::size_t size = 16;
   while (size < 2 * items_.size() + 2) size *= 2;
-  slots_.assign(size, 0);
+  slots_.assign(size, nullptr);
   names_ = 0;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const std::size_t slot = Slot(items_[i]->Name);
-    if (slots_[slot] != 0) continue;
-    slots_[slot] = static_cast<std::uint32_t>(i + 1);
+  for (const std::unique_ptr<FuncListItem>& item : items_) {
+    const std::size_t slot = Slot(item->Name);
+    if (slots_[slot] != nullptr) continue;
+    slots_[slot] = item.get();
     ++names_;
   }
 }

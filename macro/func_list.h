@@ -110,9 +110,9 @@ class FuncListType {
 
   // Items are held by pointer so that a pack's reference survives growth.
   std::vector<std::unique_ptr<FuncListItem>> items_;
-  // Open addressing: an item's index + 1, 0 for an empty slot; the size is a
-  // power of two at least twice the number of names.
-  std::vector<std::uint32_t> slots_;
+  // Open addressing: the first item of a name, null for an empty slot; the
+  // size is a power of two at least twice the number of names.
+  std::vector<const FuncListItem*> slots_;
   std::size_t names_ = 0;
 };
 
