@@ -17,6 +17,11 @@
 %code requires {
 class MacroScanner;
 struct MacroAstNode;
+/* A lexeme as the scanner left it: valid until the next token is scanned. */
+struct MacroLexeme {
+  const char* data;
+  unsigned length;
+};
 }
 
 %code top {
@@ -42,7 +47,7 @@ int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
     case TOK_STRING_LITERAL:
       /* The lexeme stays valid until the next token is scanned; the node that
          copies it is made before that, since these tokens reduce at once. */
-      value->text = scanner.Text().data();
+      value->text = {scanner.Text().data(), static_cast<unsigned>(scanner.Text().size())};
       break;
     case MacroScanner::kScanError:
       /* The scanner's own message; the parse ends without a second one. */
@@ -64,7 +69,7 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 
 %union {
   double number;
-  const char* text;
+  MacroLexeme text;
   MacroAstNode* node;
 }
 
@@ -273,7 +278,7 @@ postfix
 
 primary
   : CONSTANT                     { MADE($$ = MakeConstantNode($1, astConstant, nullptr, nullptr)); }
-  | STRING_LITERAL               { MADE($$ = MakeTextNode($1, astString, nullptr, nullptr)); }
+  | STRING_LITERAL               { MADE($$ = MakeTextNode(std::string_view($1.data, $1.length), astString, nullptr, nullptr)); }
   | identifier '(' ')'           { MADE($$ = MakeAstNode(astFunctionCall, $1, nullptr)); }
   | identifier '(' expression ')'
                                  { MADE($$ = MakeAstNode(astFunctionCall, $1, $3)); }
@@ -282,7 +287,7 @@ primary
   ;
 
 identifier
-  : IDENTIFIER                   { MADE($$ = MakeTextNode($1, astIdentifier, nullptr, nullptr)); }
+  : IDENTIFIER                   { MADE($$ = MakeTextNode(std::string_view($1.data, $1.length), astIdentifier, nullptr, nullptr)); }
   ;
 
 %%

@@ -1,6 +1,8 @@
 #include "macro/tokenizer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <string_view>
 
@@ -41,9 +43,40 @@ Symbol* AddWith(Symbol* parent, int kind, const MacroAstNode* node, std::initial
   return parent->AddChildWithLeaves(Part(kind, "", node), leaves);
 }
 
-std::string_view NodeText(const MacroAstNode* node) {
-  const char* text = AstText(node);
-  return text != nullptr ? std::string_view(text) : std::string_view();
+std::string_view NodeText(const MacroAstNode* node) { return AstTextView(node); }
+
+// Room for the text of a constant.
+struct ConstantBuffer {
+  char chars[64];
+};
+
+std::string_view Copied(const AnsiString& text, ConstantBuffer& buffer) {
+  const std::size_t size = std::min(text.size(), sizeof buffer.chars);
+  std::memcpy(buffer.chars, text.data(), size);
+  return {buffer.chars, size};
+}
+
+// Writes the decimal digits of `whole` with a point before the last `decimals` of
+// them (and zeros before, as needed), after a minus sign when `negative`.
+std::string_view DecimalText(std::uint64_t whole, int decimals, bool negative, ConstantBuffer& buffer) {
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  char* out = buffer.chars;
+  if (negative) *out++ = '-';
+  if (count <= decimals) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = count; i < decimals; ++i) *out++ = '0';
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    *out++ = digits[i];
+    if (i == decimals && i > 0 && count > decimals) *out++ = '.';
+  }
+  return {buffer.chars, static_cast<std::size_t>(out - buffer.chars)};
 }
 
 // The text of a constant, as GeneralNumberText(value, 15) gives it. A number that
@@ -51,27 +84,45 @@ std::string_view NodeText(const MacroAstNode* node) {
 // digits at 15 (the next 15-digit neighbours lie farther off than the double's
 // own error), so that form is laid out directly; the few others, and those that
 // come out in exponent form, go the general way.
-AnsiString ConstantText(double value) {
+//
+// Most constants are short decimals: the first count of decimals d for which the
+// value times 10^d is a whole number m below 10^15 whose quotient m / 10^d (both
+// exact doubles, so the quotient is rounded once) gives the value back is the
+// shortest exact form, and its digits are those of m.
+std::string_view ConstantText(double value, ConstantBuffer& buffer) {
   constexpr int kPrecision = 15;
   const double magnitude = std::fabs(value);
-  if (!std::isfinite(value) || magnitude < 0.00001) return GeneralNumberText(value, kPrecision);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  if (result.ec != std::errc() || e == std::string_view::npos) return GeneralNumberText(value, kPrecision);
+  if (!std::isfinite(value) || magnitude < 0.00001) return Copied(GeneralNumberText(value, kPrecision), buffer);
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                            1e20, 1e21, 1e22};
+  constexpr double kDigitLimit = 1e15;
+  for (int decimals = 0; decimals <= 22; ++decimals) {
+    const double scaled = magnitude * kPowersOfTen[decimals];
+    if (scaled >= kDigitLimit) break;
+    const double whole = std::nearbyint(scaled);
+    if (whole / kPowersOfTen[decimals] == magnitude)
+      return DecimalText(static_cast<std::uint64_t>(whole), decimals, value < 0, buffer);
+  }
+
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+  const std::string_view shortest(text, static_cast<std::size_t>(result.ptr - text));
+  const std::size_t e = shortest.find('e');
+  if (result.ec != std::errc() || e == std::string_view::npos)
+    return Copied(GeneralNumberText(value, kPrecision), buffer);
   char digits[32];
   std::size_t count = 0;
   for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] == '.') continue;
-    if (count == kPrecision) return GeneralNumberText(value, kPrecision);
-    digits[count++] = text[i];
+    if (shortest[i] == '.') continue;
+    if (count == kPrecision) return Copied(GeneralNumberText(value, kPrecision), buffer);
+    digits[count++] = shortest[i];
   }
   int exponent = 0;
-  const char* exponentBegin = text.data() + e + 1;
+  const char* exponentBegin = shortest.data() + e + 1;
   if (*exponentBegin == '+') ++exponentBegin;
-  std::from_chars(exponentBegin, text.data() + text.size(), exponent);
-  if (exponent >= kPrecision) return GeneralNumberText(value, kPrecision);
+  std::from_chars(exponentBegin, shortest.data() + shortest.size(), exponent);
+  if (exponent >= kPrecision) return Copied(GeneralNumberText(value, kPrecision), buffer);
 
   AnsiString out;
   if (value < 0) out += '-';
@@ -79,7 +130,7 @@ AnsiString ConstantText(double value) {
     out += "0.";
     out.append(static_cast<std::size_t>(-exponent - 1), '0');
     out.append(digits, count);
-    return out;
+    return Copied(out, buffer);
   }
   const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
   if (count <= integerDigits) {
@@ -90,7 +141,7 @@ AnsiString ConstantText(double value) {
     out += '.';
     out.append(digits + integerDigits, count - integerDigits);
   }
-  return out;
+  return Copied(out, buffer);
 }
 
 bool IsNull(const MacroAstNode* node) { return node != nullptr && node->kind == astNull; }
@@ -149,9 +200,11 @@ bool TypeKeywordOf(int kind, int& keyword, const char*& text) {
 // (nothing made) for any other node.
 bool ConvertLeaf(const MacroAstNode* node, Symbol* parent) {
   switch (node->kind) {
-    case astConstant:
-      AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node)), node)});
+    case astConstant: {
+      ConstantBuffer buffer;
+      AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node), buffer), node)});
       return true;
+    }
     case astString:
       AddWith(parent, symValue, node, {Part(symStringLiteral, NodeText(node), node)});
       return true;

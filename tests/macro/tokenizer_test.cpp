@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "macro/macro_ast.h"
 #include "macro/parse_source.h"
@@ -207,6 +211,40 @@ TEST(Tokenizer, WritesConstantsAsTheGeneralNumberText) {
     ASSERT_NE(constant, nullptr) << literal;
     EXPECT_EQ(constant->Kind, symDecLiteral) << literal;
     EXPECT_EQ(constant->GetText(), GeneralNumberText(std::strtod(literal, nullptr), 15)) << literal;
+  }
+}
+
+// The same on many numbers at once: short decimals of every scale (the form the
+// conversion lays out itself), and doubles of up to 17 digits near them.
+TEST(Tokenizer, WritesRandomConstantsAsTheGeneralNumberText) {
+  std::mt19937_64 random(40);
+  std::vector<std::string> literals;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::uint64_t whole = random() % 100000000000000000ULL;
+    for (int d = 17; d > digits; --d) whole /= 10;
+    const int exponent = static_cast<int>(random() % 40) - 25;
+    char text[64];
+    if (i % 3 == 0) {
+      const double value = static_cast<double>(whole) * std::pow(10.0, exponent);
+      std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 17), value);
+    } else {
+      std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(whole), exponent);
+    }
+    literals.push_back(text);
+  }
+  std::string program = "main() {";
+  for (const std::string& literal : literals) program += " x = " + literal + ";";
+  program += " }";
+  const std::unique_ptr<Symbol> root = ParseSource(program, true);
+  ASSERT_FALSE(HasSyntaxError()) << SyntaxErrorMessage();
+  const Symbol* list = root->GetChild(0)->GetChild(3)->GetChild(1);
+  for (const std::string& literal : literals) {
+    ASSERT_NE(list, nullptr);
+    const Symbol* constant = list->GetChild(0)->GetChild(0)->GetChild(2)->GetChild(0);
+    ASSERT_NE(constant, nullptr) << literal;
+    ASSERT_EQ(constant->GetText(), GeneralNumberText(std::strtod(literal.c_str(), nullptr), 15)) << literal;
+    list = list->GetChild(1);
   }
 }
 
