@@ -101,12 +101,9 @@ void Symbol::operator delete(Symbol* node, std::destroying_delete_t) {
 
 namespace {
 
-// A tree's nodes are cut from pages of kPage bytes, each starting at a multiple
-// of kPage with a Page that leads to the tree's Pool, so that any node finds
-// where to make its children from its own address. Pages are cut from slabs of
-// kSlab bytes taken from the heap, small enough to come from its reusable
-// space. A node too large for a page gets a slab of its own and starts in the
-// first page of it.
+// Pages are cut from slabs of kSlab bytes taken from the heap, small enough to
+// come from its reusable space. A node too large for a page gets a slab of its
+// own and starts in the first page of it.
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kSlab = 16 * kPage;
 
@@ -117,57 +114,36 @@ unsigned char* PageStart(unsigned char* memory) {
 
 }  // namespace
 
-struct Symbol::Page {
-  Pool* pool;
-};
+void Symbol::Pool::StartPage(unsigned char* page, std::size_t bytes) {
+  ::new (page) Page{this};
+  cursor = page + sizeof(Page);
+  end = page + bytes;
+}
 
-struct Symbol::Pool {
-  unsigned char* cursor = nullptr;  // the free part of the page being filled
-  unsigned char* end = nullptr;
-  unsigned char* nextPage = nullptr;  // the pages of the slab being cut
-  unsigned char* slabEnd = nullptr;
-  std::vector<void*> slabs;  // every slab of the tree
+unsigned char* Symbol::Pool::NewSlab(std::size_t bytes) {
+  slabs.push_back(nullptr);
+  slabs.back() = ::operator new(bytes);
+  return static_cast<unsigned char*>(slabs.back());
+}
 
-  // Starts a page at `page` of `bytes` (at least sizeof(Page)).
-  void StartPage(unsigned char* page, std::size_t bytes) {
-    ::new (page) Page{this};
-    cursor = page + sizeof(Page);
-    end = page + bytes;
+void Symbol::Pool::Reserve(std::size_t size) {
+  static_assert(kPage == kPageBytes);
+  if (size > kPage - sizeof(Page)) {
+    StartPage(PageStart(NewSlab(size + kPage)), sizeof(Page) + size);
+    return;
   }
-  // Memory of `bytes` from the heap, freed with the tree.
-  unsigned char* NewSlab(std::size_t bytes) {
-    slabs.push_back(nullptr);
-    slabs.back() = ::operator new(bytes);
-    return static_cast<unsigned char*>(slabs.back());
+  if (slabEnd - nextPage < static_cast<std::ptrdiff_t>(kPage)) {
+    unsigned char* slab = NewSlab(kSlab);
+    nextPage = PageStart(slab);
+    slabEnd = slab + kSlab;
   }
-  // Makes the page being filled one with `size` bytes free.
-  void Reserve(std::size_t size) {
-    if (size > kPage - sizeof(Page)) {
-      StartPage(PageStart(NewSlab(size + kPage)), sizeof(Page) + size);
-      return;
-    }
-    if (slabEnd - nextPage < static_cast<std::ptrdiff_t>(kPage)) {
-      unsigned char* slab = NewSlab(kSlab);
-      nextPage = PageStart(slab);
-      slabEnd = slab + kSlab;
-    }
-    StartPage(nextPage, kPage);
-    nextPage += kPage;
-  }
-};
-
-Symbol::Pool* Symbol::PoolOf(const Symbol* node) {
-  const auto address = reinterpret_cast<std::uintptr_t>(node);
-  return reinterpret_cast<const Page*>(address - address % kPage)->pool;
+  StartPage(nextPage, kPage);
+  nextPage += kPage;
 }
 
 void* Symbol::Allocate(std::size_t size) {
   if ((flags_ & kPooled) == 0) return ::operator new(size);
-  Pool* pool = PoolOf(this);
-  if (size > static_cast<std::size_t>(pool->end - pool->cursor)) pool->Reserve(size);
-  void* memory = pool->cursor;
-  pool->cursor += size;
-  return memory;
+  return PoolOf(this)->Take(size);
 }
 
 void Symbol::FreeTree(Symbol* root) {
@@ -214,20 +190,6 @@ Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
 Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
   const SymbolPart part{kind, text, line, column};
   return Place(::operator new(PartSize(part)), part);
-}
-
-void Symbol::Append(Symbol* child) {
-  child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
-  child->next_ = this;
-  if (childCount_ < 255) ++childCount_;
-  if (first_ == nullptr) {
-    first_ = child;
-    return;
-  }
-  Symbol* last = first_;
-  while ((last->flags_ & kLast) == 0) last = last->next_;
-  last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
-  last->next_ = child;
 }
 
 Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {

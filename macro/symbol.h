@@ -168,11 +168,43 @@ class Symbol {
  private:
   friend std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
   friend std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
+
+  friend class SymbolMaker;
   static Symbol* Make(int kind, std::string_view text, unsigned line, unsigned column);
-  // Where the nodes of a tree made under MakeSymbolTree are made.
-  struct Page;
+  // Where the nodes of a tree made under MakeSymbolTree are made: pages of
+  // kPageBytes, each starting at a multiple of kPageBytes with a Page that leads
+  // to the tree's Pool, so that any node finds where to make its children from
+  // its own address.
+  static constexpr std::size_t kPageBytes = 4096;
   struct Pool;
-  static Pool* PoolOf(const Symbol* node);
+  struct Page {
+    Pool* pool;
+  };
+  struct Pool {
+    unsigned char* cursor = nullptr;  // the free part of the page being filled
+    unsigned char* end = nullptr;
+    unsigned char* nextPage = nullptr;  // the pages of the slab being cut
+    unsigned char* slabEnd = nullptr;
+    std::vector<void*> slabs;  // every slab of the tree
+
+    // Starts a page at `page` of `bytes` (at least sizeof(Page)).
+    void StartPage(unsigned char* page, std::size_t bytes);
+    // Memory of `bytes` from the heap, freed with the tree.
+    unsigned char* NewSlab(std::size_t bytes);
+    // Makes the page being filled one with `size` bytes free.
+    void Reserve(std::size_t size);
+    // `size` bytes of the page being filled.
+    void* Take(std::size_t size) {
+      if (size > static_cast<std::size_t>(end - cursor)) Reserve(size);
+      void* memory = cursor;
+      cursor += size;
+      return memory;
+    }
+  };
+  static Pool* PoolOf(const Symbol* node) {
+    const auto address = reinterpret_cast<std::uintptr_t>(node);
+    return reinterpret_cast<const Page*>(address - address % kPageBytes)->pool;
+  }
   // The memory for a new child of this node: from the tree's pages when this
   // node lives in them, else a heap allocation of its own.
   void* Allocate(std::size_t size);
@@ -184,7 +216,19 @@ class Symbol {
   std::size_t PlacedSize() const;
   // Makes the node at `memory`, which holds PartSize(part) bytes.
   static Symbol* Place(void* memory, const SymbolPart& part);
-  void Append(Symbol* child);
+  void Append(Symbol* child) {
+    child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
+    child->next_ = this;
+    if (childCount_ < 255) ++childCount_;
+    if (first_ == nullptr) {
+      first_ = child;
+      return;
+    }
+    Symbol* last = first_;
+    while ((last->flags_ & kLast) == 0) last = last->next_;
+    last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
+    last->next_ = child;
+  }
   // What follows a node with kExtra set: its column, then its own text, if any.
   struct Extra {
     std::uint32_t column;
@@ -214,6 +258,57 @@ std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned lin
 // that it owns: making one costs a few bytes of a page, and the whole tree is
 // released with the root at once. For trees of many nodes that die together.
 std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
+
+// Makes nodes as AddChild and AddChildWithLeaves make them, for a caller that
+// knows what it makes (a construct, a keyword, a node with a text of its own),
+// so that nothing is worked out twice; a tree's nodes are made in its pages.
+class SymbolMaker {
+ public:
+  // AddChild(kind, "", line, column): a construct.
+  static Symbol* Construct(Symbol* parent, int kind, unsigned line, unsigned column) {
+    if (column != 0) return parent->AddChild(kind, "", line, column);
+    return Plain(parent, kind, line, false, 0);
+  }
+  // AddChild(kind, SymbolKindName(kind), line, column): a terminal whose text is
+  // its kind's name, which must not be empty.
+  static Symbol* Keyword(Symbol* parent, int kind, unsigned line, unsigned column) {
+    if (column != 0) return parent->AddChild(kind, SymbolKindName(kind), line, column);
+    return Plain(parent, kind, line, true, 0);
+  }
+  // AddChild(kind, text, line, column).
+  static Symbol* Node(Symbol* parent, int kind, std::string_view text, unsigned line, unsigned column) {
+    if ((parent->flags_ & Symbol::kPooled) == 0) return parent->AddChild(kind, text, line, column);
+    return Placed(parent, {kind, text, line, column}, 0);
+  }
+  // AddChildWithLeaves(construct, leaves).
+  static Symbol* WithLeaves(Symbol* parent, const SymbolPart& construct, std::initializer_list<SymbolPart> leaves) {
+    if ((parent->flags_ & Symbol::kPooled) == 0) return parent->AddChildWithLeaves(construct, leaves);
+    // A tree's pages hold every node apart and are released together: the
+    // leaves need not share their parent's memory, only its mark.
+    Symbol* node = Placed(parent, construct, 0);
+    for (const SymbolPart& leaf : leaves) Placed(node, leaf, Symbol::kEmbedded);
+    return node;
+  }
+
+ private:
+  static Symbol* Plain(Symbol* parent, int kind, unsigned line, bool terminal, std::uint8_t flags) {
+    void* memory = (parent->flags_ & Symbol::kPooled) != 0 ? Symbol::PoolOf(parent)->Take(sizeof(Symbol))
+                                                           : ::operator new(sizeof(Symbol));
+    auto* node = ::new (memory) Symbol(terminal);
+    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | flags);
+    node->Kind = static_cast<std::uint8_t>(kind);
+    node->Line = line;
+    parent->Append(node);
+    return node;
+  }
+  // For a parent in a tree's pages.
+  static Symbol* Placed(Symbol* parent, const SymbolPart& part, std::uint8_t flags) {
+    Symbol* node = Symbol::Place(Symbol::PoolOf(parent)->Take(Symbol::PartSize(part)), part);
+    node->flags_ = static_cast<std::uint8_t>(node->flags_ | flags);
+    parent->Append(node);
+    return node;
+  }
+};
 
 // The front end's syntax-error state. It belongs to the thread that parses: the
 // macro thread parses and then reads it, and parses on other threads (tests, a

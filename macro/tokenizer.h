@@ -30,20 +30,17 @@ enum class TokenMode : std::int32_t {
 // One pending conversion.
 struct Token {
   std::int32_t Step = 0;  // the next step of this record's conversion
+  TokenMode Mode = TokenMode::ByKind;
   MacroAstNode* Node = nullptr;
   Symbol* Parent = nullptr;
-  // Nonterminals made by an earlier step that a later step adds to.
-  Symbol* FuncDecl = nullptr;
-  Symbol* Decls = nullptr;  // also a parameter list's "Param"
-  Symbol* FuncId = nullptr;
-  Symbol* Block = nullptr;
-  Symbol* StmList = nullptr;
-  Symbol* VarDecl = nullptr;
-  Symbol* Array = nullptr;  // also "Op Array"
+  // Nonterminals made by an earlier step that a later step adds to: the
+  // construct's own ("Func Decl", "Value", "Op Array", an operator's, "Stm List",
+  // "Expr", "Block", "Var Decl", "Var", a parameter list's "Param"), a second one
+  // inside or after it ("Decls" after a "Func Decl", the "Array" of a "Var",
+  // the "Stm List" of a body) and a function's "Func ID".
   Symbol* Construct = nullptr;
-  Symbol* Expr = nullptr;
-  MacroAstNode* SavedNode = nullptr;  // the function's name between two steps
-  TokenMode Mode = TokenMode::ByKind;
+  Symbol* Inner = nullptr;
+  Symbol* Head = nullptr;
 };
 
 class Tokenizer {
@@ -74,7 +71,6 @@ class Tokenizer {
   // length, or a chain of operators, needs one record. Returns whether the
   // record is done (a null node, or a leaf made at once, leaves nothing to do).
   bool Continue(std::size_t index, MacroAstNode* node, Symbol* parent, TokenMode mode = TokenMode::ByKind);
-  bool StepByKind(std::size_t index, int step);
   bool StepFunction(std::size_t index, int step);
   bool StepListedStatement(std::size_t index, int step, MacroAstNode* statement);
   bool StepDeclaration(std::size_t index, int step);
