@@ -159,27 +159,54 @@ bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text !=
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t RoundUp8(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
+
+// A text of its own on column 0 (a name or literal of a parsed macro) follows the
+// node as its length in two bytes and its characters; any other text or column
+// comes as an Extra.
+bool ShortText(const SymbolPart& part, bool ownText) {
+  return ownText && part.column == 0 && part.text.size() <= 0xFFFF;
+}
+
+}  // namespace
+
 std::size_t Symbol::PartSize(const SymbolPart& part) {
   const bool ownText = OwnText(part);
   if (!ownText && part.column == 0) return sizeof(Symbol);
+  if (ShortText(part, ownText)) return sizeof(Symbol) + RoundUp8(sizeof(std::uint16_t) + part.text.size());
   const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
-  return sizeof(Symbol) + (extra + 7) / 8 * 8;
+  return sizeof(Symbol) + RoundUp8(extra);
 }
 
 std::size_t Symbol::PlacedSize() const {
+  if ((flags_ & kShortText) != 0) return sizeof(Symbol) + RoundUp8(sizeof(std::uint16_t) + ShortTextLength());
   const Extra* extra = GetExtra();
-  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + (sizeof(Extra) + extra->textLength + 7) / 8 * 8;
+  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + RoundUp8(sizeof(Extra) + extra->textLength);
+}
+
+std::uint16_t Symbol::ShortTextLength() const {
+  std::uint16_t length = 0;
+  std::memcpy(&length, this + 1, sizeof length);
+  return length;
 }
 
 Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
   const bool terminal = !part.text.empty();
   const bool ownText = OwnText(part);
-  const bool extra = ownText || part.column != 0;
+  const bool shortText = ShortText(part, ownText);
+  const bool extra = !shortText && (ownText || part.column != 0);
   auto* node = ::new (memory) Symbol(terminal);
-  node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0));
+  node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0) | (shortText ? kShortText : 0));
   node->Kind = static_cast<std::uint8_t>(part.kind);
   node->Line = part.line;
-  if (extra) {
+  if (shortText) {
+    const auto length = static_cast<std::uint16_t>(part.text.size());
+    auto* stored = reinterpret_cast<char*>(node + 1);
+    std::memcpy(stored, &length, sizeof length);
+    std::memcpy(stored + sizeof length, part.text.data(), part.text.size());
+  } else if (extra) {
     const auto length = ownText ? static_cast<std::uint32_t>(part.text.size()) : 0;
     auto* stored = ::new (node + 1) Extra{part.column, length};
     if (ownText) std::memcpy(reinterpret_cast<char*>(stored + 1), part.text.data(), part.text.size());
@@ -237,6 +264,8 @@ bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
 
 AnsiString Symbol::GetText() const {
   if (!Terminal) return AnsiString();
+  if ((flags_ & kShortText) != 0)
+    return AnsiString(reinterpret_cast<const char*>(this + 1) + sizeof(std::uint16_t), ShortTextLength());
   const Extra* extra = GetExtra();
   if (extra != nullptr && extra->textLength > 0)
     return AnsiString(reinterpret_cast<const char*>(extra + 1), extra->textLength);

@@ -117,7 +117,7 @@ struct SymbolPart {
 // links whose last link leads back to the parent, the kind name and the text of
 // a keyword or punctuation token come from the kind, and only a text of its own
 // (a name, a literal) or a column other than 0 is stored, after the node in the
-// node's own allocation. A tree made under MakeSymbolTree keeps its nodes in
+// node's own allocation (a text on column 0 with its length in two bytes). A tree made under MakeSymbolTree keeps its nodes in
 // pages that its root owns instead, and releases them with the root
 // without visiting a node.
 class Symbol {
@@ -242,6 +242,9 @@ class Symbol {
   static constexpr std::uint8_t kEmbedded = 8;  // lives in its parent's allocation
   static constexpr std::uint8_t kPooled = 16;   // lives in a tree's pages
   static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's pages
+  static constexpr std::uint8_t kShortText = 64;  // its own text follows the node, after its length
+  // The length of the text of a node with kShortText set.
+  std::uint16_t ShortTextLength() const;
 
   std::uint8_t flags_ = kLast;
   // The number of children while below 255, so that asking for it reads no
