@@ -17,11 +17,6 @@
 %code requires {
 class MacroScanner;
 struct MacroAstNode;
-/* A lexeme as the scanner left it: valid until the next token is scanned. */
-struct MacroLexeme {
-  const char* data;
-  unsigned length;
-};
 }
 
 %code top {
@@ -47,7 +42,7 @@ int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
     case TOK_STRING_LITERAL:
       /* The lexeme stays valid until the next token is scanned; the node that
          copies it is made before that, since these tokens reduce at once. */
-      value->text = {scanner.Text().data(), static_cast<unsigned>(scanner.Text().size())};
+      value->text = scanner.Text().data();
       break;
     case MacroScanner::kScanError:
       /* The scanner's own message; the parse ends without a second one. */
@@ -61,6 +56,13 @@ int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
 
 void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntaxError(message); }
 
+/* The text of a token read as `text`: the scanner's lexeme, whose length it
+   knows, while it is still that token's. */
+std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
+  const std::string_view lexeme = scanner.Text();
+  return lexeme.data() == text ? lexeme : std::string_view(text);
+}
+
 }  // namespace
 
 /* A node maker returns null only when it could not allocate. */
@@ -69,7 +71,7 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 
 %union {
   double number;
-  MacroLexeme text;
+  const char* text;
   MacroAstNode* node;
 }
 
@@ -278,7 +280,7 @@ postfix
 
 primary
   : CONSTANT                     { MADE($$ = MakeConstantNode($1, astConstant, nullptr, nullptr)); }
-  | STRING_LITERAL               { MADE($$ = MakeTextNode(std::string_view($1.data, $1.length), astString, nullptr, nullptr)); }
+  | STRING_LITERAL               { MADE($$ = MakeTextNode(Lexeme(scanner, $1), astString, nullptr, nullptr)); }
   | identifier '(' ')'           { MADE($$ = MakeAstNode(astFunctionCall, $1, nullptr)); }
   | identifier '(' expression ')'
                                  { MADE($$ = MakeAstNode(astFunctionCall, $1, $3)); }
@@ -287,7 +289,7 @@ primary
   ;
 
 identifier
-  : IDENTIFIER                   { MADE($$ = MakeTextNode(std::string_view($1.data, $1.length), astIdentifier, nullptr, nullptr)); }
+  : IDENTIFIER                   { MADE($$ = MakeTextNode(Lexeme(scanner, $1), astIdentifier, nullptr, nullptr)); }
   ;
 
 %%
