@@ -9,25 +9,6 @@
 
 namespace {
 
-// With their lengths, so that telling a token's own text from its kind's name
-// does not measure the name.
-constexpr std::array<std::string_view, 83> kKindNames = {
-    "EOF",       "Error",       "Whitespace", "Comment End", "Comment Line", "Comment Start",
-    "-",         "--",          "!",          "!=",          "%",            "&&",
-    "(",         ")",           "*",          "*=",          ",",            "/",
-    "/=",        ";",           "[",          "]",           "{",            "||",
-    "}",         "+",           "++",         "+=",          "<",            "<=",
-    "=",         "-=",          "==",         ">",           ">=",           "colortype",
-    "DecLiteral", "do",         "double",     "else",        "FloatLiteral", "for",
-    "Id",        "if",          "linetype",   "object",      "patterntype",  "point",
-    "return",    "selection",   "string",     "StringLiteral", "while",      "Arg",
-    "Array",     "Block",       "Decl",       "Decls",       "Expr",         "Func Decl",
-    "Func ID",   "Normal Stm",  "Op Add",     "Op And",      "Op Array",     "Op Assign",
-    "Op Compare", "Op Equate",  "Op Mult",    "Op Or",       "Op Unary",     "Param",
-    "Param",     "Stm",         "Stm List",   "Then Stm",    "Type",         "Value",
-    "Var",       "Var Decl",    "Var List",   "",            "Variant",
-};
-
 thread_local bool syntaxError = false;
 thread_local AnsiString syntaxErrorMessage;
 
@@ -35,10 +16,7 @@ thread_local AnsiString syntaxErrorMessage;
 
 namespace {
 
-std::string_view KindText(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(kKindNames.size()) || kKindNames[kind].empty()) return "Unknown";
-  return kKindNames[kind];
-}
+std::string_view KindText(int kind) { return SymbolKindText(kind); }
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 // The syntax tree that the macro interpreter walks: one Symbol per token or
 // construct, children in source order. Trees of long macros are very deep (lists
 // nest to the right), so nothing here recurses over a tree.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -103,6 +105,32 @@ enum SymbolKind : int {
 
 // The name of a kind; "Unknown" for 81 and for every number outside 0-82.
 const char* SymbolKindName(int kind);
+
+// With their lengths, so that telling a token's own text from its kind's name
+// does not measure the name.
+inline constexpr std::array<std::string_view, 83> kSymbolKindNames = {
+    "EOF",       "Error",       "Whitespace", "Comment End", "Comment Line", "Comment Start",
+    "-",         "--",          "!",          "!=",          "%",            "&&",
+    "(",         ")",           "*",          "*=",          ",",            "/",
+    "/=",        ";",           "[",          "]",           "{",            "||",
+    "}",         "+",           "++",         "+=",          "<",            "<=",
+    "=",         "-=",          "==",         ">",           ">=",           "colortype",
+    "DecLiteral", "do",         "double",     "else",        "FloatLiteral", "for",
+    "Id",        "if",          "linetype",   "object",      "patterntype",  "point",
+    "return",    "selection",   "string",     "StringLiteral", "while",      "Arg",
+    "Array",     "Block",       "Decl",       "Decls",       "Expr",         "Func Decl",
+    "Func ID",   "Normal Stm",  "Op Add",     "Op And",      "Op Array",     "Op Assign",
+    "Op Compare", "Op Equate",  "Op Mult",    "Op Or",       "Op Unary",     "Param",
+    "Param",     "Stm",         "Stm List",   "Then Stm",    "Type",         "Value",
+    "Var",       "Var Decl",    "Var List",   "",            "Variant",
+};
+
+// SymbolKindName as a view.
+constexpr std::string_view SymbolKindText(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(kSymbolKindNames.size()) || kSymbolKindNames[kind].empty())
+    return "Unknown";
+  return kSymbolKindNames[kind];
+}
 
 // The kind, text and position of a node to make, as MakeSymbol takes them.
 struct SymbolPart {
@@ -304,8 +332,26 @@ class SymbolMaker {
     parent->Append(node);
     return node;
   }
-  // For a parent in a tree's pages.
+  // For a parent in a tree's pages: the node as Place makes it, the usual forms
+  // (no column, no text, the kind's name or a short text of its own) made here.
   static Symbol* Placed(Symbol* parent, const SymbolPart& part, std::uint8_t flags) {
+    if (part.column == 0) {
+      if (part.text.empty()) return Plain(parent, part.kind, part.line, false, flags);
+      if (part.text == SymbolKindText(part.kind)) return Plain(parent, part.kind, part.line, true, flags);
+      if (part.text.size() <= 0xFFFF) {
+        const auto length = static_cast<std::uint16_t>(part.text.size());
+        auto* memory = static_cast<unsigned char*>(
+            Symbol::PoolOf(parent)->Take(sizeof(Symbol) + (sizeof length + length + 7) / 8 * 8));
+        auto* node = ::new (memory) Symbol(true);
+        node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kShortText | flags);
+        node->Kind = static_cast<std::uint8_t>(part.kind);
+        node->Line = part.line;
+        std::memcpy(memory + sizeof(Symbol), &length, sizeof length);
+        std::memcpy(memory + sizeof(Symbol) + sizeof length, part.text.data(), length);
+        parent->Append(node);
+        return node;
+      }
+    }
     Symbol* node = Symbol::Place(Symbol::PoolOf(parent)->Take(Symbol::PartSize(part)), part);
     node->flags_ = static_cast<std::uint8_t>(node->flags_ | flags);
     parent->Append(node);

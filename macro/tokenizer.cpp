@@ -235,7 +235,7 @@ bool ConvertLeaf(const MacroAstNode* node, Symbol* parent) {
     case astVarLine:
     case astVarPattern: {
       const int keyword = TypeKeywordOf(node->kind);
-      AddWith(parent, symType, node, {Part(keyword, SymbolKindName(keyword), node)});
+      AddWith(parent, symType, node, {Part(keyword, SymbolKindText(keyword), node)});
       return true;
     }
     default:
@@ -743,7 +743,7 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
       // The type stands on the line of the declaration.
       const int keyword = node->first != nullptr ? TypeKeywordOf(node->first->kind) : 0;
       if (keyword != 0) {
-        AddWith(token.Parent, symType, node, {Part(keyword, SymbolKindName(keyword), node)});
+        AddWith(token.Parent, symType, node, {Part(keyword, SymbolKindText(keyword), node)});
       } else {
         Push(node->first, token.Parent);
       }
