@@ -26,8 +26,6 @@ const char* SymbolKindName(int kind) { return KindText(kind).data(); }
 // Two links and the line, kind and flags in one word.
 static_assert(sizeof(Symbol) <= 24);
 
-Symbol::Symbol(bool terminal) : Terminal(terminal) {}
-
 // The subtree's nodes wait on one chain through their next links: a node taken
 // from it has its children spliced in before it is deleted, so the node is
 // childless by then and its destructor does not descend. Children made in

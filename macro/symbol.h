@@ -151,7 +151,7 @@ struct SymbolPart {
 class Symbol {
  public:
   // A stand-alone node without parent, kind name, text or children.
-  explicit Symbol(bool terminal);
+  explicit Symbol(bool terminal) : Terminal(terminal) {}
   // Deletes the whole subtree along the sibling links, however deep it is.
   ~Symbol();
   Symbol(const Symbol&) = delete;
@@ -318,6 +318,34 @@ class SymbolMaker {
     // leaves need not share their parent's memory, only its mark.
     Symbol* node = Placed(parent, construct, 0);
     for (const SymbolPart& leaf : leaves) Placed(node, leaf, Symbol::kEmbedded);
+    return node;
+  }
+  // WithLeaves(parent, {kind, "", line, 0}, {{leafKind, text, line, 0}}): a
+  // construct with one terminal holding a text of its own, the most common
+  // pair of a parsed macro (a value and its literal or name).
+  static Symbol* WithTextLeaf(Symbol* parent, int kind, int leafKind, std::string_view text, unsigned line) {
+    if ((parent->flags_ & Symbol::kPooled) == 0 || text.empty() || text.size() > 0xFFFF ||
+        text == SymbolKindText(leafKind))
+      return WithLeaves(parent, {kind, "", line, 0}, {{leafKind, text, line, 0}});
+    const auto length = static_cast<std::uint16_t>(text.size());
+    auto* memory = static_cast<unsigned char*>(
+        Symbol::PoolOf(parent)->Take(2 * sizeof(Symbol) + (sizeof length + length + 7) / 8 * 8));
+    auto* node = ::new (memory) Symbol(false);
+    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast);
+    node->Kind = static_cast<std::uint8_t>(kind);
+    node->Line = line;
+    auto* leaf = ::new (memory + sizeof(Symbol)) Symbol(true);
+    leaf->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kShortText |
+                                             Symbol::kEmbedded | Symbol::kPooled);
+    leaf->Kind = static_cast<std::uint8_t>(leafKind);
+    leaf->Line = line;
+    leaf->next_ = node;
+    unsigned char* stored = memory + 2 * sizeof(Symbol);
+    std::memcpy(stored, &length, sizeof length);
+    std::memcpy(stored + sizeof length, text.data(), length);
+    node->first_ = leaf;
+    node->childCount_ = 1;
+    parent->Append(node);
     return node;
   }
 

@@ -50,6 +50,14 @@ Symbol* AddWith(Symbol* parent, int kind, const MacroAstNode* node, std::initial
   return SymbolMaker::WithLeaves(parent, Part(kind, "", node), leaves);
 }
 
+// "Value" [ a terminal of kind `kind` holding `text` ], at `node`'s position.
+void ValueOf(Symbol* parent, int kind, std::string_view text, const MacroAstNode* node) {
+  if (ColumnOf(node) == 0)
+    SymbolMaker::WithTextLeaf(parent, symValue, kind, text, LineOf(node));
+  else
+    AddWith(parent, symValue, node, {Part(kind, text, node)});
+}
+
 std::string_view NodeText(const MacroAstNode* node) { return AstTextView(node); }
 
 // Room for the text of a constant.
@@ -99,6 +107,7 @@ std::string_view DecimalText(std::uint64_t whole, int decimals, bool negative, C
 std::string_view ConstantText(double value, ConstantBuffer& buffer) {
   constexpr int kPrecision = 15;
   const double magnitude = std::fabs(value);
+  if (value == 0 && !std::signbit(value)) return "0";
   if (!std::isfinite(value) || magnitude < 0.00001) return Copied(GeneralNumberText(value, kPrecision), buffer);
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
@@ -212,16 +221,16 @@ bool ConvertLeaf(const MacroAstNode* node, Symbol* parent) {
   switch (node->kind) {
     case astConstant: {
       ConstantBuffer buffer;
-      AddWith(parent, symValue, node, {Part(symDecLiteral, ConstantText(AstNumber(node), buffer), node)});
+      ValueOf(parent, symDecLiteral, ConstantText(AstNumber(node), buffer), node);
       return true;
     }
     case astString:
-      AddWith(parent, symValue, node, {Part(symStringLiteral, NodeText(node), node)});
+      ValueOf(parent, symStringLiteral, NodeText(node), node);
       return true;
     case astVar:
       // A variable used in an expression: its name stands on the line of the
       // variable's node, not of the name's own.
-      AddWith(parent, symValue, node, {Part(symId, NodeText(node->first), node)});
+      ValueOf(parent, symId, NodeText(node->first), node);
       return true;
     case astIdentifier:
       SymbolMaker::Node(parent, symId, NodeText(node), LineOf(node), ColumnOf(node));
