@@ -4,9 +4,11 @@
 // of 100 points with curves, notches and grading arrows of two break points.
 //
 // Each iteration does both, in this process, and reports the seconds of each and
-// the ratio (save and run / YAML read) as counters. The first iteration of a new
-// process is the one a user meets: run the program with --benchmark_repetitions=1
-// --benchmark_min_iters=1 (or see "first_ratio", measured before the loop).
+// the ratio (save and run / YAML read) as counters. The first save and run, and
+// the first YAML read, of a fresh process are what a user meets: "first_ratio"
+// measures each of them in a new process of this program of its own (started
+// with --first-pass), so that both pay for the fresh memory they take and
+// neither reuses memory the other one freed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,7 +16,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <cstdio>
+#include <cstring>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "builtins/save_file.h"
@@ -111,21 +119,92 @@ double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
   return seconds;
 }
 
+std::string PatternPath() {
+  return (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + ".ves")).string();
+}
+
+constexpr const char* kFirstPassOption = "--first-pass=";
+
+// The body of a process started with --first-pass=pattern or --first-pass=yaml:
+// builds the drawing and its YAML text as the benchmark does, measures that one
+// pass and prints its seconds (total, save, parse, run).
+int RunFirstPass(const std::string& which) {
+  try {
+    CurrentDrawingGuard source;
+    BuildDrawing(*source);
+    const std::string yaml = DrawingToYaml(&*source, false)->JoinLines();
+    Stages stages;
+    double seconds = 0;
+    if (which == "pattern") {
+      const std::string path = PatternPath();
+      seconds = SaveAndRun(path, &stages);
+      std::filesystem::remove(path);
+    } else if (which == "yaml") {
+      seconds = ReadYaml(yaml);
+    } else {
+      std::fprintf(stderr, "unknown first pass %s\n", which.c_str());
+      return 2;
+    }
+    std::printf("%.9f %.9f %.9f %.9f\n", seconds, stages.save, stages.parse, stages.run);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
+
+// Runs this program with --first-pass=`which` and reads back what it measured.
+Stages FirstPassInNewProcess(const char* which, double& seconds) {
+  int channel[2];
+  if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, channel[0]);
+  std::string option = std::string(kFirstPassOption) + which;
+  std::string program = "/proc/self/exe";
+  char* argv[] = {program.data(), option.data(), nullptr};
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(channel[1]);
+  if (failed != 0) {
+    close(channel[0]);
+    throw std::runtime_error("cannot start the first-pass process");
+  }
+  std::string output;
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(channel[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  Stages stages;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(output.c_str(), "%lf %lf %lf %lf", &seconds, &stages.save, &stages.parse, &stages.run) != 4) {
+    throw std::runtime_error(std::string("the first pass of ") + which + " failed");
+  }
+  return stages;
+}
+
 void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
+  double firstPattern = 0;
+  double firstYaml = 0;
+  const Stages first = FirstPassInNewProcess("pattern", firstPattern);
+  FirstPassInNewProcess("yaml", firstYaml);
+  state.counters["first_save_run_s"] = firstPattern;
+  state.counters["first_parse_s"] = first.parse;
+  state.counters["first_run_s"] = first.run;
+  state.counters["first_yaml_read_s"] = firstYaml;
+
   CurrentDrawingGuard source;
   BuildDrawing(*source);
   const std::string yaml = DrawingToYaml(&*source, false)->JoinLines();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + ".ves")).string();
-
-  // The first pass of this process, before anything is warm.
-  Stages first;
-  const double firstPattern = SaveAndRun(path, &first);
-  const double firstYaml = ReadYaml(yaml);
-  state.counters["first_save_run_s"] = firstPattern;
-  state.counters["first_parse_s"] = first.parse;
-  state.counters["first_yaml_read_s"] = firstYaml;
-  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  const std::string path = PatternPath();
+  // The loop measures repeats, so one pass of each comes before it; the first
+  // passes are measured in processes of their own above.
+  SaveAndRun(path);
+  ReadYaml(yaml);
 
   double pattern = 0;
   double read = 0;
@@ -134,6 +213,7 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
     pattern += SaveAndRun(path, &stages);
     read += ReadYaml(yaml);
   }
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
   std::filesystem::remove(path);
   const double n = static_cast<double>(state.iterations());
   state.counters["save_run_s"] = pattern / n;
@@ -147,3 +227,14 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
 BENCHMARK(BM_SaveAndRunVsYamlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
+    return RunFirstPass(argv[1] + std::strlen(kFirstPassOption));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
