@@ -35,7 +35,9 @@ std::unique_ptr<Symbol> ParseSource(const AnsiString& text, bool convert, bool& 
   }
   std::unique_ptr<Symbol> root = MakeSymbolTree(symDecls, "", 0, 0);
   if (convert) {
-    Tokenizer conversion(AstDefinitions(), root.get());
+    // Nobody reads the parser's tree after the conversion: it goes as it is
+    // converted.
+    Tokenizer conversion(AstDefinitions(), root.get(), true);
   }
   syntaxError = HasSyntaxError();
   return root;

@@ -254,7 +254,7 @@ bool ConvertLeaf(const MacroAstNode* node, Symbol* parent) {
 
 }  // namespace
 
-Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root) {
+Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root, bool release) : release_(release) {
   Push(first, root);
   while (!stack_.empty()) {
     if (Step(stack_.size() - 1)) stack_.pop_back();
@@ -284,6 +284,7 @@ bool Tokenizer::Continue(std::size_t index, MacroAstNode* node, Symbol* parent, 
   token.Construct = nullptr;
   token.Inner = nullptr;
   token.Head = nullptr;
+  token.ListHead = nullptr;
   return kMore;
 }
 
@@ -464,13 +465,36 @@ bool Tokenizer::Step(std::size_t index) {
         return kMore;
       }
       if (step == 1) {
+        MacroAstNode* rest = node->second;
+        if (!release_) {
+          if (rest != nullptr) return Continue(index, rest, token.Construct);
+          Construct(token.Construct, symStmList, node);
+          return kMore;
+        }
         // The statement is converted and nothing reads its parser nodes again:
-        // they go now, so that the conversion reuses their memory and the two
-        // trees are never whole at the same time.
+        // they go now, and so does this node of the list but for its first,
+        // which stays linked to the rest, so that the conversion reuses their
+        // memory and the two trees are never whole at the same time.
         FreeAst(node->first);
         node->first = nullptr;
-        if (node->second != nullptr) return Continue(index, node->second, token.Construct);
-        Construct(token.Construct, symStmList, node);
+        MacroAstNode* head = token.ListHead;
+        if (rest == nullptr) {
+          Construct(token.Construct, symStmList, node);
+          if (head != nullptr) {
+            head->second = nullptr;
+            FreeAst(node);
+          }
+          return kDone;
+        }
+        if (head != nullptr) {
+          head->second = rest;
+          node->second = nullptr;
+          FreeAst(node);
+        } else {
+          head = node;
+        }
+        if (Continue(index, rest, token.Construct) == kDone) return kDone;
+        stack_[index].ListHead = head;
         return kMore;
       }
       return kDone;

@@ -41,16 +41,22 @@ struct Token {
   Symbol* Construct = nullptr;
   Symbol* Inner = nullptr;
   Symbol* Head = nullptr;
+  // The first node of the statement list whose rest this record converts, when
+  // the conversion releases the list as it goes.
+  MacroAstNode* ListHead = nullptr;
 };
 
 class Tokenizer {
  public:
   // Converts `first` and, through the fourth links, the definitions chained to
   // it, under `root`, before it returns. A null node converts nothing. The
-  // parser nodes of each statement of a statement list are released (FreeAst)
-  // as soon as the statement is converted, and its place in the list is left
-  // null; the rest of the tree stays the caller's.
-  Tokenizer(MacroAstNode* first, Symbol* root);
+  // parser's tree is left as it is, unless `release` is set (for a tree of the
+  // parser that nobody reads again): then the nodes of each statement of a
+  // statement list are released (FreeAst) as soon as it is converted, and with
+  // them the list's own nodes but its first, which is left with a null
+  // statement and linked to what is still to convert, so that releasing the
+  // tree afterwards releases the rest.
+  Tokenizer(MacroAstNode* first, Symbol* root, bool release = false);
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
@@ -78,4 +84,5 @@ class Tokenizer {
   bool StepBody(std::size_t index, int step);
 
   std::vector<Token> stack_;
+  bool release_ = false;
 };

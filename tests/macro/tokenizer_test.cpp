@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "macro/macro_ast.h"
+#include "macro/macro_parser.h"
 #include "macro/parse_source.h"
 #include "tests/macro/tree_dump.h"
 
@@ -316,6 +317,44 @@ TEST(Tokenizer, DropsUnknownKindsAndMissingNodes) {
   EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ ]");
   Tokenizer fromParenthesis(&paren, root.get());
   EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ Value(77) [ ((12), )(13) ] ]");
+}
+
+}  // namespace
+
+namespace {
+
+// A conversion of the parser's tree leaves it as it was; only ParseSource's own
+// conversion releases it as it goes, and converts it the same.
+TEST(Tokenizer, LeavesTheParsersTreeAsItWas) {
+  const std::string text =
+      "double g; f() { x = 1; { y = 2; z(3); } while (x) { a[1] = b; c++; } if (x) ; else { d = \"e\"; } }\n"
+      "h(double p) { return p * 2; }";
+  ScanLine = 1;
+  ScanColumn = 0;
+  SetAstDefinitions(nullptr);
+  {
+    MacroScanner scanner(text);
+    ASSERT_EQ(MacroParser(scanner), 0);
+  }
+  MacroAstNode* chain = AstDefinitions();
+  SetAstDefinitions(nullptr);
+  std::string before;
+  for (const MacroAstNode* node = chain; node != nullptr; node = node->fourth) {
+    MacroAstNode alone = *node;
+    alone.fourth = nullptr;
+    before += macrotest::AstDump(&alone) + "; ";
+  }
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  { Tokenizer conversion(chain, root.get()); }
+  std::string after;
+  for (const MacroAstNode* node = chain; node != nullptr; node = node->fourth) {
+    MacroAstNode alone = *node;
+    alone.fourth = nullptr;
+    after += macrotest::AstDump(&alone) + "; ";
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(SymbolDump(root.get()), SymbolDump(ParseSource(text, true).get()));
+  FreeAst(chain);
 }
 
 }  // namespace
