@@ -157,14 +157,17 @@ std::size_t Symbol::PartSize(const SymbolPart& part) {
 }
 
 std::size_t Symbol::PlacedSize() const {
-  if ((flags_ & kShortText) != 0) return sizeof(Symbol) + RoundUp8(sizeof(std::uint16_t) + ShortTextLength());
+  if ((flags_ & kShortText) != 0) {
+    const auto* start = reinterpret_cast<const unsigned char*>(this);
+    return RoundUp8(static_cast<std::size_t>(ShortTextStart() - start) + sizeof(std::uint16_t) + ShortTextLength());
+  }
   const Extra* extra = GetExtra();
   return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + RoundUp8(sizeof(Extra) + extra->textLength);
 }
 
 std::uint16_t Symbol::ShortTextLength() const {
   std::uint16_t length = 0;
-  std::memcpy(&length, this + 1, sizeof length);
+  std::memcpy(&length, ShortTextStart(), sizeof length);
   return length;
 }
 
@@ -219,6 +222,7 @@ Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer
 }
 
 bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
+  if ((flags_ & kCompact) != 0) return false;
   Symbol* child = first_;
   first_ = nullptr;
   childCount_ = 0;
@@ -241,7 +245,7 @@ bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
 AnsiString Symbol::GetText() const {
   if (!Terminal) return AnsiString();
   if ((flags_ & kShortText) != 0)
-    return AnsiString(reinterpret_cast<const char*>(this + 1) + sizeof(std::uint16_t), ShortTextLength());
+    return AnsiString(reinterpret_cast<const char*>(ShortTextStart()) + sizeof(std::uint16_t), ShortTextLength());
   const Extra* extra = GetExtra();
   if (extra != nullptr && extra->textLength > 0)
     return AnsiString(reinterpret_cast<const char*>(extra + 1), extra->textLength);

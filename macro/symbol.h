@@ -247,6 +247,10 @@ class Symbol {
   void Append(Symbol* child) {
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
     child->next_ = this;
+    // A terminal whose text takes the place of its child link keeps no child:
+    // one added to it knows its parent, as any child of a terminal, and it
+    // lives and dies with the tree, but the terminal does not list it.
+    if ((flags_ & kCompact) != 0) return;
     if (childCount_ < 255) ++childCount_;
     if (first_ == nullptr) {
       first_ = child;
@@ -271,6 +275,14 @@ class Symbol {
   static constexpr std::uint8_t kPooled = 16;   // lives in a tree's pages
   static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's pages
   static constexpr std::uint8_t kShortText = 64;  // its own text follows the node, after its length
+  // A terminal of a tree's pages (with kShortText) whose text starts in place of
+  // its child link: a terminal has no children to link.
+  static constexpr std::uint8_t kCompact = 128;
+  // Where the length and text of a node with kShortText set start.
+  const unsigned char* ShortTextStart() const {
+    return (flags_ & kCompact) != 0 ? reinterpret_cast<const unsigned char*>(&first_)
+                                    : reinterpret_cast<const unsigned char*>(this + 1);
+  }
   // The length of the text of a node with kShortText set.
   std::uint16_t ShortTextLength() const;
 
@@ -278,8 +290,10 @@ class Symbol {
   // The number of children while below 255, so that asking for it reads no
   // child; from 255 on they are counted along the chain.
   std::uint8_t childCount_ = 0;
-  Symbol* first_ = nullptr;  // the first child; owned with its siblings
   Symbol* next_ = nullptr;
+  // The first child; owned with its siblings. Last, so that a compact terminal's
+  // text goes on after the node.
+  Symbol* first_ = nullptr;
 };
 
 // A new parentless node: a terminal holding `text` when the text is not empty,
@@ -327,22 +341,13 @@ class SymbolMaker {
     if ((parent->flags_ & Symbol::kPooled) == 0 || text.empty() || text.size() > 0xFFFF ||
         text == SymbolKindText(leafKind))
       return WithLeaves(parent, {kind, "", line, 0}, {{leafKind, text, line, 0}});
-    const auto length = static_cast<std::uint16_t>(text.size());
-    auto* memory = static_cast<unsigned char*>(
-        Symbol::PoolOf(parent)->Take(2 * sizeof(Symbol) + (sizeof length + length + 7) / 8 * 8));
-    auto* node = ::new (memory) Symbol(false);
+    Symbol::Pool* pool = Symbol::PoolOf(parent);
+    auto* node = ::new (pool->Take(sizeof(Symbol))) Symbol(false);
     node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast);
     node->Kind = static_cast<std::uint8_t>(kind);
     node->Line = line;
-    auto* leaf = ::new (memory + sizeof(Symbol)) Symbol(true);
-    leaf->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kShortText |
-                                             Symbol::kEmbedded | Symbol::kPooled);
-    leaf->Kind = static_cast<std::uint8_t>(leafKind);
-    leaf->Line = line;
+    Symbol* leaf = Compact(pool, leafKind, text, line, Symbol::kEmbedded | Symbol::kPooled);
     leaf->next_ = node;
-    unsigned char* stored = memory + 2 * sizeof(Symbol);
-    std::memcpy(stored, &length, sizeof length);
-    std::memcpy(stored + sizeof length, text.data(), length);
     node->first_ = leaf;
     node->childCount_ = 1;
     parent->Append(node);
@@ -360,6 +365,22 @@ class SymbolMaker {
     parent->Append(node);
     return node;
   }
+  // A terminal holding `text` (1 to 65535 characters, not its kind's name) in
+  // `pool`, its text in place of its child link, without parent.
+  static Symbol* Compact(Symbol::Pool* pool, int kind, std::string_view text, unsigned line, std::uint8_t flags) {
+    const auto length = static_cast<std::uint16_t>(text.size());
+    constexpr std::size_t kHead = sizeof(Symbol) - sizeof(Symbol*);
+    static_assert(kHead + sizeof length + 1 <= sizeof(Symbol));
+    auto* memory = static_cast<unsigned char*>(pool->Take((kHead + sizeof length + length + 7) / 8 * 8));
+    auto* node = ::new (memory) Symbol(true);
+    node->flags_ =
+        static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kShortText | Symbol::kCompact | flags);
+    node->Kind = static_cast<std::uint8_t>(kind);
+    node->Line = line;
+    std::memcpy(memory + kHead, &length, sizeof length);
+    std::memcpy(memory + kHead + sizeof length, text.data(), length);
+    return node;
+  }
   // For a parent in a tree's pages: the node as Place makes it, the usual forms
   // (no column, no text, the kind's name or a short text of its own) made here.
   static Symbol* Placed(Symbol* parent, const SymbolPart& part, std::uint8_t flags) {
@@ -367,15 +388,7 @@ class SymbolMaker {
       if (part.text.empty()) return Plain(parent, part.kind, part.line, false, flags);
       if (part.text == SymbolKindText(part.kind)) return Plain(parent, part.kind, part.line, true, flags);
       if (part.text.size() <= 0xFFFF) {
-        const auto length = static_cast<std::uint16_t>(part.text.size());
-        auto* memory = static_cast<unsigned char*>(
-            Symbol::PoolOf(parent)->Take(sizeof(Symbol) + (sizeof length + length + 7) / 8 * 8));
-        auto* node = ::new (memory) Symbol(true);
-        node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kShortText | flags);
-        node->Kind = static_cast<std::uint8_t>(part.kind);
-        node->Line = part.line;
-        std::memcpy(memory + sizeof(Symbol), &length, sizeof length);
-        std::memcpy(memory + sizeof(Symbol) + sizeof length, part.text.data(), length);
+        Symbol* node = Compact(Symbol::PoolOf(parent), part.kind, part.text, part.line, flags);
         parent->Append(node);
         return node;
       }

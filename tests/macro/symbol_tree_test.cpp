@@ -67,3 +67,35 @@ TEST(SymbolTree, LargeRootAndTakenChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names and literals of a parsed macro keep their texts in place of a child
+// link: they read as any terminal, and a child added to one knows its parent
+// but is not listed, as for any terminal.
+TEST(SymbolTree, ParsedTerminalsHoldTheirTexts) {
+  const std::string name(300, 'n');
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  Symbol* value = SymbolMaker::WithTextLeaf(root.get(), symValue, symId, name, 4);
+  Symbol* literal = SymbolMaker::Node(value, symStringLiteral, "\"x\"", 5, 0);
+  Symbol* keyword = SymbolMaker::Node(value, symComma, ",", 5, 0);
+  ASSERT_EQ(value->ChildCount(), 3);
+  const Symbol* id = value->GetChild(0);
+  EXPECT_EQ(id->GetText(), name);
+  EXPECT_EQ(id->Line, 4u);
+  EXPECT_EQ(id->Column(), 0u);
+  EXPECT_EQ(id->GetParent(), value);
+  EXPECT_EQ(literal->GetText(), "\"x\"");
+  EXPECT_EQ(keyword->GetText(), ",");
+  EXPECT_TRUE(literal->Terminal);
+  Symbol* added = literal->AddChild(symId, "y", 6, 0);
+  EXPECT_EQ(added->GetParent(), literal);
+  EXPECT_EQ(literal->ChildCount(), 0);
+  EXPECT_EQ(literal->GetText(), "\"x\"");
+  std::vector<Symbol*> work;
+  EXPECT_FALSE(literal->TakeChildren(work));
+  EXPECT_TRUE(work.empty());
+  EXPECT_EQ(value->GetChild(2), keyword);
+}
+
+}  // namespace
