@@ -98,7 +98,7 @@ void ReleaseNode(MacroAstNode* node) {
   NodeBlock* block = BlockOf(node);
 #ifdef VESTREL_MARK_RELEASED_NODES
   std::size_t bytes = sizeof(MacroAstNode);
-  if (node->stored == kStoredText) bytes += std::strlen(reinterpret_cast<const char*>(node + 1)) + 1;
+  if (node->stored == kStoredText) bytes += sizeof(std::uint32_t) + AstTextView(node).size() + 1;
   if (node->stored == kStoredNumber) bytes += sizeof(double);
   ASAN_POISON_MEMORY_REGION(node, RoundUp(bytes, kNodeAlign));
 #endif
@@ -211,12 +211,18 @@ MacroAstNode* MakeAstNode(int kind, MacroAstNode* first, MacroAstNode* second) {
 }
 
 MacroAstNode* MakeTextNode(const char* text, int kind, MacroAstNode* first, MacroAstNode* second) {
-  const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-  MacroAstNode* node = FillNode(AllocateNode(kind, length + 1), first, second, nullptr, nullptr);
+  return MakeTextNode(std::string_view(text == nullptr ? "" : text), kind, first, second);
+}
+
+// The text follows the node as its length, then its characters and a NUL.
+MacroAstNode* MakeTextNode(std::string_view text, int kind, MacroAstNode* first, MacroAstNode* second) {
+  const auto length = static_cast<std::uint32_t>(text.size());
+  MacroAstNode* node = FillNode(AllocateNode(kind, sizeof length + length + 1), first, second, nullptr, nullptr);
   if (node == nullptr) return nullptr;
-  char* copy = reinterpret_cast<char*>(node + 1);
-  if (length > 0) std::memcpy(copy, text, length);
-  copy[length] = '\0';
+  auto* stored = reinterpret_cast<char*>(node + 1);
+  std::memcpy(stored, &length, sizeof length);
+  if (length > 0) std::memcpy(stored + sizeof length, text.data(), length);
+  stored[sizeof length + length] = '\0';
   node->stored = kStoredText;
   return node;
 }
@@ -230,7 +236,15 @@ MacroAstNode* MakeConstantNode(double number, int kind, MacroAstNode* first, Mac
 }
 
 const char* AstText(const MacroAstNode* node) {
-  return node != nullptr && node->stored == kStoredText ? reinterpret_cast<const char*>(node + 1) : nullptr;
+  return node != nullptr && node->stored == kStoredText ? AstTextView(node).data() : nullptr;
+}
+
+std::string_view AstTextView(const MacroAstNode* node) {
+  if (node == nullptr || node->stored != kStoredText) return {};
+  const auto* stored = reinterpret_cast<const char*>(node + 1);
+  std::uint32_t length = 0;
+  std::memcpy(&length, stored, sizeof length);
+  return {stored + sizeof length, length};
 }
 
 double AstNumber(const MacroAstNode* node) {

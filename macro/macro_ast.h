@@ -6,6 +6,7 @@
 // thread that parses, so parses on two threads never share it.
 
 #include <cstdint>
+#include <string_view>
 
 // Kinds of parser nodes. Kinds 3, 13, 15, 35, 55, 56 and 58 are never made.
 enum AstKind : int {
@@ -88,6 +89,8 @@ struct MacroAstNode {
 
 // The text of a node made by MakeTextNode; null for any other node.
 const char* AstText(const MacroAstNode* node);
+// The same as a view (NUL-terminated); empty for any other node.
+std::string_view AstTextView(const MacroAstNode* node);
 // The number of a node made by MakeConstantNode; 0 for any other node.
 double AstNumber(const MacroAstNode* node);
 
@@ -103,6 +106,7 @@ MacroAstNode* MakeAstNode4(int kind, MacroAstNode* first, MacroAstNode* second, 
                            MacroAstNode* fourth);
 // Stores its own copy of `text`.
 MacroAstNode* MakeTextNode(const char* text, int kind, MacroAstNode* first, MacroAstNode* second);
+MacroAstNode* MakeTextNode(std::string_view text, int kind, MacroAstNode* first, MacroAstNode* second);
 MacroAstNode* MakeConstantNode(double number, int kind, MacroAstNode* first, MacroAstNode* second);
 // A "Function" node (head, parameters, body), appended to the chain.
 MacroAstNode* MakeFunctionNode(MacroAstNode* head, MacroAstNode* parameters, MacroAstNode* body);

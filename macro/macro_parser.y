@@ -56,6 +56,13 @@ int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
 
 void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntaxError(message); }
 
+/* The text of a token read as `text`: the scanner's lexeme, whose length it
+   knows, while it is still that token's. */
+std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
+  const std::string_view lexeme = scanner.Text();
+  return lexeme.data() == text ? lexeme : std::string_view(text);
+}
+
 }  // namespace
 
 /* A node maker returns null only when it could not allocate. */
@@ -82,8 +89,8 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 
 %type <node> function_head parameter_list parameter declaration declarator array_suffix
 %type <node> more_declarators type statement closed_statement simple_statement
-%type <node> opt_expression block statement_list expression assignment binary postfix_ops
-%type <node> postfix primary identifier
+%type <node> opt_expression block statement_list expression assignment binary
+%type <node> postfix identifier
 
 /* From the loosest to the tightest binding. */
 %left OR
@@ -93,6 +100,7 @@ void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntax
 %left '+' '-'
 %left '*' '/' '%'
 %precedence PREFIX
+%precedence INCREMENT DECREMENT
 
 /* Nodes left on the stack by a syntax error belong to no chain. */
 %destructor { FreeAst($$); } <node>
@@ -253,27 +261,22 @@ binary
   | binary '/' binary            { MADE($$ = MakeAstNode(astDivide, $1, $3)); }
   | binary '%' binary            { MADE($$ = MakeAstNode(astModulo, $1, $3)); }
   /* A prefix operator binds tighter than any binary one, and a postfix "++" or
-     "--" tighter still: -x++ is -(x++). */
+     "--" tighter still: -x++ is -(x++). A postfix operator follows an operand
+     that is a postfix expression or itself has a postfix operator: its
+     precedence takes it into the operand before any other operator applies. */
   | '!' binary %prec PREFIX      { MADE($$ = MakeAstNode(astNot, $2, nullptr)); }
   | '-' binary %prec PREFIX      { MADE($$ = MakeAstNode(astUnaryMinus, $2, nullptr)); }
   | '+' binary %prec PREFIX      { MADE($$ = MakeAstNode(astUnaryPlus, $2, nullptr)); }
-  | postfix_ops
-  ;
-
-postfix_ops
-  : postfix_ops DECREMENT        { MADE($$ = MakeAstNode(astPostDecrement, $1, nullptr)); }
-  | postfix_ops INCREMENT        { MADE($$ = MakeAstNode(astPostIncrement, $1, nullptr)); }
+  | binary DECREMENT             { MADE($$ = MakeAstNode(astPostDecrement, $1, nullptr)); }
+  | binary INCREMENT             { MADE($$ = MakeAstNode(astPostIncrement, $1, nullptr)); }
   | postfix
   ;
 
+/* The primary expressions, and indexing on them. */
 postfix
   : postfix '[' expression ']'   { MADE($$ = MakeAstNode(astArray, $1, $3)); }
-  | primary
-  ;
-
-primary
-  : CONSTANT                     { MADE($$ = MakeConstantNode($1, astConstant, nullptr, nullptr)); }
-  | STRING_LITERAL               { MADE($$ = MakeTextNode($1, astString, nullptr, nullptr)); }
+  | CONSTANT                     { MADE($$ = MakeConstantNode($1, astConstant, nullptr, nullptr)); }
+  | STRING_LITERAL               { MADE($$ = MakeTextNode(Lexeme(scanner, $1), astString, nullptr, nullptr)); }
   | identifier '(' ')'           { MADE($$ = MakeAstNode(astFunctionCall, $1, nullptr)); }
   | identifier '(' expression ')'
                                  { MADE($$ = MakeAstNode(astFunctionCall, $1, $3)); }
@@ -282,7 +285,7 @@ primary
   ;
 
 identifier
-  : IDENTIFIER                   { MADE($$ = MakeTextNode($1, astIdentifier, nullptr, nullptr)); }
+  : IDENTIFIER                   { MADE($$ = MakeTextNode(Lexeme(scanner, $1), astIdentifier, nullptr, nullptr)); }
   ;
 
 %%

@@ -6,7 +6,11 @@
 
 struct MacroScanner::State {
   void* scanner = nullptr;  // the generated scanner's handle
-  void* buffer = nullptr;   // its copy of the text
+  AnsiString copy;          // the text, when the scanner keeps its own copy
+  // What is left to read of the text (up to its first NUL): the scanner reads it
+  // in pieces into a small buffer of its own that it reuses.
+  const char* input = nullptr;
+  std::size_t remaining = 0;
   double number = 0;
   const char* text = nullptr;
   int length = 0;
@@ -14,6 +18,10 @@ struct MacroScanner::State {
   bool failed = false;    // the scan cannot go on
   bool finished = false;  // the end or the failure has been reported
 };
+
+// Copies up to `size` characters of what is left of the text to `buffer`;
+// returns how many (0 at the end).
+int ReadMacroText(MacroScanner::State* state, char* buffer, std::size_t size);
 
 // Thrown by the generated scanner for a failure it cannot go on from.
 struct MacroScanFailure {

@@ -2,7 +2,9 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -72,24 +74,35 @@ double MacroConstantValue(const char* text) {
   return strtod_l(text, nullptr, ClassicLocale());
 }
 
+int ReadMacroText(MacroScanner::State* state, char* buffer, std::size_t size) {
+  const std::size_t count = std::min(size, state->remaining);
+  if (count > 0) std::memcpy(buffer, state->input, count);
+  state->input += count;
+  state->remaining -= count;
+  return static_cast<int>(count);
+}
+
 MacroScanner::MacroScanner(const AnsiString& text) : state_(std::make_unique<State>()) {
+  state_->copy = text;
+  Start(state_->copy);
+}
+
+MacroScanner::MacroScanner(Borrowed text) : state_(std::make_unique<State>()) { Start(text.text); }
+
+void MacroScanner::Start(std::string_view text) {
   yyscan_t scanner = nullptr;
   if (macroscan_lex_init_extra(state_.get(), &scanner) != 0) throw std::bad_alloc();
   state_->scanner = scanner;
   // The scan ends at the first NUL character.
   const std::size_t nul = text.find('\0');
-  const std::size_t length = nul == AnsiString::npos ? text.size() : nul;
+  const std::size_t length = nul == std::string_view::npos ? text.size() : nul;
   if (length > static_cast<std::size_t>(INT_MAX) - 2) {
     state_->failed = true;
     state_->error = "macro text too large";
     return;
   }
-  try {
-    state_->buffer = macroscan__scan_bytes(text.data(), static_cast<int>(length), scanner);
-  } catch (const MacroScanFailure& failure) {
-    state_->failed = true;
-    state_->error = failure.message;
-  }
+  state_->input = text.data();
+  state_->remaining = length;
 }
 
 MacroScanner::~MacroScanner() {

@@ -23,6 +23,12 @@ class MacroScanner {
 
   // Starts on a private copy of `text`, up to its first NUL character.
   explicit MacroScanner(const AnsiString& text);
+  // Starts on `text` itself, up to its first NUL character, without a copy: the
+  // caller keeps the text alive and unchanged while the scanner lives.
+  struct Borrowed {
+    std::string_view text;
+  };
+  explicit MacroScanner(Borrowed text);
   // Releases the copy and every buffer; a new scanner starts afresh.
   ~MacroScanner();
   MacroScanner(const MacroScanner&) = delete;
@@ -42,5 +48,8 @@ class MacroScanner {
   struct State;
 
  private:
+  // Sets the scan on `text`, which stays where it is while the scanner reads it.
+  void Start(std::string_view text);
+
   std::unique_ptr<State> state_;
 };

@@ -29,12 +29,15 @@ std::unique_ptr<Symbol> ParseSource(const AnsiString& text, bool convert, bool& 
 
   ParserTreeRelease release;
   {
-    MacroScanner scanner(text);
+    // The text outlives the scanner here: it reads it in place.
+    MacroScanner scanner(MacroScanner::Borrowed{text});
     MacroParser(scanner);  // the error state, not the result, tells the caller
   }
   std::unique_ptr<Symbol> root = MakeSymbolTree(symDecls, "", 0, 0);
   if (convert) {
-    Tokenizer conversion(AstDefinitions(), root.get());
+    // Nobody reads the parser's tree after the conversion: it goes as it is
+    // converted.
+    Tokenizer conversion(AstDefinitions(), root.get(), true);
   }
   syntaxError = HasSyntaxError();
   return root;

@@ -9,25 +9,6 @@
 
 namespace {
 
-// With their lengths, so that telling a token's own text from its kind's name
-// does not measure the name.
-constexpr std::array<std::string_view, 83> kKindNames = {
-    "EOF",       "Error",       "Whitespace", "Comment End", "Comment Line", "Comment Start",
-    "-",         "--",          "!",          "!=",          "%",            "&&",
-    "(",         ")",           "*",          "*=",          ",",            "/",
-    "/=",        ";",           "[",          "]",           "{",            "||",
-    "}",         "+",           "++",         "+=",          "<",            "<=",
-    "=",         "-=",          "==",         ">",           ">=",           "colortype",
-    "DecLiteral", "do",         "double",     "else",        "FloatLiteral", "for",
-    "Id",        "if",          "linetype",   "object",      "patterntype",  "point",
-    "return",    "selection",   "string",     "StringLiteral", "while",      "Arg",
-    "Array",     "Block",       "Decl",       "Decls",       "Expr",         "Func Decl",
-    "Func ID",   "Normal Stm",  "Op Add",     "Op And",      "Op Array",     "Op Assign",
-    "Op Compare", "Op Equate",  "Op Mult",    "Op Or",       "Op Unary",     "Param",
-    "Param",     "Stm",         "Stm List",   "Then Stm",    "Type",         "Value",
-    "Var",       "Var Decl",    "Var List",   "",            "Variant",
-};
-
 thread_local bool syntaxError = false;
 thread_local AnsiString syntaxErrorMessage;
 
@@ -35,10 +16,7 @@ thread_local AnsiString syntaxErrorMessage;
 
 namespace {
 
-std::string_view KindText(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(kKindNames.size()) || kKindNames[kind].empty()) return "Unknown";
-  return kKindNames[kind];
-}
+std::string_view KindText(int kind) { return SymbolKindText(kind); }
 
 }  // namespace
 
@@ -47,8 +25,6 @@ const char* SymbolKindName(int kind) { return KindText(kind).data(); }
 
 // Two links and the line, kind and flags in one word.
 static_assert(sizeof(Symbol) <= 24);
-
-Symbol::Symbol(bool terminal) : Terminal(terminal) {}
 
 // The subtree's nodes wait on one chain through their next links: a node taken
 // from it has its children spliced in before it is deleted, so the node is
@@ -101,12 +77,9 @@ void Symbol::operator delete(Symbol* node, std::destroying_delete_t) {
 
 namespace {
 
-// A tree's nodes are cut from pages of kPage bytes, each starting at a multiple
-// of kPage with a Page that leads to the tree's Pool, so that any node finds
-// where to make its children from its own address. Pages are cut from slabs of
-// kSlab bytes taken from the heap, small enough to come from its reusable
-// space. A node too large for a page gets a slab of its own and starts in the
-// first page of it.
+// Pages are cut from slabs of kSlab bytes taken from the heap, small enough to
+// come from its reusable space. A node too large for a page gets a slab of its
+// own and starts in the first page of it.
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kSlab = 16 * kPage;
 
@@ -117,57 +90,36 @@ unsigned char* PageStart(unsigned char* memory) {
 
 }  // namespace
 
-struct Symbol::Page {
-  Pool* pool;
-};
+void Symbol::Pool::StartPage(unsigned char* page, std::size_t bytes) {
+  ::new (page) Page{this};
+  cursor = page + sizeof(Page);
+  end = page + bytes;
+}
 
-struct Symbol::Pool {
-  unsigned char* cursor = nullptr;  // the free part of the page being filled
-  unsigned char* end = nullptr;
-  unsigned char* nextPage = nullptr;  // the pages of the slab being cut
-  unsigned char* slabEnd = nullptr;
-  std::vector<void*> slabs;  // every slab of the tree
+unsigned char* Symbol::Pool::NewSlab(std::size_t bytes) {
+  slabs.push_back(nullptr);
+  slabs.back() = ::operator new(bytes);
+  return static_cast<unsigned char*>(slabs.back());
+}
 
-  // Starts a page at `page` of `bytes` (at least sizeof(Page)).
-  void StartPage(unsigned char* page, std::size_t bytes) {
-    ::new (page) Page{this};
-    cursor = page + sizeof(Page);
-    end = page + bytes;
+void Symbol::Pool::Reserve(std::size_t size) {
+  static_assert(kPage == kPageBytes);
+  if (size > kPage - sizeof(Page)) {
+    StartPage(PageStart(NewSlab(size + kPage)), sizeof(Page) + size);
+    return;
   }
-  // Memory of `bytes` from the heap, freed with the tree.
-  unsigned char* NewSlab(std::size_t bytes) {
-    slabs.push_back(nullptr);
-    slabs.back() = ::operator new(bytes);
-    return static_cast<unsigned char*>(slabs.back());
+  if (slabEnd - nextPage < static_cast<std::ptrdiff_t>(kPage)) {
+    unsigned char* slab = NewSlab(kSlab);
+    nextPage = PageStart(slab);
+    slabEnd = slab + kSlab;
   }
-  // Makes the page being filled one with `size` bytes free.
-  void Reserve(std::size_t size) {
-    if (size > kPage - sizeof(Page)) {
-      StartPage(PageStart(NewSlab(size + kPage)), sizeof(Page) + size);
-      return;
-    }
-    if (slabEnd - nextPage < static_cast<std::ptrdiff_t>(kPage)) {
-      unsigned char* slab = NewSlab(kSlab);
-      nextPage = PageStart(slab);
-      slabEnd = slab + kSlab;
-    }
-    StartPage(nextPage, kPage);
-    nextPage += kPage;
-  }
-};
-
-Symbol::Pool* Symbol::PoolOf(const Symbol* node) {
-  const auto address = reinterpret_cast<std::uintptr_t>(node);
-  return reinterpret_cast<const Page*>(address - address % kPage)->pool;
+  StartPage(nextPage, kPage);
+  nextPage += kPage;
 }
 
 void* Symbol::Allocate(std::size_t size) {
   if ((flags_ & kPooled) == 0) return ::operator new(size);
-  Pool* pool = PoolOf(this);
-  if (size > static_cast<std::size_t>(pool->end - pool->cursor)) pool->Reserve(size);
-  void* memory = pool->cursor;
-  pool->cursor += size;
-  return memory;
+  return PoolOf(this)->Take(size);
 }
 
 void Symbol::FreeTree(Symbol* root) {
@@ -183,27 +135,57 @@ bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text !=
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t RoundUp8(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
+
+// A text of its own on column 0 (a name or literal of a parsed macro) follows the
+// node as its length in two bytes and its characters; any other text or column
+// comes as an Extra.
+bool ShortText(const SymbolPart& part, bool ownText) {
+  return ownText && part.column == 0 && part.text.size() <= 0xFFFF;
+}
+
+}  // namespace
+
 std::size_t Symbol::PartSize(const SymbolPart& part) {
   const bool ownText = OwnText(part);
   if (!ownText && part.column == 0) return sizeof(Symbol);
+  if (ShortText(part, ownText)) return sizeof(Symbol) + RoundUp8(sizeof(std::uint16_t) + part.text.size());
   const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
-  return sizeof(Symbol) + (extra + 7) / 8 * 8;
+  return sizeof(Symbol) + RoundUp8(extra);
 }
 
 std::size_t Symbol::PlacedSize() const {
+  if ((flags_ & kShortText) != 0) {
+    const auto* start = reinterpret_cast<const unsigned char*>(this);
+    return RoundUp8(static_cast<std::size_t>(ShortTextStart() - start) + sizeof(std::uint16_t) + ShortTextLength());
+  }
   const Extra* extra = GetExtra();
-  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + (sizeof(Extra) + extra->textLength + 7) / 8 * 8;
+  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + RoundUp8(sizeof(Extra) + extra->textLength);
+}
+
+std::uint16_t Symbol::ShortTextLength() const {
+  std::uint16_t length = 0;
+  std::memcpy(&length, ShortTextStart(), sizeof length);
+  return length;
 }
 
 Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
   const bool terminal = !part.text.empty();
   const bool ownText = OwnText(part);
-  const bool extra = ownText || part.column != 0;
+  const bool shortText = ShortText(part, ownText);
+  const bool extra = !shortText && (ownText || part.column != 0);
   auto* node = ::new (memory) Symbol(terminal);
-  node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0));
+  node->flags_ = static_cast<std::uint8_t>(kNamed | kLast | (extra ? kExtra : 0) | (shortText ? kShortText : 0));
   node->Kind = static_cast<std::uint8_t>(part.kind);
   node->Line = part.line;
-  if (extra) {
+  if (shortText) {
+    const auto length = static_cast<std::uint16_t>(part.text.size());
+    auto* stored = reinterpret_cast<char*>(node + 1);
+    std::memcpy(stored, &length, sizeof length);
+    std::memcpy(stored + sizeof length, part.text.data(), part.text.size());
+  } else if (extra) {
     const auto length = ownText ? static_cast<std::uint32_t>(part.text.size()) : 0;
     auto* stored = ::new (node + 1) Extra{part.column, length};
     if (ownText) std::memcpy(reinterpret_cast<char*>(stored + 1), part.text.data(), part.text.size());
@@ -214,20 +196,6 @@ Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
 Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
   const SymbolPart part{kind, text, line, column};
   return Place(::operator new(PartSize(part)), part);
-}
-
-void Symbol::Append(Symbol* child) {
-  child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
-  child->next_ = this;
-  if (childCount_ < 255) ++childCount_;
-  if (first_ == nullptr) {
-    first_ = child;
-    return;
-  }
-  Symbol* last = first_;
-  while ((last->flags_ & kLast) == 0) last = last->next_;
-  last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
-  last->next_ = child;
 }
 
 Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
@@ -254,6 +222,7 @@ Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer
 }
 
 bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
+  if ((flags_ & kCompact) != 0) return false;
   Symbol* child = first_;
   first_ = nullptr;
   childCount_ = 0;
@@ -275,6 +244,8 @@ bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
 
 AnsiString Symbol::GetText() const {
   if (!Terminal) return AnsiString();
+  if ((flags_ & kShortText) != 0)
+    return AnsiString(reinterpret_cast<const char*>(ShortTextStart()) + sizeof(std::uint16_t), ShortTextLength());
   const Extra* extra = GetExtra();
   if (extra != nullptr && extra->textLength > 0)
     return AnsiString(reinterpret_cast<const char*>(extra + 1), extra->textLength);

@@ -30,30 +30,33 @@ enum class TokenMode : std::int32_t {
 // One pending conversion.
 struct Token {
   std::int32_t Step = 0;  // the next step of this record's conversion
+  TokenMode Mode = TokenMode::ByKind;
   MacroAstNode* Node = nullptr;
   Symbol* Parent = nullptr;
-  // Nonterminals made by an earlier step that a later step adds to.
-  Symbol* FuncDecl = nullptr;
-  Symbol* Decls = nullptr;  // also a parameter list's "Param"
-  Symbol* FuncId = nullptr;
-  Symbol* Block = nullptr;
-  Symbol* StmList = nullptr;
-  Symbol* VarDecl = nullptr;
-  Symbol* Array = nullptr;  // also "Op Array"
+  // Nonterminals made by an earlier step that a later step adds to: the
+  // construct's own ("Func Decl", "Value", "Op Array", an operator's, "Stm List",
+  // "Expr", "Block", "Var Decl", "Var", a parameter list's "Param"), a second one
+  // inside or after it ("Decls" after a "Func Decl", the "Array" of a "Var",
+  // the "Stm List" of a body) and a function's "Func ID".
   Symbol* Construct = nullptr;
-  Symbol* Expr = nullptr;
-  MacroAstNode* SavedNode = nullptr;  // the function's name between two steps
-  TokenMode Mode = TokenMode::ByKind;
+  Symbol* Inner = nullptr;
+  Symbol* Head = nullptr;
+  // The first node of the statement list whose rest this record converts, when
+  // the conversion releases the list as it goes.
+  MacroAstNode* ListHead = nullptr;
 };
 
 class Tokenizer {
  public:
   // Converts `first` and, through the fourth links, the definitions chained to
   // it, under `root`, before it returns. A null node converts nothing. The
-  // parser nodes of each statement of a statement list are released (FreeAst)
-  // as soon as the statement is converted, and its place in the list is left
-  // null; the rest of the tree stays the caller's.
-  Tokenizer(MacroAstNode* first, Symbol* root);
+  // parser's tree is left as it is, unless `release` is set (for a tree of the
+  // parser that nobody reads again): then the nodes of each statement of a
+  // statement list are released (FreeAst) as soon as it is converted, and with
+  // them the list's own nodes but its first, which is left with a null
+  // statement and linked to what is still to convert, so that releasing the
+  // tree afterwards releases the rest.
+  Tokenizer(MacroAstNode* first, Symbol* root, bool release = false);
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
@@ -74,7 +77,6 @@ class Tokenizer {
   // length, or a chain of operators, needs one record. Returns whether the
   // record is done (a null node, or a leaf made at once, leaves nothing to do).
   bool Continue(std::size_t index, MacroAstNode* node, Symbol* parent, TokenMode mode = TokenMode::ByKind);
-  bool StepByKind(std::size_t index, int step);
   bool StepFunction(std::size_t index, int step);
   bool StepListedStatement(std::size_t index, int step, MacroAstNode* statement);
   bool StepDeclaration(std::size_t index, int step);
@@ -82,4 +84,5 @@ class Tokenizer {
   bool StepBody(std::size_t index, int step);
 
   std::vector<Token> stack_;
+  bool release_ = false;
 };

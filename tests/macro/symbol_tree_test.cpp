@@ -8,25 +8,31 @@
 namespace {
 
 // A tree made under MakeSymbolTree reads as any other, across many pages and
-// with texts longer than a page, and releases everything with its root.
+// with texts longer than a page (texts on column 0 and on another column are
+// stored apart, as are texts longer than 65535 characters), and releases
+// everything with its root.
 TEST(SymbolTree, HoldsManyNodesAndLongTexts) {
   const std::string longText(10000, 'x');
+  const std::string longerText(70000, 'y');
+  auto nameOf = [&](int i) {
+    return i == 20007 ? longerText : i % 1000 == 7 ? longText : "v" + std::to_string(i);
+  };
+  auto columnOf = [](int i) { return i % 2 == 0 ? 3u : 0u; };
   auto root = MakeSymbolTree(symDecls, "", 0, 0);
   Symbol* list = root.get();
   std::vector<Symbol*> values;
   for (int i = 0; i < 30000; ++i) {
-    const std::string name = i % 1000 == 7 ? longText : "v" + std::to_string(i);
     values.push_back(list->AddChildWithLeaves({symValue, "", static_cast<unsigned>(i), 0},
-                                              {{symId, name, static_cast<unsigned>(i), 3}}));
+                                              {{symId, nameOf(i), static_cast<unsigned>(i), columnOf(i)}}));
     list->AddChild(symSemicolon, ";", 0, 0);
     list = list->AddChild(symStmList, "", static_cast<unsigned>(i), 0);
   }
-  for (int i : {0, 7, 1007, 29999}) {
+  for (int i : {0, 1, 7, 1007, 20007, 29998, 29999}) {
     Symbol* value = values[static_cast<std::size_t>(i)];
     ASSERT_EQ(value->ChildCount(), 1) << i;
     const Symbol* id = value->GetChild(0);
-    EXPECT_EQ(id->GetText(), i % 1000 == 7 ? longText : "v" + std::to_string(i));
-    EXPECT_EQ(id->Column(), 3u);
+    EXPECT_EQ(id->GetText(), nameOf(i)) << i;
+    EXPECT_EQ(id->Column(), columnOf(i)) << i;
     EXPECT_EQ(value->Line, static_cast<unsigned>(i));
     EXPECT_EQ(id->GetParent(), value);
     EXPECT_EQ(value->GetParent()->ChildCount(), 3);
@@ -58,6 +64,38 @@ TEST(SymbolTree, LargeRootAndTakenChildren) {
   EXPECT_EQ(b->GetParent(), nullptr);
   tree.reset();
   root.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The names and literals of a parsed macro keep their texts in place of a child
+// link: they read as any terminal, and a child added to one knows its parent
+// but is not listed, as for any terminal.
+TEST(SymbolTree, ParsedTerminalsHoldTheirTexts) {
+  const std::string name(300, 'n');
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  Symbol* value = SymbolMaker::WithTextLeaf(root.get(), symValue, symId, name, 4);
+  Symbol* literal = SymbolMaker::Node(value, symStringLiteral, "\"x\"", 5, 0);
+  Symbol* keyword = SymbolMaker::Node(value, symComma, ",", 5, 0);
+  ASSERT_EQ(value->ChildCount(), 3);
+  const Symbol* id = value->GetChild(0);
+  EXPECT_EQ(id->GetText(), name);
+  EXPECT_EQ(id->Line, 4u);
+  EXPECT_EQ(id->Column(), 0u);
+  EXPECT_EQ(id->GetParent(), value);
+  EXPECT_EQ(literal->GetText(), "\"x\"");
+  EXPECT_EQ(keyword->GetText(), ",");
+  EXPECT_TRUE(literal->Terminal);
+  Symbol* added = literal->AddChild(symId, "y", 6, 0);
+  EXPECT_EQ(added->GetParent(), literal);
+  EXPECT_EQ(literal->ChildCount(), 0);
+  EXPECT_EQ(literal->GetText(), "\"x\"");
+  std::vector<Symbol*> work;
+  EXPECT_FALSE(literal->TakeChildren(work));
+  EXPECT_TRUE(work.empty());
+  EXPECT_EQ(value->GetChild(2), keyword);
 }
 
 }  // namespace

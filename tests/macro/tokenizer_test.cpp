@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "macro/macro_ast.h"
+#include "macro/macro_parser.h"
 #include "macro/parse_source.h"
 #include "tests/macro/tree_dump.h"
 
@@ -210,6 +215,40 @@ TEST(Tokenizer, WritesConstantsAsTheGeneralNumberText) {
   }
 }
 
+// The same on many numbers at once: short decimals of every scale (the form the
+// conversion lays out itself), and doubles of up to 17 digits near them.
+TEST(Tokenizer, WritesRandomConstantsAsTheGeneralNumberText) {
+  std::mt19937_64 random(40);
+  std::vector<std::string> literals;
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::uint64_t whole = random() % 100000000000000000ULL;
+    for (int d = 17; d > digits; --d) whole /= 10;
+    const int exponent = static_cast<int>(random() % 40) - 25;
+    char text[64];
+    if (i % 3 == 0) {
+      const double value = static_cast<double>(whole) * std::pow(10.0, exponent);
+      std::snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 17), value);
+    } else {
+      std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(whole), exponent);
+    }
+    literals.push_back(text);
+  }
+  std::string program = "main() {";
+  for (const std::string& literal : literals) program += " x = " + literal + ";";
+  program += " }";
+  const std::unique_ptr<Symbol> root = ParseSource(program, true);
+  ASSERT_FALSE(HasSyntaxError()) << SyntaxErrorMessage();
+  const Symbol* list = root->GetChild(0)->GetChild(3)->GetChild(1);
+  for (const std::string& literal : literals) {
+    ASSERT_NE(list, nullptr);
+    const Symbol* constant = list->GetChild(0)->GetChild(0)->GetChild(2)->GetChild(0);
+    ASSERT_NE(constant, nullptr) << literal;
+    ASSERT_EQ(constant->GetText(), GeneralNumberText(std::strtod(literal.c_str(), nullptr), 15)) << literal;
+    list = list->GetChild(1);
+  }
+}
+
 // Symbols take the line of the parser node they come from; the name and the
 // parentheses of a call, of a declared variable and of a function head take the
 // line of the name.
@@ -278,6 +317,44 @@ TEST(Tokenizer, DropsUnknownKindsAndMissingNodes) {
   EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ ]");
   Tokenizer fromParenthesis(&paren, root.get());
   EXPECT_EQ(SymbolDump(root.get()), "Decls(57) [ Value(77) [ ((12), )(13) ] ]");
+}
+
+}  // namespace
+
+namespace {
+
+// A conversion of the parser's tree leaves it as it was; only ParseSource's own
+// conversion releases it as it goes, and converts it the same.
+TEST(Tokenizer, LeavesTheParsersTreeAsItWas) {
+  const std::string text =
+      "double g; f() { x = 1; { y = 2; z(3); } while (x) { a[1] = b; c++; } if (x) ; else { d = \"e\"; } }\n"
+      "h(double p) { return p * 2; }";
+  ScanLine = 1;
+  ScanColumn = 0;
+  SetAstDefinitions(nullptr);
+  {
+    MacroScanner scanner(text);
+    ASSERT_EQ(MacroParser(scanner), 0);
+  }
+  MacroAstNode* chain = AstDefinitions();
+  SetAstDefinitions(nullptr);
+  std::string before;
+  for (const MacroAstNode* node = chain; node != nullptr; node = node->fourth) {
+    MacroAstNode alone = *node;
+    alone.fourth = nullptr;
+    before += macrotest::AstDump(&alone) + "; ";
+  }
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  { Tokenizer conversion(chain, root.get()); }
+  std::string after;
+  for (const MacroAstNode* node = chain; node != nullptr; node = node->fourth) {
+    MacroAstNode alone = *node;
+    alone.fourth = nullptr;
+    after += macrotest::AstDump(&alone) + "; ";
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(SymbolDump(root.get()), SymbolDump(ParseSource(text, true).get()));
+  FreeAst(chain);
 }
 
 }  // namespace
