@@ -145,9 +145,9 @@ struct SymbolPart {
 // links whose last link leads back to the parent, the kind name and the text of
 // a keyword or punctuation token come from the kind, and only a text of its own
 // (a name, a literal) or a column other than 0 is stored, after the node in the
-// node's own allocation (a text on column 0 with its length in two bytes). A tree made under MakeSymbolTree keeps its nodes in
-// pages that its root owns instead, and releases them with the root
-// without visiting a node.
+// node's own allocation (a text on column 0 with its length in two bytes). A
+// tree made under MakeSymbolTree keeps its nodes in pages that its root owns
+// instead, and releases them with the root without visiting a node.
 class Symbol {
  public:
   // A stand-alone node without parent, kind name, text or children.

@@ -13,10 +13,6 @@
 
 namespace {
 
-// How many cache lines of parser nodes before a statement's own node are read
-// ahead (a statement of a pattern file takes about eight).
-constexpr std::uintptr_t kStatementLines = 8;
-
 // A step that has more to do after this one (its record stays on the stack).
 constexpr bool kMore = false;
 // A step past the last: the record is done.
@@ -452,15 +448,6 @@ bool Tokenizer::Step(std::size_t index) {
       // "Stm List" [ this statement, the rest of the list or an empty "Stm List" ].
       if (step == 0) {
         token.Construct = Construct(parent, symStmList, node);
-        // The parser made the nodes of a statement just before the statement
-        // itself, long before this list: the next statement's are asked for
-        // now, so that they are at hand when this one is done.
-        if (const MacroAstNode* next = node->second; next != nullptr) {
-          __builtin_prefetch(next->second);
-          const auto statement = reinterpret_cast<std::uintptr_t>(next->first);
-          for (std::uintptr_t line = 0; statement != 0 && line <= kStatementLines; ++line)
-            __builtin_prefetch(reinterpret_cast<const void*>(statement - 64 * line));
-        }
         PushMode(TokenMode::ListedStatement, node, token.Construct);
         return kMore;
       }
