@@ -6,9 +6,6 @@
 // indexed outside its records.
 #include <cstddef>
 #include <string>
-#include <string_view>
-
-#include "foundation/text_helpers.h"
 
 #include "macro/generic_var.h"
 #include "macro/parse_macro.h"
@@ -55,13 +52,5 @@ inline bool HasArguments(ParseMacro& macro, Symbol* call, const pParamType& pack
 }
 
 inline DrawingData& Drawing() { return *CurrentDrawing(); }
-
-// Whether UpperCaseText(text) equals `upper`, without making the upper-cased text.
-inline bool SameUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] != upper[i] && UpperCaseChar(text[i]) != upper[i]) return false;
-  return true;
-}
 
 }  // namespace builtinargs

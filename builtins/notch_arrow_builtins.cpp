@@ -29,7 +29,7 @@ void BuiltinNotchType(ParseMacro& macro, Symbol* call, const pGenericVar&, const
   const AnsiString word = Text(pack, 1);
   int kind = -1;
   for (std::size_t i = 0; i < kNotchWords.size() && kind < 0; ++i)
-    if (SameUpper(word, kNotchWords[i])) kind = static_cast<int>(i);
+    if (SameUpperCaseText(word, kNotchWords[i])) kind = static_cast<int>(i);
   if (kind >= 0) point->SetNotch(kind);  // a curve's corner keeps none
   point->NotchDir = Whole(pack, 2) != 0;
   if (kind < 0) ReportRuntimeError(macro, call, "Unknown notch type");

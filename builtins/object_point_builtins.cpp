@@ -137,11 +137,11 @@ void ApplyArgument(ObjectClass* object, ObjectType type, const pParamType& pack,
 
 // The point-type words and their letters; "NO_TYPE" is taken as a straight edge.
 bool PointTypeOfWord(const AnsiString& word, bool acceptNoType, PointType& type) {
-  if (SameUpper(word, "OPEN")) type = 'O';
-  else if (SameUpper(word, "LINE")) type = 'L';
-  else if (SameUpper(word, "XARC_START")) type = 'X';
-  else if (SameUpper(word, "XARC_CORNER")) type = 'C';
-  else if (acceptNoType && SameUpper(word, "NO_TYPE")) type = 'L';
+  if (SameUpperCaseText(word, "OPEN")) type = 'O';
+  else if (SameUpperCaseText(word, "LINE")) type = 'L';
+  else if (SameUpperCaseText(word, "XARC_START")) type = 'X';
+  else if (SameUpperCaseText(word, "XARC_CORNER")) type = 'C';
+  else if (acceptNoType && SameUpperCaseText(word, "NO_TYPE")) type = 'L';
   else return false;
   return true;
 }

@@ -2,6 +2,7 @@
 // Short texts of numbers and numbers of texts for edit fields and the command
 // line, field splitting, the typed-character test, quote escaping and the
 // Windows-1252 case mapping. Stateless; every text is 8-bit Windows-1252.
+#include <cstddef>
 #include <string_view>
 
 #include "platform/ansi_string.h"
@@ -59,4 +60,11 @@ inline char UpperCaseChar(char c) {
   if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 0x10);
   if (u == 0xFF) return static_cast<char>(0x9F);
   return c;
+}
+// Whether UpperCaseText(a) equals UpperCaseText(b), without making either.
+inline bool SameUpperCaseText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
+  return true;
 }

@@ -34,15 +34,6 @@ bool IsTypeCode(int kind) {
   }
 }
 
-// Whether UpperCaseText(a) equals UpperCaseText(b), without making either.
-bool SameUpperName(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  if (a == b) return true;  // names are mostly written alike
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
-  return true;
-}
-
 // Keeps count of handlers nested in direct mode, also when one throws.
 class NestingGuard {
  public:
@@ -305,7 +296,7 @@ pVarListItem ParseMacro::FindVariable(const AnsiString& name) const {
   const int frame = CallStack.empty() ? -1 : CallStack.back().Frame;
   for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
     const VarListItem& v = **it;
-    if ((v.Frame == frame || v.Frame == 0) && SameUpperName(v.Name, name)) return *it;
+    if ((v.Frame == frame || v.Frame == 0) && SameUpperCaseText(v.Name, name)) return *it;
   }
   return nullptr;
 }
