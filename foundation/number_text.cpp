@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -181,5 +182,34 @@ bool ParseNumber(std::string_view text, double& value) {
   }
   if (result.ptr != body.data() + body.size()) return false;
   value = parsed;
+  return true;
+}
+
+bool ReadShortDecimal(std::string_view text, double& value, std::size_t& used) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  std::uint64_t whole = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool afterPoint = false;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      if (whole >= kExactLimit) return false;
+      ++digits;
+      if (afterPoint) ++decimals;
+    } else if (c == '.' && !afterPoint) {
+      afterPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || decimals > 22) return false;
+  value = static_cast<double>(whole) / kPowersOfTen[decimals];
+  used = i;
   return true;
 }

@@ -1,7 +1,6 @@
 #include "macro/generic_var.h"
 
 #include <cmath>
-#include <cstdint>
 #include <string_view>
 #include <limits>
 
@@ -46,36 +45,15 @@ AnsiString MacroNumberText(double x) {
 
 namespace {
 
-// A plain decimal of at most 15 digits (an optional minus, digits with at most
-// one point, no exponent): the digits as a whole number divided by the power of
-// ten of the decimals. Both are exact doubles and one division rounds
-// correctly, so this is the number the general parser gives; it spares that
-// parser for the literals that every line of a pattern file holds. False for
-// any other text.
+// A plain decimal with an optional minus (no blanks, no exponent) read exactly
+// (ReadShortDecimal): it spares the general parser for the literals that every
+// line of a pattern file holds. False for any other text.
 bool ShortDecimal(std::string_view text, double& value) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
-  if (negative) i = 1;
-  std::uint64_t digits = 0;  // wraps past 19 digits, which are refused below
-  std::size_t count = 0;
-  std::size_t point = text.size();  // the count of digits before the point
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    const auto digit = static_cast<unsigned>(c - '0');
-    if (digit < 10) {
-      digits = digits * 10 + digit;
-      ++count;
-    } else if (c == '.' && point == text.size()) {
-      point = count;
-    } else {
-      return false;
-    }
-  }
-  if (count == 0 || count > 15) return false;
-  double x = static_cast<double>(digits);
-  if (point < count) x /= kPowers[count - point];
+  if (negative) text.remove_prefix(1);
+  double x = 0;
+  std::size_t used = 0;
+  if (!ReadShortDecimal(text, x, used) || used != text.size()) return false;
   value = negative ? -x : x;
   return true;
 }

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
+#include "foundation/number_text.h"
 #include "macro/macro_scan_state.h"
 #include "macro/macro_scanner_lex.h"
 
@@ -42,34 +43,16 @@ void CountMacroLineEnd() {
 }
 
 double MacroConstantValue(const char* text) {
-  // Most constants are short decimals such as 1.25: their digits make a whole
-  // number below 2^53 and their point divides it by a power of ten up to 10^22.
-  // Both are exact doubles, so their quotient, rounded once, is the value strtod
-  // gives.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-  std::uint64_t whole = 0;
-  int fractionDigits = 0;
-  bool afterPoint = false;
-  const char* at = text;
-  for (;; ++at) {
-    if (*at >= '0' && *at <= '9') {
-      whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
-      if (whole >= kExactLimit) break;
-      if (afterPoint) ++fractionDigits;
-    } else if (*at == '.' && !afterPoint) {
-      afterPoint = true;
-    } else {
-      break;
-    }
-  }
-  // The lexeme is NUL-terminated inside the scanner's action; anything else after
-  // the digits is a suffix letter, which strtod ignores as well, or an exponent.
-  const bool simple = (*at == '\0' || (*at != 'e' && *at != 'E' && !(*at >= '0' && *at <= '9'))) &&
-                      fractionDigits <= 22;
-  if (simple) return static_cast<double>(whole) / kPowersOfTen[fractionDigits];
+  // Most constants are short decimals such as 1.25, read exactly without the
+  // library. The lexeme is NUL-terminated inside the scanner's action; anything
+  // else after the digits is a suffix letter, which strtod ignores as well, or an
+  // exponent.
+  const std::string_view lexeme(text);
+  double value = 0;
+  std::size_t used = 0;
+  if (ReadShortDecimal(lexeme, value, used) &&
+      (used == lexeme.size() || (lexeme[used] != 'e' && lexeme[used] != 'E')))
+    return value;
   // Overflow gives infinity and underflow 0, as strtod does.
   return strtod_l(text, nullptr, ClassicLocale());
 }
