@@ -14,14 +14,8 @@ thread_local AnsiString syntaxErrorMessage;
 
 }  // namespace
 
-namespace {
-
-std::string_view KindText(int kind) { return SymbolKindText(kind); }
-
-}  // namespace
-
 // Every name is a literal, so its view ends before a NUL.
-const char* SymbolKindName(int kind) { return KindText(kind).data(); }
+const char* SymbolKindName(int kind) { return SymbolKindText(kind).data(); }
 
 // Two links and the line, kind and flags in one word.
 static_assert(sizeof(Symbol) <= 24);
@@ -131,11 +125,7 @@ void Symbol::FreeTree(Symbol* root) {
 
 namespace {
 
-bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != KindText(part.kind); }
-
-}  // namespace
-
-namespace {
+bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != SymbolKindText(part.kind); }
 
 constexpr std::size_t RoundUp8(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
 
