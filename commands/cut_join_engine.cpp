@@ -33,6 +33,13 @@ void IntersectionReportList::Truncate(std::size_t size) {
     if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
 }
 
+void RequireUsablePoints(const CutObject* contour) {
+  if (!contour) return;
+  for (const CutPoint& p : contour->Points)
+    if (!(std::fabs(p.X) <= kCutCoordinateLimit && std::fabs(p.Y) <= kCutCoordinateLimit))
+      throw CutEngineError(kOutlineOutOfRange);
+}
+
 bool IsAtCrossing(double x, double y) {
   for (const CutPoint& p : IntersectionReports.Crossings())
     if (NearlyEqual(p.X, x, 0) && NearlyEqual(p.Y, y, 0)) return true;
@@ -45,12 +52,21 @@ namespace {
 // Equal nodes lie within a relative 1e-13 of each other, far less than a cell up to
 // coordinates of ten million inches, so an equal node is always in a neighbouring cell.
 constexpr double kNodeCellsPerInch = 1e6;
+// Farther out the tolerance spans many cells: a node there is looked for by a walk
+// over the list instead (no drawing of a garment comes near it).
+constexpr double kNodeCellReach = 1e7;
+// Cell numbers stay within this, so that far positions still have a cell.
+constexpr double kNodeCellLimit = 4e18;
+
+std::int64_t CellOf(double v) {
+  const double cell = std::floor(v * kNodeCellsPerInch);
+  if (!(cell > -kNodeCellLimit)) return static_cast<std::int64_t>(-kNodeCellLimit);
+  if (!(cell < kNodeCellLimit)) return static_cast<std::int64_t>(kNodeCellLimit);
+  return static_cast<std::int64_t>(cell);
+}
 }  // namespace
 
-CutPointList::CellKey CutPointList::KeyOf(double x, double y) {
-  return {static_cast<std::int64_t>(std::floor(x * kNodeCellsPerInch)),
-          static_cast<std::int64_t>(std::floor(y * kNodeCellsPerInch))};
-}
+CutPointList::CellKey CutPointList::KeyOf(double x, double y) { return {CellOf(x), CellOf(y)}; }
 
 void CutPointList::CellTable::Resize(std::size_t size) {
   std::vector<Record*> old = std::move(slots_);
@@ -146,6 +162,11 @@ void CutPointList::Renumber() {
 }
 
 CutPoint* CutPointList::FindEqual(double x, double y) const {
+  if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
+    for (Record* record : nodes_)
+      if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
+    return nullptr;
+  }
   // Equal positions lie within a relative 1e-13 of each other: look into the
   // neighbouring cells only when the position is that close to a cell's border.
   const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
@@ -522,6 +543,8 @@ CutClass::~CutClass() {
 }
 
 void CutClass::BuildSegments() {
+  RequireUsablePoints(ObjectOne.get());
+  RequireUsablePoints(ObjectTwo.get());
   for (auto [contour, value] : {std::pair{ObjectTwo.get(), std::uint8_t{2}}, std::pair{ObjectOne.get(), std::uint8_t{1}}}) {
     if (!contour || contour->Points.empty()) continue;
     const bool clockwise = contour->SignedArea() > 0;
@@ -1086,6 +1109,7 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
 }  // namespace
 
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+  RequireUsablePoints(&contour);
   if (recognise) {
     if (auto outline = SimpleOutline(contour)) {
       std::vector<std::unique_ptr<CutObject>> contours;
@@ -1173,6 +1197,8 @@ void CutClass::LoadContours() {
 }
 
 void CutClass::Cut() {
+  RequireUsablePoints(ObjectOne.get());
+  RequireUsablePoints(ObjectTwo.get());
   if (ObjectOne && ObjectOne->IsClosed()) {
     LoadContours();
     std::deque<std::unique_ptr<CutObject>> kept;
@@ -1242,6 +1268,8 @@ void CutClass::CutOpen() {
 }
 
 void CutClass::Join() {
+  RequireUsablePoints(ObjectOne.get());
+  RequireUsablePoints(ObjectTwo.get());
   const bool oneClosed = ObjectOne && ObjectOne->IsClosed();
   const bool twoClosed = ObjectTwo && ObjectTwo->IsClosed();
   if (oneClosed || twoClosed) {

@@ -350,6 +350,18 @@ class CutEngineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The farthest a contour point may lie from the origin on either axis: the geometry
+// multiplies coordinates, and beyond this the products would overflow.
+inline constexpr double kCutCoordinateLimit = 1e100;
+// The text of the failure for a contour with a point that is not a number or lies
+// beyond kCutCoordinateLimit (a drawing read from a file can hold one): nothing is
+// built from it.
+inline constexpr const char* kOutlineOutOfRange = "An outline has a point that is not a number or lies too far out";
+
+// Fails with kOutlineOutOfRange when a point of the contour (none for null) is not a
+// number or lies too far out.
+void RequireUsablePoints(const CutObject* contour);
+
 class ObjectClass;
 class PointClass;
 class CutJoinLog;
@@ -412,7 +424,9 @@ class CutClass {
   void TraceFaces();
 
   // ---- The operations ----
-  // Splits the first contour along the second.
+  // Splits the first contour along the second. Cut and Join fail with
+  // kOutlineOutOfRange, building nothing, when a point of either contour is not a
+  // number or lies too far out.
   void Cut();
   // Combines the two contours into one outline.
   void Join();
@@ -460,7 +474,8 @@ class CutClass {
 // neither touches nor crosses itself is recognised first and given the outline the
 // arrangement would trace for it (its points counter-clockwise, a clockwise one from
 // its last point backwards) without building it twice; `recognise` false always
-// builds the arrangement.
+// builds the arrangement. A contour with a point that is not a number or lies too
+// far out fails with kOutlineOutOfRange.
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise = true);
 // Merges contours of the list that share a point until none do (faces outside both).
 void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours);

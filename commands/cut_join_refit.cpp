@@ -148,7 +148,15 @@ class PointRing {
   // coordinates through a table of the cells that hold points (open addressing over
   // each cell's last point, whose position gives the cell; doubled when half full).
   static constexpr double kCell = 0.01;
-  static long Cell(double v) { return static_cast<long>(std::floor(v * (1.0 / kCell))); }
+  // Positions farther out than a cell number holds share the outermost cell; it is
+  // only slower to search.
+  static long Cell(double v) {
+    constexpr double kLimit = 4e18;
+    const double cell = std::floor(v * (1.0 / kCell));
+    if (!(cell > -kLimit)) return static_cast<long>(-kLimit);
+    if (!(cell < kLimit)) return static_cast<long>(kLimit);
+    return static_cast<long>(cell);
+  }
   static std::uint64_t Key(long i, long j) {
     return (static_cast<std::uint64_t>(i) << 32) ^ (static_cast<std::uint64_t>(j) & 0xFFFFFFFFULL);
   }

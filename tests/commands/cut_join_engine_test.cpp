@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,55 @@ TEST_F(CutEngineTest, NodesAreSharedOnlyWithinTheRelativeTolerance) {
   EXPECT_EQ(nodes.FindOrAdd(0.0, 0.0), nodes.FindOrAdd(0.0, 1e-14));
   EXPECT_EQ(nodes.Count(), 3u);
   EXPECT_EQ(nodes.FindEqual(10.0005, 20.0), nodes.At(1));
+}
+
+TEST_F(CutEngineTest, FarNodesAreSharedOnlyWithinTheRelativeTolerance) {
+  // Out where a cell number no longer holds the position, and where the tolerance
+  // spans more cells than are worth searching.
+  for (double far : {3e9, 1e12, 2e14, 1e20, 1e100}) {
+    SCOPED_TRACE(far);
+    CutPointList nodes;
+    CutPoint* a = nodes.FindOrAdd(far, -far / 3);
+    CutPoint* b = nodes.FindOrAdd(-far, 7.0);
+    EXPECT_EQ(nodes.FindOrAdd(far * (1 + 5e-14), -far / 3 * (1 - 5e-14)), a);
+    EXPECT_EQ(nodes.FindEqual(-far, 7.0), b);
+    EXPECT_NE(nodes.FindOrAdd(far * (1 + 1e-11), -far / 3), a);
+    EXPECT_EQ(nodes.Count(), 3u);
+  }
+}
+
+TEST_F(CutEngineTest, ContoursWithPointsThatAreNoNumberOrTooFarOutBuildNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<XY> bad = {{nan, 0}, {0, nan}, {inf, 0}, {0, -inf}, {1e200, 0}, {0, -1.1e100}};
+  for (const XY& p : bad) {
+    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+    auto square = [&] { return Contour({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}); };
+    auto with = [&] { return Contour({{0, 0}, {4, 0}, p, {0, 4}, {0, 0}}); };
+    for (bool cut : {true, false}) {
+      for (bool badFirst : {true, false}) {
+        CutClass engine(true);
+        engine.ObjectOne = badFirst ? with() : square();
+        engine.ObjectTwo = badFirst ? square() : with();
+        try {
+          cut ? engine.Cut() : engine.Join();
+          ADD_FAILURE() << "no failure";
+        } catch (const CutEngineError& error) {
+          EXPECT_STREQ(error.what(), kOutlineOutOfRange);
+        }
+        EXPECT_TRUE(engine.Results.empty());
+        EXPECT_EQ(engine.Segments.Count(), 0u);
+      }
+    }
+    EXPECT_THROW(SplitIntoSimpleContours(*with()), CutEngineError);
+  }
+  // The limit itself still counts as a position.
+  CutClass engine;
+  engine.ObjectOne = Contour({{0, 0}, {1e100, 0}, {1e100, 1e100}, {0, 1e100}, {0, 0}});
+  engine.ObjectTwo = Contour({{-1e100, 5e99}, {1e100, 5e99}});
+  engine.Cut();
+  EXPECT_EQ(engine.Results.size(), 2u);
+  EXPECT_NEAR(TotalArea(engine.Results), 1e200, 1e188);
 }
 
 TEST_F(CutEngineTest, ContourBasics) {

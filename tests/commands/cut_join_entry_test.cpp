@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -291,6 +292,59 @@ TEST(CutJoinEntry, RefusalsLeaveTheDrawingAsItWas) {
       EXPECT_EQ(testsupport::TypesOf(object), testsupport::TypesOf(was));
       was = was->Next();
     }
+  }
+}
+
+TEST(CutJoinEntry, PointsThatAreNoNumberOrTooFarOutAreRefusedAndTheDrawingKept) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    bool cut;
+    bool inFirst;  // else in the second object
+    P bad;
+  };
+  const std::vector<Case> cases = {
+      {"cut of a piece with no number", true, true, {nan, 1, 'L'}},
+      {"cut by a line with no number", true, false, {2, nan, 'L'}},
+      {"cut by a line to infinity", true, false, {2, inf, 'L'}},
+      {"join of a piece with a curve corner at infinity", false, true, {-inf, 2, 'C'}},
+      {"join of a piece too far out", false, false, {1e200, 2, 'L'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedCurrentDrawing drawing;
+    ObjectClass* piece = c.inFirst ? Add(*drawing, {{0, 0, 'X'}, c.bad, {4, 4, 'L'}, {0, 4, 'L'}}) : Square(*drawing);
+    ObjectClass* other = c.inFirst ? Add(*drawing, {{2, -1, 'L'}, {2, 5, 'L'}})
+                                   : Add(*drawing, {{2, -1, 'L'}, c.bad, {5, 5, c.cut ? 'O' : 'L'}});
+    const std::string pieceTypes = testsupport::TypesOf(piece);
+    const std::string otherTypes = testsupport::TypesOf(other);
+    RecordingHost host;
+    const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, other, c.cut, host);
+    EXPECT_EQ(outcome.status, CutJoinStatus::kFailed);
+    EXPECT_EQ(outcome.message, kOutlineOutOfRange);
+    EXPECT_TRUE(outcome.results.empty());
+    EXPECT_EQ(host.record, nullptr);
+    EXPECT_THAT(ObjectsOf(*drawing), ::testing::ElementsAre(piece, other));
+    EXPECT_EQ(testsupport::TypesOf(piece), pieceTypes);
+    EXPECT_EQ(testsupport::TypesOf(other), otherTypes);
+    EXPECT_TRUE(IntersectionReports.Items().empty());
+  }
+}
+
+TEST(CutJoinEntry, PiecesFarOutAreCutLikeNearOnes) {
+  // Positions whose cells, scaled to the engine's and the refit's grids, no longer
+  // fit a whole number.
+  for (double s : {1e8, 1e17, 1e60}) {
+    SCOPED_TRACE(s);
+    ScopedCurrentDrawing drawing;
+    ObjectClass* piece = Add(*drawing, {{s, s, 'L'}, {5 * s, s, 'L'}, {5 * s, 5 * s, 'L'}, {s, 5 * s, 'L'}});
+    ObjectClass* line = Add(*drawing, {{3 * s, 0.5 * s, 'L'}, {3 * s, 5.5 * s, 'L'}});
+    CutJoinHost host;
+    const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, line, true, host);
+    ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+    ASSERT_EQ(outcome.results.size(), 2u);
+    for (const ObjectClass* result : outcome.results) EXPECT_NEAR(std::fabs(SignedArea(result)), 8 * s * s, 1e-9 * s * s);
   }
 }
 
