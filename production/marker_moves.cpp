@@ -222,6 +222,17 @@ double StepsOff(double v, double reach, double room, double step) {
   return (skipped > 0.0 ? skipped + 1.0 : 1.0) * step;
 }
 
+// Shortens the component v of a plaid move by `by` toward 0, never past it: a piece
+// that overruns both edges of the fabric (wider than the fabric, or a fabric of no
+// width) keeps its place across them instead of turning back and forth. False when v
+// stays as it was (steps too small beside v to change it).
+bool ShortenTowardZero(double& v, double by) {
+  const double shorter = v < 0.0 ? std::min(v + by, 0.0) : std::max(v - by, 0.0);
+  if (shorter == v) return false;
+  v = shorter;
+  return true;
+}
+
 double Arrange(MarkerRectList& records, MarkerRect& record, double dx, double dy, MoveResult& result,
                bool& checked) {
   const Fabric fabric = CurrentFabric();
@@ -242,8 +253,9 @@ double Arrange(MarkerRectList& records, MarkerRect& record, double dx, double dy
       const double c = -std::cos(angle);
       if (!NearlyEqual(c, 0.0, 0) && length * c > record.left) {
         if (plaid && !NoStripes(fabric.stepX)) {
-          dx += StepsOff(dx, length * c, record.left, fabric.stepX);
-          continue;
+          if (ShortenTowardZero(dx, StepsOff(dx, length * c, record.left, fabric.stepX))) continue;
+          result = {};
+          return 0.0;
         }
         length = std::fabs(record.left / c);
       }
@@ -252,8 +264,9 @@ double Arrange(MarkerRectList& records, MarkerRect& record, double dx, double dy
       const double c = -std::sin(angle);
       if (!NearlyEqual(c, 0.0, 0) && length * c > record.bottom) {
         if (plaid && !NoStripes(fabric.stepY)) {
-          dy += StepsOff(dy, length * c, record.bottom, fabric.stepY);
-          continue;
+          if (ShortenTowardZero(dy, StepsOff(dy, length * c, record.bottom, fabric.stepY))) continue;
+          result = {};
+          return 0.0;
         }
         length = std::fabs(record.bottom / c);
       }
@@ -263,8 +276,9 @@ double Arrange(MarkerRectList& records, MarkerRect& record, double dx, double dy
       const double room = fabric.width - record.top;
       if (!NearlyEqual(c, 0.0, 0) && length * c > room) {
         if (plaid && !NoStripes(fabric.stepY)) {
-          dy -= StepsOff(dy, length * c, room, fabric.stepY);
-          continue;
+          if (ShortenTowardZero(dy, StepsOff(dy, length * c, room, fabric.stepY))) continue;
+          result = {};
+          return 0.0;
         }
         length = std::fabs(room / c);
       }

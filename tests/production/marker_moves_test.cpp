@@ -324,6 +324,42 @@ TEST_F(MarkerMovesTest, PlaidPieceLeavingTheFabricIsShortenedByWholeSteps) {
   EXPECT_NEAR(r.left, 0.3, kTight);
 }
 
+TEST_F(MarkerMovesTest, PlaidPieceOverrunningBothFabricEdgesKeepsItsPlaceAcrossThem) {
+  // The shortened move never turns back: across the fabric it ends at no move at
+  // all, along it the piece still goes.
+  struct Case {
+    const char* name;
+    double width;
+    double y, h;  // the piece's bottom and height
+    double dx, dy;
+  };
+  const std::vector<Case> cases = {
+      {"fabric of no width, piece across its edge, moving down", 0.0, -1, 3, 1, -2.5},
+      {"fabric of no width, piece across its edge, moving up", 0.0, -1, 3, 1, 2.5},
+      {"piece taller than the fabric, moving up", 2.0, -1, 4, 1, 2.5},
+      {"piece taller than the fabric, moving down", 2.0, -1, 4, 1, -3.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedCurrentDrawing fresh;
+    MarkerRectList list;
+    fresh->MarkerArea.width = c.width;
+    fresh->MarkerArea.stepX = 1.0;
+    fresh->MarkerArea.stepY = 1.0;
+    ObjectClass* piece = fresh->AddObject('m');
+    for (auto [x, y] : {std::pair{5.0, c.y}, {6.0, c.y}, {6.0, c.y + c.h}, {5.0, c.y + c.h}}) piece->AddPoint(x, y, 'L');
+    piece->AddPlaidPoint(5.5, c.y + 1);
+    auto* r = new MarkerRect(piece);
+    list.Add(r);
+    MoveResult result;
+    EXPECT_NEAR(MoveAlong(list, *r, c.dx, c.dy, &result), 1.0, kTight);
+    EXPECT_NEAR(result.dx, 1.0, kTight);
+    EXPECT_EQ(result.dy, 0.0);
+    EXPECT_NEAR(r->left, 6.0, kTight);
+    EXPECT_NEAR(r->bottom, c.y, kTight);
+  }
+}
+
 TEST_F(MarkerMovesTest, PlaidPieceGivesUpAfterTwentyShortenedTries) {
   Area().stepX = 1.0;
   Area().stepY = 0.0;  // the vertical move cannot be shortened
