@@ -397,7 +397,11 @@ class CutHashedCells {
     for (;;) {
       double covered = 0.0;
       each([&](const CutPoint* a, const CutPoint* b) {
-        covered += (std::fabs(b->X - a->X) / cell_ + 2) * (std::fabs(b->Y - a->Y) / cell_ + 2);
+        // The cells the edge's range takes, its slack included: far from the origin
+        // the slack of a short edge spans more cells than the edge itself.
+        const Range r = RangeOf(a, b);
+        const double taken = (static_cast<double>(r.x1 - r.x0) + 1) * (static_cast<double>(r.y1 - r.y0) + 1);
+        covered += std::max(taken, (std::fabs(b->X - a->X) / cell_ + 2) * (std::fabs(b->Y - a->Y) / cell_ + 2));
       });
       if (covered <= 8.0 * n) break;
       cell_ *= 2;

@@ -111,6 +111,23 @@ TEST_F(CutEngineTest, ContoursWithPointsThatAreNoNumberOrTooFarOutBuildNothing) 
   EXPECT_NEAR(TotalArea(engine.Results), 1e200, 1e188);
 }
 
+TEST_F(CutEngineTest, ShortEdgesFarOutAlongOneAxisAreSplitAndCut) {
+  // The hair by which boxes may miss each other grows with the distance from the
+  // origin: along x here it is some 1e88 times the edges' length.
+  CutClass open;
+  open.ObjectOne = Contour({{1e100, -1}, {1e100, 2}});
+  open.ObjectTwo = Contour({});
+  open.Cut();
+  ASSERT_EQ(open.Results.size(), 1u);
+  EXPECT_EQ(open.Results.front()->Points.size(), 2u);
+
+  for (bool recognise : {true, false}) {
+    const auto contours = SplitIntoSimpleContours(*Contour({{1e100, -1}, {1e100, 2}, {1e100, 0.5}, {1e100, -1}}), recognise);
+    for (const auto& contour : contours)
+      for (const CutPoint& p : contour->Points) EXPECT_EQ(p.X, 1e100);
+  }
+}
+
 TEST_F(CutEngineTest, ContourBasics) {
   EXPECT_TRUE(Contour({{1, 1}})->IsClosed());
   EXPECT_FALSE(Contour({{0, 0}, {1, 0}})->IsClosed());
