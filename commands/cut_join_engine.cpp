@@ -801,6 +801,14 @@ int CutClass::CrossSegments(CutSegment* f, CutSegment* s) {
 void CutClass::SplitSegments() {
   SegmentGrid grid(Segments);
   std::vector<CutSegment*> candidates;
+  // Every split replaces a pair by its pieces at a node, so the splits an arrangement
+  // needs are bounded by the pairs it can come to hold. Nodes a hair apart that the
+  // tolerance tells apart from each other but not from the edges between them (near
+  // 0, where it is no longer relative) can split each other's pieces back into the
+  // same pairs without end; past this bound the scan gives up.
+  const double n = static_cast<double>(Segments.Count());
+  const double budget = 16.0 * n * n + 1024.0;
+  double steps = 0.0;
   CutSegment* first = Segments.Head();
   while (first) {
     grid.Candidates(first, candidates);
@@ -810,6 +818,7 @@ void CutClass::SplitSegments() {
       int answer = OverlapSegments(first, second);
       if (answer == kNothing) answer = CrossSegments(first, second);
       if (answer == kNothing || answer == kSharedNode) continue;
+      if (++steps > budget) throw CutEngineError(kSplitsDoNotSettle);
       for (CutSegment* added = oldTail->NextInList(); added; added = added->NextInList()) grid.Insert(added);
       ++splits_;
       CutSegment* restart = first->PrevInList();

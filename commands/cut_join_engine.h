@@ -362,6 +362,10 @@ inline constexpr const char* kOutlineOutOfRange = "An outline has a point that i
 // number or lies too far out.
 void RequireUsablePoints(const CutObject* contour);
 
+// The text of the failure when splitting never settles: the outlines meet at points
+// too close together to be told apart.
+inline constexpr const char* kSplitsDoNotSettle = "The outlines meet at points too close together to tell apart";
+
 class ObjectClass;
 class PointClass;
 class CutJoinLog;
@@ -408,7 +412,8 @@ class CutClass {
   // ---- The arrangement ----
   // Segments of ObjectTwo (value 2), then ObjectOne (value 1).
   void BuildSegments();
-  // Splits every pair of segments that meets until none cross or overlap.
+  // Splits every pair of segments that meets until none cross or overlap; fails
+  // with kSplitsDoNotSettle when the splits never settle (nodes a hair apart).
   void SplitSegments();
   // The overlap analysis of one pair (F before S in the list): 0-4 or 6; new pieces
   // are appended, F and S are left to the caller.

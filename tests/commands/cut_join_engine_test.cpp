@@ -128,6 +128,18 @@ TEST_F(CutEngineTest, ShortEdgesFarOutAlongOneAxisAreSplitAndCut) {
   }
 }
 
+TEST_F(CutEngineTest, SplitsThatNeverSettleFailInsteadOfRunningOn) {
+  // Nodes a hair apart near x = 0, each on the other's edges by the tolerance but not
+  // equal to each other, kept splitting the same pieces back and forth.
+  const auto contour = Contour({{2, -1}, {5, 3.5}, {4.0000000001, -1}, {-1, 4}, {0, 3}, {2, 1e9}});
+  try {
+    SplitIntoSimpleContours(*contour, false);
+    ADD_FAILURE() << "no failure";
+  } catch (const CutEngineError& error) {
+    EXPECT_STREQ(error.what(), kSplitsDoNotSettle);
+  }
+}
+
 TEST_F(CutEngineTest, ContourBasics) {
   EXPECT_TRUE(Contour({{1, 1}})->IsClosed());
   EXPECT_FALSE(Contour({{0, 0}, {1, 0}})->IsClosed());
