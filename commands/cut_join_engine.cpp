@@ -807,7 +807,7 @@ void CutClass::SplitSegments() {
   // 0, where it is no longer relative) can split each other's pieces back into the
   // same pairs without end; past this bound the scan gives up.
   const double n = static_cast<double>(Segments.Count());
-  const double budget = 16.0 * n * n + 1024.0;
+  const double budget = 4.0 * n * n + 1024.0;
   double steps = 0.0;
   CutSegment* first = Segments.Head();
   while (first) {

@@ -131,12 +131,19 @@ TEST_F(CutEngineTest, ShortEdgesFarOutAlongOneAxisAreSplitAndCut) {
 TEST_F(CutEngineTest, SplitsThatNeverSettleFailInsteadOfRunningOn) {
   // Nodes a hair apart near x = 0, each on the other's edges by the tolerance but not
   // equal to each other, kept splitting the same pieces back and forth.
-  const auto contour = Contour({{2, -1}, {5, 3.5}, {4.0000000001, -1}, {-1, 4}, {0, 3}, {2, 1e9}});
-  try {
-    SplitIntoSimpleContours(*contour, false);
-    ADD_FAILURE() << "no failure";
-  } catch (const CutEngineError& error) {
-    EXPECT_STREQ(error.what(), kSplitsDoNotSettle);
+  const std::vector<std::unique_ptr<CutObject>> contours = [] {
+    std::vector<std::unique_ptr<CutObject>> list;
+    list.push_back(Contour({{2, -1}, {5, 3.5}, {4.0000000001, -1}, {-1, 4}, {0, 3}, {2, 1e9}}));
+    list.push_back(Contour({{0, 0}, {-1, 1e15}, {0, -1}, {-1, 1.5}, {1.5, 1.5}}));
+    return list;
+  }();
+  for (const auto& contour : contours) {
+    try {
+      SplitIntoSimpleContours(*contour, false);
+      ADD_FAILURE() << "no failure";
+    } catch (const CutEngineError& error) {
+      EXPECT_STREQ(error.what(), kSplitsDoNotSettle);
+    }
   }
 }
 
