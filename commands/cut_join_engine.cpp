@@ -809,6 +809,21 @@ void CutClass::SplitSegments() {
   const double n = static_cast<double>(Segments.Count());
   const double budget = 4.0 * n * n + 1024.0;
   double steps = 0.0;
+  // Such nodes split the same pair of segments again and again: a pair met that
+  // often again gives up at once.
+  constexpr int kPairRepeats = 8;
+  struct PairKey {
+    const CutPoint* nodes[4];
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairHash {
+    std::size_t operator()(const PairKey& k) const {
+      std::size_t h = 0;
+      for (const CutPoint* p : k.nodes) h = h * 0x9E3779B97F4A7C15ULL ^ std::hash<const CutPoint*>()(p);
+      return h;
+    }
+  };
+  std::unordered_map<PairKey, int, PairHash> splitPairs;
   CutSegment* first = Segments.Head();
   while (first) {
     grid.Candidates(first, candidates);
@@ -818,7 +833,8 @@ void CutClass::SplitSegments() {
       int answer = OverlapSegments(first, second);
       if (answer == kNothing) answer = CrossSegments(first, second);
       if (answer == kNothing || answer == kSharedNode) continue;
-      if (++steps > budget) throw CutEngineError(kSplitsDoNotSettle);
+      if (++steps > budget || ++splitPairs[{{first->Start, first->End, second->Start, second->End}}] > kPairRepeats)
+        throw CutEngineError(kSplitsDoNotSettle);
       for (CutSegment* added = oldTail->NextInList(); added; added = added->NextInList()) grid.Insert(added);
       ++splits_;
       CutSegment* restart = first->PrevInList();
