@@ -160,11 +160,20 @@ class PreparedDrawing {
 
 CutJoinOutcome Refused(CutJoinStatus status, const char* message) { return {status, message, {}}; }
 
+// Every point of the object, curve corners included (the contour may not use them,
+// but the crossings and the refit read them), lies within the engine's reach.
+bool HasUsablePoints(const ObjectClass& object) {
+  for (const PointClass* p = object.FirstPoint(); p; p = p->Next())
+    if (!(std::fabs(p->x) <= kCutCoordinateLimit && std::fabs(p->y) <= kCutCoordinateLimit)) return false;
+  return true;
+}
+
 }  // namespace
 
 CutJoinOutcome CutJoinObjects(DrawingData& drawing, ObjectClass* first, ObjectClass* second, bool cut,
                               CutJoinHost& host) {
   if (!first || !second || first == second) return Refused(CutJoinStatus::kFailed, kSameObjectTwice);
+  if (!HasUsablePoints(*first) || !HasUsablePoints(*second)) return Refused(CutJoinStatus::kFailed, kOutlineOutOfRange);
   PreparedDrawing prepared(drawing);
   ObjectClass* a = first;
   ObjectClass* b = second;

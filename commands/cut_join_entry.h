@@ -10,7 +10,8 @@
 //
 // A call either completes (the results replace the sources) or leaves the drawing
 // as it found it: a cut or join that leaves no piece, a join of objects that do not
-// meet, and a failure inside the engine change nothing and say why.
+// meet, an object with a point that is not a number or lies too far out, and a
+// failure inside the engine change nothing and say why.
 #include <memory>
 #include <vector>
 

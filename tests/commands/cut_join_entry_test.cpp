@@ -309,16 +309,21 @@ TEST(CutJoinEntry, PointsThatAreNoNumberOrTooFarOutAreRefusedAndTheDrawingKept) 
     bool cut;
     bool inFirst;  // else in the second object
     P bad;
+    int pieces = 0;  // the curves' sample count for the case, 0 as it is
   };
   const std::vector<Case> cases = {
       {"cut of a piece with no number", true, true, {nan, 1, 'L'}},
       {"cut by a line with no number", true, false, {2, nan, 'L'}},
       {"cut by a line to infinity", true, false, {2, inf, 'L'}},
       {"join of a piece with a curve corner at infinity", false, true, {-inf, 2, 'C'}},
+      // Two samples are the curve's ends: the contour never reads the corner.
+      {"join of a piece with a curve corner at infinity left out of the contour", false, true, {-inf, 2, 'C'}, 2},
       {"join of a piece too far out", false, false, {1e200, 2, 'L'}},
   };
+  const int pieces = XarcPieces;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    XarcPieces = c.pieces ? c.pieces : pieces;
     ScopedCurrentDrawing drawing;
     ObjectClass* piece = c.inFirst ? Add(*drawing, {{0, 0, 'X'}, c.bad, {4, 4, 'L'}, {0, 4, 'L'}}) : Square(*drawing);
     ObjectClass* other = c.inFirst ? Add(*drawing, {{2, -1, 'L'}, {2, 5, 'L'}})
@@ -336,6 +341,7 @@ TEST(CutJoinEntry, PointsThatAreNoNumberOrTooFarOutAreRefusedAndTheDrawingKept) 
     EXPECT_EQ(testsupport::TypesOf(other), otherTypes);
     EXPECT_TRUE(IntersectionReports.Items().empty());
   }
+  XarcPieces = pieces;
 }
 
 TEST(CutJoinEntry, PiecesFarOutAreCutLikeNearOnes) {
