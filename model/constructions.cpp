@@ -106,6 +106,9 @@ bool PointAtDistanceFrom(const ObjectClass* object, const PointClass& p, double 
     out.y = cursor.y;
     return false;
   }
+  // No point lies an infinite way round; walking it would never end when the
+  // outline's length does not reduce it (an outline too long for a double).
+  if (std::isinf(distance)) return false;
   double nearestDistance = 0;
   PointClass* start = NearestVertex(object, p.x, p.y, nearestDistance);
   if (start == nullptr) {

@@ -27,7 +27,7 @@ bool PointAlongSegment(const ObjectClass* object, const PointClass* point, doubl
 // The point at `distance` along the outline from its vertex nearest P, forward or
 // backward, whichever lands nearer the cursor (city-block distance). Without an object
 // `out` takes the cursor and the result is false; false too when neither way gives a
-// point.
+// point (an infinite distance gives none).
 bool PointAtDistanceFrom(const ObjectClass* object, const PointClass& p, double distance,
                          const PointClass& cursor, PointClass& out);
 

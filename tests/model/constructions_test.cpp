@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model/intersections.h"
@@ -119,6 +120,22 @@ TEST(PointAtDistanceFromTest, AnOpenOutlineStopsAtItsEnds) {
   EXPECT_FALSE(PointAtDistanceFrom(open.get(), At(0, 0), 5, At(1, 1), out));
   ASSERT_TRUE(PointAtDistanceFrom(open.get(), At(0, 0), 3, At(9, 9), out));
   EXPECT_NEAR(out.x, 3, 1e-12);
+}
+
+TEST(PointAtDistanceFromTest, AnInfiniteDistanceGivesNoPoint) {
+  // An outline longer than a double holds, round which an infinite distance was
+  // walked edge by edge without end.
+  const double far = std::numeric_limits<double>::max();
+  auto huge = MakeOutline({{0, 0, 'L'}, {far, 0, 'L'}, {far, 1, 'L'}, {0, 1, 'L'}});
+  auto square = MakeOutline({{0, 0, 'L'}, {0, 4, 'L'}, {4, 4, 'L'}, {4, 0, 'L'}});
+  for (const ObjectClass* object : {huge.get(), square.get()}) {
+    for (double distance : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+      PointClass out(5, 6, 'L');
+      EXPECT_FALSE(PointAtDistanceFrom(object, At(0, 0), distance, At(1, 1), out));
+      EXPECT_EQ(out.x, 5);
+      EXPECT_EQ(out.y, 6);
+    }
+  }
 }
 
 TEST(SubcurveCornerTest, TangentsMeetAtTheCornerOfThePart) {
