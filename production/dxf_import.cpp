@@ -39,6 +39,9 @@ namespace {
 // memory and the group table.
 constexpr long kMaxDeliveredEntities = 200000;
 constexpr long kMaxBlockCopies = 20000;
+// Deepest nesting of inserts in blocks that is unfolded; real drawings nest a
+// handful deep.
+constexpr int kMaxBlockNesting = 100;
 
 // Points of an ARC and samples of a SPLINE.
 constexpr int kArcSteps = 20;
@@ -338,34 +341,51 @@ void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& obje
   }
 }
 
-// True when some block inserts itself, directly or through other blocks: the
-// library would unfold it without end.
-bool BlocksInsertThemselves(dimeModel& model) {
+// True when some block inserts itself, directly or through other blocks, or when
+// inserts nest deeper than kMaxBlockNesting: the library unfolds nested inserts
+// by recursion, without end for the first and past the end of the stack for the
+// second.
+bool BlocksNestBadly(dimeModel& model) {
   auto* blocks = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
   if (blocks == nullptr) return false;
-  std::map<dimeBlock*, int> state;  // 1 being visited, 2 done
-  // Depth-first with an explicit stack: a file may nest blocks deeply.
+  // The nesting of each block met: 1 for a block that inserts none, kVisiting
+  // while its inserts are followed.
+  constexpr int kVisiting = 0;
+  std::map<dimeBlock*, int> nesting;
+  struct Frame {
+    dimeBlock* block;
+    int next;     // its next entity
+    int nesting;  // its nesting as far as its entities were followed
+  };
+  // Depth-first with an explicit stack, itself no deeper than the limit.
   for (int b = 0; b < blocks->getNumBlocks(); ++b) {
     dimeBlock* root = blocks->getBlock(b);
-    if (state[root] == 2) continue;
-    std::vector<std::pair<dimeBlock*, int>> stack{{root, 0}};
-    state[root] = 1;
+    if (root == nullptr || nesting.count(root) != 0) continue;
+    std::vector<Frame> stack{{root, 0, 1}};
+    nesting[root] = kVisiting;
     while (!stack.empty()) {
-      auto& [block, next] = stack.back();
-      if (next >= block->getNumEntities()) {
-        state[block] = 2;
+      Frame& frame = stack.back();
+      if (frame.next >= frame.block->getNumEntities()) {
+        const Frame done = frame;
+        nesting[done.block] = done.nesting;
         stack.pop_back();
+        if (!stack.empty()) stack.back().nesting = std::max(stack.back().nesting, done.nesting + 1);
         continue;
       }
-      dimeEntity* entity = block->getEntity(next++);
+      dimeEntity* entity = frame.block->getEntity(frame.next++);
       if (entity == nullptr || entity->typeId() != dimeBase::dimeInsertType) continue;
       dimeBlock* inner = static_cast<dimeInsert*>(entity)->getBlock();
       if (inner == nullptr) continue;
-      const int s = state[inner];
-      if (s == 1) return true;
-      if (s == 0) {
-        state[inner] = 1;
-        stack.emplace_back(inner, 0);
+      const auto known = nesting.find(inner);
+      if (known == nesting.end()) {
+        if (static_cast<int>(stack.size()) >= kMaxBlockNesting) return true;
+        nesting[inner] = kVisiting;
+        stack.push_back({inner, 0, 1});
+      } else if (known->second == kVisiting) {
+        return true;
+      } else {
+        frame.nesting = std::max(frame.nesting, known->second + 1);
+        if (frame.nesting > kMaxBlockNesting) return true;
       }
     }
   }
@@ -438,7 +458,7 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
     message = failure;
     return false;
   }
-  if (BlocksInsertThemselves(*model)) {
+  if (BlocksNestBadly(*model)) {
     message = failure;
     return false;
   }

@@ -245,6 +245,15 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
       dxftest::File(dxftest::Entity("INSERT", {{2, "A"}}),
                     dxftest::Block("A", dxftest::Line(0, 0, 1, 0) +
                                             dxftest::Entity("INSERT", {{2, "A"}, {10, "1"}})));
+  // Each block inserts the next: the library would unfold them by recursion
+  // deeper than the stack.
+  std::string chain;
+  for (int i = 0; i < 1000; ++i) {
+    chain += dxftest::Block("N" + std::to_string(i),
+                            dxftest::Entity("INSERT", {{2, "N" + std::to_string(i + 1)}}));
+  }
+  chain += dxftest::Block("N1000", dxftest::Line(0, 0, 1, 0));
+  const std::string deep = dxftest::File(dxftest::Entity("INSERT", {{2, "N0"}}), chain);
   // One line unfolded a billion times.
   const std::string huge = dxftest::File(
       dxftest::Entity("INSERT", {{2, "A"}, {70, "30000"}, {71, "30000"}, {44, "1"}, {45, "1"}}),
@@ -256,6 +265,7 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
       {"random bytes", noise},
       {"block inserting itself", selfInsert},
       {"insert array too large", huge},
+      {"blocks nested too deeply", deep},
   };
   AddOutline(*drawing, "LO", {{5, 0}, {6, 0}});
   for (const auto& [what, text] : cases) {
