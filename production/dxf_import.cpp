@@ -16,12 +16,15 @@
 #include <dime/sections/BlocksSection.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "foundation/file_helpers.h"
@@ -101,16 +104,28 @@ ObjectClass* NewObject(DxfImportState& st, const dimeEntity* entity, ObjectType 
   return object;
 }
 
+// The points through the insert transformation, in inches; false when one is
+// not finite (a value of the file, or one that the transformation or the scale
+// carries beyond the range of the numbers).
+bool ToDrawingPoints(const DxfImportState& st, const dimeState* state,
+                     const std::vector<Point2>& points, std::vector<Point2>& out) {
+  out.clear();
+  for (const Point2& p : points) {
+    if (!Finite(p.x, p.y)) return false;
+    out.push_back(ToDrawing(st, state, p.x, p.y));
+    if (!Finite(out.back().x, out.back().y)) return false;
+  }
+  return true;
+}
+
 // A polyline of the points, all 'L' but the last, which takes `lastType`.
 void AddPolyline(DxfImportState& st, const dimeState* state, const dimeEntity* entity,
                  const std::vector<Point2>& points, PointType lastType) {
-  for (const Point2& p : points) {
-    if (!Finite(p.x, p.y)) return;
-  }
+  std::vector<Point2> drawn;
+  if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, entity, 'P');
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point2 q = ToDrawing(st, state, points[i].x, points[i].y);
-    object->AddPoint(q.x, q.y, i + 1 == points.size() ? lastType : 'L');
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    object->AddPoint(drawn[i].x, drawn[i].y, i + 1 == drawn.size() ? lastType : 'L');
   }
 }
 
@@ -127,9 +142,8 @@ void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* po
     const dimeVec3f& v = polyline->getCoordVertex(i)->getCoords();
     points.push_back({v.x, v.y});
   }
-  for (const Point2& p : points) {
-    if (!Finite(p.x, p.y)) return;
-  }
+  std::vector<Point2> drawn;
+  if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, polyline, 'P');
   if (points.empty()) return;
   // A last vertex on the first one closes the outline; a different one ends an
@@ -138,14 +152,8 @@ void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* po
   const Point2 first = points.front();
   const Point2 last = points.back();
   const bool lastOnFirst = last.x == first.x && last.y == first.y;
-  for (int i = 0; i + 1 < n; ++i) {
-    const Point2 q = ToDrawing(st, state, points[i].x, points[i].y);
-    object->AddPoint(q.x, q.y, 'L');
-  }
-  if (!lastOnFirst) {
-    const Point2 q = ToDrawing(st, state, last.x, last.y);
-    object->AddPoint(q.x, q.y, closedFlag ? 'L' : 'O');
-  }
+  for (int i = 0; i + 1 < n; ++i) object->AddPoint(drawn[i].x, drawn[i].y, 'L');
+  if (!lastOnFirst) object->AddPoint(drawn.back().x, drawn.back().y, closedFlag ? 'L' : 'O');
 }
 
 void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle) {
@@ -153,12 +161,14 @@ void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle
   const double cy = circle->getCenter().y;
   const double r = circle->getRadius();
   if (!Finite(cx, cy) || !std::isfinite(r)) return;
-  const Point2 ring[8] = {{cx + r, cy}, {cx + r, cy + r}, {cx, cy + r}, {cx - r, cy + r},
-                          {cx - r, cy}, {cx - r, cy - r}, {cx, cy - r}, {cx + r, cy - r}};
+  const std::vector<Point2> ring = {{cx + r, cy}, {cx + r, cy + r}, {cx, cy + r},
+                                    {cx - r, cy + r}, {cx - r, cy},     {cx - r, cy - r},
+                                    {cx, cy - r},     {cx + r, cy - r}};
+  std::vector<Point2> drawn;
+  if (!ToDrawingPoints(st, state, ring, drawn)) return;
   ObjectClass* object = NewObject(st, circle, 'P');
-  for (int i = 0; i < 8; ++i) {
-    const Point2 q = ToDrawing(st, state, ring[i].x, ring[i].y);
-    object->AddPoint(q.x, q.y, i % 2 == 0 ? 'X' : 'C');
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    object->AddPoint(drawn[i].x, drawn[i].y, i % 2 == 0 ? 'X' : 'C');
   }
 }
 
@@ -310,33 +320,106 @@ bool SameEnd(const PointClass* a, const PointClass* b) {
   return NearlyEqual(a->x, b->x, 0) && NearlyEqual(a->y, b->y, 0);
 }
 
-// Joins the open polylines of `objects` (in drawing order) whose ends touch; the
-// absorbed ones are deleted from the drawing and cleared in the list.
-void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& objects) {
-  for (ObjectClass* a : objects) {
-    while (IsOpenPolyline(a)) {
-      bool joined = false;
-      for (ObjectClass*& b : objects) {
-        if (b == a || !IsOpenPolyline(b)) continue;
-        if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
-          a->Reverse();
-        } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
-          a->Reverse();
-          b->Reverse();
-        } else if (SameEnd(b->FirstPoint(), a->LastPoint())) {
-          // appended as it stands
-        } else if (SameEnd(b->LastPoint(), a->LastPoint())) {
-          b->Reverse();
-        } else {
-          continue;
-        }
-        a->AppendPoints(b);
-        drawing.DeleteObject(b);
-        b = nullptr;
-        joined = true;
-        break;
+// The ends of the open polylines being joined, by position: a partner is sought
+// among the polylines with an end at the same place, not by a scan of them all,
+// which would take minutes for a file of many thousands of separate lines.
+class PolylineEnds {
+ public:
+  void Insert(std::size_t index, const ObjectClass* object) {
+    const PointClass* first = object->FirstPoint();
+    const PointClass* last = object->LastPoint();
+    const std::array<Point2, 2> ends{{{first->x, first->y}, {last->x, last->y}}};
+    stored_[index] = ends;
+    for (const Point2& p : ends) columns_[p.x].emplace(p.y, index);
+  }
+
+  void Erase(std::size_t index) {
+    const auto stored = stored_.find(index);
+    if (stored == stored_.end()) return;
+    for (const Point2& p : stored->second) {
+      const auto column = columns_.find(p.x);
+      if (column == columns_.end()) continue;
+      const auto end = column->second.find({p.y, index});
+      if (end != column->second.end()) column->second.erase(end);
+      if (column->second.empty()) columns_.erase(column);
+    }
+    stored_.erase(stored);
+  }
+
+  // Calls `visit` with the first polyline of the list, other than `skip`, of each
+  // place near (x, y) where ends lie: near enough for every end on which SameEnd
+  // holds (and maybe a few more). The polylines with an end at one place differ
+  // there only in their position in the list.
+  template <class Visit>
+  void Near(double x, double y, std::size_t skip, Visit&& visit) const {
+    const double rx = Reach(x);
+    const double ry = Reach(y);
+    for (auto column = columns_.lower_bound(x - rx);
+         column != columns_.end() && column->first <= x + rx; ++column) {
+      const Places& places = column->second;
+      auto end = places.lower_bound({y - ry, 0});
+      while (end != places.end() && end->first <= y + ry) {
+        const double at = end->first;
+        while (end != places.end() && end->first == at && end->second == skip) ++end;
+        if (end != places.end() && end->first == at) visit(end->second);
+        end = places.upper_bound({at, std::numeric_limits<std::size_t>::max()});
       }
-      if (!joined) break;
+    }
+  }
+
+ private:
+  // (y, list position) of the ends in one column.
+  using Places = std::multiset<std::pair<double, std::size_t>>;
+
+  // Wider than the distance within which NearlyEqual with 0 digits holds: 1e-13
+  // of the larger magnitude, or below 1e-13 next to 0.
+  static double Reach(double v) { return 3e-13 * std::fabs(v) + 2e-13; }
+
+  std::map<double, Places> columns_;                     // by x
+  std::map<std::size_t, std::array<Point2, 2>> stored_;  // as inserted
+};
+
+// Joins the open polylines of `objects` (in drawing order) whose ends touch; the
+// absorbed ones are deleted from the drawing and cleared in the list. Each
+// polyline in turn takes, while it can, the first polyline of the list that
+// touches one of its ends.
+void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& objects) {
+  PolylineEnds ends;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (IsOpenPolyline(objects[i])) ends.Insert(i, objects[i]);
+  }
+  for (std::size_t ai = 0; ai < objects.size(); ++ai) {
+    ObjectClass* a = objects[ai];
+    while (IsOpenPolyline(a)) {
+      std::size_t partner = objects.size();
+      auto consider = [&](std::size_t bi) {
+        if (bi >= partner || !IsOpenPolyline(objects[bi])) return;
+        const ObjectClass* b = objects[bi];
+        if (SameEnd(b->FirstPoint(), a->FirstPoint()) || SameEnd(b->LastPoint(), a->FirstPoint()) ||
+            SameEnd(b->FirstPoint(), a->LastPoint()) || SameEnd(b->LastPoint(), a->LastPoint())) {
+          partner = bi;
+        }
+      };
+      ends.Near(a->FirstPoint()->x, a->FirstPoint()->y, ai, consider);
+      ends.Near(a->LastPoint()->x, a->LastPoint()->y, ai, consider);
+      if (partner == objects.size()) break;
+      ObjectClass*& b = objects[partner];
+      if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
+        a->Reverse();
+      } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
+        a->Reverse();
+        b->Reverse();
+      } else if (SameEnd(b->FirstPoint(), a->LastPoint())) {
+        // appended as it stands
+      } else {
+        b->Reverse();  // B's last point is on A's last
+      }
+      ends.Erase(ai);
+      ends.Erase(partner);
+      a->AppendPoints(b);
+      drawing.DeleteObject(b);
+      b = nullptr;
+      if (IsOpenPolyline(a)) ends.Insert(ai, a);
     }
   }
 }
