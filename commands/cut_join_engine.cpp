@@ -975,6 +975,10 @@ void BuildSplitLinkTrace(CutClass& engine) {
 }  // namespace
 
 void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours) {
+  // A merge that gives back as many faces as it took can give faces that touch
+  // again in the same way, for ever: after as many such merges as could ever be
+  // of use the contours are left as they are.
+  std::size_t idleMergesLeft = 4 * contours.size() + 16;
   for (;;) {
     std::size_t ia = contours.size();
     std::size_t ib = contours.size();
@@ -995,8 +999,10 @@ void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours) {
     contours.erase(contours.begin() + static_cast<std::ptrdiff_t>(ia));
     BuildSplitLinkTrace(nested);
     // The faces come out head first, which is the reverse of tracing order.
+    const std::size_t before = contours.size();
     for (auto& face : nested.Results)
       if (face->SideFlags == 0) contours.push_back(std::move(face));
+    if (contours.size() - before >= 2 && idleMergesLeft-- == 0) return;
   }
 }
 

@@ -483,4 +483,6 @@ class CutClass {
 // far out fails with kOutlineOutOfRange.
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise = true);
 // Merges contours of the list that share a point until none do (faces outside both).
+// Faces that keep touching after every merge are left as they are once merging has
+// stopped making fewer of them.
 void MergeTouchingContours(std::vector<std::unique_ptr<CutObject>>& contours);

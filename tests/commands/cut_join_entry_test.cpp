@@ -469,3 +469,23 @@ TEST(CutJoinEntry, RecordListsCrossingsAndPointOriginsWithDecimalPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A piece whose own outline touches itself so that merging the touching faces
+// gives back faces that touch again: the merge must end all the same.
+TEST(CutJoinEntry, FacesThatTouchAgainAfterAMergeEndTheMerge) {
+  for (const bool cut : {true, false}) {
+    SCOPED_TRACE(cut);
+    ScopedCurrentDrawing drawing;
+    ObjectClass* piece = Add(*drawing, {{6.5, 3, 'L'}, {-1, 5, 'L'}, {0, -1, 'L'}, {2.0005, 1.5, 'X'},
+                                        {-1, -1, 'L'}, {2.0005, 2.0005, 'L'}, {2, -1, 'L'}});
+    ObjectClass* other = Add(*drawing, {{-3, -3, 'L'}, {9, -3, 'L'}, {9, 9, 'L'}, {-3, 9, 'L'}});
+    if (cut) other = Add(*drawing, {{-3, 4, 'L'}, {9, 4, 'L'}});
+    CutJoinHost host;
+    const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, other, cut, host);
+    EXPECT_TRUE(outcome.status == CutJoinStatus::kDone || outcome.status == CutJoinStatus::kFailed);
+  }
+}
+
+}  // namespace
