@@ -65,7 +65,7 @@ Answer FromRunFile(const ValueRows& rows) {
       const YamlNode* item = take(rows.numbers[row].first.c_str());
       if (!item) return Answer::Failed;
       double value = 0.0;
-      if (!ParseNumber(TrimText(ValueText(item)), value)) {
+      if (!runYaml::ReadNumber(ValueText(item), value)) {
         RunYaml.ReportFailure("the recorded dialog value of " + rows.numbers[row].first +
                               " is not a number");
         return Answer::Failed;

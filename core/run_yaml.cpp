@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/dialog_abs.h"
 #include "core/poly_options.h"
@@ -41,7 +42,7 @@ const YamlNodeVector* Items(const YamlNode* node) {
 }
 
 bool Number(const YamlNode* map, std::string_view key, double& value) {
-  return ParseNumber(TrimText(Text(map, key)), value);
+  return runYaml::ReadNumber(Text(map, key), value);
 }
 
 bool Integer(const AnsiString& text, int& value) {
@@ -103,6 +104,15 @@ int runYaml::EntryCount() const {
 const YamlNode* runYaml::Entry(int index) const {
   if (index < 0 || index >= EntryCount()) return nullptr;
   return document_->Root()->Items()[static_cast<std::size_t>(index)].get();
+}
+
+bool runYaml::ReadNumber(const AnsiString& text, double& value) {
+  // A number beyond the range of a double reads as infinite: such a point or value
+  // would be written into the drawing as a text that no reader takes back.
+  double read = 0.0;
+  if (!ParseNumber(TrimText(text), read) || !std::isfinite(read)) return false;
+  value = read;
+  return true;
 }
 
 bool runYaml::IsPointSelectionType(const AnsiString& text) {
@@ -348,7 +358,7 @@ void runYaml::ReplayMacroEntry() {
       const YamlNodeVector* values = Items(Get(record, "Value"));
       for (std::size_t j = 0; values && j < values->size(); ++j) {
         double value = 0.0;
-        if (!ParseNumber(TrimText(Text((*values)[j].get())), value))
+        if (!ReadNumber(Text((*values)[j].get()), value))
           return ReportFailure(where + "has a value that is not a number");
         row.push_back(value);
       }

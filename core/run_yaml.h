@@ -62,6 +62,9 @@ class runYaml {
   // the records are used up (the dialog then fails with ReportFailure).
   pYamlNode NextDialogData();
 
+  // The trimmed text as a finite decimal number with '.' as the separator; false,
+  // leaving `value` alone, for anything else (an out-of-range number included).
+  static bool ReadNumber(const AnsiString& text, double& value);
   static bool IsPointSelectionType(const AnsiString& text);
   static bool IsObjectSelectionType(const AnsiString& text);
 

@@ -105,7 +105,10 @@ double ParseFeetInches(const AnsiString& text) {
       ++pos;
       double below = 0;
       if (pos < text.size() && StartsNumber(text[pos])) below = ReadNumber(text, pos);
-      if (below != 0) sum += number / below;
+      // A zero below adds nothing, and so does a quotient of two numbers beyond
+      // the range of a double, which is no number at all.
+      const double fraction = below != 0 ? number / below : 0.0;
+      if (!std::isnan(fraction)) sum += fraction;
       stage = kDone;
     } else {
       if (stage == kFraction) break;

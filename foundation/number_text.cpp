@@ -95,6 +95,13 @@ AnsiString ExponentText(const Decimal& d) {
   return out;
 }
 
+// Whether the decimal reads back as a finite double.
+bool ReadsAsADouble(const Decimal& d) {
+  if (d.exponent < 308) return true;
+  double back = 0;
+  return ParseNumber(ExponentText(d), back) && std::isfinite(back);
+}
+
 bool SpecialText(double value, AnsiString& out) {
   if (std::isnan(value)) {
     out = "NAN";
@@ -114,8 +121,15 @@ AnsiString GeneralNumberText(double value, int precision) {
   if (SpecialText(value, special)) return special;
   if (precision < 1) precision = 1;
   if (precision > 17) precision = 17;
-  const Decimal d = ToDecimal(value, precision);
+  Decimal d = ToDecimal(value, precision);
   if (d.digits == "0") return "0";
+  if (!ReadsAsADouble(d)) {
+    // Within rounding of the largest double the value would round up past it, to
+    // a text that reads as infinity: the last digit is rounded down instead.
+    // Trailing zeros are gone, so it is not 0.
+    --d.digits.back();
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  }
   if (d.exponent >= precision || std::fabs(value) < 0.00001) return ExponentText(d);
 
   AnsiString out = d.negative ? "-" : "";

@@ -95,10 +95,13 @@ void YamlStringList::AddSequenceItem(std::string_view value) {
 void YamlStringList::AddKeyList(std::string_view key, const pYamlStringList& child) {
   AddLine(Joined(key, ": "));
   if (!child || child->Empty()) return;
-  // A sequence stays at its key's column; anything else goes two blanks deeper.
+  // A sequence stays at its key's column; anything else goes two blanks deeper. A
+  // sequence's first line is an item, "- " or "-" alone: a map whose first key
+  // merely begins with '-' ("-x: 1") must be indented, or it reads back as keys of
+  // the outer map.
   std::string_view first = child->lines_.front();
   while (!first.empty() && IsBlankOrControl(first.front())) first.remove_prefix(1);
-  const bool sequence = !first.empty() && first.front() == '-';
+  const bool sequence = first.substr(0, 2) == "- " || TrimmedView(first) == "-";
   for (const AnsiString& line : child->lines_) lines_.push_back(sequence ? line : Joined("  ", line));
   BlockStyle = BlockStyle || child->BlockStyle;
 }

@@ -29,16 +29,16 @@ double ArrowPointClass::GetDy(int size) const {
 }
 
 void ArrowPointClass::SetBreakPoint(int size, double dx, double dy) {
-  for (ArrowBreakPoint& b : breaks_) {
-    if (b.size == size) {
-      b.dx = dx;
-      b.dy = dy;
-      return;
-    }
+  // The list is kept sorted by size, so a new size goes straight to its place:
+  // an arrow read with thousands of break points does not sort once per point.
+  const auto at = std::lower_bound(breaks_.begin(), breaks_.end(), size,
+                                   [](const ArrowBreakPoint& b, int s) { return b.size < s; });
+  if (at != breaks_.end() && at->size == size) {
+    at->dx = dx;
+    at->dy = dy;
+    return;
   }
-  breaks_.push_back({size, dx, dy});
-  std::sort(breaks_.begin(), breaks_.end(),
-            [](const ArrowBreakPoint& a, const ArrowBreakPoint& b) { return a.size < b.size; });
+  breaks_.insert(at, {size, dx, dy});
 }
 
 void ArrowPointClass::SetDx(double dx, int size) {

@@ -16,12 +16,15 @@
 #include <dime/sections/BlocksSection.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "foundation/file_helpers.h"
@@ -39,6 +42,9 @@ namespace {
 // memory and the group table.
 constexpr long kMaxDeliveredEntities = 200000;
 constexpr long kMaxBlockCopies = 20000;
+// Deepest nesting of inserts in blocks that is unfolded; real drawings nest a
+// handful deep.
+constexpr int kMaxBlockNesting = 100;
 
 // Points of an ARC and samples of a SPLINE.
 constexpr int kArcSteps = 20;
@@ -98,16 +104,28 @@ ObjectClass* NewObject(DxfImportState& st, const dimeEntity* entity, ObjectType 
   return object;
 }
 
+// The points through the insert transformation, in inches; false when one is
+// not finite (a value of the file, or one that the transformation or the scale
+// carries beyond the range of the numbers).
+bool ToDrawingPoints(const DxfImportState& st, const dimeState* state,
+                     const std::vector<Point2>& points, std::vector<Point2>& out) {
+  out.clear();
+  for (const Point2& p : points) {
+    if (!Finite(p.x, p.y)) return false;
+    out.push_back(ToDrawing(st, state, p.x, p.y));
+    if (!Finite(out.back().x, out.back().y)) return false;
+  }
+  return true;
+}
+
 // A polyline of the points, all 'L' but the last, which takes `lastType`.
 void AddPolyline(DxfImportState& st, const dimeState* state, const dimeEntity* entity,
                  const std::vector<Point2>& points, PointType lastType) {
-  for (const Point2& p : points) {
-    if (!Finite(p.x, p.y)) return;
-  }
+  std::vector<Point2> drawn;
+  if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, entity, 'P');
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point2 q = ToDrawing(st, state, points[i].x, points[i].y);
-    object->AddPoint(q.x, q.y, i + 1 == points.size() ? lastType : 'L');
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    object->AddPoint(drawn[i].x, drawn[i].y, i + 1 == drawn.size() ? lastType : 'L');
   }
 }
 
@@ -124,9 +142,8 @@ void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* po
     const dimeVec3f& v = polyline->getCoordVertex(i)->getCoords();
     points.push_back({v.x, v.y});
   }
-  for (const Point2& p : points) {
-    if (!Finite(p.x, p.y)) return;
-  }
+  std::vector<Point2> drawn;
+  if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, polyline, 'P');
   if (points.empty()) return;
   // A last vertex on the first one closes the outline; a different one ends an
@@ -135,14 +152,8 @@ void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* po
   const Point2 first = points.front();
   const Point2 last = points.back();
   const bool lastOnFirst = last.x == first.x && last.y == first.y;
-  for (int i = 0; i + 1 < n; ++i) {
-    const Point2 q = ToDrawing(st, state, points[i].x, points[i].y);
-    object->AddPoint(q.x, q.y, 'L');
-  }
-  if (!lastOnFirst) {
-    const Point2 q = ToDrawing(st, state, last.x, last.y);
-    object->AddPoint(q.x, q.y, closedFlag ? 'L' : 'O');
-  }
+  for (int i = 0; i + 1 < n; ++i) object->AddPoint(drawn[i].x, drawn[i].y, 'L');
+  if (!lastOnFirst) object->AddPoint(drawn.back().x, drawn.back().y, closedFlag ? 'L' : 'O');
 }
 
 void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle) {
@@ -150,12 +161,14 @@ void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle
   const double cy = circle->getCenter().y;
   const double r = circle->getRadius();
   if (!Finite(cx, cy) || !std::isfinite(r)) return;
-  const Point2 ring[8] = {{cx + r, cy}, {cx + r, cy + r}, {cx, cy + r}, {cx - r, cy + r},
-                          {cx - r, cy}, {cx - r, cy - r}, {cx, cy - r}, {cx + r, cy - r}};
+  const std::vector<Point2> ring = {{cx + r, cy}, {cx + r, cy + r}, {cx, cy + r},
+                                    {cx - r, cy + r}, {cx - r, cy},     {cx - r, cy - r},
+                                    {cx, cy - r},     {cx + r, cy - r}};
+  std::vector<Point2> drawn;
+  if (!ToDrawingPoints(st, state, ring, drawn)) return;
   ObjectClass* object = NewObject(st, circle, 'P');
-  for (int i = 0; i < 8; ++i) {
-    const Point2 q = ToDrawing(st, state, ring[i].x, ring[i].y);
-    object->AddPoint(q.x, q.y, i % 2 == 0 ? 'X' : 'C');
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    object->AddPoint(drawn[i].x, drawn[i].y, i % 2 == 0 ? 'X' : 'C');
   }
 }
 
@@ -307,65 +320,155 @@ bool SameEnd(const PointClass* a, const PointClass* b) {
   return NearlyEqual(a->x, b->x, 0) && NearlyEqual(a->y, b->y, 0);
 }
 
-// Joins the open polylines of `objects` (in drawing order) whose ends touch; the
-// absorbed ones are deleted from the drawing and cleared in the list.
-void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& objects) {
-  for (ObjectClass* a : objects) {
-    while (IsOpenPolyline(a)) {
-      bool joined = false;
-      for (ObjectClass*& b : objects) {
-        if (b == a || !IsOpenPolyline(b)) continue;
-        if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
-          a->Reverse();
-        } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
-          a->Reverse();
-          b->Reverse();
-        } else if (SameEnd(b->FirstPoint(), a->LastPoint())) {
-          // appended as it stands
-        } else if (SameEnd(b->LastPoint(), a->LastPoint())) {
-          b->Reverse();
-        } else {
-          continue;
-        }
-        a->AppendPoints(b);
-        drawing.DeleteObject(b);
-        b = nullptr;
-        joined = true;
-        break;
+// The ends of the open polylines being joined, by position: a partner is sought
+// among the polylines with an end at the same place, not by a scan of them all,
+// which would take minutes for a file of many thousands of separate lines.
+class PolylineEnds {
+ public:
+  void Insert(std::size_t index, const ObjectClass* object) {
+    const PointClass* first = object->FirstPoint();
+    const PointClass* last = object->LastPoint();
+    const std::array<Point2, 2> ends{{{first->x, first->y}, {last->x, last->y}}};
+    stored_[index] = ends;
+    for (const Point2& p : ends) columns_[p.x].emplace(p.y, index);
+  }
+
+  void Erase(std::size_t index) {
+    const auto stored = stored_.find(index);
+    if (stored == stored_.end()) return;
+    for (const Point2& p : stored->second) {
+      const auto column = columns_.find(p.x);
+      if (column == columns_.end()) continue;
+      const auto end = column->second.find({p.y, index});
+      if (end != column->second.end()) column->second.erase(end);
+      if (column->second.empty()) columns_.erase(column);
+    }
+    stored_.erase(stored);
+  }
+
+  // Calls `visit` with the first polyline of the list, other than `skip`, of each
+  // place near (x, y) where ends lie: near enough for every end on which SameEnd
+  // holds (and maybe a few more). The polylines with an end at one place differ
+  // there only in their position in the list.
+  template <class Visit>
+  void Near(double x, double y, std::size_t skip, Visit&& visit) const {
+    const double rx = Reach(x);
+    const double ry = Reach(y);
+    for (auto column = columns_.lower_bound(x - rx);
+         column != columns_.end() && column->first <= x + rx; ++column) {
+      const Places& places = column->second;
+      auto end = places.lower_bound({y - ry, 0});
+      while (end != places.end() && end->first <= y + ry) {
+        const double at = end->first;
+        while (end != places.end() && end->first == at && end->second == skip) ++end;
+        if (end != places.end() && end->first == at) visit(end->second);
+        end = places.upper_bound({at, std::numeric_limits<std::size_t>::max()});
       }
-      if (!joined) break;
+    }
+  }
+
+ private:
+  // (y, list position) of the ends in one column.
+  using Places = std::multiset<std::pair<double, std::size_t>>;
+
+  // Wider than the distance within which NearlyEqual with 0 digits holds: 1e-13
+  // of the larger magnitude, or below 1e-13 next to 0.
+  static double Reach(double v) { return 3e-13 * std::fabs(v) + 2e-13; }
+
+  std::map<double, Places> columns_;                     // by x
+  std::map<std::size_t, std::array<Point2, 2>> stored_;  // as inserted
+};
+
+// Joins the open polylines of `objects` (in drawing order) whose ends touch; the
+// absorbed ones are deleted from the drawing and cleared in the list. Each
+// polyline in turn takes, while it can, the first polyline of the list that
+// touches one of its ends.
+void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& objects) {
+  PolylineEnds ends;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (IsOpenPolyline(objects[i])) ends.Insert(i, objects[i]);
+  }
+  for (std::size_t ai = 0; ai < objects.size(); ++ai) {
+    ObjectClass* a = objects[ai];
+    while (IsOpenPolyline(a)) {
+      std::size_t partner = objects.size();
+      auto consider = [&](std::size_t bi) {
+        if (bi >= partner || !IsOpenPolyline(objects[bi])) return;
+        const ObjectClass* b = objects[bi];
+        if (SameEnd(b->FirstPoint(), a->FirstPoint()) || SameEnd(b->LastPoint(), a->FirstPoint()) ||
+            SameEnd(b->FirstPoint(), a->LastPoint()) || SameEnd(b->LastPoint(), a->LastPoint())) {
+          partner = bi;
+        }
+      };
+      ends.Near(a->FirstPoint()->x, a->FirstPoint()->y, ai, consider);
+      ends.Near(a->LastPoint()->x, a->LastPoint()->y, ai, consider);
+      if (partner == objects.size()) break;
+      ObjectClass*& b = objects[partner];
+      if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
+        a->Reverse();
+      } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
+        a->Reverse();
+        b->Reverse();
+      } else if (SameEnd(b->FirstPoint(), a->LastPoint())) {
+        // appended as it stands
+      } else {
+        b->Reverse();  // B's last point is on A's last
+      }
+      ends.Erase(ai);
+      ends.Erase(partner);
+      a->AppendPoints(b);
+      drawing.DeleteObject(b);
+      b = nullptr;
+      if (IsOpenPolyline(a)) ends.Insert(ai, a);
     }
   }
 }
 
-// True when some block inserts itself, directly or through other blocks: the
-// library would unfold it without end.
-bool BlocksInsertThemselves(dimeModel& model) {
+// True when some block inserts itself, directly or through other blocks, or when
+// inserts nest deeper than kMaxBlockNesting: the library unfolds nested inserts
+// by recursion, without end for the first and past the end of the stack for the
+// second.
+bool BlocksNestBadly(dimeModel& model) {
   auto* blocks = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
   if (blocks == nullptr) return false;
-  std::map<dimeBlock*, int> state;  // 1 being visited, 2 done
-  // Depth-first with an explicit stack: a file may nest blocks deeply.
+  // The nesting of each block met: 1 for a block that inserts none, kVisiting
+  // while its inserts are followed.
+  constexpr int kVisiting = 0;
+  std::map<dimeBlock*, int> nesting;
+  struct Frame {
+    dimeBlock* block;
+    int next;     // its next entity
+    int nesting;  // its nesting as far as its entities were followed
+  };
+  // Depth-first with an explicit stack, itself no deeper than the limit.
   for (int b = 0; b < blocks->getNumBlocks(); ++b) {
     dimeBlock* root = blocks->getBlock(b);
-    if (state[root] == 2) continue;
-    std::vector<std::pair<dimeBlock*, int>> stack{{root, 0}};
-    state[root] = 1;
+    if (root == nullptr || nesting.count(root) != 0) continue;
+    std::vector<Frame> stack{{root, 0, 1}};
+    nesting[root] = kVisiting;
     while (!stack.empty()) {
-      auto& [block, next] = stack.back();
-      if (next >= block->getNumEntities()) {
-        state[block] = 2;
+      Frame& frame = stack.back();
+      if (frame.next >= frame.block->getNumEntities()) {
+        const Frame done = frame;
+        nesting[done.block] = done.nesting;
         stack.pop_back();
+        if (!stack.empty()) stack.back().nesting = std::max(stack.back().nesting, done.nesting + 1);
         continue;
       }
-      dimeEntity* entity = block->getEntity(next++);
+      dimeEntity* entity = frame.block->getEntity(frame.next++);
       if (entity == nullptr || entity->typeId() != dimeBase::dimeInsertType) continue;
       dimeBlock* inner = static_cast<dimeInsert*>(entity)->getBlock();
       if (inner == nullptr) continue;
-      const int s = state[inner];
-      if (s == 1) return true;
-      if (s == 0) {
-        state[inner] = 1;
-        stack.emplace_back(inner, 0);
+      const auto known = nesting.find(inner);
+      if (known == nesting.end()) {
+        if (static_cast<int>(stack.size()) >= kMaxBlockNesting) return true;
+        nesting[inner] = kVisiting;
+        stack.push_back({inner, 0, 1});
+      } else if (known->second == kVisiting) {
+        return true;
+      } else {
+        frame.nesting = std::max(frame.nesting, known->second + 1);
+        if (frame.nesting > kMaxBlockNesting) return true;
       }
     }
   }
@@ -438,7 +541,7 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
     message = failure;
     return false;
   }
-  if (BlocksInsertThemselves(*model)) {
+  if (BlocksNestBadly(*model)) {
     message = failure;
     return false;
   }

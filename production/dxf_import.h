@@ -22,8 +22,8 @@ class dimeState;
 
 // Reads the file into the current drawing. False, with a message for the user and
 // nothing added, when the scale is unusable, the file cannot be opened or is not a
-// DXF file the library can parse, its blocks insert themselves, or it would
-// unfold into more objects than a drawing can sensibly hold.
+// DXF file the library can parse, its blocks insert themselves or nest too
+// deeply, or it would unfold into more objects than a drawing can sensibly hold.
 bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message);
 
 // The traversal callback: converts one entity (the user data is the reader's

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "tests/support/test_env.h"
 
@@ -95,6 +97,14 @@ TEST(ParseFeetInches, ReadsAPointUnderACommaLocale) {
   testsupport::ScopedCommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << "no comma-decimal locale on this machine";
   ExpectParseTable();
+}
+
+TEST(ParseFeetInches, NumbersBeyondTheRangeGiveNoNaN) {
+  const std::string big = "1" + std::string(400, '0');
+  EXPECT_EQ(ParseFeetInches(big), HUGE_VAL);
+  const std::pair<std::string, double> cases[] = {
+      {big + "/" + big, 0}, {"-" + big + "/" + big + "\"", 0}, {"1'" + big + "/" + big, 12}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseFeetInches(text), value) << text;
 }
 
 TEST(FeetInches, EveryWrittenTextReadsBack) {

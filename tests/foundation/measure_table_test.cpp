@@ -52,6 +52,18 @@ TEST(MeasureTable, FileRoundTripsByteForByte) {
   EXPECT_EQ(MeasurementTableToText(table), text);
 }
 
+// A value next to the largest double is written so that it, and every record
+// after it, reads back.
+TEST(MeasureTable, LargestValueReadsBackWithTheRecordsAfterIt) {
+  MmtData table;
+  ASSERT_TRUE(ParseMeasurementTable(table, "T\tP\t0\nHuge\t1.7976931348623157e308\t\t\nHip\t38\t\t\n"));
+  MmtData back;
+  ASSERT_TRUE(ParseMeasurementTable(back, MeasurementTableToText(table)));
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_NEAR(back.Values[0], table.Values[0], table.Values[0] * 1e-14);
+  EXPECT_EQ(back.Names[1], "Hip");
+}
+
 struct ParseCase {
   const char* name;
   const char* text;

@@ -30,6 +30,9 @@ const GeneralCase kGeneral[] = {
     {14.3, "14.3"},
     {1e20, "1E20"},
     {0.39370078740157477, "0.393700787401575"},
+    // Rounded up, these would read back as infinity.
+    {std::numeric_limits<double>::max(), "1.79769313486231E308"},
+    {-1.7976931348623e308, "-1.7976931348623E308"},
 };
 
 TEST(GeneralNumberText, Table) {
@@ -52,10 +55,15 @@ TEST(GeneralNumberText, SpecialValues) {
 }
 
 TEST(GeneralNumberText, ReadsBackEveryWrittenValue) {
-  for (double v : {0.1, -7.25, 1e-9, 3.14159265358979, 1e300, 123.456}) {
+  const double largest = std::numeric_limits<double>::max();
+  for (double v : {0.1, -7.25, 1e-9, 3.14159265358979, 1e300, 123.456, largest, -largest}) {
     double back = 0;
     ASSERT_TRUE(ParseNumber(GeneralNumberText(v), back)) << v;
     EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
+    for (int precision = 1; precision <= 17; ++precision) {
+      ASSERT_TRUE(ParseNumber(GeneralNumberText(v, precision), back)) << v;
+      EXPECT_TRUE(std::isfinite(back)) << v << " to " << precision << " digits";
+    }
   }
 }
 

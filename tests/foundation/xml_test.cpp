@@ -157,7 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OtherReferencesStay", "<a>&quot;&#65;&lt</a>", {"+a", "-a=&quot;&#65;&lt"}},
         ParseCase{"LessThanWithoutGreaterThanEndsTheScan", "<a><b>1</b>2<", {"+b", "-b=1"}},
         ParseCase{"LoneLessThanInsideText", "<a>x < y</a>", {"+a", "-a=x < y"}},
+        ParseCase{"LessThanBeforeATag", "<a><<b>x</b></a>", {"+a", "+b", "-b=x", "-a=<"}},
+        ParseCase{"NameHoldingLessThan", "<a<b>x</a<b>", {"+a<b", "-a<b=x"}},
+        ParseCase{"ClosingTagBeforeItsTagClosesNothing", "</a><a>1", {}},
+        ParseCase{"TagWithBlankThenPlainTag", "<a b><a>1</a>", {"+a", "-a=1"}},
         ParseCase{"EmptyFile", "", {}}));
+
+TEST(XmlReader, ManyUnclosedTagsAreText) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "<a" + std::to_string(i % 500) + ">";
+  text += std::string(20000, '<') + "<b>x</b><c>";
+  EXPECT_EQ(EventsOf(text), (Events{"+b", "-b=x"}));
+}
 
 TEST(XmlReader, MissingFileReportsNothing) {
   testsupport::ScopedTempDir dir;

@@ -68,6 +68,20 @@ TEST(YamlWriter, KeyListAndSequenceListPrefixes) {
   EXPECT_FALSE(out.BlockStyle);
 }
 
+// A map whose first key begins with a dash is no sequence: it is indented under its
+// key and reads back there (a hand-edited settings file once lost every setting of
+// its root key this way).
+TEST(YamlWriter, MapsWhoseFirstKeyBeginsWithADashStayUnderTheirKey) {
+  for (const char* key : {"-x", "-", "---", "--- a"}) {
+    SCOPED_TRACE(Escaped(key));
+    const pYamlNode tree = M({{"ROOT", M({{key, S("1")}, {"zz", S("2")}})}, {"next", S("3")}});
+    Yaml document;
+    document.ParseText(tree->ToText());
+    EXPECT_EQ(Dump(document.Root()), Dump(tree));
+  }
+  EXPECT_EQ(M({{"k", M({{"-x", S("1")}})}})->ToText(), "k: \n  -x: 1\n");
+}
+
 TEST(YamlWriter, BlockLinesKeepEmptyPieces) {
   YamlStringList out;
   out.AddBlockLines("x\n\ny\n");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 ArrowPointClass MakeArrow(std::initializer_list<ArrowBreakPoint> records, const AnsiString& name = "") {
@@ -26,6 +28,11 @@ TEST(ArrowPointTest, ValueAtSizeIsThatOfTheLastBreakPointNotAboveIt) {
   // Records stay sorted whatever order they were set in.
   ASSERT_EQ(arrow.BreakPoints().size(), 2u);
   EXPECT_EQ(arrow.BreakPoints()[0].size, 0);
+  const ArrowPointClass shuffled = MakeArrow({{7, 0, 0}, {2, 0, 0}, {9, 0, 0}, {5, 0, 0}, {2, 1, 1}});
+  std::vector<int> sizes;
+  for (const ArrowBreakPoint& b : shuffled.BreakPoints()) sizes.push_back(b.size);
+  EXPECT_EQ(sizes, (std::vector<int>{2, 5, 7, 9}));
+  EXPECT_EQ(shuffled.GetDx(2), 1.0);
 
   const ArrowPointClass noBase = MakeArrow({{5, 1.0, 2.0}});
   EXPECT_EQ(noBase.GetDx(4), 0.0);

@@ -10,6 +10,7 @@
 
 #include "foundation/yaml_reader.h"
 #include "model/drawing.h"
+#include "model/group.h"
 #include "model/object_yaml.h"
 #include "model/save_graphics.h"
 #include "model/symbol.h"
@@ -268,6 +269,29 @@ TEST(DrawingYamlTest, GroupsAreRenumberedOnLoad) {
   EXPECT_EQ(drawing->GroupName(4), "Three");
   EXPECT_EQ(drawing->GroupName(5), "");
   EXPECT_EQ(drawing->Groups.Count(), 5u);
+}
+
+// New groups fill the gaps of the drawing's ids in order, and a file with many
+// groups loads without searching the group table once per id tried.
+TEST(DrawingYamlTest, LoadedGroupsTakeTheFreeIdsInOrder) {
+  ScopedCurrentDrawing drawing;
+  drawing->AddGroup(std::make_shared<GroupClass>(1, "One"));
+  drawing->AddGroup(std::make_shared<GroupClass>(3, "Three"));
+  constexpr int kFileGroups = 3000;
+  std::string text = "Objects: \n";
+  for (int g = kFileGroups; g >= 1; --g)
+    text += DimItem("o", "  GroupId: " + std::to_string(g) + "\n  Group: G" + std::to_string(g) + "\n");
+  DrawingFromYaml(drawing.get(), *ParseText(text));
+
+  std::vector<int> ids;
+  for (const ObjectClass* object : drawing->Objects()) ids.push_back(object->groupId);
+  ASSERT_EQ(ids.size(), static_cast<std::size_t>(kFileGroups));
+  EXPECT_THAT(std::vector<int>(ids.begin(), ids.begin() + 3), ElementsAre(2, 4, 5));
+  EXPECT_EQ(ids.back(), kFileGroups + 2);
+  EXPECT_EQ(drawing->GroupName(2), "G3000");
+  EXPECT_EQ(drawing->GroupName(3), "Three");
+  EXPECT_EQ(drawing->GroupName(kFileGroups + 2), "G1");
+  EXPECT_EQ(drawing->Groups.Count(), static_cast<std::size_t>(kFileGroups + 2));
 }
 
 TEST(DrawingYamlTest, LayersAreTakenByPlaceWhileItemsLast) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -91,6 +92,70 @@ TEST_F(DxfImportTest, TouchingOpenEndsAreJoined) {
     ASSERT_EQ(drawing->ObjectCount(), 1) << c.what;
     EXPECT_EQ(drawing->FirstObject()->LastPoint()->type, 'O') << c.what;
     ExpectPoints(drawing->FirstObject(), c.points, c.what);
+  }
+}
+
+// Lines on a small grid, many meeting at one place, join exactly as a scan of
+// the whole list for the first partner of each polyline joins them.
+TEST_F(DxfImportTest, JoiningTakesTheFirstTouchingPolylineOfTheList) {
+  using Chain = std::vector<Pt>;
+  auto same = [](const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y; };
+  auto expected = [&](std::vector<Chain> chains) {
+    std::vector<bool> gone(chains.size(), false);
+    for (std::size_t a = 0; a < chains.size(); ++a) {
+      while (!gone[a]) {
+        std::size_t b = 0;
+        for (; b < chains.size(); ++b) {
+          if (b == a || gone[b]) continue;
+          Chain& A = chains[a];
+          Chain& B = chains[b];
+          if (same(B.front(), A.front())) {
+            std::reverse(A.begin(), A.end());
+          } else if (same(B.back(), A.front())) {
+            std::reverse(A.begin(), A.end());
+            std::reverse(B.begin(), B.end());
+          } else if (same(B.front(), A.back())) {
+          } else if (same(B.back(), A.back())) {
+            std::reverse(B.begin(), B.end());
+          } else {
+            continue;
+          }
+          A.pop_back();
+          A.insert(A.end(), B.begin(), B.end());
+          gone[b] = true;
+          break;
+        }
+        if (b == chains.size()) break;
+      }
+    }
+    std::vector<Chain> left;
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+      if (!gone[i]) left.push_back(chains[i]);
+    }
+    return left;
+  };
+  std::mt19937 random(3);
+  for (const int size : {3, 6}) {
+    std::vector<Chain> lines;
+    std::string entities;
+    for (int i = 0; i < 400; ++i) {
+      // A quarter of the lines start or end at the grid's middle: a star.
+      const double x1 = i % 4 == 0 ? size / 2 : static_cast<int>(random() % size);
+      const double y1 = i % 4 == 0 ? size / 2 : static_cast<int>(random() % size);
+      const double x2 = static_cast<int>(random() % size);
+      const double y2 = static_cast<int>(random() % size);
+      lines.push_back({{x1, y1}, {x2, y2}});
+      entities += dxftest::Line(x1, y1, x2, y2);
+    }
+    drawing->DeleteAllObjects();
+    ASSERT_TRUE(Read(dxftest::File(entities))) << message;
+    const std::vector<Chain> want = expected(lines);
+    const auto objects = Objects();
+    ASSERT_EQ(objects.size(), want.size()) << size;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      ExpectPoints(objects[i], want[i], "object " + std::to_string(i));
+      EXPECT_EQ(objects[i]->LastPoint()->type, 'O');
+    }
   }
 }
 
@@ -245,6 +310,15 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
       dxftest::File(dxftest::Entity("INSERT", {{2, "A"}}),
                     dxftest::Block("A", dxftest::Line(0, 0, 1, 0) +
                                             dxftest::Entity("INSERT", {{2, "A"}, {10, "1"}})));
+  // Each block inserts the next: the library would unfold them by recursion
+  // deeper than the stack.
+  std::string chain;
+  for (int i = 0; i < 1000; ++i) {
+    chain += dxftest::Block("N" + std::to_string(i),
+                            dxftest::Entity("INSERT", {{2, "N" + std::to_string(i + 1)}}));
+  }
+  chain += dxftest::Block("N1000", dxftest::Line(0, 0, 1, 0));
+  const std::string deep = dxftest::File(dxftest::Entity("INSERT", {{2, "N0"}}), chain);
   // One line unfolded a billion times.
   const std::string huge = dxftest::File(
       dxftest::Entity("INSERT", {{2, "A"}, {70, "30000"}, {71, "30000"}, {44, "1"}, {45, "1"}}),
@@ -256,6 +330,7 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
       {"random bytes", noise},
       {"block inserting itself", selfInsert},
       {"insert array too large", huge},
+      {"blocks nested too deeply", deep},
   };
   AddOutline(*drawing, "LO", {{5, 0}, {6, 0}});
   for (const auto& [what, text] : cases) {
@@ -271,6 +346,35 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
     EXPECT_FALSE(Read(good, scale)) << scale;
   }
   EXPECT_EQ(drawing->ObjectCount(), 1);
+}
+
+TEST_F(DxfImportTest, PointsCarriedBeyondTheNumbersAreLeftOut) {
+  // Every kind once, at the edge of what a file may hold.
+  const std::string far =
+      dxftest::Line(0, 0, 1e30, 1e30) + dxftest::Polyline({{0, 0}, {1e30, 1}, {2, 0}}) +
+      dxftest::Entity("CIRCLE", {{10, "1e30"}, {20, "0"}, {40, "1e30"}}) +
+      dxftest::Entity("TEXT", {{1, "A"}, {10, "1e30"}, {20, "0"}, {40, "1e30"}});
+  const struct {
+    const char* what;
+    std::string file;
+    double scale;
+  } cases[] = {
+      {"insert scaled past the range of floats",
+       dxftest::File(dxftest::Entity("INSERT", {{2, "B"}, {41, "1e30"}, {42, "1e30"}}),
+                     dxftest::Block("B", far)),
+       1.0},
+      {"tiny scale", dxftest::File(far), 1e-300},
+  };
+  for (const auto& c : cases) {
+    drawing->DeleteAllObjects();
+    ASSERT_TRUE(Read(c.file, c.scale)) << c.what << ": " << message;
+    for (const ObjectClass* object : drawing->Objects()) {
+      for (const PointClass* p : object->Points()) {
+        EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y)) << c.what;
+      }
+      EXPECT_TRUE(std::isfinite(object->size)) << c.what;
+    }
+  }
 }
 
 TEST_F(DxfImportTest, DamagedFilesNeverCrash) {
