@@ -88,6 +88,25 @@ Sql& CreateProgramSettings() {
   return *ProgramSettings;
 }
 
+bool WriteProgramText(const AnsiString& key, const AnsiString& text) {
+  if (!ProgramSettings) return false;
+  try {
+    ProgramSettings->WriteString(key, text);
+    return true;
+  } catch (const YamlTypeError&) {
+    return false;
+  }
+}
+
+bool WriteProgramNumber(const AnsiString& key, double value) {
+  if (!ProgramSettings) return false;
+  try {
+    return ProgramSettings->WriteFloat(key, value);
+  } catch (const YamlTypeError&) {
+    return false;
+  }
+}
+
 bool ReleaseProgramSettings() {
   if (!ProgramSettings) return false;
   const bool saved = ProgramSettings->Close();

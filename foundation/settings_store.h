@@ -51,8 +51,7 @@ class Sql {
   double ReadFloat(const AnsiString& key, double defaultValue) const;
   // Stores the number's decimal text (at most 15 significant digits). A value that
   // is not finite could not be read back: it is not stored, the key keeps what it
-  // held and the result is false. It does not throw, so that one bad value never
-  // stops the saving of all the other settings at shut-down.
+  // held and the result is false. Throws YamlTypeError as WriteString does.
   bool WriteFloat(const AnsiString& key, double value);
   // Removes the key and its value.
   void DeleteValue(const AnsiString& key);
@@ -87,6 +86,13 @@ extern Sql* ProgramSettings;
 // Makes ProgramSettings, reading its file (an earlier store is released first).
 // Called at the start of the program, after the data-folder names exist.
 Sql& CreateProgramSettings();
+// Store the text or the number in ProgramSettings, when there is one; false when
+// there is none or the value is not stored. A key that a hand-edited file made a
+// map or a sequence keeps what the file holds: one such key must neither stop the
+// program nor keep the other settings from being saved at shut-down.
+bool WriteProgramText(const AnsiString& key, const AnsiString& text);
+bool WriteProgramNumber(const AnsiString& key, double value);
+
 // Saves and releases ProgramSettings; false when the save failed (or there was
 // nothing to release).
 bool ReleaseProgramSettings();

@@ -82,7 +82,7 @@ int ReadDisplaySetting(const AnsiString& key, int defaultValue) {
 }
 
 void WriteDisplaySetting(const AnsiString& key, int value) {
-  if (ProgramSettings) ProgramSettings->WriteFloat("Display_" + key, value);
+  WriteProgramNumber("Display_" + key, value);
 }
 
 TBaseForm::TBaseForm(QWidget* form, const AnsiString& name)

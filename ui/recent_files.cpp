@@ -51,9 +51,7 @@ TFileHistory::TFileHistory(int maxFiles, QMenu* menu, QAction* anchor, OpenActio
 TFileHistory::~TFileHistory() {
   AddHistoryFile("");
   RemoveHistoryKeys(MaxFiles);
-  if (!ProgramSettings) return;
-  for (std::size_t n = 0; n < Files.size(); ++n)
-    ProgramSettings->WriteString(HistoryKey(static_cast<int>(n)), Files[n]);
+  for (std::size_t n = 0; n < Files.size(); ++n) WriteProgramText(HistoryKey(static_cast<int>(n)), Files[n]);
 }
 
 void TFileHistory::AddHistoryFile(const AnsiString& path) {

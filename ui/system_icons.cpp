@@ -54,11 +54,11 @@ int ReadInteger(const AnsiString& key, double defaultValue) {
 }
 
 void WriteText(const AnsiString& key, const AnsiString& text) {
-  if (ProgramSettings) ProgramSettings->WriteString(key, text);
+  WriteProgramText(key, text);
 }
 
 void WriteNumber(const AnsiString& key, double value) {
-  if (ProgramSettings) ProgramSettings->WriteFloat(key, value);
+  WriteProgramNumber(key, value);
 }
 
 void Remove(const AnsiString& key) {

@@ -375,11 +375,11 @@ AnsiString SystemImp::ReadTextSetting(const AnsiString& key, const AnsiString& d
 }
 
 void SystemImp::WriteTextSetting(const AnsiString& key, const AnsiString& text) {
-  if (ProgramSettings) ProgramSettings->WriteString(key, text);
+  WriteProgramText(key, text);
 }
 
 void SystemImp::WriteNumberSetting(const AnsiString& key, double value) {
-  if (ProgramSettings) ProgramSettings->WriteFloat(key, value);
+  WriteProgramNumber(key, value);
 }
 
 double SystemImp::ReadNumberSetting(const AnsiString& key, double defaultValue, bool toInches) {

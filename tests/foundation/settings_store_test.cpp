@@ -142,6 +142,26 @@ TEST_F(SettingsStore, WritingOverAMapRaisesTypeError) {
   EXPECT_EQ(settings.ReadString("Layout", ""), "Left: 1");
 }
 
+// The program's own writes go on past such a key, so that the other settings are
+// still saved at shut-down.
+TEST_F(SettingsStore, ProgramWritesLeaveAMapInPlaceAndGoOn) {
+  WriteSettings("---\nVESTREL: \n  Layout: \n    Left: 1\n  Units: \n    x: 1\n");
+  CreateProgramSettings();
+  EXPECT_FALSE(WriteProgramNumber("Units", 2));
+  EXPECT_FALSE(WriteProgramText("Layout", "x"));
+  EXPECT_FALSE(WriteProgramNumber("Zoom", std::nan("")));
+  EXPECT_TRUE(WriteProgramNumber("Zoom", 1.5));
+  EXPECT_TRUE(WriteProgramText("Name", "y"));
+  ASSERT_TRUE(ReleaseProgramSettings());
+  EXPECT_FALSE(WriteProgramText("Name", "z"));  // no store
+
+  Sql& settings = CreateProgramSettings();
+  EXPECT_EQ(settings.ReadString("Units", ""), "x: 1");
+  EXPECT_EQ(settings.ReadString("Layout", ""), "Left: 1");
+  EXPECT_EQ(settings.ReadFloat("Zoom", 0), 1.5);
+  EXPECT_EQ(settings.ReadString("Name", ""), "y");
+}
+
 TEST_F(SettingsStore, DeleteValueRemovesTheKey) {
   Sql& settings = CreateProgramSettings();
   settings.WriteString("Button_A", "1");
