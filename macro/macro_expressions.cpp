@@ -224,6 +224,10 @@ void CallExpression(ParseMacro& macro, Symbol* node, const Symbol* id, const pGe
     macro.ReleasePack(std::move(q));
     return;
   }
+  if (macro.CallDepth >= ParseMacro::kMaxCallDepth) {
+    ReportRuntimeError(macro, node, "Macro nesting too deep");
+    return;
+  }
   const pParamType d = MakeParamType();
   d->AddValue(GenericVarType::kDouble)->Number = macro.BlockDepth;
   Push(macro, &EnterFunctionContinuation, nullptr, std::make_shared<GenericVarType>(name));

@@ -15,6 +15,13 @@ struct MacroScanner::State {
   const char* text = nullptr;
   int length = 0;
   AnsiString error;
+  // Offset in the text of the next lexeme; before stringFreeUntil no string
+  // literal can begin, before charFreeUntil no character constant; with
+  // lineCommentFree set no line comment in the rest of the text.
+  std::size_t consumed = 0;
+  std::size_t stringFreeUntil = 0;
+  std::size_t charFreeUntil = 0;
+  bool lineCommentFree = false;
   bool failed = false;    // the scan cannot go on
   bool finished = false;  // the end or the failure has been reported
 };

@@ -41,7 +41,7 @@
 class DrawingData;
 class MacroThread;
 class SelectType;
-struct VesDirType;
+class VesDirType;
 
 enum class MacroUiRequest : int {
   None = 0,

@@ -1,6 +1,7 @@
 #include "macro/parse_macro.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
@@ -237,9 +238,16 @@ void ParseMacro::RegisterGlobalVariables(Symbol* node) {
 }
 
 void ParseMacro::LeaveScope() {
+  // Variables are appended at the current block depth and a scope's variables
+  // go when it is left, so the list's block depths never fall from oldest to
+  // newest: the innermost scope's variables are the newest, and only that end of
+  // the list is looked at. A recursion a million calls deep returns in time in
+  // proportion to it, not to its square.
   const int depth = BlockDepth;
-  auto kept = variables_.begin();
-  for (auto it = variables_.begin(); it != variables_.end(); ++it) {
+  auto tail = variables_.end();
+  while (tail != variables_.begin() && (*std::prev(tail))->BlockDepth >= depth) --tail;
+  auto kept = tail;
+  for (auto it = tail; it != variables_.end(); ++it) {
     if ((*it)->BlockDepth != depth) {
       if (kept != it) *kept = std::move(*it);
       ++kept;
@@ -294,9 +302,23 @@ void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString
 
 pVarListItem ParseMacro::FindVariable(const AnsiString& name) const {
   const int frame = CallStack.empty() ? -1 : CallStack.back().Frame;
-  for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
+  // The list holds the globals (frame 0) first, then the locals of each call
+  // under way in the order of the calls (a call's variables go when it
+  // returns). Past the current frame's own, the callers' locals are all
+  // invisible: the scan goes on with the newest global instead of walking
+  // through them, so a deep recursion does not make each lookup slower.
+  auto end = variables_.rend();
+  for (auto it = variables_.rbegin(); it != end; ++it) {
     const VarListItem& v = **it;
     if ((v.Frame == frame || v.Frame == 0) && SameUpperCaseText(v.Name, name)) return *it;
+    if (v.Frame > 0 && (frame < 0 || v.Frame < frame)) {
+      const auto globalsEnd = std::partition_point(variables_.begin(), it.base() - 1,
+                                                   [](const pVarListItem& g) { return g->Frame == 0; });
+      for (auto g = std::make_reverse_iterator(globalsEnd); g != end; ++g) {
+        if ((*g)->Frame == 0 && SameUpperCaseText((*g)->Name, name)) return *g;
+      }
+      return nullptr;
+    }
   }
   return nullptr;
 }

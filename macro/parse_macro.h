@@ -21,6 +21,10 @@
 //   nests one level per pass, so direct mode is for small programs: past
 //   kMaxDirectNesting nested handlers the run stops with "Macro nesting too deep".
 //
+// In step mode a macro's recursion lives on the heap; a call that would make
+// more than kMaxCallDepth user-function calls under way at once stops the run
+// with "Macro nesting too deep" instead of taking memory until none is left.
+//
 // Arrays grow on access up to kMaxArrayElements elements; an index that is
 // negative, not finite or not below the cap stops the run with a run-time error.
 //
@@ -77,6 +81,8 @@ class ParseMacro {
   static constexpr int kStepMode = 2;
   static constexpr int kConvert = 1;
   static constexpr int kMaxDirectNesting = 2000;
+  // Some kilobytes a call: a recursion this deep takes a few hundred megabytes.
+  static constexpr int kMaxCallDepth = 100000;
   static constexpr int kMaxArrayElements = 1000000;
 
   // Parses `text` (bit 0 of `options`: convert; bit 1: step mode). A syntax

@@ -56,6 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"LongestMatch", "a<<=b x+++y p->q", "I(a) 277 I(b) I(x) 262 + I(y) I(p) 261 I(q)"},
         ScanCase{"LineComment", "a // c */ \"\nb", "I(a) I(b)"},
         ScanCase{"LineCommentWithoutLineEndIsTokens", "a // c", "I(a) / / I(c)"},
+        ScanCase{"EveryLineCommentOfAnUnendedLastLineIsTokens", "a // b //* c */ // d",
+                 "I(a) / / I(b) / / / I(d)"},
+        // Each quote of an unclosed literal is dropped, escaped ones included, and
+        // literals begin again after the backslash before a line end that ended it.
+        ScanCase{"EscapedQuotesInAnUnclosedStringBeginNoLiteral", "\"\\\"a\\\" 'x' b\\\n\"c\"",
+                 "I(a) C(0) I(b) S(\"c\")"},
+        ScanCase{"EscapedApostrophesInAnUnclosedConstantBeginNone", "'\\'a\\' \"s\" b\\\n'c'",
+                 "I(a) S(\"s\") I(b) C(0)"},
+        ScanCase{"UnclosedLiteralsOfBothKinds", "'a\\'\"\\\"b", "I(a) I(b)"},
         ScanCase{"BlockCommentsDoNotNest", "a /* x /* y */ b */ c", "I(a) I(b) * / I(c)"},
         ScanCase{"UnclosedBlockCommentRunsToTheEnd", "a /* never\nclosed", "I(a)"},
         ScanCase{"StrayCharactersAreSkipped", "a\x80" "b #$@\\` \x7f\x01\r c", "I(a) I(b) I(c)"},
@@ -163,6 +172,23 @@ TEST(MacroScanner, TokenLimit) {
     EXPECT_EQ(ScanColumn, 2);
     EXPECT_EQ(scanner.Next(), 0);
   }
+}
+
+// Texts where every quote or "//" begins a literal or comment that never ends:
+// each is dropped or split once, in one pass over the text (trying each of
+// them to the far end again would take hours).
+TEST(MacroScanner, LongUnendedLiteralsAndCommentsScanInOnePass) {
+  std::string escapedQuotes;
+  std::string escapedApostrophes;
+  for (int i = 0; i < 100000; ++i) {
+    escapedQuotes += "\"\\";
+    escapedApostrophes += "'\\";
+  }
+  EXPECT_EQ(ScanDump(escapedQuotes + "\n\"x\""), "S(\"x\")");
+  EXPECT_EQ(ScanDump(escapedApostrophes + "\n'x'"), "C(0)");
+  std::string slashes = ScanDump(std::string(200000, '/'));
+  EXPECT_EQ(slashes.size(), 2 * 200000 - 1);
+  EXPECT_EQ(slashes.find_first_not_of("/ "), std::string::npos);
 }
 
 TEST(MacroScanner, ConstantsIgnoreTheLocale) {

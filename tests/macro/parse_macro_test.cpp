@@ -84,6 +84,21 @@ TEST(ParseMacro, DeepRecursionRunsInStepModeAndStopsCleanlyInDirectMode) {
   EXPECT_NE(direct->error.find("\nMacro nesting too deep"), AnsiString::npos) << direct->error;
 }
 
+// A recursion without end stops at the cap with an error, instead of taking
+// memory until none is left; the locals and globals seen at that depth are
+// still the right ones.
+TEST(ParseMacro, EndlessRecursionStopsAtTheCallDepthCap) {
+  const auto run = RunMacroHeadless(
+      "double n;\ndouble g = 5;\n"
+      "f(double k) { double g; g = k; n = n + (g - k) + 1; f(k + 1); }\n"
+      "main() { double g = 7; f(0); }\n",
+      "endless.mac");
+  EXPECT_EQ(run->error, "Error on code: f(k+1)\nMacro nesting too deep");
+  // main is the first call under way.
+  EXPECT_EQ(run->macro->FindVariable("n")->Elements[0]->Number, ParseMacro::kMaxCallDepth - 1);
+  EXPECT_EQ(run->macro->Variables().size(), 2u + 2u * (ParseMacro::kMaxCallDepth - 1) + 1u);
+}
+
 TEST(ParseMacro, StepModeRunsLongLoopsInConstantStack) {
   const auto run = RunMacroHeadless(
       "double flow;\nmain() { double i; for (i = 0; i < 50000; i = i + 1) { flow = flow + 1; } }\n", "loop.mac");
