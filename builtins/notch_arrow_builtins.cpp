@@ -54,21 +54,25 @@ void BuiltinGetNotchDir(ParseMacro& macro, Symbol* call, const pGenericVar& resu
 void BuiltinAddArrow(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
   if (pack->Phase == 0) {
     if (!HasArguments(macro, call, pack, 4)) return;
-    EvaluateArgument(macro, pack, 0, GenericVarType::kPoint);
+    // The point is evaluated last, so that no other argument (a call that removes
+    // points) can run between reading it and using it.
     EvaluateArgument(macro, pack, 1, GenericVarType::kObject);
     EvaluateArgument(macro, pack, 2, GenericVarType::kDouble);
     EvaluateArgument(macro, pack, 3, GenericVarType::kDouble);
     if (pack->ArgumentSymbols.size() > 4) EvaluateArgument(macro, pack, 4, GenericVarType::kString);
+    EvaluateArgument(macro, pack, 0, GenericVarType::kPoint);
     ++pack->Phase;
     // Run at once when the arguments were all evaluated at once.
     ContinueWith(macro, &BuiltinAddArrow, call, result, pack);
     return;
   }
   if (pack->Phase != 1) return;
-  PointClass* point = Point(macro, call, pack, 0);
+  // Values: object, dx, dy, [name,] point.
+  const std::size_t last = pack->Values.size() - 1;
+  PointClass* point = Point(macro, call, pack, last);
   if (point == nullptr) return;
-  const AnsiString name = pack->Values.size() > 4 ? Text(pack, 4) : AnsiString();
-  point->NewArrow(Number(pack, 2), Number(pack, 3), name);
+  const AnsiString name = last > 3 ? Text(pack, 3) : AnsiString();
+  point->NewArrow(Number(pack, 1), Number(pack, 2), name);
   ContinueWith(macro, &LeaveScopeContinuation, call, result, pack);
 }
 

@@ -12,6 +12,7 @@
 
 #include "builtins/builtin_args.h"
 #include "builtins/builtin_handlers.h"
+#include "builtins/macro_selections.h"
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
 
@@ -277,8 +278,12 @@ void BuiltinInsertPoint(ParseMacro& macro, Symbol* call, const pGenericVar& resu
 void BuiltinRemovePoint(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {
   ObjectClass* object = Object(macro, call, pack, 0);
   if (object == nullptr) return;
+  PointClass* point = Point(macro, call, pack, 1);
   // A point of another outline is left alone.
-  if (PointClass* point = Point(macro, call, pack, 1)) object->DeletePoint(point);
+  if (point == nullptr || !object->HasPoint(point)) return;
+  object->DeletePoint(point);
+  // Variables, selections and the walk cursor may still name the deleted point.
+  ForgetMissingDrawingReferences(macro);
 }
 
 void BuiltinSetX(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {

@@ -80,18 +80,26 @@ void BuiltinSelect(ParseMacro& macro, Symbol* call, const pGenericVar& result, c
   const std::size_t count = pack->ArgumentSymbols.size();
   if (pack->Phase == 0) {
     if (!HasArguments(macro, call, pack, 2)) return;
+    // The object is evaluated last, so that no other argument (a call that
+    // deletes) can run between reading it and using it; the point is then
+    // checked against it.
     EvaluateArgument(macro, pack, 0, GenericVarType::kSelection);
-    EvaluateArgument(macro, pack, 1, GenericVarType::kObject);
     if (count > 2) EvaluateArgument(macro, pack, 2, GenericVarType::kPoint);
+    EvaluateArgument(macro, pack, 1, GenericVarType::kObject);
     ++pack->Phase;
     PushContinuation(macro, &BuiltinSelect, call, result, pack);
     return;
   }
   if (pack->Phase != 1) return;
+  // Values: selection, [point,] object.
   SelectType* tool = LiveSelection(macro, *pack->Values[0]);
-  ObjectClass* object = pack->Values[1]->GetObject();
-  PointClass* point = count > 2 ? pack->Values[2]->Point : nullptr;
-  if (tool != nullptr && object != nullptr) tool->Select(object, false, point, 0);
+  ObjectClass* object = pack->Values.back()->GetObject();
+  PointClass* point = count > 2 ? pack->Values[1]->Point : nullptr;
+  // A point that is not the object's own (one removed meanwhile among them) is
+  // never handed on: the items of a selection are an object and one of its points.
+  const bool pointFits =
+      point == nullptr || (object != nullptr && (object->HasPoint(point) || object->PlaidPoints().Contains(point)));
+  if (tool != nullptr && object != nullptr && pointFits) tool->Select(object, false, point, 0);
   PushContinuation(macro, &LeaveScopeContinuation, call, result, pack);
 }
 

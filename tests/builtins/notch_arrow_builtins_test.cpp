@@ -108,3 +108,17 @@ TEST(NotchArrowBuiltins, PlaidPointsAndBundle) {
 }
 
 }  // namespace
+
+// The point of addarrow is read after the other arguments, so an argument that
+// removes it leaves an empty point behind instead of a freed one.
+TEST(NotchArrowBuiltins, AddArrowReadsItsPointAfterTheOtherArguments) {
+  ScopedCurrentDrawing drawing;
+  const ObjectClass* object = testsupport::AddOutline(*drawing, "LL");
+  const auto run = RunMain("addarrow(c, o, 0.5, -0.25, get_point_name(p));\naddarrow(p, o, remove_point(o, p), 0);");
+  EXPECT_EQ(run->error, "Error on code: addarrow(p,o,remove_point(o,p),0)\nFunction expecting type");
+  EXPECT_EQ(object->PointCount(), 1);
+  ASSERT_TRUE(object->LastPoint()->HasArrow());
+  EXPECT_EQ(object->LastPoint()->Arrow()->GetDx(-1), 0.5);
+  EXPECT_EQ(object->LastPoint()->Arrow()->GetDy(-1), -0.25);
+  EXPECT_EQ(object->LastPoint()->Arrow()->Name(), "p0");
+}

@@ -181,3 +181,31 @@ TEST(ObjectPointBuiltins, PointQueriesReadTypeAndName) {
 }
 
 }  // namespace
+
+// A removed point is gone from every variable and selection that held it, so a
+// later use finds an empty point instead of freed memory.
+TEST(ObjectPointBuiltins, RemovedPointLeavesNoReferenceBehind) {
+  const struct {
+    const char* body;
+    const char* error;  // the end of the run's error text; "" for none
+    double d;
+  } cases[] = {
+      {"q = p; remove_point(o, p); d = pointx(q);", "Function expecting type", 0},
+      {"sel = newselection(\"POINT\"); select(sel, o, p); remove_point(o, p); d = loop_sel(sel);", "", 0},
+      {"sel = newselection(\"POINT\"); select(sel, o, p); d = loop_sel(sel); remove_point(o, p);"
+       "d = d + 10 * is_line(get_sel_point());",
+       "Function expecting type", 1},
+      // Removing a point of another outline deletes nothing and forgets nothing.
+      {"remove_point(last_obj(), p); d = pointx(p) + 5;", "", 5},
+  };
+  for (const auto& c : cases) {
+    ScopedCurrentDrawing drawing;
+    testsupport::AddOutline(*drawing, "LXC");
+    testsupport::AddOutline(*drawing, "L");
+    const auto run = RunProgram(kGlobals + AnsiString("selection sel;\nmain() {\no = first_obj(); p = first_point(o);\n") +
+                                c.body + "\n}\n");
+    EXPECT_TRUE(run->error.ends_with(c.error)) << c.body << ": " << run->error;
+    EXPECT_EQ(run->error.empty(), *c.error == '\0') << c.body;
+    EXPECT_EQ(run->Var("d").Number, c.d) << c.body;
+  }
+}

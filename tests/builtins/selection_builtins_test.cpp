@@ -153,3 +153,28 @@ TEST(SelectionBuiltins, AReleasedSelectionReadsAsEmptyInEveryCopy) {
 }
 
 }  // namespace
+
+// A point item is an object with one of its own points: a point of another
+// object, or one removed while the object argument was evaluated (the last
+// select of every case), adds nothing.
+TEST(SelectionBuiltins, PointItemNeedsAPointOfItsObject) {
+  const struct {
+    const char* select;
+    const char* items;
+  } cases[] = {
+      {"select(s, a, first_point(a));", "A.p0"},
+      {"select(s, a, first_point(b));", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedCurrentDrawing drawing;
+    AddOutline(*drawing, "LLL")->SetName("A");
+    AddOutline(*drawing, "LL")->SetName("B");
+    const auto run = RunProgram(
+        "selection s;\nobject a, b;\npoint p;\n"
+        "removing() {\n  remove_point(a, p);\n  return a;\n}\n"
+        "main() {\na = first_obj();\nb = next_obj(a);\np = last_point(a);\ns = newselection(\"POINT\");\n" +
+        AnsiString(c.select) + "\nselect(s, removing(), p);\n}\n");
+    ASSERT_EQ(run->error, "") << c.select;
+    EXPECT_EQ(ItemNames(run->Var("s")), c.items) << c.select;
+  }
+}
