@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/collation.h"
 #include "model/drawing_interface.h"
@@ -206,10 +207,18 @@ void DrawingData::CollectObjectsNotIn(const DrawingData& other,
 // ---- Groups ----
 
 int DrawingData::NewGroup() {
-  int id = 1;
-  while (Groups.Find(id)) ++id;
-  AddGroup(std::make_shared<GroupClass>(id, AnsiString()));
-  return id;
+  // The smallest id that no group has; with n groups it is at most n + 1. One pass
+  // over the table, not a search of it per id tried: a drawing loaded with
+  // thousands of groups makes them one by one.
+  std::vector<bool> used(Groups.Count() + 2, false);
+  for (const pGroupClass& group : Groups) {
+    const auto taken = static_cast<std::size_t>(group->id);
+    if (group->id > 0 && taken < used.size()) used[taken] = true;
+  }
+  std::size_t id = 1;
+  while (used[id]) ++id;
+  AddGroup(std::make_shared<GroupClass>(static_cast<int>(id), AnsiString()));
+  return static_cast<int>(id);
 }
 
 void DrawingData::SetGroupName(int id, const AnsiString& name) {

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
-#include <set>
 #include <string>
 
 #include "model/draw_color.h"
 #include "model/drawing.h"
-#include "model/group.h"
 #include "model/object.h"
 #include "model/object_yaml.h"
 #include "model/save_graphics.h"
@@ -111,14 +108,8 @@ void DrawingFromYaml(DrawingData* drawing, YamlNode& map) {
   if (hasLayers) LayersFromYaml(drawing, PresentChild(map, "Layers"));
   if (hasSymbols) SymbolsFromYaml(drawing, PresentChild(map, "Symbols"));
 
-  // Group ids of the file mapped to the new groups made for them. A new group takes
-  // the smallest id the drawing does not use; ids are only added while loading, so
-  // that id is found by moving on from the last one (asking the drawing for each
-  // new group would search its whole table once per id tried).
+  // Group ids of the file mapped to the new groups made for them.
   std::map<int, int> groupIds;
-  std::set<int> usedIds;
-  for (const pGroupClass& group : drawing->Groups) usedIds.insert(group->id);
-  int nextFreeId = 1;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const AnsiString where = ItemPlace("Objects", i);
     YamlNode& item = YamlRequireMap(objects[i], where);
@@ -139,10 +130,8 @@ void DrawingFromYaml(DrawingData* drawing, YamlNode& map) {
         auto found = groupIds.find(fileGroup);
         if (found == groupIds.end()) {
           const AnsiString name = YamlTextValue(item, "Group");
-          while (usedIds.count(nextFreeId)) ++nextFreeId;
-          const int id = nextFreeId;
-          drawing->AddGroup(std::make_shared<GroupClass>(id, name));
-          usedIds.insert(id);
+          const int id = drawing->NewGroup();
+          drawing->SetGroupName(id, name);
           found = groupIds.emplace(fileGroup, id).first;
         }
         object->SetGroupId(found->second);
