@@ -347,6 +347,8 @@ TEST_F(PatternRoundTrip, GroupsAndSymbolsComeBackWhole) {
 struct StateCase {
   const char* what;
   std::function<void(DrawingData&)> build;
+  // What the file cannot carry, changed in the original as reopening changes it.
+  std::function<void(DrawingData&)> carried = nullptr;
 };
 
 void GroupOf(DrawingData& d, std::initializer_list<ObjectClass*> members) {
@@ -404,6 +406,15 @@ const StateCase kStates[] = {
        d.Layer(4).layerOn = 0;
        d.Layer(3).layerOn = 0;
      }},
+    {"a layer numbered other than its place comes back at its place; objects keep any layer number",
+     [](DrawingData& d) {
+       d.Layer(3).number = 7;
+       d.Layer(3).name = "Numbered 7";
+       d.Layer(3).color = ColorFromName("YELLOW");
+       d.Layer(3).locked = true;
+       for (int layer : {3, -1, 30}) testsupport::AddOutline(d, "LO", {{0, 0}, {1, 1}})->layer = layer;
+     },
+     [](DrawingData& d) { d.Layer(3).number = 3; }},
 };
 
 std::string WithoutGroupIds(const std::string& yaml) {
@@ -430,9 +441,10 @@ TEST_F(PatternRoundTrip, EveryStateSurvivesSaveAndReopen) {
     {
       ScopedCurrentDrawing original;
       c.build(*original);
+      ASSERT_TRUE(Save(first));
+      if (c.carried) c.carried(*original);
       yaml = YamlOf(*original);
       groups = GroupsOf(*original);
-      ASSERT_TRUE(Save(first));
     }
     ScopedCurrentDrawing reopened;
     const auto run = OpenPatternFile(first, std::make_shared<MacroAutoRunSystem>());
