@@ -73,8 +73,11 @@ void BuiltinGetLayerCutRatio(ParseMacro& macro, Symbol* call, const pGenericVar&
 }
 
 // lock_layer(layer [, locked]): with one argument, or with three or more (whose
-// others are never evaluated), the layer is locked. The lock spreads to the
-// layers of the group partners of the layer's objects.
+// others are never evaluated), the layer is locked. With one or two arguments
+// the lock spreads to the layers of the group partners of the layer's objects.
+// With three or more it locks that layer alone: a pattern file restores each
+// layer's lock after its groups exist, and a spreading lock would also lock the
+// unlocked layers that share a group with a locked one.
 void BuiltinLockLayer(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
   const std::size_t count = pack->ArgumentSymbols.size();
   if (pack->Phase == 0) {
@@ -89,7 +92,8 @@ void BuiltinLockLayer(ParseMacro& macro, Symbol* call, const pGenericVar& result
   const bool locked = count == 2 ? Number(pack, 1) != 0 : true;
   const int layer = Whole(pack, 0);
   if (!CheckLayer(macro, call, layer)) return;
-  Drawing().SetLayerLock(layer, locked);
+  if (count >= 3) Drawing().Layer(layer).locked = true;
+  else Drawing().SetLayerLock(layer, locked);
   PushContinuation(macro, &LeaveScopeContinuation, call, result, pack);
 }
 

@@ -48,6 +48,11 @@ void MacroProjectLoad::EndElement(const AnsiString& name, const AnsiString& text
   const auto bad = [&] {
     if (Error.empty()) Error = name + " \"" + text + "\"";
   };
+  // A NUL would end the text of the macro made from the project.
+  if (text.find('\0') != AnsiString::npos) {
+    if (Error.empty()) Error = name + " holds a NUL character";
+    return;
+  }
   int number = 0;
   if (name == "Header") {
     Contents.Header = text;

@@ -71,8 +71,8 @@ class MacroProjectLoad : public XMLReader {
   void StartElement(const AnsiString& name) override;
   // Settings elements act anywhere; option fields and "Item" only inside an
   // "Item". An "Align" that is no whole number, a "ResizeType" that is none of
-  // 0-5 or a "Layer" that is none of 0-23 makes the file bad (the first such
-  // value is kept in Error).
+  // 0-5, a "Layer" that is none of 0-23, or a text holding a NUL makes the file
+  // bad (the first such value is kept in Error).
   void EndElement(const AnsiString& name, const AnsiString& text) override;
 
   MacroProjectContents Contents;

@@ -106,8 +106,7 @@ void MacroSaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
   WriteLine("\t\tset_obj_line(current_object, \"" + EscapeText(LineStyleToName(object.GetLineStyle())) + "\");");
   WriteLine("\t\tset_obj_pattern(current_object, \"" + EscapeText(object.pattern.Name()) + "\");");
   WriteText("\t\tset_obj_color(current_object,");
-  if (ColorToInt(object.color) == 0) WriteText("\"USELAYERCOLOR\"");
-  else WriteColour(object.color, variant == 1);
+  WriteColour(object.color, variant == 1);
   WriteLine(");");
 }
 
@@ -123,7 +122,7 @@ void MacroSaveFile::WriteMain(double, double, double) {
   WriteLine("");
   WriteLine("  x_scale = 1;");
   WriteLine("  y_scale = 1;");
-  for (const SymbolClass* symbol : Drawing().Symbols) WriteLine("  " + SymbolFunctionName(symbol) + ";");
+  WriteSymbolCalls();
   WriteLine("  back_clicked = 1;");
   WriteLine("  while (back_clicked == 1)");
   WriteLine("  {");
@@ -328,7 +327,7 @@ void MacroSaveFile::WriteOptionBlock(const MacroResizeDataType& option, bool byO
   for (int id = drawing.FirstGroupId(); id != 0; id = drawing.NextGroupId(id)) {
     const ObjectClass* first = drawing.GroupMember(id, 1);
     if (first != nullptr && OptionOwnsObject(*first, option, byObject, false))
-      WriteLine("    LoadGroup" + Number(id) + "();");
+      WriteLine("    " + GroupFunctionName(id) + ";");
   }
 }
 

@@ -1,11 +1,14 @@
 #include "builtins/resize_macro_editor.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "builtins/macro_project.h"
 #include "core/dialog_abs.h"
 #include "core/system_abstract.h"
+#include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "model/current_drawing.h"
 #include "model/drawing.h"
@@ -25,6 +28,31 @@ std::vector<AnsiString> MacroPictures() {
   for (const MacroResizeDataType* option : MacroResizeInfo.Options)
     if (!option->OptionPict.empty()) pictures.push_back(option->OptionPict);
   return pictures;
+}
+
+// The path with links, "." and ".." resolved as far as it exists.
+std::filesystem::path Resolved(const AnsiString& path) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+  return error ? std::filesystem::path() : resolved;
+}
+
+// Whether the path lies in the folder or below it, both resolved.
+bool LiesIn(const std::filesystem::path& path, const AnsiString& folder) {
+  if (folder.empty() || path.empty()) return false;
+  const std::filesystem::path root = Resolved(folder);
+  if (root.empty()) return false;
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // the empty last part of a folder written with a final '/'
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+bool SameBytes(const AnsiString& a, const AnsiString& b) {
+  AnsiString first, second;
+  return ReadFileBytes(a, first) && ReadFileBytes(b, second) && first == second;
 }
 
 }  // namespace
@@ -192,6 +220,7 @@ bool ResizeMacroEditor::LoadProject(const AnsiString& path) {
     return false;
   }
   MacroResizeInfo.Options.Flush(true);
+  LoadedProjectFolder = FolderPart(path);
   if (contents.Header) SetHeaderText(*contents.Header);
   if (contents.Align) SetAlignChecked(*contents.Align);
   if (contents.ResizeType) SetResizeIndex(*contents.ResizeType);
@@ -517,13 +546,39 @@ void ResizeMacroEditor::CreateClick() {
     ReportError(writer.Message());
     return;
   }
-  // Pictures only, and never onto a file of the macro's folder itself.
-  const AnsiString folder = FolderPart(path);
+  CopyPictures(path);
+}
+
+void ResizeMacroEditor::CopyPictures(const AnsiString& macroPath) {
+  // A project file may come from someone else and name any file as a picture:
+  // only pictures from the project's folder and the program's picture folders go
+  // beside the macro, and nothing there is replaced.
+  const std::vector<AnsiString> sources = {
+      FolderPart(ProjectPath),         LoadedProjectFolder,
+      UserSubfolderPath("MeasurePictures"), SharedSubfolderPath("MeasurePictures"),
+      UserSubfolderPath("FillPictures"),    SharedSubfolderPath("FillPictures")};
+  const AnsiString folder = FolderPart(macroPath);
+  const std::filesystem::path macro = Resolved(macroPath);
+  std::vector<AnsiString> skipped;
   for (const AnsiString& picture : MacroPictures()) {
-    if (!PathIsFile(picture) || FolderPart(picture) == folder) continue;
-    if (JoinPath(folder, FileNamePart(picture)) == path) continue;
-    CopyFileToFolder(picture, folder, true);
+    if (!PathIsFile(picture)) continue;
+    const std::filesystem::path source = Resolved(picture);
+    const AnsiString target = JoinPath(folder, FileNamePart(picture));
+    const std::filesystem::path destination = Resolved(target);
+    if (source == destination) continue;  // already beside the macro
+    const bool allowed =
+        std::any_of(sources.begin(), sources.end(), [&](const AnsiString& root) { return LiesIn(source, root); });
+    const bool taken = destination == macro || (PathIsFile(target) && !SameBytes(picture, target));
+    if (!allowed || taken) {
+      skipped.push_back(picture);
+      continue;
+    }
+    if (!PathIsFile(target)) CopyFileTo(picture, target, false);
   }
+  if (skipped.empty() || DialogService == nullptr) return;
+  AnsiString names;
+  for (const AnsiString& picture : skipped) names += (names.empty() ? "" : ", ") + picture;
+  DialogService->Inform("These pictures were not copied beside the macro: " + names, "Vestrel");
 }
 
 void ResizeMacroEditor::OkButtonClick() {

@@ -82,6 +82,7 @@ class ResizeMacroEditor {
   std::vector<TreeNode> Tree;
 
   AnsiString ProjectPath;
+  AnsiString LoadedProjectFolder;  // the folder of the project file loaded last
   bool Modified = false;  // changes not written to the project file
   bool Loading = false;   // an option is being shown: its edits store nothing
 
@@ -120,6 +121,11 @@ class ResizeMacroEditor {
   // False (reported) when the project file could not be written.
   bool SaveButtonClick();
   void CreateClick();
+  // Copies the macro's pictures into the macro's folder: only those that lie in
+  // the project's folder (the drawing's or the one loaded) or the program's
+  // picture folders, and never over the macro or a different file of that name.
+  // The user is told which pictures were left out.
+  void CopyPictures(const AnsiString& macroPath);
   // Saves when modified and empties the options; the form then closes with OK.
   void OkButtonClick();
   // Keeps the options; the form then closes with Cancel.

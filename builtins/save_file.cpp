@@ -18,9 +18,6 @@ namespace {
 // The file version of this build, as the program's version block states it.
 constexpr char kProgramFileVersion[] = "7.5.2.3";
 
-// The colour that stands for "the layer's colour", packed.
-constexpr int kUseLayerPacked = 0x1000000;
-
 std::string_view PointTypeWord(int type) {
   switch (type) {
     case 'L': return "LINE";
@@ -231,6 +228,20 @@ void SaveFile::IndexGroupedObjects() {
     // A group id listed twice in the table numbers its members once.
     members.erase(found);
   }
+  writtenGroups_.clear();
+  for (int id = Drawing().FirstGroupId(); id != 0; id = Drawing().NextGroupId(id)) {
+    // An id listed twice in the table would lead the walk back to its first place.
+    if (std::find(writtenGroups_.begin(), writtenGroups_.end(), id) != writtenGroups_.end()) break;
+    if (Drawing().GroupMember(id, 1) != nullptr) writtenGroups_.push_back(id);
+  }
+}
+
+AnsiString SaveFile::GroupFunctionName(int id) const {
+  // Numbered by the order in which the file makes the groups, not by their ids:
+  // a reopened drawing numbers its groups afresh, and its file must not change.
+  const auto found = std::find(writtenGroups_.begin(), writtenGroups_.end(), id);
+  const auto number = writtenGroups_.end() - found;
+  return "LoadGroup" + Number(static_cast<int>(number)) + "()";
 }
 
 bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
@@ -288,10 +299,9 @@ void SaveFile::WriteGroupedObjectFunctions() {
 }
 
 void SaveFile::WriteGroupFunctions() {
-  for (int id = Drawing().FirstGroupId(); id != 0; id = Drawing().NextGroupId(id)) {
+  for (const int id : writtenGroups_) {
     const ObjectClass* first = Drawing().GroupMember(id, 1);
-    if (first == nullptr) continue;
-    WriteLine("  LoadGroup" + Number(id) + "()");
+    WriteLine("  " + GroupFunctionName(id));
     WriteLine("{");
     WriteGroupFunctionBody(*first);
     WriteLine("  }");
@@ -353,6 +363,14 @@ void SaveFile::WriteSymbolFunctions() {
   }
 }
 
+void SaveFile::WriteSymbolCalls() {
+  // Each symbol that the file defines goes to the front of the library, so the
+  // last one is defined first and the library reads back in its own order.
+  int count = 0;
+  for ([[maybe_unused]] const SymbolClass* symbol : Drawing().Symbols) ++count;
+  for (int n = count; n >= 1; --n) WriteLine("  LoadSymbol" + Number(n) + "();");
+}
+
 AnsiString SaveFile::SymbolFunctionName(const SymbolClass* symbol) const {
   if (symbol != nullptr && drawing_ != nullptr) {
     int n = 0;
@@ -367,10 +385,13 @@ AnsiString SaveFile::SymbolFunctionName(const SymbolClass* symbol) const {
 void SaveFile::WriteColour(const DrawColor& colour, bool asName) {
   if (asName) {
     bytes_ += '"';
-    WriteText(ColorToName(colour, "USELAYERCOLOR"));
+    // Black has no entry of its own in the colour table, but its name reads back
+    // as black; only a use-layer colour may become the use-layer colour.
+    const bool black = !colour.UseLayer && ColorToInt(colour) == 0;
+    WriteText(black ? AnsiString("BLACK") : ColorToName(colour, "USELAYERCOLOR"));
     bytes_ += '"';
   } else {
-    AppendInt(bytes_, colour.UseLayer ? kUseLayerPacked : ColorToInt(colour));
+    AppendInt(bytes_, ColorToInt(colour));
   }
 }
 
@@ -491,9 +512,6 @@ void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
         writePattern();
         writeStyle();
         writeLayer();
-      } else if (ColorToInt(object.color) == 0) {
-        // A plain black object is written as the use-layer colour.
-        out += "\"USELAYERCOLOR\"";
       } else {
         WriteColour(object.color, asName);
       }
@@ -524,8 +542,7 @@ void SaveFile::WriteNewObjectLine(const ObjectClass& object, int variant) {
 void SaveFile::WritePolyArgs(const ObjectClass& object, int variant) {
   FileBytes& out = bytes_;
   out += "\"POLY\", ";
-  if (ColorToInt(object.color) == 0) out += "\"USELAYERCOLOR\"";
-  else WriteColour(object.color, variant == 1);
+  WriteColour(object.color, variant == 1);
   out += ',';
   AppendQuoted(out, object.pattern.Name());
   out += ',';
@@ -594,14 +611,16 @@ void SaveFile::WriteLayer(int layer, bool colourAsName) {
   if (cutRatio != 1) {
     WriteLine("  set_layer_cutratio(" + Number(layer) + "," + PatternZeroRuleText(cutRatio) + ");");
   }
-  if (record.locked) WriteLine("  lock_layer(" + Number(layer) + ");");
+  // The three-argument lock (read by programs that know "version") locks this
+  // layer alone; the older form spreads along the groups made before it.
+  if (record.locked) WriteLine("  lock_layer(" + Number(layer) + (colourAsName ? ");" : ",1,0);"));
 }
 
 void SaveFile::WriteMain(double originX, double originY, double scale) {
   const DrawingData& drawing = Drawing();
   WriteLine("main()");
   WriteLine("{");
-  for (const SymbolClass* symbol : drawing.Symbols) WriteLine("  " + SymbolFunctionName(symbol) + ";");
+  WriteSymbolCalls();
 
   int k = 0;
   int j = 0;
@@ -616,9 +635,10 @@ void SaveFile::WriteMain(double originX, double originY, double scale) {
     }
     ++k;
   }
-  for (int id = drawing.FirstGroupId(); id != 0; id = drawing.NextGroupId(id)) {
-    if (drawing.GroupMember(id, 1) != nullptr) WriteLine("  LoadGroup" + Number(id) + "();");
-  }
+  // Each group the file makes goes to the front of the group table: the last
+  // one is made first, so the table, and the file, read back as they were.
+  for (auto id = writtenGroups_.rbegin(); id != writtenGroups_.rend(); ++id)
+    WriteLine("  " + GroupFunctionName(*id) + ";");
 
   for (int variant = 0; variant < 2; ++variant) {
     WriteVersionBranch(variant);

@@ -115,17 +115,22 @@ class SaveFile {
   // "LoadSymbol" + position from 1 in the library + "()"; "LoadSymbolNotFound()"
   // for a symbol that is not in the library, or none.
   AnsiString SymbolFunctionName(const SymbolClass* symbol) const;
-  // The packed integer (asName false) or the quoted colour name, "USELAYERCOLOR"
-  // for use-layer and unnamed colours (asName true). A use-layer colour is
-  // packed as the use-layer colour itself (16777216): its red, green and blue
-  // mean nothing (such an object is drawn in its layer's colour), and a negative
-  // number would read back as another colour.
+  // The calls of every symbol function in main(), the library's last symbol first.
+  void WriteSymbolCalls();
+  // "LoadGroup" + n + "()" for the group of that id: the groups that the file
+  // makes are numbered from 1 in the order main() makes them, the group table's
+  // last first.
+  AnsiString GroupFunctionName(int id) const;
+  // The packed integer (asName false: negative for a use-layer colour, 16777216
+  // for the use-layer colour without red, green and blue), or the quoted colour
+  // name (asName true): "BLACK" for black, "USELAYERCOLOR" for use-layer and
+  // other unnamed colours. Black is never written as the use-layer colour.
   void WriteColour(const DrawColor& colour, bool asName);
   // Part 0 opens the branch, 1 opens the else branch, 2 closes it; any other
   // part writes nothing.
   void WriteVersionBranch(int part);
   // The lines of layer 0-23 (set_layer, and set_layer_cutratio / lock_layer
-  // where the layer needs them).
+  // where the layer needs them); colourAsName tells the branch (1: the else one).
   void WriteLayer(int layer, bool colourAsName);
   // Writes the text unchanged, without quotes (each line feed as CR LF).
   void WriteText(const AnsiString& text);
@@ -172,6 +177,7 @@ class SaveFile {
   FileBytes bytes_;
   const DrawingData* drawing_ = nullptr;
   std::unordered_map<const ObjectClass*, int> groupIndex_;
+  std::vector<int> writtenGroups_;  // ids of the groups the file makes, in table order
   std::vector<AnsiString> missingSymbols_;
 };
 

@@ -1,11 +1,9 @@
 #include "foundation/text_helpers.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/feet_inches.h"
 #include "foundation/number_text.h"
-#include "foundation/regular_exp.h"
 
 namespace {
 
@@ -41,35 +39,38 @@ double TextToNumber(const AnsiString& text) {
   return ParseFeetInches(text);
 }
 
-AnsiString NthField(const AnsiString& line, char delimiter, int n) {
-  // Group 1: the leading run of neither delimiter nor quote; group 2: the
-  // delimiter or quote after it; group 3: the rest.
-  char escaped[16];
-  std::snprintf(escaped, sizeof escaped, "\\x{%02x}", static_cast<unsigned char>(delimiter));
-  const AnsiString d(escaped);
-  RegularExp pattern("^([^" + d + "\"]*)([" + d + "\"])(.*)$");
-
-  int field = 1;
+std::vector<AnsiString> SplitFields(const AnsiString& line, char delimiter) {
+  std::vector<AnsiString> fields;
+  // Past the last line feed a delimiter splits; before it, the rest of the line
+  // from the current field on is that field.
+  const std::size_t lastLineFeed = line.rfind('\n');
   AnsiString acc;
   bool quoted = false;
-  AnsiString rest = line;
-  while (true) {
-    pattern.Match(rest);
-    if (!pattern.Matched) return field == n ? TrimText(acc + rest) : AnsiString();
-    acc += pattern.Group(1);
-    const AnsiString separator = pattern.Group(2);
-    rest = pattern.Group(3);
-    if (separator == "\"") {
+  std::size_t start = 0;  // where the text not yet taken into acc begins
+  for (std::size_t p = 0; p < line.size(); ++p) {
+    const char c = line[p];
+    if (c != '"' && c != delimiter) continue;
+    if (lastLineFeed != AnsiString::npos && lastLineFeed > p) break;
+    acc.append(line, start, p - start);
+    start = p + 1;
+    if (c == '"') {
       quoted = !quoted;
     } else if (quoted) {
       acc += delimiter;
-    } else if (field == n) {
-      return acc;
     } else {
+      fields.push_back(std::move(acc));
       acc.clear();
-      ++field;
     }
   }
+  acc.append(line, start, AnsiString::npos);
+  fields.push_back(TrimText(acc));
+  return fields;
+}
+
+AnsiString NthField(const AnsiString& line, char delimiter, int n) {
+  if (n < 1) return AnsiString();
+  std::vector<AnsiString> fields = SplitFields(line, delimiter);
+  return static_cast<std::size_t>(n) <= fields.size() ? std::move(fields[n - 1]) : AnsiString();
 }
 
 bool IsPrintableChar(char c) {

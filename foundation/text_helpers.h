@@ -4,6 +4,7 @@
 // Windows-1252 case mapping. Stateless; every text is 8-bit Windows-1252.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "platform/ansi_string.h"
 
@@ -24,6 +25,11 @@ double TextToNumber(const AnsiString& text);
 // of the line is trimmed, a field ended by a delimiter is not. "" when the line
 // has fewer fields.
 AnsiString NthField(const AnsiString& line, char delimiter, int n);
+// Every field of the line by the same rules, in one pass: NthField(line, d, n) is
+// element n - 1, and "" for n beyond the end. A line feed ends the splitting: a
+// delimiter with a line feed anywhere after it does not split, so the field that
+// holds it runs to the end of the line (and is trimmed as the last field).
+std::vector<AnsiString> SplitFields(const AnsiString& line, char delimiter);
 
 // A letter or digit of ASCII, the blank, or one of the 32 ASCII punctuation
 // characters. Control characters and codes from 128 on are not printable.

@@ -13,6 +13,10 @@ std::optional<AnsiString> ValueAfter(RegularExp& option, const AnsiString& field
   return option.Group(1);
 }
 
+// A text of blanks names no file: two quoted options side by side leave a quoted
+// blank between them.
+bool NamesAFile(const AnsiString& text) { return !TrimmedView(text).empty(); }
+
 }  // namespace
 
 StartOptions ParseStartOptions(const AnsiString& commandLine) {
@@ -22,23 +26,24 @@ StartOptions ParseStartOptions(const AnsiString& commandLine) {
 
   RegularExp noEquals("^([^=]*)$");
   noEquals.Match(line);
-  if (noEquals.Matched) options.File = noEquals.Group(1);
+  if (noEquals.Matched && NamesAFile(noEquals.Group(1))) options.File = noEquals.Group(1);
 
   RegularExp quoted("\"([^=]*)\"");
   quoted.Match(line);
-  if (quoted.Matched) options.File = quoted.Group(1);
+  if (quoted.Matched && NamesAFile(quoted.Group(1))) options.File = quoted.Group(1);
 
-  RegularExp plainFile("^([^-][^=]*)$");
+  // The file begins with neither '-' (an option) nor '=' and holds no '='.
+  RegularExp plainFile("^([^-=][^=]*)$");
   RegularExp runFile("^-RunFile=(.*)$");
   RegularExp traceCommand("^-TraceCommand=(.*)$");
   RegularExp saveDrawing("^-SaveDrawing=(.*)$");
   RegularExp dontSave("^-DontSaveOnExit=(.*)$");
   RegularExp titleBar("^-TitleBar=(.*)$");
-  for (int n = 1;; ++n) {
-    const AnsiString field = NthField(line, ' ', n);
+  // The line is split once: a file manager may hand over thousands of files.
+  for (const AnsiString& field : SplitFields(line, ' ')) {
     if (field.empty()) break;
     plainFile.Match(field);
-    if (plainFile.Matched) options.File = field;
+    if (plainFile.Matched && NamesAFile(field)) options.File = field;
     if (field == "-Plovis") {
       options.Plovis = true;
       options.AcceptDialogsUnseen = true;

@@ -7,9 +7,10 @@
 // Options are whole fields compared exactly, case included: "-Plovis", "-Test",
 // "-RunFile=<path>", "-TraceCommand=<path>", "-SaveDrawing=<path>",
 // "-DontSaveOnExit=<anything>", "-TitleBar=<caption>". The file is the last field
-// that neither begins with '-' nor holds '='; when there is none, the text inside
-// the first pair of double quotes that holds no '='; when there is none, the whole
-// line when it holds no '=' (so "-Test" alone is the file "-Test", with test mode).
+// that begins with neither '-' nor '=' and holds no '='; when there is none, the
+// text inside the first pair of double quotes that holds no '='; when there is
+// none, the whole line when it holds no '=' (so "-Test" alone is the file "-Test",
+// with test mode). A text of blanks is never the file.
 #include <optional>
 
 #include "platform/ansi_string.h"

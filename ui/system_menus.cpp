@@ -156,12 +156,15 @@ void SystemImp::RunHotKeyMenuItem(const AnsiString& caption) {
 
 void SystemImp::SetMenuShortcut(const AnsiString& caption, const AnsiString& shortcut) {
   const QKeySequence keys = TextToShortCut(shortcut);
+  // The hot-key file and the configuration form hand over trimmed captions, and
+  // a menu caption may end with a blank ("&Add Plaid Pt "): both sides are trimmed.
+  const std::string_view wanted = TrimmedView(caption);
   for (QMenu* menu : WalkedMenus(true))
     ForEachMenuLeaf(menu, [&](QAction* leaf) {
       // A hidden leaf is a command that was not registered; the HotKeys menu's
       // items are visible items of a hidden menu and take their keys.
       if (leaf->isSeparator() || !leaf->isVisible()) return;
-      if (StripMenuCaption(FromQt(leaf->text())) == caption) leaf->setShortcut(keys);
+      if (TrimmedView(StripMenuCaption(FromQt(leaf->text()))) == wanted) leaf->setShortcut(keys);
     });
 }
 

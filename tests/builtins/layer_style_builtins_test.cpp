@@ -72,7 +72,7 @@ TEST(LayerStyleBuiltins, LockLayerSpreadsAlongGroupsAndSkipsSurplusArguments) {
   } cases[] = {
       {"lock_layer(5);", true, true, 0},
       {"lock_layer(5, f());", false, false, 1},
-      {"lock_layer(5, f(), f());", true, true, 0},
+      {"lock_layer(5, f(), f());", true, false, 0},  // this layer alone
       {"lock_layer(4.5);", false, false, 0},
   };
   for (const auto& c : cases) {

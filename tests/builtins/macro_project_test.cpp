@@ -104,6 +104,22 @@ TEST(MacroProject, ReadingHandWrittenFiles) {
   }
 }
 
+// A NUL would end the macro text that Create writes from the project.
+TEST(MacroProject, ANulInATextMakesTheFileBad) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"<Item><Title>Bo\0dice</Title></Item>"s, "<Header>Coat\0</Header>"s}) {
+    testsupport::ScopedTempDir dir;
+    const std::string path = (dir.path() / "p.mif").string();
+    testsupport::WriteFileBytes(path, text);
+    MacroProjectContents contents;
+    AnsiString message;
+    EXPECT_FALSE(ReadMacroProject(path, contents, message));
+    const char* element = text[1] == 'I' ? "Title" : "Header";
+    EXPECT_EQ(message, "Bad project file " + path + ": " + element + " holds a NUL character");
+    EXPECT_TRUE(contents.Options.empty());
+  }
+}
+
 TEST(MacroProject, FilesThatCannotBeWrittenOrRead) {
   testsupport::ScopedTempDir dir;
   const std::string missing = (dir.path() / "no folder" / "p.mif").string();

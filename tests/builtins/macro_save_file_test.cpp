@@ -163,17 +163,17 @@ TEST(MacroSaveFile, EdgeCases) {
        [](DrawingData&) { AddOption("Bodice", 1); },
        {"\r\nLoadSymbol1()\r\n{\r\n", "  y_scale = 1;\r\n  LoadSymbol1();\r\n  back_clicked = 1;\r\n"},
        {"LoadSymbol2", "LoadSymbolNotFound"}},
-      {"black objects as the use-layer colour in both branches, no layers or arrows",
+      {"black objects as black in both branches, no layers or arrows",
        [](DrawingData& d) {
          d.FirstObject()->FirstPoint()->NewArrow(1, 1, "a");
          AddOption("Bodice", 1);
        },
        {"   current_object=newobject(\"POLY\" );\r\n\t\tset_obj_line(current_object, \"SOLID_LINE\");\r\n"
         "\t\tset_obj_pattern(current_object, \"NONE\");\r\n"
-        "\t\tset_obj_color(current_object,\"USELAYERCOLOR\");\r\n    }\r\n  else\r\n    {\r\n"
+        "\t\tset_obj_color(current_object,0);\r\n    }\r\n  else\r\n    {\r\n"
         "   current_object=newobject(\"POLY\" );\r\n\t\tset_obj_line(current_object, \"SOLID_LINE\");\r\n"
         "\t\tset_obj_pattern(current_object, \"NONE\");\r\n"
-        "\t\tset_obj_color(current_object,\"USELAYERCOLOR\");\r\n    }\r\n",
+        "\t\tset_obj_color(current_object,\"BLACK\");\r\n    }\r\n",
         "\t\tset_obj_color(current_object,12582912);\r\n", "\t\tset_obj_color(current_object,\"BLUE\");\r\n",
         "   current_object=newobject(\"SYMBOL\",\"Button\",0,1,1,16777216,\"NONE\",\"SOLID_LINE\");\r\n"},
        {"addarrow", "arrow_break"}},

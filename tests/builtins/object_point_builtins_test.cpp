@@ -103,7 +103,7 @@ TEST(ObjectPointBuiltins, AddPointAppendsWithTheTypeOfItsWord) {
       "d = pointx(p) * 10 + pointy(p);");
   ASSERT_EQ(run->error, "");
   EXPECT_EQ(TypesOf(drawing->FirstObject()), "O");  // the fourth argument names the object
-  EXPECT_EQ(TypesOf(drawing->LastObject()), "LLXC");
+  EXPECT_EQ(TypesOf(drawing->LastObject()), "L.XC");  // "NO_TYPE": no type letter
   EXPECT_EQ(run->Var("d").Number, 12);
   EXPECT_EQ(run->Var("p").Point, drawing->LastObject()->FirstPoint());
 

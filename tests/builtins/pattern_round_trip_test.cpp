@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "builtins/save_file.h"
@@ -337,6 +338,122 @@ TEST_F(PatternRoundTrip, GroupsAndSymbolsComeBackWhole) {
       ASSERT_TRUE(Save(second));
       EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
     }
+  }
+}
+
+// Drawings that each hold one state a pattern file must carry. Every one is
+// saved, opened into a fresh drawing and saved again: the two files are the same
+// bytes, and the reopened drawing is the original one.
+struct StateCase {
+  const char* what;
+  std::function<void(DrawingData&)> build;
+  // What the file cannot carry, changed in the original as reopening changes it.
+  std::function<void(DrawingData&)> carried = nullptr;
+};
+
+void GroupOf(DrawingData& d, std::initializer_list<ObjectClass*> members) {
+  const int id = d.NewGroup();
+  for (ObjectClass* member : members) member->groupId = id;
+}
+
+const StateCase kStates[] = {
+    {"a black piece on a red layer stays black",
+     [](DrawingData& d) {
+       d.Layer(1).color = ColorFromName("RED");
+       ObjectClass* piece = testsupport::AddOutline(d, "LLO", {{0, 0}, {4, 0}, {4, 3}});
+       piece->layer = 1;
+       piece->color = ColorFromName("BLACK");
+       ObjectClass* dim = d.AddObject('D');
+       dim->color = ColorFromName("BLACK");
+       testsupport::AddPoints(dim, "LLL", {{0, -1}, {6, -1}, {3, -2}});
+     }},
+    {"use-layer colours: what a macro's negative colour number gives, and the plain one",
+     [](DrawingData& d) {
+       // A macro's color(-255) negates a colour, which gives the packed -1.
+       d.Color = ColorFromInt(-1);
+       testsupport::AddOutline(d, "LO", {{0, 0}, {1, 1}})->color = ColorFromInt(-1);
+       testsupport::AddOutline(d, "LO", {{0, 0}, {2, 1}})->color = ColorFromName("USELAYERCOLOR");
+     }},
+    {"the symbol library keeps its order",
+     [](DrawingData& d) {
+       for (const char* name : {"Button", "Star", "Heart"}) {
+         ObjectClass* part = testsupport::AddOutline(d, "LLO", {{0, 0}, {1, 0}, {1, 1}});
+         d.DefineSymbol(std::vector<ObjectClass*>{part}, name, 0, 0);
+         d.DeleteObject(part);
+       }
+     }},
+    {"untyped points stay untyped",
+     [](DrawingData& d) {
+       ObjectClass* piece = testsupport::AddOutline(d, "LLLO", {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+       int n = 0;
+       for (PointClass* point : piece->Points())
+         if (n++ % 2 == 0) point->type = 0;
+     }},
+    {"locks and visibility of layers that share groups",
+     [](DrawingData& d) {
+       ObjectClass* onTwo = testsupport::AddOutline(d, "LO", {{0, 0}, {1, 0}});
+       onTwo->layer = 2;
+       ObjectClass* onThree = testsupport::AddOutline(d, "LO", {{0, 1}, {1, 1}});
+       onThree->layer = 3;
+       ObjectClass* alsoThree = testsupport::AddOutline(d, "LO", {{0, 2}, {1, 2}});
+       alsoThree->layer = 3;
+       ObjectClass* onFour = testsupport::AddOutline(d, "LO", {{0, 3}, {1, 3}});
+       onFour->layer = 4;
+       GroupOf(d, {onTwo, onThree});
+       GroupOf(d, {alsoThree, onFour});
+       d.Layer(2).locked = true;
+       d.Layer(4).locked = true;
+       d.Layer(4).layerOn = 0;
+       d.Layer(3).layerOn = 0;
+     }},
+    {"a layer numbered other than its place comes back at its place; objects keep any layer number",
+     [](DrawingData& d) {
+       d.Layer(3).number = 7;
+       d.Layer(3).name = "Numbered 7";
+       d.Layer(3).color = ColorFromName("YELLOW");
+       d.Layer(3).locked = true;
+       for (int layer : {3, -1, 30}) testsupport::AddOutline(d, "LO", {{0, 0}, {1, 1}})->layer = layer;
+     },
+     [](DrawingData& d) { d.Layer(3).number = 3; }},
+};
+
+std::string WithoutGroupIds(const std::string& yaml) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < yaml.size()) {
+    std::size_t end = yaml.find('\n', start);
+    end = end == std::string::npos ? yaml.size() : end + 1;
+    const std::string line = yaml.substr(start, end - start);
+    if (line.find("GroupId: ") == std::string::npos) out += line;
+    start = end;
+  }
+  return out;
+}
+
+TEST_F(PatternRoundTrip, EveryStateSurvivesSaveAndReopen) {
+  if (!SelectionBuiltinsAvailable()) GTEST_SKIP() << "the selection built-ins are not part of this build yet";
+  const std::string first = (dir.path() / "first.ves").string();
+  const std::string second = (dir.path() / "second.ves").string();
+  for (const StateCase& c : kStates) {
+    SCOPED_TRACE(c.what);
+    AnsiString yaml;
+    std::string groups;
+    {
+      ScopedCurrentDrawing original;
+      c.build(*original);
+      ASSERT_TRUE(Save(first));
+      if (c.carried) c.carried(*original);
+      yaml = YamlOf(*original);
+      groups = GroupsOf(*original);
+    }
+    ScopedCurrentDrawing reopened;
+    const auto run = OpenPatternFile(first, std::make_shared<MacroAutoRunSystem>());
+    ASSERT_EQ(run->error, "");
+    // Groups may come back under other ids; their members and names do not change.
+    EXPECT_EQ(WithoutGroupIds(YamlOf(*reopened)), WithoutGroupIds(yaml));
+    EXPECT_EQ(GroupsOf(*reopened), groups);
+    ASSERT_TRUE(Save(second));
+    EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
   }
 }
 

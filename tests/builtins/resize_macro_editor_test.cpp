@@ -280,10 +280,56 @@ TEST_F(ResizeMacroEditorTest, CreateWritesTheMacroAndCopiesThePicturesThatExist)
   EXPECT_FALSE(std::filesystem::exists(out / "missing.jpg"));
   EXPECT_EQ(MacroResizeInfo.ResizeType, kResizeDisproportional);
 
+  // Creating again beside the same pictures copies nothing and reports nothing.
+  services.dialogs.shown.clear();
+  services.dialogs.fileAnswers = {macro};
+  editor.CreateClick();
+  for (const AnsiString& shown : services.dialogs.shown) EXPECT_EQ(shown.rfind("Inform", 0), AnsiString::npos) << shown;
+
   // A macro that cannot be written is reported.
   services.dialogs.fileAnswers = {(dir.path() / "nowhere" / "x.mac").string()};
   editor.CreateClick();
   EXPECT_EQ(services.dialogs.shown.back(), "Error Can not write to file " + (dir.path() / "nowhere" / "x.mac").string());
+}
+
+// A project file from someone else names pictures anywhere: Create copies only
+// those of the project's folder and never replaces a file beside the macro.
+TEST_F(ResizeMacroEditorTest, CreateCopiesOnlyPicturesOfTheProjectAndReplacesNothing) {
+  testsupport::ScopedTempDir elsewhere;
+  const std::filesystem::path project = elsewhere.path() / "project";
+  const std::filesystem::path secrets = elsewhere.path() / "secrets";
+  const std::filesystem::path out = dir.path() / "out";
+  for (const auto& folder : {project, secrets, out}) std::filesystem::create_directories(folder);
+  testsupport::WriteFileBytes(project / "front.jpg", "front");
+  testsupport::WriteFileBytes(project / "width.jpg", "new width");
+  testsupport::WriteFileBytes(project / "coat.mac", "picture named like the macro");
+  testsupport::WriteFileBytes(secrets / "key.jpg", "secret");
+  testsupport::WriteFileBytes(out / "width.jpg", "the user's own width");
+  const std::string escape = (project / ".." / "secrets" / "key").string();
+  const std::string mif = (project / "coat.mif").string();
+  testsupport::WriteFileBytes(
+      mif, "<ResizeType>2</ResizeType>\r\n<HorzPict>" + (project / "width").string() + "</HorzPict>\r\n<VertPict>" +
+               escape + "</VertPict>\r\n<Item><Title>Back</Title><Layer>1</Layer><OptionPict>" +
+               (project / "front.jpg").string() + "</OptionPict></Item>\r\n<Item><Title>Trims</Title><Layer>5</Layer>"
+               "<OptionPict>" + (project / "coat.mac").string() + "</OptionPict></Item>\r\n");
+
+  ResizeMacroEditor editor;
+  services.dialogs.fileAnswers = {mif};
+  editor.LoadButtonClick();
+  ASSERT_EQ(Options().size(), 2u);
+  const std::string macro = (out / "coat.mac").string();
+  services.dialogs.fileAnswers = {macro};
+  services.dialogs.shown.clear();
+  editor.CreateClick();
+
+  EXPECT_EQ(testsupport::ReadFileBytes(out / "front.jpg"), "front");
+  EXPECT_FALSE(std::filesystem::exists(out / "key.jpg"));
+  EXPECT_EQ(testsupport::ReadFileBytes(out / "width.jpg"), "the user's own width");
+  EXPECT_NE(testsupport::ReadFileBytes(macro).find("main()"), std::string::npos);
+  ASSERT_FALSE(services.dialogs.shown.empty());
+  EXPECT_EQ(services.dialogs.shown.back(), "Inform These pictures were not copied beside the macro: " +
+                                               (project / "width").string() + ".jpg, " + escape + ".jpg, " +
+                                               (project / "coat.mac").string() + "|Vestrel");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST(SaveFileText, EdgeCases) {
         "  addpoint(1.25e+06,-0.001,\"XARC_START\");\r\n  addpoint(3,4,\"XARC_CORNER\");\r\n"
         "  addpoint(5,6,\"NO_TYPE\");\r\n"},
        {"current_point="}},
-      {"black polyline as the use-layer colour, black dimension packed as 0",
+      {"black written as black, never as the use-layer colour",
        [](DrawingData& d) {
          Poly(d, ColorFromName("BLACK"))->AddPoint(0, 0, 'L');
          ObjectClass* dim = d.AddObject('D');
@@ -158,19 +158,21 @@ TEST(SaveFileText, EdgeCases) {
          dim->layer = 2;
          dim->AddPoint(0, 0, 'L');
        },
-       {"newobject(\"POLY\", \"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\r\n    }\r\n  else\r\n    {\r\n"
-        "   current_object=newobject(\"POLY\", \"USELAYERCOLOR\",",
+       {"newobject(\"POLY\", 0,\"NONE\",\"SOLID_LINE\",1,1);\r\n    }\r\n  else\r\n    {\r\n"
+        "   current_object=newobject(\"POLY\", \"BLACK\",",
         "   current_object=newobject(\"DIM\", 0,\"V\",\"DOTTED_LINE\",2);",
-        "   current_object=newobject(\"DIM\", \"USELAYERCOLOR\",\"V\",\"DOTTED_LINE\",2);"},
-       {}},
+        "   current_object=newobject(\"DIM\", \"BLACK\",\"V\",\"DOTTED_LINE\",2);"},
+       {"USELAYERCOLOR\",\"NONE"}},
       {"unnamed and use-layer colours",
        [](DrawingData& d) {
          Poly(d, DrawColor{false, 12, 34, 56})->AddPoint(0, 0, 'L');
-         // The red of a use-layer colour means nothing: written as the use-layer colour.
+         // A use-layer colour is packed negated, the plain use-layer colour as 16777216.
          Poly(d, DrawColor{true, 255, 0, 0})->AddPoint(0, 0, 'L');
+         Poly(d, ColorFromName("USELAYERCOLOR"))->AddPoint(0, 0, 'L');
        },
-       {"newobject(\"POLY\", 3678732,", "newobject(\"POLY\", 16777216,"},
-       {"-255", "-16777216"}},
+       {"newobject(\"POLY\", 3678732,", "newobject(\"POLY\", -255,", "newobject(\"POLY\", 16777216,",
+        "newobject(\"POLY\", \"USELAYERCOLOR\","},
+       {"-16777216"}},
       {"arrows: unnamed, size 0 only, break points by size",
        [](DrawingData& d) {
          ObjectClass* poly = Poly(d);
@@ -290,7 +292,9 @@ TEST(SaveFileText, LayerLinesOfCutRatioAndLockComeInBothBranches) {
   EXPECT_EQ(CountOf(text, "    set_layer("), 48u);
   EXPECT_EQ(CountOf(text, "  set_layer_cutratio(3,0);\r\n"), 2u);
   EXPECT_EQ(CountOf(text, "set_layer_cutratio"), 2u);
-  EXPECT_EQ(CountOf(text, "  lock_layer(5);\r\n"), 2u);
+  // The branch of programs that know "version" locks the layer alone.
+  EXPECT_EQ(CountOf(text, "  lock_layer(5,1,0);\r\n"), 1u);
+  EXPECT_EQ(CountOf(text, "  lock_layer(5);\r\n"), 1u);
   EXPECT_EQ(CountOf(text, "lock_layer"), 2u);
 }
 

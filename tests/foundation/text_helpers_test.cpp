@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tests/support/test_env.h"
 
@@ -107,12 +109,37 @@ const FieldCase kFields[] = {
     {"a]b", ']', 2, "b"},
     {"a\\b", '\\', 1, "a"},
     {"a^b", '^', 2, "b"},
+    // A delimiter with a line feed after it does not split: the rest of the
+    // line is one field.
+    {"a b\nc d", ' ', 1, "a b\nc d"},
+    {"a b\nc d", ' ', 2, ""},
+    {"x\ny z", ' ', 2, "z"},
+    {"a b\n", ' ', 1, "a b"},
+    {"a b\n", ' ', 2, ""},
+    {"a\nb", '\n', 2, "b"},
 };
 
 TEST(NthField, SplitsOutsideQuotes) {
   for (const auto& c : kFields)
     EXPECT_EQ(NthField(c.line, c.delimiter, c.n), c.field)
         << "line [" << c.line << "] field " << c.n;
+}
+
+TEST(SplitFields, EveryFieldInOnePass) {
+  using Fields = std::vector<AnsiString>;
+  EXPECT_EQ(SplitFields("", ' '), Fields{""});
+  EXPECT_EQ(SplitFields("a,,\"b,c\" ,d ", ','), (Fields{"a", "", "b,c ", "d"}));
+  EXPECT_EQ(SplitFields("x y ", ' '), (Fields{"x", "y", ""}));
+  EXPECT_EQ(SplitFields("\"\" x", ' '), (Fields{"", "x"}));
+  EXPECT_EQ(SplitFields("a b\nc d", ' '), Fields{"a b\nc d"});
+  EXPECT_EQ(SplitFields("a\nb c d", ' '), (Fields{"a\nb", "c", "d"}));
+  // A long line splits as its parts do.
+  AnsiString line;
+  for (int i = 0; i < 5000; ++i) line += "\"f " + std::to_string(i) + "\" ";
+  const Fields fields = SplitFields(line, ' ');
+  ASSERT_EQ(fields.size(), 5001u);
+  EXPECT_EQ(fields[4321], "f 4321");
+  EXPECT_EQ(fields.back(), "");
 }
 
 TEST(IsPrintableChar, LettersDigitsBlankAndPunctuation) {

@@ -21,6 +21,7 @@
 #include "tests/ui/ui_session.h"
 #include "ui/hot_keys.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -142,6 +143,21 @@ TEST(HotKeyFile, TheDesignsKeysAreWrittenReadBackAndReplacedByAFile) {
   SystemObject->WriteHotKeyFile(copy.string());
   EXPECT_EQ(ReadFileBytes(copy), written);
   EXPECT_EQ(ShortCut(form, "Open"), "Ctrl+O");
+}
+
+// "&Add Plaid Pt " ends with a blank, which the file's reader and the
+// configuration form trim away.
+TEST(HotKeyFile, ACaptionEndingWithABlankTakesItsKey) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  testsupport::ScopedTempDir dir;
+  ASSERT_EQ(FromQt(form.MenuItem("AddPlaid")->text()), "&Add Plaid Pt ");
+  const auto file = dir.path() / "plaid.key";
+  WriteFileBytes(file, "&Add Plaid Pt \tCtrl+K\r\n\r\n");
+  SystemObject->ReadHotKeyFile(file.string());
+  EXPECT_EQ(ShortCut(form, "AddPlaid"), "Ctrl+K");
+  SystemObject->SetMenuShortcut("Add Plaid Pt", "Ctrl+J");
+  EXPECT_EQ(ShortCut(form, "AddPlaid"), "Ctrl+J");
 }
 
 TEST(HotKeyFile, ShortCutsFireTheirItemsAlsoInTheHiddenMenu) {

@@ -35,6 +35,13 @@ const LineCase kLines[] = {
     {"-test", "-test", StartAction::RunMacro, false, false, "", nullptr},
     {"-RunFile run.yaml", "run.yaml", StartAction::RunMacro, false, false, "", nullptr},
     {"-TraceCommand=log.yaml -TitleBar=", "", StartAction::RunMacro, true, false, "", ""},
+    // A field that begins with '=' is no file, nor is a text of blanks, such as
+    // the blank between two quoted options.
+    {"\"a\" \"=b\"", "a", StartAction::RunMacro, false, false, "", nullptr},
+    {"=b", "", StartAction::RunMacro, false, false, "", nullptr},
+    {"\"-TitleBar=My coat\" \"-SaveDrawing=out 1.yaml\"", "", StartAction::RunMacro, false,
+     false, "", "My coat"},
+    {"a \" \"", "a", StartAction::RunMacro, false, false, "", nullptr},
 };
 
 TEST(StartOptions, CommandLineGrammar) {
