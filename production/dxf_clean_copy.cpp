@@ -34,10 +34,9 @@ struct Group {
 };
 
 std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
 }
 
 std::string_view WithoutPlus(std::string_view text) {
@@ -50,6 +49,22 @@ bool ParseInt(std::string_view text, long& value) {
   text = WithoutPlus(text);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// True for a plain decimal of at most 30 digits before its point, which is always
+// a finite number of float range: the form nearly every coordinate takes, checked
+// without converting it.
+bool IsPlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t whole = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++whole;
+  std::size_t fraction = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++fraction;
+  }
+  return i == text.size() && whole + fraction > 0 && whole <= 30;
 }
 
 bool ParseReal(std::string_view text, double& value) {
@@ -90,9 +105,11 @@ class Codes {
   std::array<std::uint64_t, 2> bits_{};
 };
 
-constexpr Codes kVertexCodes{10, 20, 30};
+// Heights (z) are left out where the import takes no notice of them: the vertices
+// and lines that make up most of a file.
+constexpr Codes kVertexCodes{10, 20};
 constexpr Codes kBlockCodes{10, 20, 30};
-constexpr Codes kLineCodes{62, 10, 20, 30, 11, 21, 31};
+constexpr Codes kLineCodes{62, 10, 20, 11, 21};
 constexpr Codes kCircleCodes{62, 10, 20, 30, 40};
 constexpr Codes kArcCodes{62, 10, 20, 30, 40, 50, 51};
 constexpr Codes kTextCodes{62, 1, 10, 20, 30, 40, 50};
@@ -128,11 +145,9 @@ class Writer {
                                       std::chars_format::general, 9);
     Code(code, std::string_view(buffer, result.ptr - buffer), source);
   }
-  // An entity's name and the library's default layer.
-  void Entity(std::string_view name, long source) {
-    Code(0, name, source);
-    Code(8, "0", source);
-  }
+  // An entity's name. No layer: every entity is on the library's default layer,
+  // which the import does not read.
+  void Entity(std::string_view name, long source) { Code(0, name, source); }
   std::string& Text() { return text_; }
 
  private:
@@ -324,12 +339,16 @@ class Cleaner {
   void EmitGroup(const Group& g) {
     switch (KindOf(g.code)) {
       case Kind::Real: {
+        const std::string_view text = WithoutPlus(g.value);
+        if (text.size() <= kMaxNumberLength && IsPlainDecimal(text)) {
+          out_.Code(g.code, text, g.line);
+          return;
+        }
         double value = 0.0;
-        if (!ParseReal(g.value, value)) {
+        if (!ParseReal(text, value)) {
           Fail(g, "a coordinate is not a number");
           return;
         }
-        const std::string_view text = WithoutPlus(g.value);
         if (text.size() <= kMaxNumberLength) {
           out_.Code(g.code, text, g.line);
         } else {

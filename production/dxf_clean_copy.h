@@ -11,8 +11,9 @@
 // - the BLOCKS and ENTITIES sections (other sections are left out);
 // - BLOCK (name, base point) ... ENDBLK; LINE, ARC, CIRCLE, TEXT, SPLINE, INSERT
 //   and POLYLINE with its VERTEX entities and SEQEND, each with only the groups
-//   the import reads (colour 62 included); a number passes as written when it is
-//   short, else rewritten in plain form;
+//   the import reads (colour 62 included; no layer, and no height for vertices and
+//   lines); a number passes as written when it is short, else rewritten in plain
+//   form;
 // - a POLYLINE, BLOCK or section left open is closed; VERTEX, SEQEND and ENDBLK
 //   out of place, entities of other kinds and insert attributes are dropped; a
 //   SPLINE's counts are those of the values it holds.

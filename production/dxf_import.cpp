@@ -517,6 +517,23 @@ Nesting BlockNesting(dimeModel& model) {
   return Nesting::Sound;
 }
 
+// The whole file in one read of its size; false when it cannot be read.
+bool ReadWholeFile(const AnsiString& path, AnsiString& bytes) {
+  if (path.empty() || !PathIsFile(path)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool read = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = read ? std::ftell(file) : -1;
+  read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (read) {
+    bytes.resize(static_cast<std::size_t>(size));
+    read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+           std::fgetc(file) == EOF && !std::ferror(file);
+  }
+  std::fclose(file);
+  return read;
+}
+
 // Lets the library parse the copy from memory; false, with the line of `file`
 // where it stopped, when it cannot.
 bool ParseCopy(dimeModel& model, const AnsiString& file, AnsiString& copy, long& stoppedAt) {
@@ -577,7 +594,7 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
   if (drawing == nullptr) return refuse("There is no drawing to read it into");
   // The library reads a clean copy of the file (see dxf_clean_copy.h).
   AnsiString bytes;
-  if (fileName.empty() || !PathIsFile(fileName) || !ReadFileBytes(fileName, bytes)) {
+  if (!ReadWholeFile(fileName, bytes)) {
     return refuse("The file can not be opened");
   }
   AnsiString copy;
