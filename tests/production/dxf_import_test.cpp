@@ -341,11 +341,13 @@ TEST_F(DxfImportTest, BlocksThatShareANameAreEachPlacedByTheirOwnInsert) {
     const char* what;
     std::string name;
     std::vector<std::pair<int, std::string>> insertNames;  // before the real one
+    bool blocksLast = false;
   };
   const Case cases[] = {
       {"one name", "DETAIL", {}},
       {"a name with bytes above 127", "D\xc9TAIL \xff", {}},
       {"inserts naming two blocks", "DETAIL", {{2, "OTHER"}}},
+      {"blocks after the inserts", "DETAIL", {}, true},
   };
   for (const Case& c : cases) {
     std::string blocks;
@@ -359,7 +361,11 @@ TEST_F(DxfImportTest, BlocksThatShareANameAreEachPlacedByTheirOwnInsert) {
     drawing->DeleteAllObjects();
     drawing->Groups.Clear();
     message.clear();
-    ASSERT_TRUE(Read(dxftest::File(inserts, blocks + dxftest::Block("OTHER", "")))) << c.what;
+    blocks += dxftest::Block("OTHER", "");
+    const std::string entitiesFirst = "  0\nSECTION\n  2\nENTITIES\n" + inserts +
+                                      "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + blocks +
+                                      "  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_TRUE(Read(c.blocksLast ? entitiesFirst : dxftest::File(inserts, blocks))) << c.what;
     EXPECT_EQ(message, "") << c.what;
     const auto objects = Objects();
     ASSERT_EQ(objects.size(), want.size()) << c.what;
