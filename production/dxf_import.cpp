@@ -100,15 +100,6 @@ Point2 ToDrawing(const DxfImportState& st, const dimeState* state, double x, dou
   return {x / st.scale, y / st.scale};
 }
 
-// Appends a point at the end of the chain without looking for the chain's end.
-void AppendPoint(ObjectClass* object, double x, double y, PointType type) {
-  auto* point = new PointClass;
-  point->x = x;
-  point->y = y;
-  point->type = type;
-  object->LinkPointBefore(point, nullptr);
-}
-
 ObjectClass* NewObject(DxfImportState& st, const dimeEntity* entity, ObjectType type) {
   ObjectClass* object = st.drawing->AddObject(type);
   object->SetGroupId(st.CurrentGroup());
@@ -138,7 +129,7 @@ void AddPolyline(DxfImportState& st, const dimeState* state, const dimeEntity* e
   if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, entity, 'P');
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    AppendPoint(object, drawn[i].x, drawn[i].y, i + 1 == drawn.size() ? lastType : 'L');
+    object->AddPoint(drawn[i].x, drawn[i].y, i + 1 == drawn.size() ? lastType : 'L');
   }
 }
 
@@ -169,9 +160,9 @@ void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* po
   auto onFirst = [&](const Point2& p) { return p.x == first.x && p.y == first.y; };
   const bool allOnFirst = n > 1 && std::all_of(points.begin(), points.end(), onFirst);
   const bool lastOnFirst = onFirst(points.back()) && !allOnFirst;
-  for (int i = 0; i + 1 < n; ++i) AppendPoint(object, drawn[i].x, drawn[i].y, 'L');
+  for (int i = 0; i + 1 < n; ++i) object->AddPoint(drawn[i].x, drawn[i].y, 'L');
   if (!lastOnFirst) {
-    AppendPoint(object, drawn.back().x, drawn.back().y, closedFlag && !allOnFirst ? 'L' : 'O');
+    object->AddPoint(drawn.back().x, drawn.back().y, closedFlag && !allOnFirst ? 'L' : 'O');
   }
 }
 
@@ -187,7 +178,7 @@ void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle
   if (!ToDrawingPoints(st, state, ring, drawn)) return;
   ObjectClass* object = NewObject(st, circle, 'P');
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    AppendPoint(object, drawn[i].x, drawn[i].y, i % 2 == 0 ? 'X' : 'C');
+    object->AddPoint(drawn[i].x, drawn[i].y, i % 2 == 0 ? 'X' : 'C');
   }
 }
 
@@ -327,7 +318,7 @@ void ImportText(DxfImportState& st, const dimeState* state, dimeText* text) {
   object->SetAngle(rotation);
   object->size = size;
   object->width = size;
-  AppendPoint(object, at.x, at.y, 'O');
+  object->AddPoint(at.x, at.y, 'O');
 }
 
 bool IsOpenPolyline(const ObjectClass* object) {
@@ -408,10 +399,14 @@ bool AllAtOnePlace(const ObjectClass* object) {
   return true;
 }
 
-// B's points in front of A's, in A: B's last point goes, A's first stays.
+// B's points in front of A's, in A: B's last point goes, A's first stays. Only
+// B's points move, so a long outline that grows at its head is never walked.
 void PrependPoints(ObjectClass* a, ObjectClass* b) {
-  b->AppendPoints(a);
-  a->AppendPoints(b);  // A is empty: it takes B's chain whole
+  b->DeletePoint(b->LastPoint());
+  while (PointClass* p = b->LastPoint()) {
+    b->UnlinkPoint(p);
+    a->LinkPointBefore(p, a->FirstPoint());
+  }
 }
 
 // Joins the open polylines of `objects` (in drawing order) whose ends touch; the

@@ -149,22 +149,13 @@ class HpglReader {
       if (open_ == nullptr) {
         open_ = drawing_.AddObject('P');
         added_.push_back(open_);
-        Append(penX_, penY_, 'L');
+        open_->AddPoint(penX_, penY_, 'L');
       }
       open_->LastPoint()->type = 'L';
-      Append(x, y, 'O');
+      open_->AddPoint(x, y, 'O');
     }
     penX_ = x;
     penY_ = y;
-  }
-
-  // At the end of the open polyline without a walk along it.
-  void Append(double x, double y, PointType type) {
-    auto* point = new PointClass;
-    point->x = x;
-    point->y = y;
-    point->type = type;
-    open_->LinkPointBefore(point, nullptr);
   }
 
   const AnsiString& text_;
