@@ -54,6 +54,14 @@ void ShowFileName(const AnsiString& name) {
   System().SetFileName(name);
 }
 
+// An imported drawing is saved as a pattern beside the file it came from, never
+// over that file: the same name with the pattern-file extension.
+void ShowImportedFileName(const AnsiString& importedPath) {
+  const AnsiString& extension = System().PatternKind.Extension;
+  ShowFileName(extension.empty() ? AnsiString(DefaultFileName)
+                                 : ChangeExtension(importedPath, extension));
+}
+
 // The extension (".EXT", upper case) is that of the file kind. A kind that was never
 // filled in matches nothing.
 bool IsKindExtension(const AnsiString& upperExtension, const VesExtType& kind) {
@@ -101,7 +109,7 @@ bool OpenDxf(const AnsiString& path) {
     ReportError(message);
     return false;
   }
-  ShowFileName(path);
+  ShowImportedFileName(path);
   system.ZoomAll();
   return true;
 }
@@ -148,6 +156,7 @@ void OpenStart(TFunction* sender, bool& error) {
       fail();
       return;
     }
+    ShowImportedFileName(path);
     sender->FlowIndex = 1;  // on to Done: nothing to wait for
     return;
   }
@@ -275,7 +284,10 @@ void DxfStartStart(TFunction*, bool& error) {
 
 bool ImportDxfFile(const AnsiString& path, double scale, AnsiString& message) {
   DXFHolder holder(scale);
-  return ReadDxf(holder, path, message);
+  if (!ReadDxf(holder, path, message)) return false;
+  // Read, but with parts left out: the user is told which.
+  if (!message.empty() && DialogService != nullptr) DialogService->Inform(message, "Vestrel");
+  return true;
 }
 
 AnsiString NotesDateText() {

@@ -7,7 +7,9 @@
 // handling commits the undo copy, so the whole run is one undo step). An opened
 // pattern file whose run stopped with an error (SystemAbstract::MacroRunFailed)
 // gives the drawing the default name back, so that Save never writes the part that
-// ran over the pattern.
+// ran over the pattern. An imported DXF or HPGL file gives the drawing its own
+// name with the pattern-file extension, in its folder: a later Save writes a
+// pattern beside it and never replaces the imported file.
 #include "platform/ansi_string.h"
 
 // Today's local date as "YYYY-MM-DD": the one date format of the notes lines that
@@ -15,5 +17,6 @@
 AnsiString NotesDateText();
 
 // Imports the DXF file into the current drawing at `scale`: false, with the
-// reader's message and nothing added, when it cannot.
+// reader's message and nothing added, when it cannot. When the reader had to
+// leave parts out, its message is shown (Inform) and the import counts as done.
 bool ImportDxfFile(const AnsiString& path, double scale, AnsiString& message);

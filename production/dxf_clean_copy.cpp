@@ -1,45 +1,74 @@
 #include "production/dxf_clean_copy.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
 // Longest text value passed on; the library reads lines into a fixed buffer.
 constexpr std::size_t kMaxTextLength = 1000;
+// Longest number passed on as written; the library reads the digits of a number
+// into a fixed buffer, so longer ones are rewritten.
+constexpr std::size_t kMaxNumberLength = 40;
 // Largest magnitude of a number: the library keeps numbers as floats.
 constexpr double kMaxMagnitude = 1e30;
+// Kept blocks are named "B" and this many digits: one width for all, so that an
+// insert's name can be written before its block is known and filled in later.
+constexpr int kBlockNameDigits = 7;
+constexpr long kMaxBlocks = 9999999;
+constexpr std::size_t kBlockNameLength = 1 + kBlockNameDigits;
 
 struct Group {
   int code = 0;
   std::string_view value;
+  long line = 0;  // of the code, from 1
 };
 
 std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view WithoutPlus(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  return text;
 }
 
 bool ParseInt(std::string_view text, long& value) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  text = WithoutPlus(text);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
+// True for a plain decimal of at most 30 digits before its point, which is always
+// a finite number of float range: the form nearly every coordinate takes, checked
+// without converting it.
+bool IsPlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t whole = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++whole;
+  std::size_t fraction = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++fraction;
+  }
+  return i == text.size() && whole + fraction > 0 && whole <= 30;
+}
+
 bool ParseReal(std::string_view text, double& value) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  text = WithoutPlus(text);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
                                             std::chars_format::general);
   return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
@@ -62,65 +91,116 @@ Kind KindOf(int code) {
   return Kind::Text;
 }
 
+// A set of group codes below 128.
+class Codes {
+ public:
+  constexpr Codes(std::initializer_list<int> codes) {
+    for (int c : codes) bits_[c / 64] |= std::uint64_t{1} << (c % 64);
+  }
+  constexpr bool Has(int code) const {
+    return code >= 0 && code < 128 && (bits_[code / 64] >> (code % 64) & 1) != 0;
+  }
+
+ private:
+  std::array<std::uint64_t, 2> bits_{};
+};
+
+// Heights (z) are left out where the import takes no notice of them: the vertices
+// and lines that make up most of a file.
+constexpr Codes kVertexCodes{10, 20};
+constexpr Codes kBlockCodes{10, 20, 30};
+constexpr Codes kLineCodes{62, 10, 20, 11, 21};
+constexpr Codes kCircleCodes{62, 10, 20, 30, 40};
+constexpr Codes kArcCodes{62, 10, 20, 30, 40, 50, 51};
+constexpr Codes kTextCodes{62, 1, 10, 20, 30, 40, 50};
+constexpr Codes kInsertCodes{62, 10, 20, 30, 41, 42, 43, 44, 45, 50, 70, 71};
+constexpr Codes kPolylineCodes{62, 10, 20, 30};
+
+// The copy being written. With a map it also notes, for every group written, the
+// line of the copy it starts on (from 0) and the line of the file it came from.
 class Writer {
  public:
-  void Code(int code, std::string_view value) {
-    text_ += std::to_string(code);
+  using Map = std::vector<std::pair<long, long>>;
+
+  explicit Writer(Map* map) : map_(map) {}
+
+  void Code(int code, std::string_view value, long source) {
+    if (map_ != nullptr) map_->emplace_back(lines_, source);
+    lines_ += 2;
+    char buffer[8];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, code);
+    text_.append(buffer, result.ptr);
     text_ += '\n';
     text_ += value;
     text_ += '\n';
   }
-  void Int(int code, long value) { Code(code, std::to_string(value)); }
-  void Real(int code, double value) {
+  void Int(int code, long value, long source) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Code(code, std::string_view(buffer, result.ptr - buffer), source);
+  }
+  void Real(int code, double value, long source) {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       std::chars_format::general, 9);
-    Code(code, std::string_view(buffer, result.ptr - buffer));
+    Code(code, std::string_view(buffer, result.ptr - buffer), source);
   }
-  void Entity(std::string_view name) { Code(0, name); }
+  // An entity's name. No layer: every entity is on the library's default layer,
+  // which the import does not read.
+  void Entity(std::string_view name, long source) { Code(0, name, source); }
   std::string& Text() { return text_; }
 
  private:
+  Map* map_;
   std::string text_;
+  long lines_ = 0;
 };
 
 struct Entity {
   std::string_view name;
-  std::vector<Group> groups;
+  long line = 0;
+  const std::vector<Group>* groups = nullptr;
 };
+
+// An INSERT written with a blank name, to be named once every block is known.
+struct PendingInsert {
+  std::size_t start = 0;   // of its entity in the copy
+  std::size_t end = 0;     // past its entity
+  std::size_t nameAt = 0;  // of its name in the copy
+  std::string_view name;   // as the file gives it
+  long occurrence = 0;     // inserts of that name before it
+};
+
+void WriteBlockName(char* at, long index) {
+  at[0] = 'B';
+  for (int i = kBlockNameDigits; i >= 1; --i) {
+    at[i] = static_cast<char>('0' + index % 10);
+    index /= 10;
+  }
+}
 
 class Cleaner {
  public:
   explicit Cleaner(Writer& out) : out_(out) {}
 
-  // False when a number of a kept entity is not a number.
+  // False, with the reason, when a number of a kept entity is not a number.
   bool Add(const Entity& e) {
-    valid_ = true;
     if (e.name == "SEQEND") {
-      ClosePolyline();
+      ClosePolyline(e.line);
       return true;
     }
     if (e.name == "VERTEX") {
-      if (inPolyline_ && !skipping_) Emit(e, {10, 20, 30});
-      return valid_;
+      if (inPolyline_ && !skipping_) Emit(e, kVertexCodes);
+      return reason_.empty();
     }
-    ClosePolyline();
+    ClosePolyline(e.line);
     if (section_ == "BLOCKS") {
       if (e.name == "BLOCK") {
-        CloseBlock();
-        std::string_view name;
-        for (const Group& g : e.groups) {
-          if (g.code == 2) name = Trim(g.value);
-        }
-        skipping_ = name.empty() || !blockNames_.insert(std::string(name)).second;
-        if (!skipping_) {
-          Emit(e, {2, 10, 20, 30});
-          inBlock_ = true;
-        }
-        return valid_;
+        AddBlock(e);
+        return reason_.empty();
       }
       if (e.name == "ENDBLK") {
-        CloseBlock();
+        CloseBlock(e.line);
         return true;
       }
       if (!inBlock_ || skipping_) return true;
@@ -128,105 +208,194 @@ class Cleaner {
       return true;
     }
     if (e.name == "LINE") {
-      Emit(e, {62, 10, 20, 30, 11, 21, 31});
+      Emit(e, kLineCodes);
     } else if (e.name == "CIRCLE") {
-      Emit(e, {62, 10, 20, 30, 40});
+      Emit(e, kCircleCodes);
     } else if (e.name == "ARC") {
-      Emit(e, {62, 10, 20, 30, 40, 50, 51});
+      Emit(e, kArcCodes);
     } else if (e.name == "TEXT") {
-      Emit(e, {62, 1, 10, 20, 30, 40, 50});
+      Emit(e, kTextCodes);
     } else if (e.name == "INSERT") {
-      Emit(e, {62, 2, 10, 20, 30, 41, 42, 43, 44, 45, 50, 70, 71});
+      EmitInsert(e);
     } else if (e.name == "POLYLINE") {
       EmitPolyline(e);
     } else if (e.name == "SPLINE") {
       EmitSpline(e);
     }
-    return valid_;
+    return reason_.empty();
   }
 
-  void OpenSection(std::string_view name) {
-    CloseSection();
+  void OpenSection(std::string_view name, long line) {
+    CloseSection(line);
     section_ = name;
     if (Kept()) {
-      out_.Entity("SECTION");
-      out_.Code(2, section_);
+      out_.Code(0, "SECTION", line);
+      out_.Code(2, section_, line);
     }
   }
 
-  void CloseSection() {
-    ClosePolyline();
-    CloseBlock();
-    if (Kept()) out_.Entity("ENDSEC");
-    section_.clear();
+  void CloseSection(long line) {
+    ClosePolyline(line);
+    CloseBlock(line);
+    if (Kept()) out_.Code(0, "ENDSEC", line);
+    section_ = {};
   }
 
   bool InSection() const { return !section_.empty(); }
+  const AnsiString& Reason() const { return reason_; }
+
+  // Names every insert by its block, or leaves it out; returns the number of
+  // inserts left out because their name's blocks were used up.
+  long NameInserts() {
+    std::string& text = out_.Text();
+    std::vector<std::pair<std::size_t, std::size_t>> dropped;
+    long leftOut = 0;
+    for (const PendingInsert& insert : inserts_) {
+      const auto found = blocks_.find(insert.name);
+      long block = -1;
+      if (found != blocks_.end()) {
+        const std::vector<long>& same = found->second;
+        if (same.size() == 1) {
+          block = same.front();
+        } else if (insert.occurrence < static_cast<long>(same.size())) {
+          block = same[static_cast<std::size_t>(insert.occurrence)];
+        } else {
+          ++leftOut;
+        }
+      }
+      if (block < 0) {
+        dropped.emplace_back(insert.start, insert.end);
+      } else {
+        WriteBlockName(text.data() + insert.nameAt, block);
+      }
+    }
+    if (!dropped.empty()) {
+      std::string kept;
+      kept.reserve(text.size());
+      std::size_t from = 0;
+      for (const auto& [start, end] : dropped) {
+        kept.append(text, from, start - from);
+        from = end;
+      }
+      kept.append(text, from, std::string::npos);
+      text = std::move(kept);
+    }
+    return leftOut;
+  }
 
  private:
   bool Kept() const { return section_ == "BLOCKS" || section_ == "ENTITIES"; }
 
-  void ClosePolyline() {
-    if (inPolyline_) out_.Entity("SEQEND");
+  void Fail(const Group& g, const char* what) {
+    if (reason_.empty()) reason_ = "Line " + std::to_string(g.line + 1) + ": " + what;
+  }
+
+  void ClosePolyline(long line) {
+    if (inPolyline_) out_.Code(0, "SEQEND", line);
     inPolyline_ = false;
   }
 
-  void CloseBlock() {
-    if (inBlock_) {
-      out_.Entity("ENDBLK");
-      out_.Code(8, "0");
-    }
+  void CloseBlock(long line) {
+    if (inBlock_) out_.Entity("ENDBLK", line);
     inBlock_ = false;
     skipping_ = false;
   }
 
-  // The entity with the listed groups, in file order; numbers rewritten.
-  void Emit(const Entity& e, std::initializer_list<int> codes) {
-    out_.Entity(e.name);
-    out_.Code(8, "0");
-    for (const Group& g : e.groups) {
-      if (std::find(codes.begin(), codes.end(), g.code) == codes.end()) continue;
-      EmitGroup(g);
+  // The last name of the entity (group 2), trimmed.
+  static std::string_view NameOf(const Entity& e) {
+    std::string_view name;
+    for (const Group& g : *e.groups) {
+      if (g.code == 2) name = Trim(g.value);
+    }
+    return name;
+  }
+
+  void AddBlock(const Entity& e) {
+    CloseBlock(e.line);
+    const std::string_view name = NameOf(e);
+    skipping_ = name.empty() || blockCount_ >= kMaxBlocks;
+    if (skipping_) return;
+    blocks_[name].push_back(blockCount_);
+    char blockName[kBlockNameLength];
+    WriteBlockName(blockName, blockCount_++);
+    out_.Entity("BLOCK", e.line);
+    out_.Code(2, std::string_view(blockName, kBlockNameLength), e.line);
+    EmitGroups(e, kBlockCodes);
+    inBlock_ = true;
+  }
+
+  // The entity with the listed groups, in file order.
+  void Emit(const Entity& e, const Codes& codes) {
+    out_.Entity(e.name, e.line);
+    EmitGroups(e, codes);
+  }
+
+  void EmitGroups(const Entity& e, const Codes& codes) {
+    for (const Group& g : *e.groups) {
+      if (codes.Has(g.code)) EmitGroup(g);
     }
   }
 
   void EmitGroup(const Group& g) {
     switch (KindOf(g.code)) {
       case Kind::Real: {
-        double value = 0.0;
-        if (!ParseReal(g.value, value)) {
-          valid_ = false;
+        const std::string_view text = WithoutPlus(g.value);
+        if (text.size() <= kMaxNumberLength && IsPlainDecimal(text)) {
+          out_.Code(g.code, text, g.line);
           return;
         }
-        out_.Real(g.code, value);
+        double value = 0.0;
+        if (!ParseReal(text, value)) {
+          Fail(g, "a coordinate is not a number");
+          return;
+        }
+        if (text.size() <= kMaxNumberLength) {
+          out_.Code(g.code, text, g.line);
+        } else {
+          out_.Real(g.code, value, g.line);
+        }
         return;
       }
       case Kind::Int: {
         long value = 0;
         if (!ParseInt(g.value, value) || value < INT16_MIN || value > INT16_MAX) {
-          valid_ = false;
+          Fail(g, "a value is not a whole number of the range it needs");
           return;
         }
-        out_.Int(g.code, value);
+        out_.Int(g.code, value, g.line);
         return;
       }
       case Kind::Text:
-        out_.Code(g.code, g.value.substr(0, kMaxTextLength));
+        out_.Code(g.code, g.value.substr(0, kMaxTextLength), g.line);
         return;
     }
   }
 
+  void EmitInsert(const Entity& e) {
+    const std::string_view name = NameOf(e);
+    if (name.empty()) return;  // inserts nothing
+    PendingInsert insert;
+    insert.start = out_.Text().size();
+    out_.Entity("INSERT", e.line);
+    insert.nameAt = out_.Text().size() + 2;  // after "2\n"
+    out_.Code(2, std::string_view("B0000000", kBlockNameLength), e.line);
+    EmitGroups(e, kInsertCodes);
+    insert.end = out_.Text().size();
+    insert.name = name;
+    insert.occurrence = insertCounts_[name]++;
+    inserts_.push_back(insert);
+  }
+
   void EmitPolyline(const Entity& e) {
-    out_.Entity("POLYLINE");
-    out_.Code(8, "0");
-    out_.Int(66, 1);
+    out_.Entity("POLYLINE", e.line);
+    out_.Int(66, 1, e.line);
     long flags = 0;
-    for (const Group& g : e.groups) {
-      if (g.code == 62 || g.code == 10 || g.code == 20 || g.code == 30) EmitGroup(g);
-      if (g.code == 70 && !ParseInt(g.value, flags)) valid_ = false;
+    for (const Group& g : *e.groups) {
+      if (kPolylineCodes.Has(g.code)) EmitGroup(g);
+      if (g.code == 70 && !ParseInt(g.value, flags)) Fail(g, "the flags are not a number");
     }
     // Only the closed bit: the mesh kinds make the library read vertices as faces.
-    out_.Int(70, flags & 1);
+    out_.Int(70, flags & 1, e.line);
     inPolyline_ = true;
   }
 
@@ -242,23 +411,23 @@ class Cleaner {
     long degree = 3;
     bool haveColor = false;
     long color = 0;
-    for (const Group& g : e.groups) {
+    for (const Group& g : *e.groups) {
       long i = 0;
       double r = 0.0;
       switch (g.code) {
         case 62:
           haveColor = ParseInt(g.value, color) && color >= INT16_MIN && color <= INT16_MAX;
-          if (!haveColor) valid_ = false;
+          if (!haveColor) Fail(g, "a value is not a whole number of the range it needs");
           break;
         case 70:
-          if (ParseInt(g.value, i)) flags = i; else valid_ = false;
+          if (ParseInt(g.value, i)) flags = i; else Fail(g, "the flags are not a number");
           break;
         case 71:
-          if (ParseInt(g.value, i)) degree = i; else valid_ = false;
+          if (ParseInt(g.value, i)) degree = i; else Fail(g, "the degree is not a number");
           break;
         case 40: case 41: case 10: case 20: case 30: case 11: case 21: case 31:
           if (!ParseReal(g.value, r)) {
-            valid_ = false;
+            Fail(g, "a coordinate is not a number");
             break;
           }
           if (g.code == 40) knots.push_back(r);
@@ -275,80 +444,116 @@ class Cleaner {
       }
     }
     const std::size_t limit = INT16_MAX;
-    if (!valid_ || degree < 1 || degree > 25 || knots.size() > limit || control.size() > limit ||
-        fit.size() > limit) {
+    if (!reason_.empty() || degree < 1 || degree > 25 || knots.size() > limit ||
+        control.size() > limit || fit.size() > limit) {
       return;
     }
     if (weights.size() != control.size()) {
       weights.clear();
       flags &= ~4L;  // not rational
     }
-    out_.Entity("SPLINE");
-    out_.Code(8, "0");
-    if (haveColor) out_.Int(62, color);
-    out_.Int(70, flags & 0x1f);
-    out_.Int(71, degree);
-    out_.Int(72, static_cast<long>(knots.size()));
-    out_.Int(73, static_cast<long>(control.size()));
-    out_.Int(74, static_cast<long>(fit.size()));
-    for (double k : knots) out_.Real(40, k);
-    for (double w : weights) out_.Real(41, w);
+    const long at = e.line;
+    out_.Entity("SPLINE", at);
+    if (haveColor) out_.Int(62, color, at);
+    out_.Int(70, flags & 0x1f, at);
+    out_.Int(71, degree, at);
+    out_.Int(72, static_cast<long>(knots.size()), at);
+    out_.Int(73, static_cast<long>(control.size()), at);
+    out_.Int(74, static_cast<long>(fit.size()), at);
+    for (double k : knots) out_.Real(40, k, at);
+    for (double w : weights) out_.Real(41, w, at);
     for (const P& p : control) {
-      out_.Real(10, p.x);
-      out_.Real(20, p.y);
-      out_.Real(30, p.z);
+      out_.Real(10, p.x, at);
+      out_.Real(20, p.y, at);
+      out_.Real(30, p.z, at);
     }
     for (const P& p : fit) {
-      out_.Real(11, p.x);
-      out_.Real(21, p.y);
-      out_.Real(31, p.z);
+      out_.Real(11, p.x, at);
+      out_.Real(21, p.y, at);
+      out_.Real(31, p.z, at);
     }
   }
 
   Writer& out_;
-  std::string section_;
-  std::set<std::string> blockNames_;
+  std::string_view section_;
+  // The numbers of the kept blocks of each name, in file order.
+  std::unordered_map<std::string_view, std::vector<long>> blocks_;
+  std::unordered_map<std::string_view, long> insertCounts_;
+  std::vector<PendingInsert> inserts_;
+  long blockCount_ = 0;
   bool inPolyline_ = false;
   bool inBlock_ = false;
   bool skipping_ = false;
-  bool valid_ = true;
+  AnsiString reason_;
 };
 
-// The group pairs of an ASCII DXF text; false when a code is not an integer.
-bool ReadGroups(std::string_view file, std::vector<Group>& groups) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < file.size()) {
-    std::size_t end = file.find('\n', start);
-    if (end == std::string_view::npos) end = file.size();
-    std::string_view line = file.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-    long code = 0;
-    if (!ParseInt(lines[i], code) || code < 0 || code > 1071) return false;
-    groups.push_back({static_cast<int>(code), lines[i + 1]});
-  }
-  return true;
-}
+// The group pairs of an ASCII DXF text, one at a time.
+class GroupReader {
+ public:
+  explicit GroupReader(std::string_view text) : text_(text) {}
 
-}  // namespace
+  // False at the end of the text (a code line without its value line included).
+  bool Next(Group& g) {
+    std::string_view code;
+    std::string_view value;
+    g.line = line_ + 1;
+    if (!Line(code) || !Line(value)) return false;
+    long number = 0;
+    g.value = value;
+    g.code = ParseInt(code, number) && number >= 0 && number <= 1071 ? static_cast<int>(number)
+                                                                     : -1;
+    return true;
+  }
 
-bool CleanDxfCopy(const AnsiString& file, AnsiString& copy) {
+ private:
+  // Lines end as the library ends them: at a line feed, or at a run of carriage
+  // returns with the line feed after it, if any. So a carriage return inside a
+  // value ends the value here exactly as it would for the library.
+  bool Line(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    std::size_t end = at_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    line = text_.substr(at_, end - at_);
+    at_ = end;
+    if (at_ < text_.size() && text_[at_] == '\r') {
+      while (at_ < text_.size() && text_[at_] == '\r') ++at_;
+      if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+    } else {
+      ++at_;
+    }
+    ++line_;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  long line_ = 0;
+};
+
+DxfCopyResult MakeCopy(std::string_view file, AnsiString& copy, Writer::Map* map) {
   copy.clear();
-  std::vector<Group> groups;
-  if (!ReadGroups(file, groups)) return false;
-  Writer out;
+  DxfCopyResult result;
+  auto refuse = [&](const std::string& why) {
+    result.reason = why;
+    return result;
+  };
+  const std::string notDxf = "It is not a DXF file: ";
+  Writer out(map);
+  out.Text().reserve(file.size() + file.size() / 4);
   Cleaner cleaner(out);
-  std::size_t i = 0;
+  std::vector<Group> groups;  // of the entity being read; reused
+  GroupReader reader(file);
+  Group g;
+  bool have = reader.Next(g);
   bool ended = false;
-  while (i < groups.size() && !ended) {
-    const Group& g = groups[i];
+  while (have) {
+    if (g.code < 0) return refuse(notDxf + "line " + std::to_string(g.line) + " holds no group code");
     if (g.code != 0) {
-      if (!cleaner.InSection() && g.code != 999) return false;
-      ++i;  // a group outside any entity (a section's own groups)
+      // A group outside any entity (a section's own groups) or a comment.
+      if (!cleaner.InSection() && g.code != 999) {
+        return refuse(notDxf + "line " + std::to_string(g.line) + " lies outside any section");
+      }
+      have = reader.Next(g);
       continue;
     }
     const std::string_view name = Trim(g.value);
@@ -356,26 +561,52 @@ bool CleanDxfCopy(const AnsiString& file, AnsiString& copy) {
       ended = true;
       break;
     }
+    const long line = g.line;
     if (name == "SECTION") {
-      const std::string_view section =
-          i + 1 < groups.size() && groups[i + 1].code == 2 ? Trim(groups[i + 1].value) : "";
-      cleaner.OpenSection(section.empty() ? std::string_view("?") : section);
-      i += section.empty() ? 1 : 2;
+      have = reader.Next(g);
+      std::string_view section;
+      if (have && g.code == 2) {
+        section = Trim(g.value);
+        if (!section.empty()) have = reader.Next(g);
+      }
+      cleaner.OpenSection(section.empty() ? std::string_view("?") : section, line);
       continue;
     }
     if (name == "ENDSEC") {
-      cleaner.CloseSection();
-      ++i;
+      cleaner.CloseSection(line);
+      have = reader.Next(g);
       continue;
     }
-    if (!cleaner.InSection()) return false;
-    Entity entity{name, {}};
-    for (++i; i < groups.size() && groups[i].code != 0; ++i) entity.groups.push_back(groups[i]);
-    if (!cleaner.Add(entity)) return false;
+    if (!cleaner.InSection()) {
+      return refuse(notDxf + "line " + std::to_string(line) + " lies outside any section");
+    }
+    groups.clear();
+    while ((have = reader.Next(g)) && g.code > 0) groups.push_back(g);
+    if (!cleaner.Add({name, line, &groups})) return refuse(cleaner.Reason());
   }
-  if (!ended) return false;
-  cleaner.CloseSection();
-  out.Entity("EOF");
+  if (!ended) return refuse(notDxf + "it ends before its end-of-file marker");
+  cleaner.CloseSection(g.line);
+  out.Code(0, "EOF", g.line);
+  result.leftOutInserts = cleaner.NameInserts();
   copy = std::move(out.Text());
-  return true;
+  return result;
+}
+
+}  // namespace
+
+DxfCopyResult CleanDxfCopy(const AnsiString& file, AnsiString& copy) {
+  return MakeCopy(file, copy, nullptr);
+}
+
+long DxfSourceLine(const AnsiString& file, long copyLine) {
+  Writer::Map map;
+  AnsiString copy;
+  if (!MakeCopy(file, copy, &map).reason.empty() || copyLine < 1) return 0;
+  const long line = copyLine - 1;  // from 0
+  auto after = std::upper_bound(map.begin(), map.end(), line,
+                                [](long l, const std::pair<long, long>& e) { return l < e.first; });
+  if (after == map.begin()) return 0;
+  --after;
+  if (line - after->first > 1) return 0;  // past the copy's end
+  return after->second + (line - after->first);
 }

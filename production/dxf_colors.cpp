@@ -80,7 +80,7 @@ int NearestAciColor(const DrawColor& color) {
 }
 
 DrawColor AciToColor(int colorNumber) {
-  if (colorNumber < 1 || colorNumber > 255) return ColorFromIndex(0);
+  if (colorNumber < 1 || colorNumber > 255) return DrawColor{true, 255, 255, 255};
   const AciRgb& e = AciColorTable()[colorNumber];
   return DrawColor{false, e.Red, e.Green, e.Blue};
 }

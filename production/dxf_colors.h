@@ -25,5 +25,5 @@ const std::array<AciRgb, 256>& AciColorTable();
 int NearestAciColor(const DrawColor& color);
 
 // The colour of numbers 1-255; any other number (0 by block, 256 by layer,
-// negative) gives the use-layer colour.
+// negative) gives the use-layer colour, with red, green and blue 255.
 DrawColor AciToColor(int colorNumber);

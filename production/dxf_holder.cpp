@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/atomic_file.h"
@@ -197,11 +198,13 @@ void AddDxfLayer(DXFHolder& holder, const AnsiString& name, int layerNumber, int
     auto* entry = new (memory) dimeLayerTable;
     entry->setLayerName(entryName.c_str(), memory);
     entry->setColorNumber(static_cast<int16>(named ? colorNumber : kFillerLayerColor));
-    dimeParam value;
-    value.string_data = "CONTINUOUS";
-    entry->setRecord(6, value, memory);
-    value.int16_data = static_cast<int16>(named ? flags : kLayerFlags);
-    entry->setRecord(70, value, memory);
+    // Both records at once: the library's one-record setter copies its record
+    // array from a null pointer when the entry has none yet.
+    const int codes[2] = {6, 70};
+    dimeParam values[2];
+    values[0].string_data = "CONTINUOUS";
+    values[1].int16_data = static_cast<int16>(named ? flags : kLayerFlags);
+    entry->setRecords(codes, values, 2, memory);
     entry->registerLayer(model);
     table->insertTableEntry(entry);
   }
@@ -245,20 +248,48 @@ DXFgraphic::DXFgraphic(DXFHolder& holder) : holder_(holder) {}
 
 DXFgraphic::~DXFgraphic() = default;
 
+namespace {
+
+// The lines of a text: a line feed, a carriage return or both together end one.
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
 void DXFgraphic::DrawTextObject(const ObjectClass& object, int /*mode*/) {
   const PointClass* origin = object.FirstPoint();
   dimeEntitiesSection* entities = holder_.Entities();
   if (origin == nullptr || entities == nullptr) return;
-  auto* text = static_cast<dimeText*>(
-      dimeEntity::createEntity("TEXT", holder_.Model()->getMemHandler()));
-  if (text == nullptr) return;
-  entities->insertEntity(text);
-  text->setColorNumber(static_cast<int16>(NearestAciColor(PenColor)));
-  text->setOrigin(ToDxf(origin->x, origin->y, holder_.Scale()));
-  // The height first: setting the string derives the library's width from it.
-  text->setHeight(static_cast<dxfdouble>(object.size * holder_.Scale()));
-  text->setTextString(object.text.c_str());
-  text->setRotation(static_cast<dxfdouble>(object.angle * 180.0 / std::numbers::pi));
+  // A TEXT holds one line: each line of the text is a TEXT of its own, the next
+  // one line spacing further down across the baseline.
+  const double spacing = object.size * kDxfLineSpacing;
+  const double downX = std::sin(object.angle) * spacing;
+  const double downY = -std::cos(object.angle) * spacing;
+  const std::vector<std::string_view> lines = TextLines(object.text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto* text = static_cast<dimeText*>(
+        dimeEntity::createEntity("TEXT", holder_.Model()->getMemHandler()));
+    if (text == nullptr) return;
+    entities->insertEntity(text);
+    text->setColorNumber(static_cast<int16>(NearestAciColor(PenColor)));
+    const double shift = static_cast<double>(i);
+    text->setOrigin(ToDxf(origin->x + shift * downX, origin->y + shift * downY, holder_.Scale()));
+    // The height first: setting the string derives the library's width from it.
+    text->setHeight(static_cast<dxfdouble>(object.size * holder_.Scale()));
+    const std::string line(lines[i]);
+    text->setTextString(line.c_str());
+    text->setRotation(static_cast<dxfdouble>(object.angle * 180.0 / std::numbers::pi));
+  }
 }
 
 bool DXFgraphic::ShowArrows() const { return false; }
@@ -274,6 +305,8 @@ void DXFgraphic::DrawLine(double x1, double y1, double x2, double y2) {
   ObjectClass segment('P');
   segment.AddPoint(x1, y1, 'O');
   segment.AddPoint(x2, y2, 'O');
+  // The renderer's pen, as for polygons: the object's own colour resolved.
+  segment.color = PenColor;
   ExportDxfPolyline(holder_, segment);
 }
 

@@ -8,7 +8,7 @@
 // entities come from drawing every visible object through the device-independent
 // renderer into a DXFgraphic, so the file holds what the screen shows: closed
 // outlines as closed POLYLINEs, every other drawn line as a two-vertex POLYLINE,
-// text objects as TEXT. Lengths are multiplied by the scale (DXF units per inch);
+// text objects as TEXT (one per line), all in the renderer's pen colour. Lengths are multiplied by the scale (DXF units per inch);
 // DIME writes reals to six significant digits.
 //
 // While a holder lives the drawing's vertex display is off and the screen
@@ -31,6 +31,9 @@ class dimeText;
 // reader refuse any other with this message.
 bool IsValidDxfScale(double scale);
 inline constexpr const char* kDxfUnitsRefused = "DXF units must be a positive number";
+
+// The distance between the baselines of a text's lines, in text heights.
+inline constexpr double kDxfLineSpacing = 5.0 / 3.0;
 
 class DXFHolder {
  public:
@@ -89,15 +92,17 @@ class DXFgraphic : public SaveGraphics {
   explicit DXFgraphic(DXFHolder& holder);
   ~DXFgraphic() override;
 
-  // One TEXT: origin, text, height (size x scale), rotation (degrees) of the
-  // object, in the pen colour.
+  // One TEXT per line of the text (a line feed, a carriage return or both end a
+  // line): origin, text, height (size x scale), rotation (degrees) of the object,
+  // in the pen colour; each line kDxfLineSpacing heights below the one before,
+  // across the baseline.
   void DrawTextObject(const ObjectClass& object, int mode) override;
   bool ShowArrows() const override;       // false
   bool ShowArrowNames() const override;   // false
   bool ShowArrowValues() const override;  // false
   // The screen renderer's answer (0 without one).
   int LengthFormat() const override;
-  // A two-vertex POLYLINE in the drawing's colour for new objects.
+  // A two-vertex POLYLINE in the pen colour.
   void DrawLine(double x1, double y1, double x2, double y2) override;
   // A closed POLYLINE of the points and the first point again, in the pen colour.
   void DrawPolygon(std::span<const WorldPoint> points) override;

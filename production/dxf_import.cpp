@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -66,6 +67,9 @@ struct DxfImportState {
   int nextGroup = 1;
   std::vector<ObjectClass*> created;
   long delivered = 0;
+  // Reused point buffers of the entity being converted.
+  std::vector<Point2> points;
+  std::vector<Point2> drawn;
 
   // The drawing's next group: the smallest id from 1 without a table entry, put
   // first in the table, as the drawing makes them; the ids in use are kept here
@@ -121,7 +125,7 @@ bool ToDrawingPoints(const DxfImportState& st, const dimeState* state,
 // A polyline of the points, all 'L' but the last, which takes `lastType`.
 void AddPolyline(DxfImportState& st, const dimeState* state, const dimeEntity* entity,
                  const std::vector<Point2>& points, PointType lastType) {
-  std::vector<Point2> drawn;
+  std::vector<Point2>& drawn = st.drawn;
   if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, entity, 'P');
   for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -137,23 +141,29 @@ void ImportLine(DxfImportState& st, const dimeState* state, dimeLine* line) {
 
 void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* polyline) {
   const int n = polyline->getNumCoordVertices();
-  std::vector<Point2> points;
+  std::vector<Point2>& points = st.points;
+  points.clear();
+  points.reserve(static_cast<std::size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) {
     const dimeVec3f& v = polyline->getCoordVertex(i)->getCoords();
     points.push_back({v.x, v.y});
   }
-  std::vector<Point2> drawn;
+  std::vector<Point2>& drawn = st.drawn;
   if (!ToDrawingPoints(st, state, points, drawn)) return;
   ObjectClass* object = NewObject(st, polyline, 'P');
   if (points.empty()) return;
   // A last vertex on the first one closes the outline; a different one ends an
-  // open polyline unless the polyline says it is closed.
+  // open polyline unless the polyline says it is closed. A polyline whose
+  // vertices all lie at one place (a line of no length) keeps them all, open.
   const bool closedFlag = (polyline->getFlags() & dimePolyline::CLOSED) != 0;
   const Point2 first = points.front();
-  const Point2 last = points.back();
-  const bool lastOnFirst = last.x == first.x && last.y == first.y;
+  auto onFirst = [&](const Point2& p) { return p.x == first.x && p.y == first.y; };
+  const bool allOnFirst = n > 1 && std::all_of(points.begin(), points.end(), onFirst);
+  const bool lastOnFirst = onFirst(points.back()) && !allOnFirst;
   for (int i = 0; i + 1 < n; ++i) object->AddPoint(drawn[i].x, drawn[i].y, 'L');
-  if (!lastOnFirst) object->AddPoint(drawn.back().x, drawn.back().y, closedFlag ? 'L' : 'O');
+  if (!lastOnFirst) {
+    object->AddPoint(drawn.back().x, drawn.back().y, closedFlag && !allOnFirst ? 'L' : 'O');
+  }
 }
 
 void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle) {
@@ -164,7 +174,7 @@ void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle
   const std::vector<Point2> ring = {{cx + r, cy}, {cx + r, cy + r}, {cx, cy + r},
                                     {cx - r, cy + r}, {cx - r, cy},     {cx - r, cy - r},
                                     {cx, cy - r},     {cx + r, cy - r}};
-  std::vector<Point2> drawn;
+  std::vector<Point2>& drawn = st.drawn;
   if (!ToDrawingPoints(st, state, ring, drawn)) return;
   ObjectClass* object = NewObject(st, circle, 'P');
   for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -379,21 +389,45 @@ class PolylineEnds {
   std::map<std::size_t, std::array<Point2, 2>> stored_;  // as inserted
 };
 
+// True when every point of the object lies at its first point: a line of no
+// length, which is no part of an outline and is never joined.
+bool AllAtOnePlace(const ObjectClass* object) {
+  const PointClass* first = object->FirstPoint();
+  for (const PointClass* p : object->Points()) {
+    if (!SameEnd(p, first)) return false;
+  }
+  return true;
+}
+
+// B's points in front of A's, in A: B's last point goes, A's first stays. Only
+// B's points move, so a long outline that grows at its head is never walked.
+void PrependPoints(ObjectClass* a, ObjectClass* b) {
+  b->DeletePoint(b->LastPoint());
+  while (PointClass* p = b->LastPoint()) {
+    b->UnlinkPoint(p);
+    a->LinkPointBefore(p, a->FirstPoint());
+  }
+}
+
 // Joins the open polylines of `objects` (in drawing order) whose ends touch; the
 // absorbed ones are deleted from the drawing and cleared in the list. Each
 // polyline in turn takes, while it can, the first polyline of the list that
-// touches one of its ends.
+// touches one of its ends. The file's direction is kept wherever the ends allow:
+// a partner that continues A is appended and one that leads into A put in front;
+// only a partner that meets A head to head or tail to tail is turned round.
 void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& objects) {
   PolylineEnds ends;
+  std::vector<bool> joinable(objects.size(), false);
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (IsOpenPolyline(objects[i])) ends.Insert(i, objects[i]);
+    joinable[i] = IsOpenPolyline(objects[i]) && !AllAtOnePlace(objects[i]);
+    if (joinable[i]) ends.Insert(i, objects[i]);
   }
   for (std::size_t ai = 0; ai < objects.size(); ++ai) {
     ObjectClass* a = objects[ai];
-    while (IsOpenPolyline(a)) {
+    while (joinable[ai] && IsOpenPolyline(a)) {
       std::size_t partner = objects.size();
       auto consider = [&](std::size_t bi) {
-        if (bi >= partner || !IsOpenPolyline(objects[bi])) return;
+        if (bi >= partner || !joinable[bi] || !IsOpenPolyline(objects[bi])) return;
         const ObjectClass* b = objects[bi];
         if (SameEnd(b->FirstPoint(), a->FirstPoint()) || SameEnd(b->LastPoint(), a->FirstPoint()) ||
             SameEnd(b->FirstPoint(), a->LastPoint()) || SameEnd(b->LastPoint(), a->LastPoint())) {
@@ -404,33 +438,36 @@ void JoinTouchingPolylines(DrawingData& drawing, std::vector<ObjectClass*>& obje
       ends.Near(a->LastPoint()->x, a->LastPoint()->y, ai, consider);
       if (partner == objects.size()) break;
       ObjectClass*& b = objects[partner];
-      if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
-        a->Reverse();
-      } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
-        a->Reverse();
-        b->Reverse();
-      } else if (SameEnd(b->FirstPoint(), a->LastPoint())) {
-        // appended as it stands
-      } else {
-        b->Reverse();  // B's last point is on A's last
-      }
       ends.Erase(ai);
       ends.Erase(partner);
-      a->AppendPoints(b);
+      if (SameEnd(b->FirstPoint(), a->LastPoint())) {
+        a->AppendPoints(b);
+      } else if (SameEnd(b->LastPoint(), a->FirstPoint())) {
+        PrependPoints(a, b);
+      } else if (SameEnd(b->FirstPoint(), a->FirstPoint())) {
+        b->Reverse();
+        PrependPoints(a, b);
+      } else {
+        b->Reverse();  // B's last point is on A's last
+        a->AppendPoints(b);
+      }
       drawing.DeleteObject(b);
       b = nullptr;
+      joinable[partner] = false;
       if (IsOpenPolyline(a)) ends.Insert(ai, a);
     }
   }
 }
 
-// True when some block inserts itself, directly or through other blocks, or when
-// inserts nest deeper than kMaxBlockNesting: the library unfolds nested inserts
-// by recursion, without end for the first and past the end of the stack for the
-// second.
-bool BlocksNestBadly(dimeModel& model) {
+enum class Nesting { Sound, SelfInsert, TooDeep };
+
+// SelfInsert when some block inserts itself, directly or through other blocks;
+// TooDeep when inserts nest deeper than kMaxBlockNesting: the library unfolds
+// nested inserts by recursion, without end for the first and past the end of the
+// stack for the second.
+Nesting BlockNesting(dimeModel& model) {
   auto* blocks = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
-  if (blocks == nullptr) return false;
+  if (blocks == nullptr) return Nesting::Sound;
   // The nesting of each block met: 1 for a block that inserts none, kVisiting
   // while its inserts are followed.
   constexpr int kVisiting = 0;
@@ -461,18 +498,53 @@ bool BlocksNestBadly(dimeModel& model) {
       if (inner == nullptr) continue;
       const auto known = nesting.find(inner);
       if (known == nesting.end()) {
-        if (static_cast<int>(stack.size()) >= kMaxBlockNesting) return true;
+        if (static_cast<int>(stack.size()) >= kMaxBlockNesting) return Nesting::TooDeep;
         nesting[inner] = kVisiting;
         stack.push_back({inner, 0, 1});
       } else if (known->second == kVisiting) {
-        return true;
+        return Nesting::SelfInsert;
       } else {
         frame.nesting = std::max(frame.nesting, known->second + 1);
-        if (frame.nesting > kMaxBlockNesting) return true;
+        if (frame.nesting > kMaxBlockNesting) return Nesting::TooDeep;
       }
     }
   }
-  return false;
+  return Nesting::Sound;
+}
+
+// The whole file in one read of its size; false when it cannot be read.
+bool ReadWholeFile(const AnsiString& path, AnsiString& bytes) {
+  if (path.empty() || !PathIsFile(path)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bool read = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = read ? std::ftell(file) : -1;
+  read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (read) {
+    bytes.resize(static_cast<std::size_t>(size));
+    read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+           std::fgetc(file) == EOF && !std::ferror(file);
+  }
+  std::fclose(file);
+  return read;
+}
+
+// Lets the library parse the copy from memory; false, with the line of `file`
+// where it stopped, when it cannot.
+bool ParseCopy(dimeModel& model, const AnsiString& file, AnsiString& copy, long& stoppedAt) {
+  stoppedAt = 0;
+  std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
+  if (stream == nullptr) return false;
+  bool parsed = false;
+  int position = 0;
+  {
+    dimeInput input;
+    parsed = input.setFileHandle(stream) && model.read(&input);
+    position = input.getFilePosition();
+  }
+  std::fclose(stream);
+  if (!parsed) stoppedAt = DxfSourceLine(file, position + 1);
+  return parsed;
 }
 
 }  // namespace
@@ -510,40 +582,36 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
     message = kDxfUnitsRefused;
     return false;
   }
-  const AnsiString failure = "Can not read file " + fileName;
-  if (drawing == nullptr || fileName.empty()) {
-    message = failure;
+  auto refuse = [&](const AnsiString& reason) {
+    message = "Can not read file " + fileName + "\n" + reason;
     return false;
-  }
+  };
+  if (drawing == nullptr) return refuse("There is no drawing to read it into");
   // The library reads a clean copy of the file (see dxf_clean_copy.h).
   AnsiString bytes;
+  if (!ReadWholeFile(fileName, bytes)) {
+    return refuse("The file can not be opened");
+  }
   AnsiString copy;
-  if (!ReadFileBytes(fileName, bytes) || !CleanDxfCopy(bytes, copy)) {
-    message = failure;
-    return false;
-  }
-  AnsiString copyPath;
-  try {
-    copyPath = WriteTempFile(copy, "dxf");
-  } catch (const FileError&) {
-    message = failure;
-    return false;
-  }
+  const DxfCopyResult cleaned = CleanDxfCopy(bytes, copy);
+  if (!cleaned.reason.empty()) return refuse(cleaned.reason);
   holder.ResetModel();
   dimeModel* model = holder.Model();
-  bool parsed = false;
-  {
-    dimeInput input;
-    parsed = input.setFile(copyPath.c_str()) && model->read(&input);
+  long stoppedAt = 0;
+  if (!ParseCopy(*model, bytes, copy, stoppedAt)) {
+    return refuse(stoppedAt > 0
+                      ? "The DXF reader stopped at line " + std::to_string(stoppedAt)
+                      : AnsiString("The DXF reader could not read it"));
   }
-  DeleteFileIfPresent(copyPath);
-  if (!parsed) {
-    message = failure;
-    return false;
-  }
-  if (BlocksNestBadly(*model)) {
-    message = failure;
-    return false;
+  AnsiString().swap(copy);
+  switch (BlockNesting(*model)) {
+    case Nesting::SelfInsert:
+      return refuse("A block inserts itself");
+    case Nesting::TooDeep:
+      return refuse("Its blocks nest more than " + std::to_string(kMaxBlockNesting) +
+                    " deep");
+    case Nesting::Sound:
+      break;
   }
 
   DxfImportState st;
@@ -555,9 +623,13 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
     drawing->Groups.RemoveIf([&](const GroupClass& g) {
       return std::find(st.newGroups.begin(), st.newGroups.end(), g.id) != st.newGroups.end();
     });
-    message = failure;
-    return false;
+    return refuse("It unfolds into more entities than a drawing can hold");
   }
   JoinTouchingPolylines(*drawing, st.created);
+  if (cleaned.leftOutInserts > 0) {
+    message = "Some pieces of " + fileName + " were left out:\n" +
+              std::to_string(cleaned.leftOutInserts) +
+              " inserts name blocks that the file defines fewer times than it inserts them";
+  }
   return true;
 }

@@ -9,11 +9,16 @@
 //
 // Blocks arrive only through their inserts: once per insert (and per row and
 // column of an insert array), moved, turned and scaled by the insert, each copy in
-// a new group of its own. A block's definition alone adds nothing.
+// a new group of its own. A block's definition alone adds nothing. Blocks that
+// share a name are all kept: the i-th insert of the name takes the i-th of them.
+//
+// A POLYLINE whose vertices all lie at one place keeps them all (a line of no
+// length stays two points).
 //
 // After reading, open polylines of this import whose ends touch are joined into
 // longer ones, so that a piece drawn as separate lines and arcs becomes one
-// outline; objects that were in the drawing before are never joined.
+// outline running the way the file runs; objects that were in the drawing before,
+// and lines of no length, are never joined.
 #include "platform/ansi_string.h"
 
 class DXFHolder;
@@ -23,7 +28,10 @@ class dimeState;
 // Reads the file into the current drawing. False, with a message for the user and
 // nothing added, when the scale is unusable, the file cannot be opened or is not a
 // DXF file the library can parse, its blocks insert themselves or nest too
-// deeply, or it would unfold into more objects than a drawing can sensibly hold.
+// deeply, or it would unfold into more objects than a drawing can sensibly hold;
+// the message is "Can not read file <path>" and the reason on a second line. True
+// with a message when inserts had to be left out (more inserts of a shared block
+// name than blocks of it); true with no message otherwise.
 bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message);
 
 // The traversal callback: converts one entity (the user data is the reader's

@@ -3,23 +3,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
-#include "foundation/regular_exp.h"
-#include "foundation/text_helpers.h"
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 
 namespace {
 
-// Inches to plotter units, truncated toward zero; coordinates beyond what an int
-// holds (and NaN) are pinned rather than left undefined.
+// Inches to plotter units, to the nearest unit, so that a unit read from a file
+// is written back as itself; coordinates beyond what an int holds (and NaN) are
+// pinned rather than left undefined.
 int ToPlotterUnits(double inches) {
-  const double units = std::trunc(inches * kHpglUnitsPerInch);
+  const double units = std::round(inches * kHpglUnitsPerInch);
   if (!(units == units)) return 0;
   if (units >= static_cast<double>(std::numeric_limits<int>::max())) {
     return std::numeric_limits<int>::max();
@@ -38,15 +38,137 @@ void AppendCommand(AnsiString& text, const char* command, int x, int y) {
   text += ";\r\n";
 }
 
-// A whole text of an optional sign and digits as a number; false when it does not
-// fit a double (it always does for what the pattern admits).
-bool ReadCoordinate(const AnsiString& text, double& value) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last;
-}
+// The reading of a plot: instructions of two letters, each followed by numbers
+// separated by commas or blanks, ended by ';' or by the next instruction; blanks,
+// carriage returns and line feeds may come anywhere between them.
+class HpglReader {
+ public:
+  HpglReader(const AnsiString& text, DrawingData& drawing) : text_(text), drawing_(drawing) {}
+
+  void Read() {
+    while (SkipSeparators()) {
+      const char first = Upper(text_[at_]);
+      const char second = at_ + 1 < text_.size() ? Upper(text_[at_ + 1]) : '\0';
+      if (!IsLetter(first) || !IsLetter(second)) {
+        ++at_;  // not an instruction: passed over
+        continue;
+      }
+      at_ += 2;
+      if (first == 'L' && second == 'B') {
+        SkipLabel();
+        continue;
+      }
+      std::vector<double>& numbers = numbers_;
+      ReadNumbers(numbers);
+      Execute(first, second, numbers);
+    }
+  }
+
+  const std::vector<ObjectClass*>& Added() const { return added_; }
+
+ private:
+  static char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+  static bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  // Passes blanks and ';'; false at the end of the text.
+  bool SkipSeparators() {
+    while (at_ < text_.size() && (IsBlank(text_[at_]) || text_[at_] == ';')) ++at_;
+    return at_ < text_.size();
+  }
+
+  // A label's text runs to its end mark (ETX) or the end of its line.
+  void SkipLabel() {
+    while (at_ < text_.size() && text_[at_] != '\x03' && text_[at_] != '\n' &&
+           text_[at_] != '\r') {
+      ++at_;
+    }
+    if (at_ < text_.size() && text_[at_] == '\x03') ++at_;
+  }
+
+  // The numbers of one instruction, up to its ';' or the next letter; a text that
+  // is no number ends them.
+  void ReadNumbers(std::vector<double>& numbers) {
+    numbers.clear();
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (IsBlank(c) || c == ',') {
+        ++at_;
+        continue;
+      }
+      if (c == ';' || IsLetter(Upper(c))) return;
+      const char* first = text_.data() + at_;
+      const char* last = text_.data() + text_.size();
+      if (*first == '+') ++first;
+      double value = 0.0;
+      const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+      if (error != std::errc() || !std::isfinite(value)) {
+        SkipInstruction();
+        return;
+      }
+      numbers.push_back(value);
+      at_ = static_cast<std::size_t>(end - text_.data());
+    }
+  }
+
+  void SkipInstruction() {
+    while (at_ < text_.size() && text_[at_] != ';' && !IsLetter(Upper(text_[at_]))) ++at_;
+  }
+
+  void Execute(char first, char second, const std::vector<double>& numbers) {
+    const std::string name{first, second};
+    if (name == "IN") {
+      penDown_ = false;
+      relative_ = false;
+      open_ = nullptr;
+      return;
+    }
+    if (name == "PU") {
+      penDown_ = false;
+      open_ = nullptr;
+    } else if (name == "PD") {
+      penDown_ = true;
+    } else if (name == "PA") {
+      relative_ = false;
+    } else if (name == "PR") {
+      relative_ = true;
+    } else {
+      return;  // an instruction that draws nothing here
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+      MoveTo(numbers[i] / kHpglUnitsPerInch, numbers[i + 1] / kHpglUnitsPerInch);
+    }
+  }
+
+  void MoveTo(double x, double y) {
+    if (relative_) {
+      x += penX_;
+      y += penY_;
+    }
+    if (penDown_) {
+      if (open_ == nullptr) {
+        open_ = drawing_.AddObject('P');
+        added_.push_back(open_);
+        open_->AddPoint(penX_, penY_, 'L');
+      }
+      open_->LastPoint()->type = 'L';
+      open_->AddPoint(x, y, 'O');
+    }
+    penX_ = x;
+    penY_ = y;
+  }
+
+  const AnsiString& text_;
+  DrawingData& drawing_;
+  std::size_t at_ = 0;
+  std::vector<double> numbers_;
+  std::vector<ObjectClass*> added_;
+  ObjectClass* open_ = nullptr;
+  double penX_ = 0.0;
+  double penY_ = 0.0;
+  bool penDown_ = false;
+  bool relative_ = false;
+};
 
 }  // namespace
 
@@ -95,47 +217,16 @@ bool WriteHpgl(HPGLgraphic& graphics, const AnsiString& fileName, AnsiString& me
 bool ReadHpgl(const AnsiString& fileName, AnsiString& message) {
   message.clear();
   DrawingData* drawing = CurrentDrawing();
-  std::ifstream in;
+  AnsiString text;
   // A folder opens as a stream too, but reads as nothing.
-  if (PathIsFile(fileName)) in.open(fileName, std::ios::binary);
-  if (drawing == nullptr || !in.is_open()) {
+  if (drawing == nullptr || !PathIsFile(fileName) || !ReadFileBytes(fileName, text)) {
     message = "Can not read file " + fileName;
     return false;
   }
-  // The writer's pattern, with the signs it may write.
-  RegularExp command("([a-zA-Z]+)\\s*([-+]?[0-9]+)\\s*,\\s*([-+]?[0-9]+)(.*)");
-  std::vector<ObjectClass*> added;
-  double penX = 0.0;
-  double penY = 0.0;
-  ObjectClass* open = nullptr;
-
-  ReadLine(in);  // the "IN;" line
-  for (AnsiString line = ReadLine(in); !line.empty(); line = ReadLine(in)) {
-    command.Match(line);
-    if (!command.Matched) continue;
-    double x = 0.0;
-    double y = 0.0;
-    if (!ReadCoordinate(command.Group(2), x) || !ReadCoordinate(command.Group(3), y)) continue;
-    x /= kHpglUnitsPerInch;
-    y /= kHpglUnitsPerInch;
-    const AnsiString name = UpperCaseText(command.Group(1));
-    if (name == "PU") {
-      penX = x;
-      penY = y;
-      open = nullptr;
-    } else if (name == "PD") {
-      if (open == nullptr) {
-        open = drawing->AddObject('P');
-        added.push_back(open);
-        open->AddPoint(penX, penY, 'L');
-      }
-      open->LastPoint()->type = 'L';
-      open->AddPoint(x, y, 'O');
-    }
-  }
-  if (in.bad()) {
-    for (ObjectClass* object : added) drawing->DeleteObject(object);
-    message = "Can not read file " + fileName;
+  HpglReader reader(text, *drawing);
+  reader.Read();
+  if (reader.Added().empty()) {
+    message = "No drawing found in " + fileName;
     return false;
   }
   return true;

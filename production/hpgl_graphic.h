@@ -3,16 +3,22 @@
 //
 // The writer draws every object through the device-independent renderer into an
 // HPGLgraphic, which records each drawn line in plotter units (inches x 1016,
-// truncated toward zero), and writes the segments as one command per line, each
-// line ended by CR LF:
+// to the nearest unit, so that a file read and written again is unchanged), and
+// writes the segments as one command per line, each line ended by CR LF:
 //
 //   IN;
 //   PU<x1>,<y1>;  PD<x2>,<y2>;     for the first segment
 //   PD<x2>,<y2>;                    for a segment that starts where the last ended
 //   PU<x1>,<y1>;  PD<x2>,<y2>;     for any other
 //
-// The reader takes the first PU or PD command of each line after the first back
-// into open 'P' polylines; it stops at the first empty line.
+// The reader takes a plot as plotters and other programs write it: a stream of
+// two-letter instructions, each with its numbers (separated by commas or blanks)
+// and ended by ';' or by the next instruction, with blanks, CR and LF anywhere
+// between them. PU and PD lift and lower the pen, PA and PR make the numbers
+// absolute or relative (to the pen), and each of the four moves the pen through
+// every coordinate pair it gives, drawing while the pen is down; IN starts afresh
+// (pen up, absolute). Each run of the pen down becomes an open 'P' polyline.
+// Other instructions are passed over (a label's text to its ETX or line end).
 #include <span>
 #include <vector>
 
@@ -63,6 +69,7 @@ AnsiString HpglText(const HpglArray& lines);
 // the user and the target untouched, when the file cannot be written.
 bool WriteHpgl(HPGLgraphic& graphics, const AnsiString& fileName, AnsiString& message);
 
-// Adds the file's polylines to the current drawing. Coordinates may carry a sign.
-// False, with a message and nothing added, when the file cannot be opened or read.
+// Adds the file's polylines to the current drawing. False, with a message and
+// nothing added, when the file cannot be opened or read ("Can not read file
+// <path>") or draws nothing ("No drawing found in <path>").
 bool ReadHpgl(const AnsiString& fileName, AnsiString& message);

@@ -165,17 +165,69 @@ TEST_F(FileCommandsTest, OpenImportsDxfAndHpglByExtensionWhateverItsCase) {
   EXPECT_TRUE(Shown("DxfUnits"));
   EXPECT_TRUE(system.macrosRun.empty());
   EXPECT_EQ(Drawing()->ObjectCount(), 1);
-  EXPECT_EQ(system.FileName, dxf) << "a DXF file keeps its name";
+  EXPECT_EQ(system.FileName, (folder.path() / "piece.ves").string());
   EXPECT_FALSE(system.ShowDxfOnLoad);
 
-  const std::string hpgl = WriteFile("piece.HpGl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
+  const std::string hpgl = WriteFile("plot.HpGl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
   system.OpenFileName = hpgl;
   dialogs.yesNoCancelAnswers = {0};  // the imported drawing is not saved
   Run("OPEN");
   EXPECT_TRUE(system.macrosRun.empty());
   ASSERT_EQ(Drawing()->ObjectCount(), 1) << "the drawing was emptied first";
   EXPECT_EQ(Drawing()->FirstObject()->PointCount(), 3);
-  EXPECT_EQ(system.FileName, "NONAME.VES");
+  EXPECT_EQ(system.FileName, (folder.path() / "plot.ves").string());
+  EXPECT_EQ(system.LastLine(), "Command :");
+}
+
+// Saving an imported drawing writes a pattern beside the imported file, which
+// stays as the other program wrote it.
+TEST_F(FileCommandsTest, SavingAfterAnImportWritesThePatternBesideTheImportedFile) {
+  const std::string dxfText =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const std::string hpglText = "IN;PU0,0;PD1016,0,1016,1016;";
+  const std::pair<std::string, std::string> files[] = {{"coat.dxf", dxfText},
+                                                       {"skirt.hpgl", hpglText}};
+  system.ShowDxfOnLoad = false;
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = WriteFile(name, text);
+    system.OpenFileName = path;
+    dialogs.yesNoCancelAnswers = {0};
+    Run("OPEN");
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    patternsWritten = 0;
+    Run("SAVE");
+    EXPECT_EQ(patternsWritten, 1);
+    const fs::path pattern = fs::path(path).replace_extension(".ves");
+    EXPECT_EQ(testsupport::ReadFileBytes(pattern), "objects 1");
+    EXPECT_EQ(testsupport::ReadFileBytes(path), text);
+  }
+}
+
+// A DXF whose inserts outnumber the blocks of their shared name: what could be
+// placed is read, and the user is told what was left out.
+TEST_F(FileCommandsTest, ADxfImportThatLeavesPiecesOutSaysSo) {
+  auto entity = [](const std::string& name, const std::string& groups) {
+    return "0\n" + name + "\n8\n0\n" + groups;
+  };
+  const std::string block = entity("BLOCK", "2\nP\n10\n0\n20\n0\n") +
+                            entity("LINE", "10\n0\n20\n0\n11\n1\n21\n0\n") +
+                            entity("ENDBLK", "");
+  auto insert = [&](const char* x) {
+    return entity("INSERT", "2\nP\n10\n" + std::string(x) + "\n20\n0\n");
+  };
+  const std::string dxf =
+      WriteFile("two.dxf", "0\nSECTION\n2\nBLOCKS\n" + block + block + "0\nENDSEC\n" +
+                               "0\nSECTION\n2\nENTITIES\n" + insert("0") + insert("10") +
+                               insert("20") + "0\nENDSEC\n0\nEOF\n");
+  system.ShowDxfOnLoad = false;
+  system.OpenFileName = dxf;
+  Run("OPEN");
+  EXPECT_EQ(Drawing()->ObjectCount(), 2);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back().rfind("Inform Some pieces of " + dxf + " were left out", 0), 0u)
+      << dialogs.shown.back();
   EXPECT_EQ(system.LastLine(), "Command :");
 }
 

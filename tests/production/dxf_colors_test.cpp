@@ -45,7 +45,7 @@ TEST(AciColorTableTest, NearestNumberKeepsTheLowerIndexOnTies) {
 TEST(AciColorTableTest, NumbersOutsideOneTo255GiveTheLayerColour) {
   EXPECT_EQ(AciToColor(1), (DrawColor{false, 255, 0, 0}));
   EXPECT_EQ(AciToColor(255), (DrawColor{false, 0, 0, 0}));
-  for (int n : {0, 256, -1, 32767}) EXPECT_TRUE(AciToColor(n).UseLayer) << n;
+  for (int n : {0, 256, -1, 32767}) EXPECT_EQ(AciToColor(n), (DrawColor{true, 255, 255, 255})) << n;
   // Every colour of the table reads back as its own number, or the lower of equals.
   for (int n = 1; n < 256; ++n) {
     const int back = NearestAciColor(AciToColor(n));

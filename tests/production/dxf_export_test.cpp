@@ -174,14 +174,16 @@ TEST_F(DxfExportTest, ClosedPiecesTakeTheNearestColourNumber) {
   }
 }
 
-TEST_F(DxfExportTest, OpenOutlineGivesOneSegmentPerEdgeInTheNewObjectColour) {
+// The segments take the object's colour, not the colour the drawing gives new
+// objects.
+TEST_F(DxfExportTest, OpenOutlineGivesOneSegmentPerEdgeInItsOwnColour) {
   drawing->Color = DrawColor{false, 0, 0, 255};
   AddOutline(*drawing, "LLO", {{0, 0}, {1, 0}, {1, 2}})->color = DrawColor{false, 255, 0, 0};
   const auto polylines = PolylinesOf(Export());
   ASSERT_EQ(polylines.size(), 2u);
   for (const auto& polyline : polylines) {
     EXPECT_EQ(polyline.flags, 0);
-    EXPECT_EQ(polyline.color, 4);
+    EXPECT_EQ(polyline.color, 1);
     EXPECT_EQ(polyline.points.size(), 2u);
   }
   EXPECT_EQ(polylines[1].points[1], (std::pair<double, double>{1, 2}));
@@ -216,6 +218,39 @@ TEST_F(DxfExportTest, TextObjectBecomesOneTextEntity) {
   EXPECT_EQ(entities[0].Value(62), "1");
   // No text still writes group 1, empty.
   EXPECT_EQ(entities[1].Values(1), std::vector<std::string>{""});
+}
+
+TEST_F(DxfExportTest, TextOfSeveralLinesIsOneTextPerLineStepDownAcrossItsBaseline) {
+  struct Case {
+    const char* what;
+    const char* text;
+    double angle;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"line feeds", "Front\nBack\nSide", 0.0, {"Front", "Back", "Side"}},
+      {"carriage returns and both", "A\rB\r\nC", 0.0, {"A", "B", "C"}},
+      {"empty line kept", "A\n\nC", std::numbers::pi / 2, {"A", "", "C"}},
+  };
+  for (const Case& c : cases) {
+    drawing->DeleteAllObjects();
+    ObjectClass* text = drawing->AddObject('T');
+    text->SetText(c.text);
+    text->size = 0.3;
+    text->SetAngle(c.angle);
+    text->AddPoint(1, 2, 'O');
+    const auto entities = EntitiesOf(Export());
+    ASSERT_EQ(entities.size(), c.lines.size()) << c.what;
+    const double step = 0.3 * kDxfLineSpacing;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+      EXPECT_EQ(entities[i].name, "TEXT");
+      EXPECT_EQ(entities[i].Values(1), std::vector<std::string>{c.lines[i]}) << c.what;
+      EXPECT_NEAR(std::stod(entities[i].Value(10)), 1 + i * step * std::sin(c.angle), 1e-4)
+          << c.what << " " << i;
+      EXPECT_NEAR(std::stod(entities[i].Value(20)), 2 - i * step * std::cos(c.angle), 1e-4)
+          << c.what << " " << i;
+    }
+  }
 }
 
 TEST_F(DxfExportTest, HiddenObjectsAreLeftOut) {

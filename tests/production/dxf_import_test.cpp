@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,15 @@ TEST_F(DxfImportTest, TouchingOpenEndsAreJoined) {
        {{0, 0}, {1, 0}, {1, 1}}},
       {"head to head", dxftest::Line(0, 0, 1, 0) + dxftest::Line(2, 0, 1, 0),
        {{0, 0}, {1, 0}, {2, 0}}},
+      // The first line keeps its direction; the second turns to meet it.
       {"start to start", dxftest::Line(1, 0, 0, 0) + dxftest::Line(1, 0, 1, 1),
-       {{0, 0}, {1, 0}, {1, 1}}},
+       {{1, 1}, {1, 0}, {0, 0}}},
       {"three pieces out of order",
        dxftest::Line(2, 2, 3, 3) + dxftest::Line(0, 0, 1, 1) + dxftest::Line(1, 1, 2, 2),
-       {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      // A closed run: the last line meets both ends and continues the run.
+      {"closed run", dxftest::Line(0, 0, 1, 0) + dxftest::Line(1, 0, 1, 1) + dxftest::Line(1, 1, 0, 0),
+       {{0, 0}, {1, 0}, {1, 1}, {0, 0}}},
   };
   for (const Case& c : cases) {
     drawing->DeleteAllObjects();
@@ -96,32 +101,42 @@ TEST_F(DxfImportTest, TouchingOpenEndsAreJoined) {
 }
 
 // Lines on a small grid, many meeting at one place, join exactly as a scan of
-// the whole list for the first partner of each polyline joins them.
+// the whole list for the first partner of each polyline joins them; lines of no
+// length stay as they are.
 TEST_F(DxfImportTest, JoiningTakesTheFirstTouchingPolylineOfTheList) {
   using Chain = std::vector<Pt>;
   auto same = [](const Pt& a, const Pt& b) { return a.x == b.x && a.y == b.y; };
   auto expected = [&](std::vector<Chain> chains) {
     std::vector<bool> gone(chains.size(), false);
+    std::vector<bool> fixed(chains.size(), false);
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+      fixed[i] = same(chains[i].front(), chains[i].back());
+    }
     for (std::size_t a = 0; a < chains.size(); ++a) {
-      while (!gone[a]) {
+      while (!gone[a] && !fixed[a]) {
         std::size_t b = 0;
         for (; b < chains.size(); ++b) {
-          if (b == a || gone[b]) continue;
+          if (b == a || gone[b] || fixed[b]) continue;
           Chain& A = chains[a];
           Chain& B = chains[b];
-          if (same(B.front(), A.front())) {
-            std::reverse(A.begin(), A.end());
+          const bool touches = same(B.front(), A.front()) || same(B.back(), A.front()) ||
+                               same(B.front(), A.back()) || same(B.back(), A.back());
+          if (!touches) continue;
+          if (same(B.front(), A.back())) {
+            A.pop_back();
+            A.insert(A.end(), B.begin(), B.end());
           } else if (same(B.back(), A.front())) {
-            std::reverse(A.begin(), A.end());
+            B.pop_back();
+            A.insert(A.begin(), B.begin(), B.end());
+          } else if (same(B.front(), A.front())) {
             std::reverse(B.begin(), B.end());
-          } else if (same(B.front(), A.back())) {
-          } else if (same(B.back(), A.back())) {
-            std::reverse(B.begin(), B.end());
+            B.pop_back();
+            A.insert(A.begin(), B.begin(), B.end());
           } else {
-            continue;
+            std::reverse(B.begin(), B.end());
+            A.pop_back();
+            A.insert(A.end(), B.begin(), B.end());
           }
-          A.pop_back();
-          A.insert(A.end(), B.begin(), B.end());
           gone[b] = true;
           break;
         }
@@ -250,7 +265,27 @@ TEST_F(DxfImportTest, TextTakesAngleSizeAndColour) {
   // No group 40: a height of 1 drawing unit; no group 1: no text; no colour: the layer's.
   EXPECT_EQ(objects[1]->text, "");
   EXPECT_NEAR(objects[1]->size, 1.0 / 2.54, kFloatTolerance);
-  EXPECT_TRUE(objects[1]->color.UseLayer);
+  EXPECT_EQ(objects[1]->color, (DrawColor{true, 255, 255, 255}));
+}
+
+TEST_F(DxfImportTest, ColourNumbersOutsideTheTableGiveTheLayerColour) {
+  const std::pair<const char*, DrawColor> cases[] = {
+      {"0", {true, 255, 255, 255}},   // by block
+      {"256", {true, 255, 255, 255}}, // by layer
+      {"-3", {true, 255, 255, 255}},  // a layer turned off
+      {"5", {false, 255, 0, 255}},
+  };
+  std::string entities;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string y = std::to_string(i * 2);
+    entities += dxftest::Entity("LINE", {{62, cases[i].first}, {10, "0"}, {20, y}, {11, "1"}, {21, y}});
+  }
+  ASSERT_TRUE(Read(dxftest::File(entities))) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), std::size(cases));
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(objects[i]->color, cases[i].second) << cases[i].first;
+  }
 }
 
 TEST_F(DxfImportTest, UnknownKindsAddNothing) {
@@ -279,6 +314,87 @@ TEST_F(DxfImportTest, BlocksArriveOnlyThroughTheirInsertsAndAsPlaced) {
   drawing->DeleteAllObjects();
   ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 1, 1), blocks))) << message;
   EXPECT_EQ(drawing->ObjectCount(), 1);
+}
+
+// Pattern programs write every piece as a block of one name, one insert each:
+// the file reads as the same pieces written without blocks.
+TEST_F(DxfImportTest, BlocksThatShareANameAreEachPlacedByTheirOwnInsert) {
+  auto piece = [](int k) {
+    const double s = k + 1.0;
+    return std::vector<std::pair<double, double>>{{0, 0}, {s, 0}, {s, s}, {0, s}, {0.5, 0.1}};
+  };
+  auto moved = [](std::vector<std::pair<double, double>> points, double dx) {
+    for (auto& p : points) p.first += dx;
+    return points;
+  };
+  std::string plain;
+  for (int k = 0; k < 3; ++k) plain += dxftest::Polyline(moved(piece(k), 10.0 * k));
+  ASSERT_TRUE(Read(dxftest::File(plain))) << message;
+  std::vector<std::vector<Pt>> want;
+  for (const ObjectClass* object : Objects()) {
+    want.emplace_back();
+    for (const PointClass* p : object->Points()) want.back().push_back({p->x, p->y});
+  }
+  ASSERT_EQ(want.size(), 3u);
+
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::pair<int, std::string>> insertNames;  // before the real one
+    bool blocksLast = false;
+  };
+  const Case cases[] = {
+      {"one name", "DETAIL", {}},
+      {"a name with bytes above 127", "D\xc9TAIL \xff", {}},
+      {"inserts naming two blocks", "DETAIL", {{2, "OTHER"}}},
+      {"blocks after the inserts", "DETAIL", {}, true},
+  };
+  for (const Case& c : cases) {
+    std::string blocks;
+    std::string inserts;
+    for (int k = 0; k < 3; ++k) {
+      blocks += dxftest::Block(c.name, dxftest::Polyline(piece(k)));
+      auto groups = c.insertNames;
+      groups.insert(groups.end(), {{2, c.name}, {10, std::to_string(10 * k)}, {20, "0"}});
+      inserts += dxftest::Entity("INSERT", groups);
+    }
+    drawing->DeleteAllObjects();
+    drawing->Groups.Clear();
+    message.clear();
+    blocks += dxftest::Block("OTHER", "");
+    const std::string entitiesFirst = "  0\nSECTION\n  2\nENTITIES\n" + inserts +
+                                      "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + blocks +
+                                      "  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_TRUE(Read(c.blocksLast ? entitiesFirst : dxftest::File(inserts, blocks))) << c.what;
+    EXPECT_EQ(message, "") << c.what;
+    const auto objects = Objects();
+    ASSERT_EQ(objects.size(), want.size()) << c.what;
+    std::set<int> groups;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      ExpectPoints(objects[i], want[i], std::string(c.what) + " piece " + std::to_string(i));
+      groups.insert(objects[i]->groupId);
+    }
+    EXPECT_EQ(groups.size(), 3u) << c.what << ": a group for each piece";
+  }
+}
+
+TEST_F(DxfImportTest, InsertsBeyondTheBlocksOfTheirNameAreLeftOutAndCounted) {
+  const std::string blocks = dxftest::Block("P", dxftest::Line(0, 0, 1, 0)) +
+                             dxftest::Block("P", dxftest::Line(0, 0, 0, 1)) +
+                             dxftest::Block("ONE", dxftest::Line(0, 0, 2, 2));
+  std::string inserts;
+  for (int k = 0; k < 3; ++k) {
+    inserts += dxftest::Entity("INSERT", {{2, "P"}, {10, std::to_string(5 * k)}, {20, "0"}});
+    inserts += dxftest::Entity("INSERT", {{2, "ONE"}, {10, std::to_string(5 * k)}, {20, "9"}});
+  }
+  inserts += dxftest::Entity("INSERT", {{2, "NONE"}});
+  ASSERT_TRUE(Read(dxftest::File(inserts, blocks)));
+  EXPECT_NE(message.find("1 inserts"), std::string::npos) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 5u);  // two of P, three of the block of one name
+  ExpectPoints(objects[0], {{0, 0}, {1, 0}}, "first P");
+  ExpectPoints(objects[2], {{5, 0}, {5, 1}}, "second P");
+  ExpectPoints(objects[4], {{10, 9}, {12, 11}}, "third ONE");
 }
 
 TEST_F(DxfImportTest, ExportedPieceReadsBackInPlaceAndColour) {
@@ -348,6 +464,49 @@ TEST_F(DxfImportTest, UnreadableFilesAddNothing) {
   EXPECT_EQ(drawing->ObjectCount(), 1);
 }
 
+TEST_F(DxfImportTest, RefusalsGiveTheirReasonOnASecondLine) {
+  std::string chain;
+  for (int i = 0; i < 150; ++i) {
+    chain += dxftest::Block("N" + std::to_string(i),
+                            dxftest::Entity("INSERT", {{2, "N" + std::to_string(i + 1)}}));
+  }
+  chain += dxftest::Block("N150", dxftest::Line(0, 0, 1, 0));
+  const std::string good = dxftest::File(dxftest::Line(0, 0, 1, 0));
+  const struct {
+    const char* what;
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {"not DXF", "Hello\nworld\n", "It is not a DXF file: line 1 holds no group code"},
+      {"cut short", good.substr(0, good.size() - 10),
+       "It is not a DXF file: it ends before its end-of-file marker"},
+      {"entity outside a section", "  0\nLINE\n  0\nEOF\n",
+       "It is not a DXF file: line 1 lies outside any section"},
+      {"coordinate not a number",
+       dxftest::File(dxftest::Entity("LINE", {{10, "1,5"}, {20, "0"}, {11, "1"}, {21, "0"}})),
+       "Line 10: a coordinate is not a number"},
+      // A carriage return ends a line, in a value too: "B" is no group code.
+      {"carriage return in a value",
+       dxftest::File(dxftest::Entity("TEXT", {{1, "A\rB"}, {10, "0"}, {20, "0"}})),
+       "It is not a DXF file: line 11 holds no group code"},
+      {"block inserting itself",
+       dxftest::File(dxftest::Entity("INSERT", {{2, "A"}}),
+                     dxftest::Block("A", dxftest::Entity("INSERT", {{2, "A"}, {10, "1"}}))),
+       "A block inserts itself"},
+      {"blocks nested too deeply", dxftest::File(dxftest::Entity("INSERT", {{2, "N0"}}), chain),
+       "Its blocks nest more than 100 deep"},
+  };
+  const std::string path = (dir.path() / "in.dxf").string();
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Read(c.file)) << c.what;
+    EXPECT_EQ(message, "Can not read file " + path + "\n" + c.reason) << c.what;
+  }
+  DXFHolder holder(1.0);
+  const std::string missing = (dir.path() / "missing.dxf").string();
+  EXPECT_FALSE(ReadDxf(holder, missing, message));
+  EXPECT_EQ(message, "Can not read file " + missing + "\nThe file can not be opened");
+}
+
 TEST_F(DxfImportTest, PointsCarriedBeyondTheNumbersAreLeftOut) {
   // Every kind once, at the edge of what a file may hold.
   const std::string far =
@@ -410,6 +569,82 @@ TEST_F(DxfImportTest, DamagedFilesNeverCrash) {
       EXPECT_EQ(drawing->ObjectCount(), before) << i;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Export, import and export again: the drawing and the file come back unchanged.
+class DxfRoundTripTest : public DxfImportTest {
+ protected:
+  std::string Export() {
+    const auto path = dir.path() / "round.dxf";
+    DXFHolder holder(1.0);
+    EXPECT_TRUE(WriteDxf(holder, path.string(), message)) << message;
+    return testsupport::ReadFileBytes(path);
+  }
+};
+
+TEST_F(DxfRoundTripTest, OutlinesKeepTheirDirectionAndColourAndShortLinesTheirPoints) {
+  using Points = std::vector<std::pair<double, double>>;
+  struct Shape {
+    std::string types;
+    Points points;
+  };
+  const DrawColor red{false, 255, 0, 0};
+  const struct {
+    const char* what;
+    std::vector<Shape> shapes;
+  } cases[] = {
+      {"open run round a square, counter-clockwise",
+       {{"LLLLO", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}}}},
+      {"open run round a square, clockwise",
+       {{"LLLLO", {{0, 0}, {0, 2}, {2, 2}, {2, 0}, {0, 0}}}}},
+      {"line of no length", {{"LO", {{3, 1}, {3, 1}}}}},
+      {"line of no length at the end of a run",
+       {{"LLO", {{0, 0}, {1, 0}, {1, 1}}}, {"LO", {{1, 1}, {1, 1}}}}},
+      {"closed piece", {{"LLLL", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}}}},
+  };
+  for (const auto& c : cases) {
+    drawing->DeleteAllObjects();
+    drawing->Color = DrawColor{false, 0, 0, 255};  // new objects' colour: not the pieces'
+    for (const Shape& shape : c.shapes) AddOutline(*drawing, shape.types, shape.points)->color = red;
+    const std::string first = Export();
+    drawing->DeleteAllObjects();
+    {
+      DXFHolder holder(1.0);
+      ASSERT_TRUE(ReadDxf(holder, (dir.path() / "round.dxf").string(), message)) << c.what;
+    }
+    const auto objects = Objects();
+    ASSERT_EQ(objects.size(), c.shapes.size()) << c.what;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      EXPECT_EQ(TypesOf(objects[i]), c.shapes[i].types) << c.what;
+      std::vector<Pt> want;
+      for (const auto& [x, y] : c.shapes[i].points) want.push_back({x, y});
+      ExpectPoints(objects[i], want, c.what);
+      EXPECT_EQ(objects[i]->color, red) << c.what;
+    }
+    EXPECT_EQ(Export(), first) << c.what;
+  }
+}
+
+TEST_F(DxfRoundTripTest, TextOfSeveralLinesReadsBackAsOneTextPerLine) {
+  ObjectClass* text = drawing->AddObject('T');
+  text->SetText("Front\r\nBack");
+  text->size = 0.5;
+  text->width = 0.5;
+  text->AddPoint(1, 2, 'O');
+  Export();
+  drawing->DeleteAllObjects();
+  DXFHolder holder(1.0);
+  ASSERT_TRUE(ReadDxf(holder, (dir.path() / "round.dxf").string(), message)) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]->text, "Front");
+  EXPECT_EQ(objects[1]->text, "Back");
+  ExpectPoints(objects[0], {{1, 2}}, "first line");
+  ExpectPoints(objects[1], {{1, 2 - 0.5 * kDxfLineSpacing}}, "second line");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -69,10 +70,24 @@ TEST_F(HpglTest, ClosedSquareIsWrittenAsOneRunAndReadBackOpen) {
   ExpectPoints(drawing->FirstObject(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, "square");
 }
 
-TEST_F(HpglTest, SeparateLinesEachLiftThePenAndUnitsAreTruncated) {
-  AddOutline(*drawing, "LO", {{0, 0}, {0.99999, 0}});
+TEST_F(HpglTest, SeparateLinesEachLiftThePenAndUnitsAreRounded) {
+  AddOutline(*drawing, "LO", {{0, 0}, {0.99999, 0.0004}});
   AddOutline(*drawing, "LO", {{-0.99999, 2}, {3, 2}});
-  EXPECT_EQ(Write(), "IN;\r\nPU0,0;\r\nPD1015,0;\r\nPU-1015,2032;\r\nPD3048,2032;\r\n");
+  EXPECT_EQ(Write(), "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPU-1016,2032;\r\nPD3048,2032;\r\n");
+}
+
+// A plot read and written again is the same plot: no unit creeps.
+TEST_F(HpglTest, PlotsReadAndWrittenAgainAreUnchanged) {
+  const char* plots[] = {
+      "IN;\r\nPU8187,0;\r\nPD8187,1;\r\nPD-8187,60959;\r\n",
+      "IN;\r\nPU1,1;\r\nPD3,7;\r\nPU-60959,-60959;\r\nPD60959,-1;\r\nPD-3,2;\r\n",
+      "IN;\r\nPU0,0;\r\nPD1015,0;\r\nPD1015,1017;\r\nPD0,0;\r\n",
+  };
+  for (const char* plot : plots) {
+    drawing->DeleteAllObjects();
+    ASSERT_TRUE(Read(plot)) << plot;
+    EXPECT_EQ(Write(), plot);
+  }
 }
 
 TEST_F(HpglTest, EmptyDrawingGivesTheInitLineOnly) { EXPECT_EQ(Write(), "IN;\r\n"); }
@@ -101,36 +116,54 @@ TEST_F(HpglTest, HiddenObjectsAreNotPlotted) {
   EXPECT_EQ(Write(), "IN;\r\n");
 }
 
-TEST_F(HpglTest, ReaderTakesTheFirstPenCommandOfEachLine) {
-  struct Case {
-    const char* line;
-    std::vector<Pt> points;  // of the one polyline drawn by "PD1016,0;" after the line
-  };
+// Plotter drivers and other programs write plots as one stream, several pairs to
+// an instruction, terminators left out.
+TEST_F(HpglTest, ReaderTakesEveryPairOfEveryInstructionOfTheStream) {
   const double u = 1.0 / 1016.0;
+  const std::vector<Pt> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+  struct Case {
+    const char* what;
+    const char* plot;
+    std::vector<std::vector<Pt>> polylines;
+  };
   const Case cases[] = {
-      {"pu100,200;", {{100 * u, 200 * u}, {1, 0}}},
-      {"PU100,200;PD300,400;", {{100 * u, 200 * u}, {1, 0}}},
-      {"SP1;PU100,200;", {{100 * u, 200 * u}, {1, 0}}},
-      {"PU -100 , +200;", {{-100 * u, 200 * u}, {1, 0}}},
-      {"PU10.5,3;", {{0, 0}, {1, 0}}},  // a fractional first number is no command
-      {"XX;", {{0, 0}, {1, 0}}},
+      {"one line, several pairs", "IN;SP1;PU0,0;PD1016,0,1016,1016,0,1016,0,0;", {square}},
+      {"lower case, blanks as separators", "in;sp1;pu 0 0;pd 1016 0 1016,1016 , 0,1016 0,0;",
+       {square}},
+      {"no terminators", "INPU0,0PD1016,0,1016,1016,0,1016,0,0", {square}},
+      {"blank lines go on", "IN;\r\n\r\nPU0,0;\r\n\r\nPD1016,0;\n\nPD1016,1016,0,1016,0,0;\n",
+       {square}},
+      {"relative moves", "IN;PA;PU100,200;PR;PD916,0,0,-200;",
+       {{{100 * u, 200 * u}, {1, 200 * u}, {1, 0}}}},
+      {"PA moves with the pen as it is", "IN;PU;PA0,0;PD;PA1016,0;PU;PA0,1016;PD;PA1016,1016;",
+       {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}}},
+      {"signs and fractions", "IN;PU -100 , +200;PD10,2.5;",
+       {{{-100 * u, 200 * u}, {10 * u, 2.5 * u}}}},
+      {"a label's text is no instruction", "IN;LBPD9,9\x03;PU0,0;PD1016,0;", {{{0, 0}, {1, 0}}}},
+      {"unknown instructions and an odd number", "IN;XX1,2;VS10;PU0,0;PD1016,0,5;",
+       {{{0, 0}, {1, 0}}}},
   };
   for (const Case& c : cases) {
     drawing->DeleteAllObjects();
-    ASSERT_TRUE(Read(std::string("IN;\n") + c.line + "\nPD1016,0;\n")) << c.line;
-    ASSERT_EQ(drawing->ObjectCount(), 1) << c.line;
-    ExpectPoints(drawing->FirstObject(), c.points, c.line);
+    ASSERT_TRUE(Read(c.plot)) << c.what << ": " << message;
+    ASSERT_EQ(drawing->ObjectCount(), static_cast<int>(c.polylines.size())) << c.what;
+    int i = 0;
+    for (const ObjectClass* object : drawing->Objects()) {
+      const std::vector<Pt>& want = c.polylines[static_cast<std::size_t>(i++)];
+      ExpectPoints(object, want, c.what);
+      EXPECT_EQ(TypesOf(object), std::string(want.size() - 1, 'L') + "O") << c.what;
+    }
   }
-  // A fractional second number counts by its integer part.
-  drawing->DeleteAllObjects();
-  ASSERT_TRUE(Read("IN;\nPD10,2.5;\n"));
-  ExpectPoints(drawing->FirstObject(), {{0, 0}, {10 * u, 2 * u}}, "PD10,2.5");
 }
 
-TEST_F(HpglTest, EmptyLineEndsTheReading) {
-  ASSERT_TRUE(Read("IN;\r\nPU0,0;\r\nPD1016,0;\r\nPU0,1016;\r\nPD1016,1016;\r\n\r\nPD0,0;\r\n"));
-  ASSERT_EQ(drawing->ObjectCount(), 2);
-  ExpectPoints(drawing->LastObject(), {{0, 1}, {1, 1}}, "second");
+TEST_F(HpglTest, PlotsThatDrawNothingAreReportedAndAddNothing) {
+  AddOutline(*drawing, "LO", {{5, 5}, {6, 5}});
+  const std::string path = (dir.path() / "in.hpgl").string();
+  for (const char* plot : {"", "IN;\r\n", "IN;PU100,100;PA5,5;", "Hello world\n", "PD;PU;"}) {
+    EXPECT_FALSE(Read(plot)) << plot;
+    EXPECT_EQ(message, "No drawing found in " + path) << plot;
+    EXPECT_EQ(drawing->ObjectCount(), 1) << plot;
+  }
 }
 
 TEST_F(HpglTest, SquareLeftOfTheOriginRoundTrips) {
@@ -162,11 +195,14 @@ TEST_F(HpglTest, DamagedFilesReadWhatTheyHold) {
   std::mt19937 random(44);
   std::string noise(3000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
-  // Cut short in the middle of a command: the cut command does not match.
-  ASSERT_TRUE(Read(good.substr(0, good.size() - 12)));
+  // Cut short in the middle of a pair: the half pair is passed over.
+  ASSERT_TRUE(Read(good.substr(0, good.size() - 9)));
   ExpectPoints(drawing->FirstObject(), {{0, 0}, {1, 0}}, "cut short");
-  EXPECT_TRUE(Read(noise));
-  EXPECT_TRUE(Read(""));
+  drawing->DeleteAllObjects();
+  Read(noise);
+  for (const ObjectClass* object : drawing->Objects()) {
+    for (const PointClass* p : object->Points()) EXPECT_TRUE(std::isfinite(p->x + p->y));
+  }
 }
 
 }  // namespace
