@@ -464,6 +464,43 @@ TEST_F(CutEngineTest, FigureEightJoinsAStarThatItsTipsTouch) {
   }
 }
 
+TEST_F(CutEngineTest, JoiningAPieceWithOneItContainsGivesTheContainingOutline) {
+  // A closed star of 20 points about the origin, a figure eight crossing itself at
+  // the origin with its tips on two of the star's points, and a square whose sides
+  // the star's four outer tips touch.
+  const double pi = std::acos(-1.0);
+  constexpr int kCount = 20;
+  CutObject eight;
+  CutObject star;
+  for (int i = 0; i <= kCount; ++i) {
+    const int k = i % kCount;
+    const double t = 2 * pi * k / kCount;
+    eight.AddPoint(10 * std::sin(t), 2 * std::sin(t) * std::cos(t));
+    const double r = k % 5 == 0 ? 10.0 : (k % 2 == 0 ? 8.0 : 9.0);
+    star.AddPoint(r * std::cos(t), r * std::sin(t));
+  }
+  const std::unique_ptr<CutObject> square = Contour({{-10, -10}, {10, -10}, {10, 10}, {-10, 10}, {-10, -10}});
+  struct Case {
+    const char* name;
+    const CutObject* inner;
+    const CutObject* outer;
+  };
+  for (const Case& c : {Case{"eight in star", &eight, &star}, Case{"star in square", &star, square.get()}}) {
+    for (bool innerFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (innerFirst ? ", inner first" : ", outer first"));
+      CutClass engine(true);
+      engine.ObjectOne = std::make_unique<CutObject>(innerFirst ? *c.inner : *c.outer);
+      engine.ObjectTwo = std::make_unique<CutObject>(innerFirst ? *c.outer : *c.inner);
+      engine.Join();
+      EXPECT_TRUE(engine.InputsMeet());
+      ASSERT_EQ(engine.Results.size(), 1u);
+      EXPECT_EQ(engine.Results[0]->SideFlags, 0);
+      EXPECT_NEAR(engine.Results[0]->SignedArea(), -Area(*c.outer), 1e-9);
+      for (const CutPoint& p : c.outer->Points) EXPECT_TRUE(HasPoint(*engine.Results[0], p.X, p.Y));
+    }
+  }
+}
+
 TEST_F(CutEngineTest, TopLevelEngineEmptiesTheReportsOnEveryWayOut) {
   {
     CutClass engine(true);
