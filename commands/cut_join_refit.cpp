@@ -10,6 +10,7 @@
 #include <functional>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "commands/cut_join_crossings.h"
@@ -46,7 +47,13 @@ class PointRing {
     next_.reserve(room);
     prev_.reserve(room);
     nextInCell_.reserve(room);
-    for (PointClass* p : taken) Add(p, static_cast<double>(points_.size()));
+    for (PointClass* p : taken) {
+      Add(p, static_cast<double>(points_.size()));
+      left_ = std::min(left_, p->x);
+      right_ = std::max(right_, p->x);
+      bottom_ = std::min(bottom_, p->y);
+      top_ = std::max(top_, p->y);
+    }
     const int n = static_cast<int>(points_.size());
     for (int i = 0; i < n; ++i) {
       next_[i] = (i + 1) % n;
@@ -70,6 +77,12 @@ class PointRing {
   PointRing& operator=(const PointRing&) = delete;
 
   int Count() const { return static_cast<int>(points_.size()); }
+  // Some point the ring began with may lie within kOnSample of the box on both axes.
+  // (Points added later are curve corners, which no run takes.)
+  bool MayHoldNear(double left, double right, double bottom, double top) const {
+    return left - kOnSample <= right_ && left_ <= right + kOnSample && bottom - kOnSample <= top_ &&
+           bottom_ <= top + kOnSample;
+  }
   PointClass* At(int i) const { return points_[i]; }
   int Next(int i) const { return next_[i]; }
   int Prev(int i) const { return prev_[i]; }
@@ -207,6 +220,10 @@ class PointRing {
   }
 
   ObjectClass* object_;
+  double left_ = std::numeric_limits<double>::infinity();
+  double right_ = -std::numeric_limits<double>::infinity();
+  double bottom_ = std::numeric_limits<double>::infinity();
+  double top_ = -std::numeric_limits<double>::infinity();
   std::vector<PointClass*> points_;
   std::vector<double> key_;
   std::vector<char> alive_;
@@ -352,6 +369,14 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     const PointClass* e = c->Next() ? c->Next() : source->FirstPoint();
     if (c == x || e == x) continue;
     const Curve curve{source, x, c, e, pieces};
+    // The curve lies within the triangle of its three points: when no point of the
+    // result lies by that triangle's box, no sample finds one but a corner added by
+    // a refit, which starts no run, and the curve is passed over as its walk would.
+    const double slack = (std::fabs(x->x) + std::fabs(x->y) + std::fabs(c->x) + std::fabs(c->y) +
+                          std::fabs(e->x) + std::fabs(e->y)) * 1e-9 + 1e-9;
+    if (!ring.MayHoldNear(std::min({x->x, c->x, e->x}) - slack, std::max({x->x, c->x, e->x}) + slack,
+                          std::min({x->y, c->y, e->y}) - slack, std::max({x->y, c->y, e->y}) + slack))
+      continue;
     for (bool upward : {true, false}) {
       int first = -1;
       int last = -1;
