@@ -237,11 +237,23 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
   const double areaOfObject = SignedArea(object);
   const bool aDiffers = a && !SameSign(areaOfObject, SignedArea(a));
   const bool bDiffers = b && !SameSign(areaOfObject, SignedArea(b));
-  std::vector<const CutIntersectType*> crossings;
-  for (const auto& entry : Intersections)
-    if (entry->Count >= 1 && entry->Count <= 4) crossings.push_back(entry.get());
-  // The points of each source by their place in the outline.
+  // The points of each source by their place in the outline, and the crossings'
+  // intersection points.
   NearestCache& cache = Nearest();
+  if (cache.crossingEntryCount != Intersections.size()) {
+    cache.crossingEntryCount = Intersections.size();
+    cache.crossingPoints = NearestPlaceGrid();
+    cache.crossingPointList.clear();
+    for (const auto& entry : Intersections) {
+      if (entry->Count < 1 || entry->Count > 4) continue;
+      for (int k = 1; k <= entry->Count; ++k) {
+        const PointClass& q = entry->IntersectionPoint(k);
+        cache.crossingPoints.Add(q.x, q.y, static_cast<int>(cache.crossingPointList.size()));
+        cache.crossingPointList.push_back(&q);
+      }
+    }
+    cache.crossingPoints.Build();
+  }
   cache.first.Make(a);
   cache.second.Make(b);
   const std::vector<const PointClass*>& pointsOfA = cache.first.points;
@@ -291,11 +303,14 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
       }
     }
     if (!chosen) continue;
+    // Some intersection point lies nearer than the chosen point: only one about as
+    // near as that can.
     bool crossingNearer = false;
-    for (const CutIntersectType* entry : crossings) {
-      for (int k = 1; k <= entry->Count && !crossingNearer; ++k)
-        crossingNearer = PointDistance(*p, entry->IntersectionPoint(k)) < least;
-      if (crossingNearer) break;
+    double crossingDistance = 0.0;
+    if (cache.crossingPoints.Nearest(p->x, p->y, crossingDistance, beyond(least)) >= 0) {
+      cache.crossingPoints.Within(p->x, p->y, beyond(least), near);
+      for (int id : near)
+        crossingNearer = crossingNearer || PointDistance(*p, *cache.crossingPointList[static_cast<std::size_t>(id)]) < least;
     }
     if (crossingNearer) continue;
     const PointType ownType = p->type;

@@ -18,20 +18,33 @@ bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
 
 void IntersectionReportList::Add(const IntersectionReport& report) {
   items_.push_back(report);
-  if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+  if (report.Kind == IntersectionReport::kCrossing) {
+    crossings_.push_back(report.Point);
+    IndexCrossing(report.Point);
+  }
+}
+
+void IntersectionReportList::IndexCrossing(const CutPoint& p) {
+  if (!index_) index_ = std::make_unique<CutPointList>();
+  index_->AddNew(p.X, p.Y);
 }
 
 void IntersectionReportList::Clear() {
   items_.clear();
   crossings_.clear();
+  index_.reset();
 }
 
 void IntersectionReportList::Truncate(std::size_t size) {
   if (size >= items_.size()) return;
   items_.resize(size);
   crossings_.clear();
-  for (const IntersectionReport& report : items_)
-    if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+  index_.reset();
+  for (const IntersectionReport& report : items_) {
+    if (report.Kind != IntersectionReport::kCrossing) continue;
+    crossings_.push_back(report.Point);
+    IndexCrossing(report.Point);
+  }
 }
 
 void RequireUsablePoints(const CutObject* contour) {
@@ -41,11 +54,7 @@ void RequireUsablePoints(const CutObject* contour) {
       throw CutEngineError(kOutlineOutOfRange);
 }
 
-bool IsAtCrossing(double x, double y) {
-  for (const CutPoint& p : IntersectionReports.Crossings())
-    if (NearlyEqual(p.X, x, 0) && NearlyEqual(p.Y, y, 0)) return true;
-  return false;
-}
+bool IsAtCrossing(double x, double y) { return IntersectionReports.HasCrossingAt(x, y); }
 
 // ---- Nodes ----
 
