@@ -18,21 +18,22 @@ bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
 
 void IntersectionReportList::Add(const IntersectionReport& report) {
   items_.push_back(report);
-  if (report.Kind == IntersectionReport::kCrossing) {
-    crossings_.push_back(report.Point);
-    IndexCrossing(report.Point);
-  }
+  if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
 }
 
-void IntersectionReportList::IndexCrossing(const CutPoint& p) {
+bool IntersectionReportList::HasCrossingAt(double x, double y) const {
+  if (crossings_.empty()) return false;
   if (!index_) index_ = std::make_unique<CutPointList>();
-  index_->AddNew(p.X, p.Y);
+  index_->Reserve(crossings_.size() - indexed_);
+  for (; indexed_ < crossings_.size(); ++indexed_) index_->AddNew(crossings_[indexed_].X, crossings_[indexed_].Y);
+  return index_->FindEqual(x, y) != nullptr;
 }
 
 void IntersectionReportList::Clear() {
   items_.clear();
   crossings_.clear();
   index_.reset();
+  indexed_ = 0;
 }
 
 void IntersectionReportList::Truncate(std::size_t size) {
@@ -40,11 +41,9 @@ void IntersectionReportList::Truncate(std::size_t size) {
   items_.resize(size);
   crossings_.clear();
   index_.reset();
-  for (const IntersectionReport& report : items_) {
-    if (report.Kind != IntersectionReport::kCrossing) continue;
-    crossings_.push_back(report.Point);
-    IndexCrossing(report.Point);
-  }
+  indexed_ = 0;
+  for (const IntersectionReport& report : items_)
+    if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
 }
 
 void RequireUsablePoints(const CutObject* contour) {
@@ -1206,8 +1205,12 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
                            x, y, false))
       return false;
     CutPoint* node = nodes.FindOrAdd(x, y);
-    if (node != f.Start && node != f.End) meetings[e].push_back(node);
-    if (node != s.Start && node != s.End) meetings[o].push_back(node);
+    const bool onF = node != f.Start && node != f.End;
+    const bool onS = node != s.Start && node != s.End;
+    if (onF) meetings[e].push_back(node);
+    if (onS) meetings[o].push_back(node);
+    // Reported as the split scan reports the crossings it splits at.
+    if (onF || onS) IntersectionReports.Add({*node, IntersectionReport::kCrossing, *f.Start, *f.End, *s.Start, *s.End});
     return false;
   });
   // Each edge as the chain of its nodes from start to end.

@@ -334,15 +334,15 @@ class IntersectionReportList {
   // The reports of kind 5 only: the only ones ever consulted.
   const std::vector<CutPoint>& Crossings() const { return crossings_; }
   // Some kind-5 report lies at the point (x and y NearlyEqual, 0 digits), answered
-  // from an index of the crossings by position.
-  bool HasCrossingAt(double x, double y) const { return index_ && index_->FindEqual(x, y) != nullptr; }
+  // from an index of the crossings by position that takes in the crossings reported
+  // since the last question.
+  bool HasCrossingAt(double x, double y) const;
 
  private:
-  void IndexCrossing(const CutPoint& p);
-
   std::vector<IntersectionReport> items_;
   std::vector<CutPoint> crossings_;
-  std::unique_ptr<CutPointList> index_;
+  mutable std::unique_ptr<CutPointList> index_;
+  mutable std::size_t indexed_ = 0;  // crossings taken into the index
 };
 extern IntersectionReportList IntersectionReports;
 
