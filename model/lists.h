@@ -5,14 +5,24 @@
 // holding one item pointer. Adding an item puts it at the front; searches walk
 // from the front. A list made as owning deletes its items when they are removed
 // or when the list is flushed or destroyed; a non-owning list never deletes them.
+// It keeps its last node and its count, so appending and counting take a fixed
+// time.
 //
-// InternalList<T>: an owning chain linked through the items themselves (each T
-// holds its own `next_` link and declares `template <class> friend class
-// InternalList;`). It keeps the first and the last item, so appending is cheap;
-// it is the form of an object's point chain, its plaid points, the drawing's
-// object list and a symbol's parts. An item belongs to at most one list.
+// InternalList<T>: an owning chain linked through the items themselves. Each T
+// holds its own links and declares `template <class> friend class InternalList;`:
+//   T* next_ = nullptr;                        // the next item, null on the last
+//   T* prev_ = nullptr;                        // the item before, null on the first
+//   const InternalList<T>* list_ = nullptr;    // the list that holds it, if any
+// The list keeps its first and last item and its count. Because every item knows
+// its neighbours and its list, counting, appending, asking whether an item is
+// listed, finding its neighbours, linking before or after it and unlinking it all
+// take a fixed time; only positions (IndexOf, At) walk. Moving a list and splicing
+// one behind another walk the items that change hands, to tell them their new list.
+// It is the form of an object's point chain, its plaid points, the drawing's object
+// list and a symbol's parts. An item belongs to at most one list.
 //
 // A walk over either list must not remove the item it stands on.
+#include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -57,11 +67,16 @@ class TIDoubleListImp {
   TIDoubleListImp(const TIDoubleListImp&) = delete;
   TIDoubleListImp& operator=(const TIDoubleListImp&) = delete;
   TIDoubleListImp(TIDoubleListImp&& other) noexcept
-      : head_(std::exchange(other.head_, nullptr)), owns_(other.owns_) {}
+      : head_(std::exchange(other.head_, nullptr)),
+        tail_(std::exchange(other.tail_, nullptr)),
+        count_(std::exchange(other.count_, 0)),
+        owns_(other.owns_) {}
   TIDoubleListImp& operator=(TIDoubleListImp&& other) noexcept {
     if (this != &other) {
       Flush(owns_);
       head_ = std::exchange(other.head_, nullptr);
+      tail_ = std::exchange(other.tail_, nullptr);
+      count_ = std::exchange(other.count_, 0);
       owns_ = other.owns_;
     }
     return *this;
@@ -73,19 +88,22 @@ class TIDoubleListImp {
   iterator end() const { return iterator(); }
 
   // Puts the item at the front of the chain.
-  void Add(T* item) { head_ = new Node{item, head_}; }
+  void Add(T* item) {
+    head_ = new Node{item, head_};
+    if (!tail_) tail_ = head_;
+    ++count_;
+  }
   void Add(std::unique_ptr<T> item) { Add(item.release()); }
 
-  // Walks to the end and links the item there.
+  // Links the item at the end.
   void Append(T* item) {
     Node* node = new Node{item, nullptr};
-    if (!head_) {
+    if (tail_)
+      tail_->next = node;
+    else
       head_ = node;
-      return;
-    }
-    Node* last = head_;
-    while (last->next) last = last->next;
-    last->next = node;
+    tail_ = node;
+    ++count_;
   }
   void Append(std::unique_ptr<T> item) { Append(item.release()); }
 
@@ -94,6 +112,8 @@ class TIDoubleListImp {
     for (Node* n = head_; n; n = n->next) {
       if (n->item == after) {
         n->next = new Node{item, n->next};
+        if (tail_ == n) tail_ = n->next;
+        ++count_;
         return;
       }
     }
@@ -101,17 +121,8 @@ class TIDoubleListImp {
   }
 
   T* First() const { return head_ ? head_->item : nullptr; }
-  T* Last() const {
-    Node* n = head_;
-    if (!n) return nullptr;
-    while (n->next) n = n->next;
-    return n->item;
-  }
-  std::size_t Count() const {
-    std::size_t count = 0;
-    for (Node* n = head_; n; n = n->next) ++count;
-    return count;
-  }
+  T* Last() const { return tail_ ? tail_->item : nullptr; }
+  std::size_t Count() const { return count_; }
   // The item at a 0-based position; null past the end.
   T* At(std::size_t index) const {
     for (Node* n = head_; n; n = n->next, --index)
@@ -150,11 +161,14 @@ class TIDoubleListImp {
   // Takes the item's node out of the chain; the item itself stays alive and the
   // caller owns it from now on. False when it is not listed.
   bool Detach(const T* item) {
-    for (Node** link = &head_; *link; link = &(*link)->next) {
+    Node* prev = nullptr;
+    for (Node** link = &head_; *link; prev = *link, link = &(*link)->next) {
       if ((*link)->item == item) {
         Node* node = *link;
         *link = node->next;
+        if (tail_ == node) tail_ = prev;
         delete node;
+        --count_;
         return true;
       }
     }
@@ -182,11 +196,15 @@ class TIDoubleListImp {
       if (deleteItems) delete node->item;
       delete node;
     }
+    tail_ = nullptr;
+    count_ = 0;
   }
   void Flush() { Flush(owns_); }
 
  private:
   Node* head_ = nullptr;
+  Node* tail_ = nullptr;
+  std::size_t count_ = 0;
   bool owns_;
 };
 
@@ -223,13 +241,11 @@ class InternalList {
   ~InternalList() { Clear(); }
   InternalList(const InternalList&) = delete;
   InternalList& operator=(const InternalList&) = delete;
-  InternalList(InternalList&& other) noexcept
-      : first_(std::exchange(other.first_, nullptr)), last_(std::exchange(other.last_, nullptr)) {}
+  InternalList(InternalList&& other) noexcept { TakeAll(other); }
   InternalList& operator=(InternalList&& other) noexcept {
     if (this != &other) {
       Clear();
-      first_ = std::exchange(other.first_, nullptr);
-      last_ = std::exchange(other.last_, nullptr);
+      TakeAll(other);
     }
     return *this;
   }
@@ -240,93 +256,79 @@ class InternalList {
   iterator begin() const { return iterator(first_); }
   iterator end() const { return iterator(); }
 
-  std::size_t Count() const {
-    std::size_t count = 0;
-    for (T* p = first_; p; p = p->next_) ++count;
-    return count;
-  }
-  bool Contains(const T* item) const {
-    if (!item) return false;
-    for (T* p = first_; p; p = p->next_)
-      if (p == item) return true;
-    return false;
-  }
+  std::size_t Count() const { return count_; }
+  bool Contains(const T* item) const { return item && item->list_ == this; }
   // 0-based position, -1 when absent.
   int IndexOf(const T* item) const {
+    if (!Contains(item)) return -1;
     int index = 0;
-    for (T* p = first_; p; p = p->next_, ++index)
-      if (p == item) return index;
-    return -1;
+    for (T* p = first_; p != item; p = p->next_) ++index;
+    return index;
   }
   T* At(std::size_t index) const {
-    for (T* p = first_; p; p = p->next_, --index)
-      if (index == 0) return p;
-    return nullptr;
+    if (index >= count_) return nullptr;
+    T* p = first_;
+    for (; index > 0; --index) p = p->next_;
+    return p;
   }
+  // The item after the given one: null for the last item and for an item that is
+  // not listed.
+  T* Next(const T* item) const { return Contains(item) ? item->next_ : nullptr; }
   // The item before the given one: null for the first item and for an item that
   // is not listed; for a null item, the last item.
   T* Previous(const T* item) const {
     if (!item) return last_;
-    T* prev = nullptr;
-    for (T* p = first_; p; prev = p, p = p->next_)
-      if (p == item) return prev;
-    return nullptr;
+    return Contains(item) ? item->prev_ : nullptr;
   }
 
   // Ownership passes to the list. The item must not be in any list.
   void Add(T* item) {
-    item->next_ = first_;
-    first_ = item;
-    if (!last_) last_ = item;
+    assert(item->list_ == nullptr);
+    Link(nullptr, item, first_);
   }
   void Append(T* item) {
-    item->next_ = nullptr;
-    if (last_)
-      last_->next_ = item;
-    else
-      first_ = item;
-    last_ = item;
+    assert(item->list_ == nullptr);
+    Link(last_, item, nullptr);
   }
-  // Links the item after `after`, which must be listed (null: at the front).
+  // Links the item after `after` (at the front for null; at the end when `after`
+  // is not listed).
   void LinkAfter(T* after, T* item) {
+    assert(item->list_ == nullptr);
     if (!after) {
-      Add(item);
+      Link(nullptr, item, first_);
       return;
     }
-    item->next_ = after->next_;
-    after->next_ = item;
-    if (last_ == after) last_ = item;
+    if (!Contains(after)) after = last_;
+    Link(after, item, after ? after->next_ : nullptr);
   }
   // Links the item in front of `before`; at the end when `before` is null or not
   // listed.
   void LinkBefore(T* before, T* item) {
-    if (before && before == first_) {
-      Add(item);
+    assert(item->list_ == nullptr);
+    if (!Contains(before)) {
+      Link(last_, item, nullptr);
       return;
     }
-    T* prev = before ? Previous(before) : nullptr;
-    if (prev)
-      LinkAfter(prev, item);
-    else
-      Append(item);
+    Link(before->prev_, item, before);
   }
 
   // Takes the item out without deleting it (the caller owns it again); returns
   // false when it is not listed.
   bool Unlink(T* item) {
-    if (!item) return false;
-    T* prev = nullptr;
-    for (T* p = first_; p; prev = p, p = p->next_) {
-      if (p != item) continue;
-      if (prev)
-        prev->next_ = p->next_;
-      else
-        first_ = p->next_;
-      if (last_ == p) last_ = prev;
-      p->next_ = nullptr;
-      return true;
-    }
-    return false;
+    if (!Contains(item)) return false;
+    if (item->prev_)
+      item->prev_->next_ = item->next_;
+    else
+      first_ = item->next_;
+    if (item->next_)
+      item->next_->prev_ = item->prev_;
+    else
+      last_ = item->prev_;
+    item->next_ = nullptr;
+    item->prev_ = nullptr;
+    item->list_ = nullptr;
+    --count_;
+    return true;
   }
   // Unlinks and deletes; false when it is not listed (nothing deleted then).
   bool Delete(T* item) {
@@ -337,54 +339,86 @@ class InternalList {
   std::unique_ptr<T> TakeFirst() {
     T* item = first_;
     if (!item) return nullptr;
-    first_ = item->next_;
-    if (!first_) last_ = nullptr;
-    item->next_ = nullptr;
+    Unlink(item);
     return std::unique_ptr<T>(item);
   }
   // Moves every item of the other list behind this list's items.
   void Splice(InternalList& other) {
-    if (other.IsEmpty()) return;
+    if (other.IsEmpty() || &other == this) return;
+    for (T* p = other.first_; p; p = p->next_) p->list_ = this;
     if (last_)
       last_->next_ = other.first_;
     else
       first_ = other.first_;
+    other.first_->prev_ = last_;
     last_ = other.last_;
+    count_ += other.count_;
     other.first_ = other.last_ = nullptr;
+    other.count_ = 0;
   }
   // Makes the chain start at `item` with the items before it moved behind the old
   // last one (a rotation of the ring); nothing when it is not listed.
   void RotateToFront(T* item) {
-    if (!item || item == first_ || !Contains(item)) return;
-    T* prev = Previous(item);
+    if (!Contains(item) || item == first_) return;
+    T* prev = item->prev_;
     last_->next_ = first_;
+    first_->prev_ = last_;
     first_ = item;
+    item->prev_ = nullptr;
     prev->next_ = nullptr;
     last_ = prev;
   }
   // Reverses the order of the chain.
   void Reverse() {
-    T* prev = nullptr;
-    T* p = first_;
-    last_ = first_;
-    while (p) {
+    for (T* p = first_; p;) {
       T* next = p->next_;
-      p->next_ = prev;
-      prev = p;
+      std::swap(p->next_, p->prev_);
       p = next;
     }
-    first_ = prev;
+    std::swap(first_, last_);
   }
   void Clear() {
     while (first_) {
       T* item = first_;
       first_ = item->next_;
+      if (first_)
+        first_->prev_ = nullptr;
+      else
+        last_ = nullptr;
+      --count_;
+      item->next_ = item->prev_ = nullptr;
+      item->list_ = nullptr;
       delete item;
     }
     last_ = nullptr;
+    count_ = 0;
   }
 
  private:
+  // Links a free item between two neighbours (either may be null at an end).
+  void Link(T* prev, T* item, T* next) {
+    item->prev_ = prev;
+    item->next_ = next;
+    item->list_ = this;
+    if (prev)
+      prev->next_ = item;
+    else
+      first_ = item;
+    if (next)
+      next->prev_ = item;
+    else
+      last_ = item;
+    ++count_;
+  }
+  // Takes over the other list's items; the list must be empty.
+  void TakeAll(InternalList& other) {
+    first_ = std::exchange(other.first_, nullptr);
+    last_ = std::exchange(other.last_, nullptr);
+    count_ = std::exchange(other.count_, 0);
+    for (T* p = first_; p; p = p->next_) p->list_ = this;
+  }
+
   T* first_ = nullptr;
   T* last_ = nullptr;
+  std::size_t count_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "model/object.h"
 
-#include <vector>
-
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
@@ -220,30 +218,28 @@ namespace {
 // The first point with an arrow met walking the ring from `point` itself, in the
 // given direction; the point itself when the object has no arrows; null when the
 // point is not in the chain.
-PointClass* WalkToArrow(const InternalList<PointClass>& chain, PointClass* point, int step) {
-  std::vector<PointClass*> ring(chain.begin(), chain.end());
-  bool anyArrow = false;
-  int start = -1;
-  for (int i = 0; i < static_cast<int>(ring.size()); ++i) {
-    anyArrow = anyArrow || ring[i]->HasArrow();
-    if (ring[i] == point) start = i;
+PointClass* WalkToArrow(const ObjectClass& object, PointClass* point, bool forward) {
+  if (!object.HasPoint(point)) {
+    for (PointClass* p : object.Points())
+      if (p->HasArrow()) return nullptr;
+    return point;
   }
-  if (!anyArrow) return point;
-  if (start < 0) return nullptr;
-  const int n = static_cast<int>(ring.size());
-  for (int k = 0, i = start; k < n; ++k, i = (i + step + n) % n)
-    if (ring[i]->HasArrow()) return ring[i];
-  return nullptr;
+  PointClass* p = point;
+  do {
+    if (p->HasArrow()) return p;
+    p = forward ? object.NextPoint(p) : object.PrevPoint(p);
+  } while (p != point);
+  return point;
 }
 
 }  // namespace
 
 PointClass* ObjectClass::PrevArrowPoint(PointClass* point) const {
-  return WalkToArrow(points_, point, -1);
+  return WalkToArrow(*this, point, false);
 }
 
 PointClass* ObjectClass::NextArrowPoint(PointClass* point) const {
-  return WalkToArrow(points_, point, +1);
+  return WalkToArrow(*this, point, true);
 }
 
 // ---- Repair and split ----

@@ -191,7 +191,10 @@ class ObjectClass : public NameType, public DrawFlags {
   InternalList<PointClass> points_;
   InternalList<PointClass> plaids_;
   PointClass* mainPlaid_ = nullptr;
+  // Links of the list that holds this object (see InternalList).
   ObjectClass* next_ = nullptr;
+  ObjectClass* prev_ = nullptr;
+  const InternalList<ObjectClass>* list_ = nullptr;
 };
 
 // The point of the object nearest to (x, y) and its distance; the earlier on equal

@@ -94,5 +94,8 @@ class PointClass : public NameType, public DrawFlags {
 
   std::unique_ptr<ArrowPointClass> arrow_;
   NotchType notch_ = 0;
+  // Links of the list that holds this point (see InternalList).
   PointClass* next_ = nullptr;
+  PointClass* prev_ = nullptr;
+  const InternalList<PointClass>* list_ = nullptr;
 };

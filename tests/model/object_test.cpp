@@ -8,6 +8,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/drawing.h"
 #include "tests/support/fake_drawing_interface.h"
@@ -140,6 +141,192 @@ TEST(ObjectTest, ChainEditsKeepFirstAndLastRight) {
   EXPECT_EQ(empty->FirstPoint(), only);
   EXPECT_EQ(empty->LastPoint(), only);
 }
+
+// After any edit, what the object keeps at hand (the count, the last point, the
+// ring neighbours, membership) agrees with a walk of its chain.
+void ExpectChainIntact(const ObjectClass& object) {
+  std::vector<PointClass*> chain;
+  for (PointClass* p = object.FirstPoint(); p; p = p->Next()) chain.push_back(p);
+  ASSERT_EQ(object.PointCount(), static_cast<int>(chain.size()));
+  ASSERT_EQ(object.LastPoint(), chain.empty() ? nullptr : chain.back());
+  const std::size_t n = chain.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_TRUE(object.HasPoint(chain[i]));
+    EXPECT_EQ(object.PointIndex(chain[i]), static_cast<int>(i + 1));
+    EXPECT_EQ(object.NextPoint(chain[i]), chain[(i + 1) % n]);
+    EXPECT_EQ(object.PrevPoint(chain[i]), chain[(i + n - 1) % n]);
+  }
+}
+
+// An edit of the outline p0..p4 ("LLLLL"), which may use the other outline q0 q1 q2
+// ("LLO"), and the names both hold afterwards.
+struct ChainEdit {
+  const char* name;
+  std::function<void(ObjectClass& object, ObjectClass& other)> edit;
+  const char* names;
+  const char* otherNames;
+};
+
+void PrintTo(const ChainEdit& c, std::ostream* os) { *os << c.name; }
+
+PointClass* PointNamed(const ObjectClass& object, const std::string& name) {
+  for (PointClass* p : object.Points())
+    if (p->Name() == name) return p;
+  return nullptr;
+}
+
+PointClass* Named(PointClass* point, const char* name) {
+  point->SetName(name);
+  return point;
+}
+
+// Takes the point out and checks what the caller is handed; the point is freed.
+void UnlinkAndCheck(ObjectClass& object, const char* name, const char* answer) {
+  PointClass* point = PointNamed(object, name);
+  std::unique_ptr<PointClass> taken(point);
+  PointClass* result = object.UnlinkPoint(point);
+  EXPECT_EQ(result ? result->Name() : "none", answer);
+  EXPECT_FALSE(object.HasPoint(point));
+  EXPECT_EQ(object.NextPoint(point), nullptr);
+  EXPECT_EQ(object.PrevPoint(point), nullptr);
+  EXPECT_EQ(object.UnlinkPoint(point), nullptr);
+}
+
+class ChainEditTest : public ::testing::TestWithParam<ChainEdit> {};
+
+TEST_P(ChainEditTest, KeepsCountLastPointAndRingRight) {
+  const ChainEdit& c = GetParam();
+  ScopedCurrentDrawing current;
+  ObjectClass* object = AddOutline(*current, "LLLLL");
+  ObjectClass* other = AddOutline(*current, "LLO");
+  for (PointClass* q : other->Points()) q->SetName("q" + q->Name().substr(1));
+  c.edit(*object, *other);
+  EXPECT_EQ(NamesOf(object), c.names);
+  EXPECT_EQ(NamesOf(other), c.otherNames);
+  ExpectChainIntact(*object);
+  ExpectChainIntact(*other);
+  // The object still grows at its end.
+  object->AddPoint(7, 7, 'L')->SetName("end");
+  ExpectChainIntact(*object);
+  EXPECT_EQ(object->LastPoint()->Name(), "end");
+}
+
+const char* const kAll = "p0 p1 p2 p3 p4";
+const char* const kOther = "q0 q1 q2";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ChainEditTest,
+    ::testing::Values(
+        ChainEdit{"AddPointAtTheEnd",
+                  [](ObjectClass& o, ObjectClass&) { Named(o.AddPoint(9, 9, 'L'), "n"); },
+                  "p0 p1 p2 p3 p4 n", kOther},
+        ChainEdit{"AddPointAfterTheLast",
+                  [](ObjectClass& o, ObjectClass&) {
+                    Named(o.AddPoint(9, 9, 'L', o.LastPoint()), "n");
+                  },
+                  "p0 p1 p2 p3 p4 n", kOther},
+        ChainEdit{"AddPointAfterTheFirst",
+                  [](ObjectClass& o, ObjectClass&) {
+                    Named(o.AddPoint(9, 9, 'L', o.FirstPoint()), "n");
+                  },
+                  "p0 n p1 p2 p3 p4", kOther},
+        ChainEdit{"AddPointAfterAnotherObjectsPoint",
+                  [](ObjectClass& o, ObjectClass& other) {
+                    EXPECT_EQ(o.AddPoint(9, 9, 'L', other.FirstPoint()), nullptr);
+                  },
+                  kAll, kOther},
+        ChainEdit{"InsertPointAfterAMiddlePoint",
+                  [](ObjectClass& o, ObjectClass&) {
+                    Named(o.InsertPointAfter(PointNamed(o, "p2")), "n");
+                  },
+                  "p0 p1 p2 n p3 p4", kOther},
+        ChainEdit{"LinkPointBeforeTheFirst",
+                  [](ObjectClass& o, ObjectClass&) {
+                    o.LinkPointBefore(Named(new PointClass, "n"), o.FirstPoint());
+                  },
+                  "n p0 p1 p2 p3 p4", kOther},
+        ChainEdit{"LinkPointBeforeAMiddlePoint",
+                  [](ObjectClass& o, ObjectClass&) {
+                    o.LinkPointBefore(Named(new PointClass, "n"), PointNamed(o, "p3"));
+                  },
+                  "p0 p1 p2 n p3 p4", kOther},
+        ChainEdit{"LinkPointBeforeTheLast",
+                  [](ObjectClass& o, ObjectClass&) {
+                    o.LinkPointBefore(Named(new PointClass, "n"), o.LastPoint());
+                  },
+                  "p0 p1 p2 p3 n p4", kOther},
+        ChainEdit{"LinkPointBeforeNone",
+                  [](ObjectClass& o, ObjectClass&) {
+                    o.LinkPointBefore(Named(new PointClass, "n"), nullptr);
+                  },
+                  "p0 p1 p2 p3 p4 n", kOther},
+        ChainEdit{"UnlinkTheFirstPoint",
+                  [](ObjectClass& o, ObjectClass&) { UnlinkAndCheck(o, "p0", "p1"); },
+                  "p1 p2 p3 p4", kOther},
+        ChainEdit{"UnlinkAMiddlePoint",
+                  [](ObjectClass& o, ObjectClass&) { UnlinkAndCheck(o, "p2", "p1"); },
+                  "p0 p1 p3 p4", kOther},
+        ChainEdit{"UnlinkTheLastPoint",
+                  [](ObjectClass& o, ObjectClass&) { UnlinkAndCheck(o, "p4", "p3"); },
+                  "p0 p1 p2 p3", kOther},
+        ChainEdit{"UnlinkEveryPoint",
+                  [](ObjectClass& o, ObjectClass&) {
+                    // The predecessor, or the new first point for the first one.
+                    UnlinkAndCheck(o, "p4", "p3");
+                    UnlinkAndCheck(o, "p0", "p1");
+                    UnlinkAndCheck(o, "p2", "p1");
+                    UnlinkAndCheck(o, "p1", "p3");
+                    UnlinkAndCheck(o, "p3", "none");
+                  },
+                  "", kOther},
+        ChainEdit{"MovePointToAnotherObject",
+                  [](ObjectClass& o, ObjectClass& other) {
+                    PointClass* p = PointNamed(o, "p2");
+                    o.UnlinkPoint(p);
+                    other.LinkPointBefore(p, nullptr);
+                    EXPECT_EQ(o.NextPoint(p), nullptr);
+                    EXPECT_EQ(other.NextPoint(p), other.FirstPoint());
+                    o.DeletePoint(p);  // not its point any more: left alone
+                  },
+                  "p0 p1 p3 p4", "q0 q1 q2 p2"},
+        ChainEdit{"DeleteTheFirstPoint",
+                  [](ObjectClass& o, ObjectClass&) { o.DeletePoint(o.FirstPoint()); },
+                  "p1 p2 p3 p4", kOther},
+        ChainEdit{"DeleteAMiddlePoint",
+                  [](ObjectClass& o, ObjectClass&) { o.DeletePoint(PointNamed(o, "p3")); },
+                  "p0 p1 p2 p4", kOther},
+        ChainEdit{"DeleteTheLastPoint",
+                  [](ObjectClass& o, ObjectClass&) { o.DeletePoint(o.LastPoint()); },
+                  "p0 p1 p2 p3", kOther},
+        ChainEdit{"DeleteAnotherObjectsPoint",
+                  [](ObjectClass& o, ObjectClass& other) { o.DeletePoint(other.LastPoint()); },
+                  kAll, kOther},
+        ChainEdit{"DeleteAllPoints",
+                  [](ObjectClass& o, ObjectClass&) { o.DeleteAllPoints(); }, "", kOther},
+        ChainEdit{"AppendPoints",
+                  [](ObjectClass& o, ObjectClass& other) { o.AppendPoints(&other); },
+                  "p0 p1 p2 p3 q0 q1 q2", ""},
+        ChainEdit{"Reverse", [](ObjectClass& o, ObjectClass&) { o.Reverse(); },
+                  "p4 p3 p2 p1 p0", kOther},
+        ChainEdit{"CopyFrom", [](ObjectClass& o, ObjectClass& other) { o.CopyFrom(other); },
+                  kOther, kOther},
+        ChainEdit{"RemoveDuplicatePoints",
+                  [](ObjectClass& o, ObjectClass&) {
+                    PointClass* p1 = PointNamed(o, "p1");
+                    PointClass* p2 = PointNamed(o, "p2");
+                    p2->x = p1->x;
+                    p2->y = p1->y;
+                    EXPECT_TRUE(o.RemoveDuplicatePoints());
+                  },
+                  "p0 p1 p3 p4", kOther},
+        ChainEdit{"NormalizePointTypes",
+                  [](ObjectClass& o, ObjectClass&) {
+                    PointNamed(o, "p3")->type = 'C';
+                    PointNamed(o, "p4")->type = 'C';
+                    EXPECT_TRUE(o.NormalizePointTypes(false));
+                  },
+                  "p0 p1 p2 p3", kOther}),
+    [](const ::testing::TestParamInfo<ChainEdit>& info) { return std::string(info.param.name); });
 
 TEST(ObjectTest, AppendPointsReplacesTheLastPointByTheOtherChain) {
   ScopedCurrentDrawing current;
@@ -294,6 +481,7 @@ TEST_P(SplitAtOpenPointsTest, CutsAfterInnerOpenPoints) {
   for (ObjectClass* o : current->Objects()) resulting.push_back(NamesOf(o));
   EXPECT_EQ(resulting, c.resulting);
   for (ObjectClass* o : current->Objects()) {
+    ExpectChainIntact(*o);
     if (o->PointCount() > 1) {
       EXPECT_EQ(o->LastPoint()->type, 'O') << NamesOf(o);
     }
