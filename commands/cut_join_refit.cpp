@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "commands/cut_join_crossings.h"
@@ -241,7 +242,16 @@ struct Curve {
   const PointClass* c;
   const PointClass* e;
   int pieces;
-  void Sample(int i, double& sx, double& sy) const { XarcPoint(sx, sy, *x, *c, *e, i); }
+  // The curve's samples 0 .. pieces - 1, taken once.
+  std::vector<std::pair<double, double>> samples;
+  void Take() {
+    samples.resize(static_cast<std::size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) XarcPoint(samples[i].first, samples[i].second, *x, *c, *e, i);
+  }
+  void Sample(int i, double& sx, double& sy) const {
+    sx = samples[static_cast<std::size_t>(i)].first;
+    sy = samples[static_cast<std::size_t>(i)].second;
+  }
 };
 
 void RefitRun(PointRing& ring, ObjectClass* object, const Curve& curve, int r1, int r2, CutCornerList* corners,
@@ -362,13 +372,20 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     }
   } forget{ring, corners, object};
 
+  Curve curve{source, nullptr, nullptr, nullptr, pieces, {}};
+  // What each sample found on the upward walk: while no run has been refitted the
+  // ring is as it was, and the downward walk finds the same.
+  std::vector<int> foundUpward(static_cast<std::size_t>(pieces), -1);
   for (const PointClass* x : source->Points()) {
     if (x->type != 'X') continue;
     // The points of the source's ring after X: its corner and its end.
     const PointClass* c = x->Next() ? x->Next() : source->FirstPoint();
     const PointClass* e = c->Next() ? c->Next() : source->FirstPoint();
     if (c == x || e == x) continue;
-    const Curve curve{source, x, c, e, pieces};
+    curve.source = source;
+    curve.x = x;
+    curve.c = c;
+    curve.e = e;
     // The curve lies within the triangle of its three points: when no point of the
     // result lies by that triangle's box, no sample finds one but a corner added by
     // a refit, which starts no run, and the curve is passed over as its walk would.
@@ -377,6 +394,8 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     if (!ring.MayHoldNear(std::min({x->x, c->x, e->x}) - slack, std::max({x->x, c->x, e->x}) + slack,
                           std::min({x->y, c->y, e->y}) - slack, std::max({x->y, c->y, e->y}) + slack))
       continue;
+    curve.Take();
+    bool refitted = false;
     for (bool upward : {true, false}) {
       int first = -1;
       int last = -1;
@@ -384,13 +403,16 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
       auto refit = [&] {
         if (first < 0 || first == last) return;
         RefitRun(ring, object, curve, first, last, corners, writeRecords);
+        refitted = true;
         first = last = -1;
       };
       for (int step = 0; step < pieces; ++step) {
         const int i = upward ? step : pieces - 1 - step;
         double sx = 0, sy = 0;
         curve.Sample(i, sx, sy);
-        const int found = ring.FindNear(sx, sy);
+        int& known = foundUpward[static_cast<std::size_t>(i)];
+        const int found = upward || refitted ? ring.FindNear(sx, sy) : known;
+        if (upward) known = found;
         if (found < 0 || ring.At(found)->type == 'X' || ring.At(found)->type == 'C') {
           refit();
         } else if (first < 0) {
