@@ -93,6 +93,7 @@ class PointRing {
   int FindNear(double x, double y) const {
     int best = -1;
     double least = 0.0;
+    bool measured = false;  // `least` is best's distance; a lone candidate needs none
     const long c1 = Cell(x + kOnSample), r1 = Cell(y + kOnSample);
     for (long i = Cell(x - kOnSample); i <= c1; ++i) {
       for (long j = Cell(y - kOnSample); j <= r1; ++j) {
@@ -100,8 +101,16 @@ class PointRing {
           if (!alive_[k]) continue;
           const PointClass* p = points_[k];
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
+          if (best < 0) {
+            best = k;
+            continue;
+          }
+          if (!measured) {
+            least = Distance(points_[best]->x, points_[best]->y, x, y);
+            measured = true;
+          }
           const double d = Distance(p->x, p->y, x, y);
-          if (best < 0 || d < least || (d == least && key_[k] < key_[best])) {
+          if (d < least || (d == least && key_[k] < key_[best])) {
             best = k;
             least = d;
           }
