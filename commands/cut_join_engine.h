@@ -484,9 +484,13 @@ class CutClass {
 // contour its own outline, both traced counter-clockwise. A closed contour that
 // neither touches nor crosses itself is recognised first and given the outline the
 // arrangement would trace for it (its points counter-clockwise, a clockwise one from
-// its last point backwards) without building it twice; `recognise` false always
-// builds the arrangement. A contour with a point that is not a number or lies too
-// far out fails with kOutlineOutOfRange.
+// its last point backwards) without building it twice. A contour whose edges meet
+// each other more than a few times is given the walk round the outside of its
+// edges cut at every meeting (its crossings reported), in time that grows with the
+// edges and the meetings rather than with the faces times the points; it fails with
+// kSplitsDoNotSettle should the walk not close. `recognise` false always builds the
+// arrangement and merges its faces. A contour with a point that is not a number or
+// lies too far out fails with kOutlineOutOfRange.
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise = true);
 // Merges contours of the list that share a point until none do (faces outside both).
 // Faces that keep touching after every merge are left as they are once merging has
