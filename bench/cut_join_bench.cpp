@@ -1,10 +1,15 @@
 // Cutting and joining pieces of 100, 1000 and 10000 points, half of them on curves,
 // through the whole entry (contours, arrangement, faces, refit of the curves, point
-// attributes), beside Clipper on the same outlines with their curves flattened the
+// attributes) and through the Join command as a user runs it (two picks, the record,
+// the repaint), beside Clipper on the same outlines with their curves flattened the
 // way the engine flattens them: the union of the two pieces for the join, and the
 // piece clipped to either side of the line for the cut. The "items" rate is outline
 // points per second; the engine should stay within a small factor of Clipper and
 // grow the same way.
+//
+// Random outlines that cross themselves many times (k grows as the square of the
+// points) are joined with a square by the engine and by Clipper: the engine's cost
+// should grow as (n + k) log n, as Clipper's does.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,10 +17,14 @@
 #include <polyclipping/clipper.hpp>
 
 #include "commands/cut_join_entry.h"
+#include "commands/palettes.h"
+#include "core/command_palette.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/undo_store.h"
 #include "model/xarc.h"
+#include "tests/support/command_screen.h"
+#include "tests/support/core_services.h"
 
 namespace {
 
@@ -146,8 +155,115 @@ void BM_ClipperCut(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The Join command from its name to the finished drawing: the two picks, the
+// engine, the record and the repaint, as a user meets it. The pieces are made and
+// the results taken away outside the timed part.
+void BM_JoinCommand(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  testsupport::CoreServices services;
+  testsupport::CommandScreen screen;
+  testsupport::FakeSystem& system = services.system;
+  system.viewFollowsScreen = true;
+  system.QuickMenu = false;
+  TTarvinFunctions::Fill();
+  for (const auto& command : TarvinFunctions.Commands()) system.CommandList.Add(command.get());
+  DrawingData& drawing = *SystemAbstract::CurrentDrawing();
+  auto pick = [&](double x, double y) {
+    system.OnMouseMove(x, y);
+    system.OnMouseClick();
+    if (system.ActiveSelectionTool) system.OnEscape();
+    system.OnMouseMove(x, y);
+  };
+  std::size_t results = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (ObjectClass* object = drawing.FirstObject()) drawing.DeleteObject(object);
+    UndoStore.ClearHistory();
+    AddPiece(drawing, count, 0, 0);
+    AddPiece(drawing, count, 6, 1);
+    state.ResumeTiming();
+    system.RunCommand("JOIN", false);
+    pick(-10, 0);
+    pick(16, 1);
+    state.PauseTiming();
+    results = 0;
+    for (ObjectClass* o = drawing.FirstObject(); o; o = o->Next()) results += o->layer >= 0;
+    if (system.CurrentCommand() != nullptr || results == 0) state.SkipWithError("the join did not end");
+    state.ResumeTiming();
+  }
+  system.CommandList.Flush(false);
+  TarvinFunctions.Clear();
+  state.counters["results"] = static_cast<double>(results);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+// A closed outline of `count` points drawn at random in a 10-inch square (a fixed
+// seed), crossing itself about count^2 / 10 times, and a square over part of it.
+std::vector<std::pair<double, double>> RandomOutline(int count) {
+  std::uint64_t state = 0x2545F4914F6CDD1DULL + static_cast<std::uint64_t>(count);
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < count; ++i) points.push_back({10 * next(), 10 * next()});
+  return points;
+}
+constexpr std::pair<double, double> kSquare[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+
+void BM_SelfCrossingJoin(benchmark::State& state) {
+  const auto outline = RandomOutline(static_cast<int>(state.range(0)));
+  std::size_t results = 0;
+  for (auto _ : state) {
+    CutClass engine(true);
+    engine.ObjectOne = std::make_unique<CutObject>();
+    for (auto [x, y] : outline) engine.ObjectOne->AddPoint(x, y);
+    engine.ObjectOne->AddPoint(outline[0].first, outline[0].second);
+    engine.ObjectTwo = std::make_unique<CutObject>();
+    for (auto [x, y] : kSquare) engine.ObjectTwo->AddPoint(x, y);
+    engine.ObjectTwo->AddPoint(kSquare[0].first, kSquare[0].second);
+    try {
+      engine.Join();
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      break;
+    }
+    results = engine.Results.size();
+  }
+  state.counters["results"] = static_cast<double>(results);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ClipperSelfCrossingUnion(benchmark::State& state) {
+  ClipperLib::Path a;
+  for (auto [x, y] : RandomOutline(static_cast<int>(state.range(0))))
+    a.push_back({static_cast<ClipperLib::cInt>(std::llround(x * 1e6)), static_cast<ClipperLib::cInt>(std::llround(y * 1e6))});
+  ClipperLib::Path b;
+  for (auto [x, y] : kSquare)
+    b.push_back({static_cast<ClipperLib::cInt>(x * 1e6), static_cast<ClipperLib::cInt>(y * 1e6)});
+  std::size_t results = 0;
+  for (auto _ : state) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(a, ClipperLib::ptSubject, true);
+    clipper.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    results = solution.size();
+    benchmark::DoNotOptimize(solution.data());
+  }
+  state.counters["results"] = static_cast<double>(results);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_JoinCommand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// At 10^4 points such an outline crosses itself about ten million times: the engine
+// finishes it, but it is too heavy to repeat here.
+BENCHMARK(BM_SelfCrossingJoin)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperSelfCrossingUnion)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineJoin)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperUnion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineCut)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

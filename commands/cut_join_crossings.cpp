@@ -112,13 +112,28 @@ bool BoxesMeet(const Box& a, const Box& b) {
 
 bool StartsEdge(const PointClass* p) { return p->type != 'O' && p->type != 'C'; }
 
-// Some crossing of the arrangement lies in the box: only such an edge can give an
-// intersection point at a crossing.
-bool HoldsACrossing(const Box& box) {
-  for (const CutPoint& p : IntersectionReports.Crossings())
-    if (p.X >= box.left && p.X <= box.right && p.Y >= box.bottom && p.Y <= box.top) return true;
-  return false;
-}
+// The crossings of the arrangement by x, so that the crossings in an edge's box are
+// looked for only among those in its range of x.
+class CrossingsByX {
+ public:
+  CrossingsByX() {
+    sorted_ = IntersectionReports.Crossings();
+    std::sort(sorted_.begin(), sorted_.end(), [](const CutPoint& a, const CutPoint& b) { return a.X < b.X; });
+  }
+  bool Empty() const { return sorted_.empty(); }
+  // Some crossing lies in the box: only such an edge can give an intersection point
+  // at a crossing.
+  bool AnyIn(const Box& box) const {
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.left,
+                               [](const CutPoint& p, double x) { return p.X < x; });
+    for (; it != sorted_.end() && it->X <= box.right; ++it)
+      if (it->Y >= box.bottom && it->Y <= box.top) return true;
+    return false;
+  }
+
+ private:
+  std::vector<CutPoint> sorted_;
+};
 
 }  // namespace
 
@@ -129,18 +144,19 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
   // crossing, so only edges whose boxes hold a crossing and meet each other can give
   // one; the others would make entries that are dropped at once.
   std::vector<std::pair<PointClass*, Box>> edgesOfB;
-  if (!IntersectionReports.Crossings().empty()) {
+  const CrossingsByX crossings;
+  if (!crossings.Empty()) {
     for (PointClass* q : b->Points()) {
       if (!StartsEdge(q) || RingNext(b, q) == q) continue;
       const Box box = EdgeBox(b, q);
-      if (HoldsACrossing(box)) edgesOfB.push_back({q, box});
+      if (crossings.AnyIn(box)) edgesOfB.push_back({q, box});
     }
   }
   if (!edgesOfB.empty()) {
     for (PointClass* p : a->Points()) {
       if (!StartsEdge(p) || RingNext(a, p) == p) continue;
       const Box boxOfP = EdgeBox(a, p);
-      if (!HoldsACrossing(boxOfP)) continue;
+      if (!crossings.AnyIn(boxOfP)) continue;
       for (const auto& [q, boxOfQ] : edgesOfB) {
         if (!BoxesMeet(boxOfP, boxOfQ)) continue;
         auto entry = std::make_unique<CutIntersectType>();
@@ -237,11 +253,23 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
   const double areaOfObject = SignedArea(object);
   const bool aDiffers = a && !SameSign(areaOfObject, SignedArea(a));
   const bool bDiffers = b && !SameSign(areaOfObject, SignedArea(b));
-  std::vector<const CutIntersectType*> crossings;
-  for (const auto& entry : Intersections)
-    if (entry->Count >= 1 && entry->Count <= 4) crossings.push_back(entry.get());
-  // The points of each source by their place in the outline.
+  // The points of each source by their place in the outline, and the crossings'
+  // intersection points.
   NearestCache& cache = Nearest();
+  if (cache.crossingEntryCount != Intersections.size()) {
+    cache.crossingEntryCount = Intersections.size();
+    cache.crossingPoints = NearestPlaceGrid();
+    cache.crossingPointList.clear();
+    for (const auto& entry : Intersections) {
+      if (entry->Count < 1 || entry->Count > 4) continue;
+      for (int k = 1; k <= entry->Count; ++k) {
+        const PointClass& q = entry->IntersectionPoint(k);
+        cache.crossingPoints.Add(q.x, q.y, static_cast<int>(cache.crossingPointList.size()));
+        cache.crossingPointList.push_back(&q);
+      }
+    }
+    cache.crossingPoints.Build();
+  }
   cache.first.Make(a);
   cache.second.Make(b);
   const std::vector<const PointClass*>& pointsOfA = cache.first.points;
@@ -291,11 +319,14 @@ void CutClass::CopyPointAttributes(ObjectClass* object, const ObjectClass* a, co
       }
     }
     if (!chosen) continue;
+    // Some intersection point lies nearer than the chosen point: only one about as
+    // near as that can.
     bool crossingNearer = false;
-    for (const CutIntersectType* entry : crossings) {
-      for (int k = 1; k <= entry->Count && !crossingNearer; ++k)
-        crossingNearer = PointDistance(*p, entry->IntersectionPoint(k)) < least;
-      if (crossingNearer) break;
+    double crossingDistance = 0.0;
+    if (cache.crossingPoints.Nearest(p->x, p->y, crossingDistance, beyond(least)) >= 0) {
+      cache.crossingPoints.Within(p->x, p->y, beyond(least), near);
+      for (int id : near)
+        crossingNearer = crossingNearer || PointDistance(*p, *cache.crossingPointList[static_cast<std::size_t>(id)]) < least;
     }
     if (crossingNearer) continue;
     const PointType ownType = p->type;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_set>
 
 #include "commands/cut_join_crossings.h"
@@ -20,15 +21,27 @@ void IntersectionReportList::Add(const IntersectionReport& report) {
   if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
 }
 
+bool IntersectionReportList::HasCrossingAt(double x, double y) const {
+  if (crossings_.empty()) return false;
+  if (!index_) index_ = std::make_unique<CutPointList>();
+  index_->Reserve(crossings_.size() - indexed_);
+  for (; indexed_ < crossings_.size(); ++indexed_) index_->AddNew(crossings_[indexed_].X, crossings_[indexed_].Y);
+  return index_->FindEqual(x, y) != nullptr;
+}
+
 void IntersectionReportList::Clear() {
   items_.clear();
   crossings_.clear();
+  index_.reset();
+  indexed_ = 0;
 }
 
 void IntersectionReportList::Truncate(std::size_t size) {
   if (size >= items_.size()) return;
   items_.resize(size);
   crossings_.clear();
+  index_.reset();
+  indexed_ = 0;
   for (const IntersectionReport& report : items_)
     if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
 }
@@ -40,11 +53,7 @@ void RequireUsablePoints(const CutObject* contour) {
       throw CutEngineError(kOutlineOutOfRange);
 }
 
-bool IsAtCrossing(double x, double y) {
-  for (const CutPoint& p : IntersectionReports.Crossings())
-    if (NearlyEqual(p.X, x, 0) && NearlyEqual(p.Y, y, 0)) return true;
-  return false;
-}
+bool IsAtCrossing(double x, double y) { return IntersectionReports.HasCrossingAt(x, y); }
 
 // ---- Nodes ----
 
@@ -1056,14 +1065,14 @@ bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
   return true;
 }
 
-// Whether the split scan would replace any pair of the edges: it tries every pair
-// whose boxes meet, and with no split along the way it tries each such pair once.
-// Answered from a grid over the edges' boxes without making segments.
-bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
-  if (edges.empty()) return false;
+// Calls visit(e, o) (e < o, places in `edges`) once for every pair of edges whose
+// boxes meet, until visit answers true. Answered from a grid over the edges' boxes.
+template <class Visit>
+void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
+  if (edges.empty()) return;
   CutHashedCells cells;
-  cells.Fit(edges.size(), [&](auto visit) {
-    for (const Edge& e : edges) visit(e.Start, e.End);
+  cells.Fit(edges.size(), [&](auto each) {
+    for (const Edge& e : edges) each(e.Start, e.End);
   });
   using Range = CutHashedCells::Range;
   std::vector<Range> ranges;
@@ -1096,26 +1105,33 @@ bool AnyPairSplits(std::vector<Edge>& edges, const CutPointList& nodes) {
           if (o <= e || seen[o] == e) continue;
           seen[o] = e;
           if (!SegmentBoxesMeet(&edges[e], &edges[o])) continue;
-          const int answer = OverlapClass(&edges[e], &edges[o]);
-          if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes)))
-            return true;
+          if (visit(e, o)) return;
         }
       }
     }
   }
-  return false;
 }
 
-// The outline the arrangement traces for a closed contour that meets itself only
-// where consecutive edges share their node; null for any other contour.
-std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
-  if (contour.Points.size() < 4 || !contour.IsClosed()) return nullptr;
-  const double area = contour.SignedArea();
-  if (area == 0) return nullptr;
-  // The nodes and edges the arrangement of this contour alone would have.
-  CutPointList nodes;
+// How many pairs of the edges the split scan would replace, counted up to `limit`:
+// with no split along the way it tries each pair whose boxes meet once.
+std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t limit) {
+  std::size_t count = 0;
+  ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
+    const int answer = OverlapClass(&edges[e], &edges[o]);
+    if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes))) ++count;
+    return count >= limit;
+  });
+  return count;
+}
+
+// A contour whose own edges meet more often than this is given its outline by one
+// arrangement of its edges cut at every meeting (OuterOutline); fewer meetings go
+// the way of the merged faces, whose cost grows with the faces times the points.
+constexpr std::size_t kFewSelfMeetings = 8;
+
+// The nodes and edges the arrangement of a contour alone would have.
+void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vector<Edge>& edges) {
   nodes.Reserve(contour.Points.size());
-  std::vector<Edge> edges;
   edges.reserve(contour.Points.size());
   CutPoint* previous = nodes.FindOrAdd(contour.Points[0].X, contour.Points[0].Y);
   for (std::size_t i = 1; i < contour.Points.size(); ++i) {
@@ -1124,8 +1140,23 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
     edges.push_back({previous, node});
     previous = node;
   }
+}
+
+// The outline the arrangement traces for a closed contour that meets itself only
+// where consecutive edges share their node; null for any other contour. `many` tells
+// whether the contour's edges meet each other more than kFewSelfMeetings times.
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
+  many = false;
+  if (contour.Points.size() < 4) return nullptr;
+  CutPointList nodes;
+  std::vector<Edge> edges;
+  BuildContourEdges(contour, nodes, edges);
+  const std::size_t meetings = CountPairSplits(edges, nodes, kFewSelfMeetings + 1);
+  many = meetings > kFewSelfMeetings;
+  if (meetings > 0 || !contour.IsClosed()) return nullptr;
+  const double area = contour.SignedArea();
+  if (area == 0) return nullptr;
   if (edges.size() < 3 || nodes.Count() != edges.size()) return nullptr;
-  if (AnyPairSplits(edges, nodes)) return nullptr;
   // The nodes in outline order: a counter-clockwise contour keeps them from its first
   // point, a clockwise one is walked backwards from its last.
   auto outline = std::make_unique<CutObject>();
@@ -1141,12 +1172,135 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour) {
   return outline;
 }
 
+// The outline of everything a contour that meets itself many times encloses: the
+// walk round the outside of the arrangement of its edges, counter-clockwise, which
+// touches itself only where the contour crossed itself. Every edge is cut at each
+// point where another meets it (a crossing, or an end of another on its inside),
+// found pair by pair from a grid over the edges' boxes; the walk then starts at the
+// leftmost node and at every node turns to the next piece counter-clockwise from the
+// one it came along, as the face tracing does, without linking or tracing the
+// inside. The work grows with the edges and their meetings.
+std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
+  CutPointList nodes;
+  std::vector<Edge> edges;
+  BuildContourEdges(contour, nodes, edges);
+  if (edges.empty()) return nullptr;
+  std::vector<std::vector<CutPoint*>> meetings(edges.size());
+  ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
+    const Edge& f = edges[e];
+    const Edge& s = edges[o];
+    bool touches = false;
+    for (auto [a, b, place] : {std::tuple{&f, &s, e}, std::tuple{&s, &f, o}}) {
+      for (CutPoint* end : {b->Start, b->End}) {
+        if (PointInsideSegment(end, a)) {
+          meetings[place].push_back(end);
+          touches = true;
+        }
+      }
+    }
+    if (touches || f.Start == s.Start || f.Start == s.End || f.End == s.Start || f.End == s.End) return false;
+    double x = 0;
+    double y = 0;
+    if (!IntersectSegments(f.Start->X, f.Start->Y, f.End->X, f.End->Y, s.Start->X, s.Start->Y, s.End->X, s.End->Y,
+                           x, y, false))
+      return false;
+    CutPoint* node = nodes.FindOrAdd(x, y);
+    const bool onF = node != f.Start && node != f.End;
+    const bool onS = node != s.Start && node != s.End;
+    if (onF) meetings[e].push_back(node);
+    if (onS) meetings[o].push_back(node);
+    // Reported as the split scan reports the crossings it splits at.
+    if (onF || onS) IntersectionReports.Add({*node, IntersectionReport::kCrossing, *f.Start, *f.End, *s.Start, *s.End});
+    return false;
+  });
+  // Each edge as the chain of its nodes from start to end.
+  std::vector<std::uint32_t> chainStart(edges.size() + 1, 0);
+  std::vector<CutPoint*> chains;
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const Edge& edge = edges[e];
+    std::vector<CutPoint*>& on = meetings[e];
+    const double dx = edge.End->X - edge.Start->X;
+    const double dy = edge.End->Y - edge.Start->Y;
+    auto along = [&](const CutPoint* p) { return (p->X - edge.Start->X) * dx + (p->Y - edge.Start->Y) * dy; };
+    std::sort(on.begin(), on.end(), [&](const CutPoint* a, const CutPoint* b) { return along(a) < along(b); });
+    chains.push_back(edge.Start);
+    on.push_back(edge.End);
+    for (CutPoint* node : on)
+      if (node != chains.back()) chains.push_back(node);
+    chainStart[e + 1] = static_cast<std::uint32_t>(chains.size());
+    std::vector<CutPoint*>().swap(on);
+  }
+  // The places in the chains where each node stands.
+  const std::size_t nodeCount = nodes.Count();
+  std::vector<std::uint32_t> placesStart(nodeCount + 1, 0);
+  for (const CutPoint* node : chains) ++placesStart[static_cast<std::size_t>(nodes.PlaceOf(node)) + 1];
+  for (std::size_t i = 1; i <= nodeCount; ++i) placesStart[i] += placesStart[i - 1];
+  std::vector<std::uint32_t> places(chains.size());
+  {
+    std::vector<std::uint32_t> fill(placesStart.begin(), placesStart.end() - 1);
+    for (std::uint32_t k = 0; k < chains.size(); ++k)
+      places[fill[static_cast<std::size_t>(nodes.PlaceOf(chains[k]))]++] = k;
+  }
+  std::vector<std::uint32_t> edgeOf(chains.size());
+  for (std::uint32_t e = 0; e < edges.size(); ++e)
+    for (std::uint32_t k = chainStart[e]; k < chainStart[e + 1]; ++k) edgeOf[k] = e;
+  // The nodes next to a node along the pieces, by the direction to them (atan2, 0
+  // for a node at the same place), each once.
+  std::vector<std::pair<double, const CutPoint*>> around;
+  auto neighbours = [&](const CutPoint* node) {
+    around.clear();
+    const auto place = static_cast<std::size_t>(nodes.PlaceOf(node));
+    for (std::uint32_t i = placesStart[place]; i < placesStart[place + 1]; ++i) {
+      const std::uint32_t k = places[i];
+      const std::uint32_t e = edgeOf[k];
+      for (std::uint32_t m : {k - 1, k + 1}) {
+        if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
+        const CutPoint* other = chains[m];
+        const double angle =
+            other->X == node->X && other->Y == node->Y ? 0.0 : std::atan2(other->Y - node->Y, other->X - node->X);
+        around.push_back({angle, other});
+      }
+    }
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end(),
+                             [](const auto& a, const auto& b) { return a.second == b.second; }),
+                 around.end());
+  };
+  const CutPoint* first = chains.front();
+  for (const CutPoint* node : chains)
+    if (node->X < first->X || (node->X == first->X && node->Y < first->Y)) first = node;
+  // Leaving the leftmost node on its lowest piece keeps the outside on the right.
+  neighbours(first);
+  if (around.empty()) return nullptr;
+  const CutPoint* second = around.front().second;
+  auto outline = std::make_unique<CutObject>();
+  outline->AddPoint(first->X, first->Y);
+  const CutPoint* from = first;
+  const CutPoint* at = second;
+  for (std::size_t steps = 0;; ++steps) {
+    if (steps > 2 * chains.size()) throw CutEngineError(kSplitsDoNotSettle);
+    if (from == first && at == second && steps > 0) break;
+    outline->AddPoint(at->X, at->Y);
+    neighbours(at);
+    std::size_t back = 0;
+    while (back < around.size() && around[back].second != from) ++back;
+    const CutPoint* next = around[(back + 1) % around.size()].second;
+    from = at;
+    at = next;
+  }
+  // The last point added is the first again.
+  return outline;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
   RequireUsablePoints(&contour);
   if (recognise) {
-    if (auto outline = SimpleOutline(contour)) {
+    bool many = false;
+    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many);
+    if (!outline && many) outline = OuterOutline(contour);
+    if (outline) {
       std::vector<std::unique_ptr<CutObject>> contours;
       contours.push_back(std::move(outline));
       return contours;

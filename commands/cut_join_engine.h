@@ -333,10 +333,16 @@ class IntersectionReportList {
   const std::vector<IntersectionReport>& Items() const { return items_; }
   // The reports of kind 5 only: the only ones ever consulted.
   const std::vector<CutPoint>& Crossings() const { return crossings_; }
+  // Some kind-5 report lies at the point (x and y NearlyEqual, 0 digits), answered
+  // from an index of the crossings by position that takes in the crossings reported
+  // since the last question.
+  bool HasCrossingAt(double x, double y) const;
 
  private:
   std::vector<IntersectionReport> items_;
   std::vector<CutPoint> crossings_;
+  mutable std::unique_ptr<CutPointList> index_;
+  mutable std::size_t indexed_ = 0;  // crossings taken into the index
 };
 extern IntersectionReportList IntersectionReports;
 
@@ -478,9 +484,13 @@ class CutClass {
 // contour its own outline, both traced counter-clockwise. A closed contour that
 // neither touches nor crosses itself is recognised first and given the outline the
 // arrangement would trace for it (its points counter-clockwise, a clockwise one from
-// its last point backwards) without building it twice; `recognise` false always
-// builds the arrangement. A contour with a point that is not a number or lies too
-// far out fails with kOutlineOutOfRange.
+// its last point backwards) without building it twice. A contour whose edges meet
+// each other more than a few times is given the walk round the outside of its
+// edges cut at every meeting (its crossings reported), in time that grows with the
+// edges and the meetings rather than with the faces times the points; it fails with
+// kSplitsDoNotSettle should the walk not close. `recognise` false always builds the
+// arrangement and merges its faces. A contour with a point that is not a number or
+// lies too far out fails with kOutlineOutOfRange.
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise = true);
 // Merges contours of the list that share a point until none do (faces outside both).
 // Faces that keep touching after every merge are left as they are once merging has

@@ -227,9 +227,10 @@ CutJoinOutcome CutJoinObjects(DrawingData& drawing, ObjectClass* first, ObjectCl
       record = NewYamlStringList();
       record->AddKeyList("Intersections", IntersectionsToYaml(engine.Intersections));
       auto cutObjects = NewYamlStringList();
+      const CutRecordSearch search(engine, b, a, corners);
       for (auto it = results.rbegin(); it != results.rend(); ++it) {
         auto item = NewYamlStringList();
-        item->AddKeyList("Points", CutPointsToYaml(engine, *it, b, a, corners));
+        item->AddKeyList("Points", search.PointsToYaml(*it));
         cutObjects->AddSequenceList(item);
       }
       record->AddKeyList("Cut Objects", cutObjects);

@@ -12,6 +12,11 @@ struct CutClass::NearestCache {
   // The crossing entries' places, for as many entries as there were when it was made.
   NearestPlaceGrid entries;
   std::size_t entryCount = static_cast<std::size_t>(-1);
+  // The intersection points of the crossing entries (their first Count points), for
+  // as many entries as there were when it was made.
+  NearestPlaceGrid crossingPoints;
+  std::vector<const PointClass*> crossingPointList;
+  std::size_t crossingEntryCount = static_cast<std::size_t>(-1);
   // Each source's points by their place in the outline, for the sources (and their
   // point counts) it was made for.
   struct Source {

@@ -17,6 +17,26 @@ class ObjectClass;
 pYamlStringList CrossingToYaml(const CutIntersectType& crossing, int index);
 // The "Intersections" sequence: the numbered crossings in list order.
 pYamlStringList IntersectionsToYaml(const std::deque<std::unique_ptr<CutIntersectType>>& crossings);
+// The searches the "Points" sequences make for every result point (the nearest
+// vertex of either source, numbered crossing point and new corner), made once for
+// all the results of an operation from the state they all see: the sources still
+// in their places, every result refitted and named.
+class CutRecordSearch {
+ public:
+  CutRecordSearch(const CutClass& engine, const ObjectClass* second, const ObjectClass* first,
+                  const CutCornerList& corners);
+  ~CutRecordSearch();
+  CutRecordSearch(const CutRecordSearch&) = delete;
+  CutRecordSearch& operator=(const CutRecordSearch&) = delete;
+
+  // The "Points" sequence of one result object.
+  pYamlStringList PointsToYaml(const ObjectClass* result) const;
+
+ private:
+  struct Index;
+  std::unique_ptr<Index> index_;
+};
+
 // The "Points" sequence of one result object, each point with its origin. The
 // source objects must still be in their places.
 pYamlStringList CutPointsToYaml(const CutClass& engine, const ObjectClass* result, const ObjectClass* second,

@@ -10,6 +10,8 @@
 #include <functional>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "commands/cut_join_crossings.h"
@@ -46,7 +48,13 @@ class PointRing {
     next_.reserve(room);
     prev_.reserve(room);
     nextInCell_.reserve(room);
-    for (PointClass* p : taken) Add(p, static_cast<double>(points_.size()));
+    for (PointClass* p : taken) {
+      Add(p, static_cast<double>(points_.size()));
+      left_ = std::min(left_, p->x);
+      right_ = std::max(right_, p->x);
+      bottom_ = std::min(bottom_, p->y);
+      top_ = std::max(top_, p->y);
+    }
     const int n = static_cast<int>(points_.size());
     for (int i = 0; i < n; ++i) {
       next_[i] = (i + 1) % n;
@@ -70,6 +78,12 @@ class PointRing {
   PointRing& operator=(const PointRing&) = delete;
 
   int Count() const { return static_cast<int>(points_.size()); }
+  // Some point the ring began with may lie within kOnSample of the box on both axes.
+  // (Points added later are curve corners, which no run takes.)
+  bool MayHoldNear(double left, double right, double bottom, double top) const {
+    return left - kOnSample <= right_ && left_ <= right + kOnSample && bottom - kOnSample <= top_ &&
+           bottom_ <= top + kOnSample;
+  }
   PointClass* At(int i) const { return points_[i]; }
   int Next(int i) const { return next_[i]; }
   int Prev(int i) const { return prev_[i]; }
@@ -79,6 +93,7 @@ class PointRing {
   int FindNear(double x, double y) const {
     int best = -1;
     double least = 0.0;
+    bool measured = false;  // `least` is best's distance; a lone candidate needs none
     const long c1 = Cell(x + kOnSample), r1 = Cell(y + kOnSample);
     for (long i = Cell(x - kOnSample); i <= c1; ++i) {
       for (long j = Cell(y - kOnSample); j <= r1; ++j) {
@@ -86,8 +101,16 @@ class PointRing {
           if (!alive_[k]) continue;
           const PointClass* p = points_[k];
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
+          if (best < 0) {
+            best = k;
+            continue;
+          }
+          if (!measured) {
+            least = Distance(points_[best]->x, points_[best]->y, x, y);
+            measured = true;
+          }
           const double d = Distance(p->x, p->y, x, y);
-          if (best < 0 || d < least || (d == least && key_[k] < key_[best])) {
+          if (d < least || (d == least && key_[k] < key_[best])) {
             best = k;
             least = d;
           }
@@ -207,6 +230,10 @@ class PointRing {
   }
 
   ObjectClass* object_;
+  double left_ = std::numeric_limits<double>::infinity();
+  double right_ = -std::numeric_limits<double>::infinity();
+  double bottom_ = std::numeric_limits<double>::infinity();
+  double top_ = -std::numeric_limits<double>::infinity();
   std::vector<PointClass*> points_;
   std::vector<double> key_;
   std::vector<char> alive_;
@@ -224,7 +251,16 @@ struct Curve {
   const PointClass* c;
   const PointClass* e;
   int pieces;
-  void Sample(int i, double& sx, double& sy) const { XarcPoint(sx, sy, *x, *c, *e, i); }
+  // The curve's samples 0 .. pieces - 1, taken once.
+  std::vector<std::pair<double, double>> samples;
+  void Take() {
+    samples.resize(static_cast<std::size_t>(pieces));
+    for (int i = 0; i < pieces; ++i) XarcPoint(samples[i].first, samples[i].second, *x, *c, *e, i);
+  }
+  void Sample(int i, double& sx, double& sy) const {
+    sx = samples[static_cast<std::size_t>(i)].first;
+    sy = samples[static_cast<std::size_t>(i)].second;
+  }
 };
 
 void RefitRun(PointRing& ring, ObjectClass* object, const Curve& curve, int r1, int r2, CutCornerList* corners,
@@ -345,13 +381,30 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     }
   } forget{ring, corners, object};
 
+  Curve curve{source, nullptr, nullptr, nullptr, pieces, {}};
+  // What each sample found on the upward walk: while no run has been refitted the
+  // ring is as it was, and the downward walk finds the same.
+  std::vector<int> foundUpward(static_cast<std::size_t>(pieces), -1);
   for (const PointClass* x : source->Points()) {
     if (x->type != 'X') continue;
     // The points of the source's ring after X: its corner and its end.
     const PointClass* c = x->Next() ? x->Next() : source->FirstPoint();
     const PointClass* e = c->Next() ? c->Next() : source->FirstPoint();
     if (c == x || e == x) continue;
-    const Curve curve{source, x, c, e, pieces};
+    curve.source = source;
+    curve.x = x;
+    curve.c = c;
+    curve.e = e;
+    // The curve lies within the triangle of its three points: when no point of the
+    // result lies by that triangle's box, no sample finds one but a corner added by
+    // a refit, which starts no run, and the curve is passed over as its walk would.
+    const double slack = (std::fabs(x->x) + std::fabs(x->y) + std::fabs(c->x) + std::fabs(c->y) +
+                          std::fabs(e->x) + std::fabs(e->y)) * 1e-9 + 1e-9;
+    if (!ring.MayHoldNear(std::min({x->x, c->x, e->x}) - slack, std::max({x->x, c->x, e->x}) + slack,
+                          std::min({x->y, c->y, e->y}) - slack, std::max({x->y, c->y, e->y}) + slack))
+      continue;
+    curve.Take();
+    bool refitted = false;
     for (bool upward : {true, false}) {
       int first = -1;
       int last = -1;
@@ -359,13 +412,16 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
       auto refit = [&] {
         if (first < 0 || first == last) return;
         RefitRun(ring, object, curve, first, last, corners, writeRecords);
+        refitted = true;
         first = last = -1;
       };
       for (int step = 0; step < pieces; ++step) {
         const int i = upward ? step : pieces - 1 - step;
         double sx = 0, sy = 0;
         curve.Sample(i, sx, sy);
-        const int found = ring.FindNear(sx, sy);
+        int& known = foundUpward[static_cast<std::size_t>(i)];
+        const int found = upward || refitted ? ring.FindNear(sx, sy) : known;
+        if (upward) known = found;
         if (found < 0 || ring.At(found)->type == 'X' || ring.At(found)->type == 'C') {
           refit();
         } else if (first < 0) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -292,6 +293,50 @@ TEST_F(CutEngineTest, SelfCrossingAndSimpleContoursComeOutCounterClockwise) {
   EXPECT_NEAR(square[0]->SignedArea(), -1.0, 1e-12);
 }
 
+// Whether the point lies inside the closed contour or on it (even-odd rule).
+bool InsideOrOn(const CutObject& c, double x, double y) {
+  bool inside = false;
+  for (std::size_t i = 1; i < c.Points.size(); ++i) {
+    const CutPoint& a = c.Points[i - 1];
+    const CutPoint& b = c.Points[i];
+    const double cross = (b.X - a.X) * (y - a.Y) - (b.Y - a.Y) * (x - a.X);
+    if (std::fabs(cross) <= 1e-9 * (std::fabs(b.X - a.X) + std::fabs(b.Y - a.Y) + 1) &&
+        std::min(a.X, b.X) - 1e-9 <= x && x <= std::max(a.X, b.X) + 1e-9 && std::min(a.Y, b.Y) - 1e-9 <= y &&
+        y <= std::max(a.Y, b.Y) + 1e-9)
+      return true;
+    if ((a.Y > y) != (b.Y > y) && x < a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) inside = !inside;
+  }
+  return inside;
+}
+
+TEST_F(CutEngineTest, ContoursThatCrossThemselvesOftenBecomeTheOutlineOfAllTheyEnclose) {
+  // Points drawn at random in a square: the outline crosses itself thousands of
+  // times, and every vertex and every crossing lies inside or on the outline of all
+  // it encloses. Open contours are resolved the same way.
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    CutObject contour;
+    for (int i = 0; i < 300; ++i) contour.AddPoint(10 * next(), 10 * next());
+    if (closed) contour.AddPoint(contour.Points[0].X, contour.Points[0].Y);
+    const auto outlines = SplitIntoSimpleContours(contour);
+    ASSERT_EQ(outlines.size(), 1u);
+    const CutObject& outline = *outlines[0];
+    EXPECT_TRUE(outline.IsClosed());
+    EXPECT_LT(outline.SignedArea(), 0);
+    EXPECT_GT(IntersectionReports.Crossings().size(), 1000u);
+    for (const CutPoint& p : contour.Points) EXPECT_TRUE(InsideOrOn(outline, p.X, p.Y)) << p.X << " " << p.Y;
+    for (const CutPoint& p : IntersectionReports.Crossings()) EXPECT_TRUE(InsideOrOn(outline, p.X, p.Y));
+    IntersectionReports.Clear();
+  }
+}
+
 TEST_F(CutEngineTest, RecognisedSimpleContoursMatchTheTracedOutline) {
   const std::vector<std::unique_ptr<CutObject>> contours = [] {
     std::vector<std::unique_ptr<CutObject>> list;
@@ -461,6 +506,43 @@ TEST_F(CutEngineTest, FigureEightJoinsAStarThatItsTipsTouch) {
     const std::vector<double> got = eightFirst ? areas(eight, star) : areas(star, eight);
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-6);
+  }
+}
+
+TEST_F(CutEngineTest, JoiningAPieceWithOneItContainsGivesTheContainingOutline) {
+  // A closed star of 20 points about the origin, a figure eight crossing itself at
+  // the origin with its tips on two of the star's points, and a square whose sides
+  // the star's four outer tips touch.
+  const double pi = std::acos(-1.0);
+  constexpr int kCount = 20;
+  CutObject eight;
+  CutObject star;
+  for (int i = 0; i <= kCount; ++i) {
+    const int k = i % kCount;
+    const double t = 2 * pi * k / kCount;
+    eight.AddPoint(10 * std::sin(t), 2 * std::sin(t) * std::cos(t));
+    const double r = k % 5 == 0 ? 10.0 : (k % 2 == 0 ? 8.0 : 9.0);
+    star.AddPoint(r * std::cos(t), r * std::sin(t));
+  }
+  const std::unique_ptr<CutObject> square = Contour({{-10, -10}, {10, -10}, {10, 10}, {-10, 10}, {-10, -10}});
+  struct Case {
+    const char* name;
+    const CutObject* inner;
+    const CutObject* outer;
+  };
+  for (const Case& c : {Case{"eight in star", &eight, &star}, Case{"star in square", &star, square.get()}}) {
+    for (bool innerFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (innerFirst ? ", inner first" : ", outer first"));
+      CutClass engine(true);
+      engine.ObjectOne = std::make_unique<CutObject>(innerFirst ? *c.inner : *c.outer);
+      engine.ObjectTwo = std::make_unique<CutObject>(innerFirst ? *c.outer : *c.inner);
+      engine.Join();
+      EXPECT_TRUE(engine.InputsMeet());
+      ASSERT_EQ(engine.Results.size(), 1u);
+      EXPECT_EQ(engine.Results[0]->SideFlags, 0);
+      EXPECT_NEAR(engine.Results[0]->SignedArea(), -Area(*c.outer), 1e-9);
+      for (const CutPoint& p : c.outer->Points) EXPECT_TRUE(HasPoint(*engine.Results[0], p.X, p.Y));
+    }
   }
 }
 

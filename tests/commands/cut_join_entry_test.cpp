@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/number_text.h"
 #include "foundation/yaml_node.h"
 #include "foundation/yaml_reader.h"
 #include "model/areas.h"
@@ -485,6 +487,90 @@ TEST(CutJoinEntry, FacesThatTouchAgainAfterAMergeEndTheMerge) {
     CutJoinHost host;
     const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, other, cut, host);
     EXPECT_TRUE(outcome.status == CutJoinStatus::kDone || outcome.status == CutJoinStatus::kFailed);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string TextOf(const pYamlNode& map, const char* key) {
+  return map->HasKey(key) ? std::string(map->Child(key)->Text().view()) : "";
+}
+
+// Each result of a record as one line per point: "x y Type Position [Placement]".
+std::vector<std::vector<std::string>> CutObjectLines(Yaml& record) {
+  std::vector<std::vector<std::string>> results;
+  for (const pYamlNode& result : record.Child("Cut Objects")->Items()) {
+    results.emplace_back();
+    for (const pYamlNode& point : result->Child("Points")->Items()) {
+      std::string line = TextOf(point, "X") + " " + TextOf(point, "Y") + " " + TextOf(point, "Type") + " " +
+                         TextOf(point, "Position");
+      if (point->HasKey("Placement")) line += " " + TextOf(point, "Placement");
+      results.back().push_back(line);
+    }
+  }
+  return results;
+}
+
+// Each crossing of a record as "Index x y" of its point, then the names of the
+// first object's edge ends.
+std::vector<std::string> CrossingLines(Yaml& record) {
+  std::vector<std::string> lines;
+  for (const pYamlNode& crossing : record.Child("Intersections")->Items()) {
+    const pYamlNode& point = crossing->Child("Intersection1");
+    lines.push_back(TextOf(crossing, "Index") + " " + TextOf(point, "X") + " " + TextOf(point, "Y") + " " +
+                    TextOf(crossing->Child("SegementOneStart"), "Name") +
+                    TextOf(crossing->Child("SegementOneEnd"), "Name"));
+  }
+  return lines;
+}
+
+// The record's values on two small cases: the crossings by their numbers, every
+// result point's origin with its 0-based position, the results listed last first,
+// and a point as near to a vertex of each source recorded as the cut object's.
+TEST(CutJoinEntry, RecordGivesEachPointItsOriginAndPosition) {
+  struct Case {
+    const char* name;
+    bool cut;
+    std::vector<std::string> crossings;
+    std::vector<std::vector<std::string>> results;  // in drawing order
+  };
+  const Case cases[] = {
+      {"square cut by a line",
+       true,
+       {"0 2.5 4 CD", "1 2.5 0 AB"},
+       {{"0 4 Cut Object 3", "2.5 4 Intersection 0 One", "2.5 0 Intersection 1 One", "0 0 Cut Object 0"},
+        {"4 0 Cut Object 1", "2.5 0 Intersection 1 One", "2.5 4 Intersection 0 One", "4 4 Cut Object 2"}}},
+      {"squares side by side joined",
+       false,
+       {},
+       {{"4 0 Cut Object 1", "8 0 With Object 1", "8 4 With Object 2", "4 4 Cut Object 2", "0 4 Cut Object 3",
+         "0 0 Cut Object 0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedCurrentDrawing drawing;
+    ObjectClass* piece = Square(*drawing);
+    ObjectClass* other = c.cut ? Add(*drawing, {{2.5, -1, 'L'}, {2.5, 5, 'L'}})
+                               : Add(*drawing, {{4, 0, 'L'}, {8, 0, 'L'}, {8, 4, 'L'}, {4, 4, 'L'}});
+    RecordingHost host;
+    const CutJoinOutcome outcome = CutJoinObjects(*drawing, piece, other, c.cut, host);
+    ASSERT_EQ(outcome.status, CutJoinStatus::kDone) << outcome.message;
+    ASSERT_NE(host.record, nullptr);
+    Yaml record(host.record);
+    EXPECT_EQ(CrossingLines(record), c.crossings);
+    std::vector<std::vector<std::string>> listed = CutObjectLines(record);
+    std::reverse(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.results);
+    ASSERT_EQ(outcome.results.size(), c.results.size());
+    for (std::size_t r = 0; r < c.results.size(); ++r) {
+      std::vector<std::string> places;
+      for (const PointClass* p : outcome.results[r]->Points())
+        places.push_back(GeneralNumberText(p->x, 15) + " " + GeneralNumberText(p->y, 15));
+      ASSERT_EQ(places.size(), c.results[r].size());
+      for (std::size_t k = 0; k < places.size(); ++k) EXPECT_EQ(c.results[r][k].rfind(places[k] + " ", 0), 0u) << k;
+    }
   }
 }
 
