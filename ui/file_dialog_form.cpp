@@ -274,7 +274,6 @@ void TFileDialogForm::BuildControls() {
   // A name too long for its cell keeps both ends, so that names alike at the start
   // still differ; the whole name is its tooltip.
   iconView_->setTextElideMode(Qt::ElideMiddle);
-  iconView_->setWordWrap(true);
   detailView_ = new QTreeView(FileView);
   detailView_->setModel(model_);
   detailView_->setRootIsDecorated(false);
@@ -824,8 +823,11 @@ void TFileDialogForm::ChangeDisplayChange(int style) {
     return;
   }
   FileView->setCurrentWidget(iconView_);
-  iconView_->setViewMode(viewStyle_ == 2 ? QListView::ListMode : QListView::IconMode);
+  // Large icons carry their names below them, wrapped; small icons and the list
+  // beside them.
+  iconView_->setViewMode(viewStyle_ == 0 ? QListView::IconMode : QListView::ListMode);
   iconView_->setFlow(viewStyle_ == 2 ? QListView::TopToBottom : QListView::LeftToRight);
+  iconView_->setWordWrap(viewStyle_ == 0);
   iconView_->setWrapping(true);
   iconView_->setResizeMode(QListView::Adjust);
   const int side = viewStyle_ == 0 ? 48 : 16;

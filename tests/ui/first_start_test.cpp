@@ -198,4 +198,30 @@ TEST(FirstStart, ABlankDrawingWaitsWithoutAQuestion) {
 
 }  // namespace
 
+
+namespace {
+
+// Each shipped garment drafted in the window from the folder the Macro command
+// opens, photographed for a look at its pieces.
+TEST(ShippedGarments, DraftInTheWindow) {
+  NoErrorBox guard;
+  testsupport::UiSession session;
+  ASSERT_TRUE(StartChoicesActedOn());
+  const AnsiString collection = JoinPath(SharedSubfolderPath(DesignersFolderName), "Vestrel Basics");
+  for (const char* garment : {"Skirt", "Bodice block", "Trousers"}) {
+    SCOPED_TRACE(garment);
+    SystemAbstract::CurrentDrawing()->Modified = false;  // New asks nothing
+    SystemObject->RunCommand("NEW", false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 5000));
+    SystemObject->MacroFileName = JoinPath(collection, AnsiString(garment) + ".mac");
+    Answer<TDialogForm>([](TDialogForm& measurements) { measurements.OkButton->click(); });
+    SystemObject->RunCommand("MACRO", false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MarkerPieces() >= 2 && !MacroRunActive(); }, 20000));
+    QTest::qWait(100);
+    SavePicture(session.Form(), std::string("garment_") + garment + ".png");
+  }
+}
+
+}  // namespace
+
 #include "first_start_test.moc"
