@@ -63,10 +63,16 @@ QIcon ArrowGlyph(bool up) {
 // ---- TListDialog -----------------------------------------------------------------------------
 
 TListDialog::TListDialog(QWidget* owner) : QDialog(owner, kDialogFlags), TBaseForm(this, "ListDialog") {
+  TitleLabel = new QLabel(this);
+  TitleLabel->setObjectName("TitleLabel");
+  TitleLabel->setGeometry(10, 6, 260, 20);
+  QFont bold = TitleLabel->font();
+  bold.setBold(true);
+  TitleLabel->setFont(bold);
   setWindowTitle("Select a Symbol");
   ListBox = new QListWidget(this);
   ListBox->setObjectName("ListBox");
-  ListBox->setGeometry(10, 10, 260, 208);
+  ListBox->setGeometry(10, 28, 260, 190);
   ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
   OkButton = AddButton(this, "OkButton", "OK", mrOk);
   OkButton->setDefault(true);
@@ -91,6 +97,11 @@ void TListDialog::SelectIndex(int index) {
     ListBox->setCurrentRow(index);
     ListBox->item(index)->setSelected(true);
   }
+}
+
+void TListDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange && TitleLabel) TitleLabel->setText(windowTitle());
+  QDialog::changeEvent(event);
 }
 
 void TListDialog::ListBoxClick() {

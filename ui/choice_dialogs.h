@@ -27,6 +27,9 @@ class TListDialog : public QDialog, public TBaseForm {
  public:
   explicit TListDialog(QWidget* owner = nullptr);
 
+  // The caller's title shown above the list as well: it is the question the list
+  // answers, and a window frame may show no title at all.
+  QLabel* TitleLabel = nullptr;
   QListWidget* ListBox = nullptr;
   QPushButton* OkButton = nullptr;
   QPushButton* CancelButton = nullptr;
@@ -39,6 +42,9 @@ class TListDialog : public QDialog, public TBaseForm {
   void SelectIndex(int index);
   void ListBoxClick();
   void ListBoxDblClick() { done(QDialog::Accepted); }
+
+ protected:
+  void changeEvent(QEvent* event) override;
 };
 
 // The list chooser from ListBegin until ListRun returns; null otherwise.

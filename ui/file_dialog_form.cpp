@@ -72,6 +72,16 @@ void SplitTypedName(const AnsiString& text, AnsiString& folder, AnsiString& name
   }
 }
 
+// The folder tree's model; a name cut by the pane's width shows whole as a tooltip.
+class FolderTreeModel : public QFileSystemModel {
+ public:
+  using QFileSystemModel::QFileSystemModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::ToolTipRole && index.isValid()) return fileName(index);
+    return QFileSystemModel::data(index, role);
+  }
+};
+
 QString KindFilterText(const VesExtType& kind) {
   return ToQt(Translate(kind.Description) + " (*." + kind.Extension + ")");
 }
@@ -198,17 +208,21 @@ void TFileDialogForm::BuildControls() {
   rightSplit->setObjectName("Splitter");
   ExplorerPane = new Panel(rightSplit);
   ExplorerPane->setObjectName("ExplorerPane");
-  ExplorerPane->SetPanelWidth(160);
+  ExplorerPane->SetPanelWidth(220);
+  ExplorerPane->setMinimumWidth(60);
   auto* explorerColumn = new QVBoxLayout(ExplorerPane);
   explorerColumn->setContentsMargins(0, 0, 0, 0);
   FileTree = new QTreeView(ExplorerPane);
   FileTree->setObjectName("FileTree");
-  treeModel_ = new QFileSystemModel(this);
+  treeModel_ = new FolderTreeModel(this);
   treeModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   treeModel_->setRootPath("/");
   FileTree->setModel(treeModel_);
   for (int c = 1; c < treeModel_->columnCount(); ++c) FileTree->hideColumn(c);
   FileTree->header()->hide();
+  // Whole names: the column grows with the longest name shown and the pane scrolls.
+  FileTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  FileTree->header()->setStretchLastSection(false);
   explorerColumn->addWidget(FileTree);
   connect(FileTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     const AnsiString folder = FromQt(treeModel_->filePath(index));
@@ -257,12 +271,16 @@ void TFileDialogForm::BuildControls() {
   iconView_ = new QListView(FileView);
   iconView_->setModel(model_);
   iconView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A name too long for its cell keeps both ends, so that names alike at the start
+  // still differ; the whole name is its tooltip.
+  iconView_->setTextElideMode(Qt::ElideMiddle);
   detailView_ = new QTreeView(FileView);
   detailView_->setModel(model_);
   detailView_->setRootIsDecorated(false);
   detailView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   detailView_->setSelectionModel(iconView_->selectionModel());
   detailView_->header()->resizeSection(0, 260);
+  detailView_->setTextElideMode(Qt::ElideMiddle);
   FileView->addWidget(iconView_);
   FileView->addWidget(detailView_);
   listColumn->addWidget(FileView, 1);
@@ -315,6 +333,8 @@ void TFileDialogForm::BuildControls() {
   bottom->setColumnStretch(1, 1);
   outer->addWidget(Panel1);
   middle->setSizes({254, 700});
+  rightSplit->setSizes({220, 480});
+  rightSplit->setChildrenCollapsible(false);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -361,6 +381,9 @@ void TFileDialogForm::BuildTabs() {
     if (!OpenMode || !FolderIsEmpty(UserFolder) || !showShared) add(UserCaption, wanted == UserCaption);
   }
   FileTab->setCurrentIndex(selected >= 0 ? selected : 0);
+  // The column's layout would otherwise keep the height of the empty bar it was
+  // given before the tabs came: the tabs showed with no height at all.
+  FileTab->setMinimumHeight(FileTab->sizeHint().height());
 }
 
 // --- Navigation ---------------------------------------------------------------------
@@ -388,7 +411,10 @@ void TFileDialogForm::ShowStart() {
     if (!folder.empty()) GoToFolder(folder);
     ShowPreview(RemoveExtension(DefaultName, false),
                 Kind ? Kind->FindKindByExtension(ExtensionOf(DefaultName)) : nullptr);
-  } else if (Kind) {
+  } else if (Kind && (!OpenMode || CurrentFolder.empty() || !FolderIsEmpty(Kind->StartFolder))) {
+    // An empty start folder is not worth leaving a tab's files for when opening:
+    // a new user's own folder is empty while the shared tab shows what came with
+    // the program.
     GoToFolder(Kind->StartFolder);
   }
 }
@@ -413,6 +439,7 @@ bool TFileDialogForm::GoToFolder(const AnsiString& path) {
   const AnsiString trimmed = WithoutTrailingSlash(path);
   const auto slash = trimmed.rfind('/');
   PathEdit->setText(ToQt(slash != AnsiString::npos && slash + 1 < trimmed.size() ? trimmed.substr(slash + 1) : path));
+  PathEdit->setToolTip(ToQt(trimmed));
   return true;
 }
 
@@ -477,6 +504,7 @@ void TFileDialogForm::FillFileList(const AnsiString& folder) {
     const FileListEntry& entry = entries_[static_cast<std::size_t>(row)];
     auto* name = new QStandardItem(ToQt(entry.Name));
     name->setData(row, kEntryRole);
+    name->setToolTip(ToQt(entry.Name));
     if (entry.Image >= 0) name->setIcon(entry.IsFolder ? folderIcon : fileIcon);
     model_->setItem(row, 0, name);
     model_->setItem(row, 1, new QStandardItem(ToQt(entry.TimeText)));
@@ -504,6 +532,8 @@ void TFileDialogForm::FileNameChange() {
     if (FileNameCombo->lineEdit()) FileNameCombo->lineEdit()->setCursorPosition(cursor);
   }
   SaveButton->setEnabled(!FileNameCombo->currentText().isEmpty());
+  // A typed name, folder or path can be opened as well as a picked one.
+  if (OpenMode && !FileNameCombo->currentText().trimmed().isEmpty()) OpenButton->setEnabled(true);
 }
 
 void TFileDialogForm::FileNameComboChange() {
@@ -576,11 +606,18 @@ void TFileDialogForm::FileViewDblClick() {
 }
 
 void TFileDialogForm::OpenButtonClick() {
+  const AnsiString typed = TrimText(FromQt(FileNameCombo->currentText()));
   const int row = FocusedRow();
-  if (row < 0) return;
-  const FileListEntry& entry = entries_[static_cast<std::size_t>(row)];
-  ChosenPath = JoinPath(CurrentFolder, entry.Name);
-  if (entry.IsFolder) {
+  const FileListEntry* entry = row >= 0 ? &entries_[static_cast<std::size_t>(row)] : nullptr;
+  // A click leaves the entry's name (without extension) in the box; any other text
+  // was typed and names what to open.
+  if (!typed.empty() && !(entry && (typed == entry->Name || typed == RemoveExtension(entry->Name, true)))) {
+    OpenTypedPath(typed);
+    return;
+  }
+  if (!entry) return;
+  ChosenPath = JoinPath(CurrentFolder, entry->Name);
+  if (entry->IsFolder) {
     GoToFolder(ChosenPath);
     return;
   }
@@ -588,11 +625,55 @@ void TFileDialogForm::OpenButtonClick() {
   accept();
 }
 
+AnsiString TFileDialogForm::TypedPath(const AnsiString& typed) const {
+  return typed.front() == '/' ? FullPath(typed) : JoinPath(CurrentFolder, typed);
+}
+
+bool TFileDialogForm::OpenTypedPath(const AnsiString& typed) {
+  const AnsiString path = WithoutTrailingSlash(TypedPath(typed));
+  if (FolderExists(path)) {
+    {
+      const QSignalBlocker quiet(FileNameCombo);
+      FileNameCombo->setEditText("");
+    }
+    GoToFolder(path);
+    return false;
+  }
+  // A name without its extension: the chosen kind's first, then the record's others.
+  std::vector<AnsiString> candidates{path};
+  if (Kind) {
+    const int chosen = FileTypeCombo->currentIndex() - (Kind->AllKindsText.empty() ? 0 : 1);
+    if (const VesExtType* kind = Kind->KindAt(chosen)) candidates.push_back(path + "." + kind->Extension);
+    for (const VesExtType* kind : Kind->Kinds) candidates.push_back(path + "." + kind->Extension);
+  }
+  for (const AnsiString& candidate : candidates) {
+    if (!PathIsFile(candidate)) continue;
+    ChosenPath = candidate;
+    RememberFolder(ChosenPath);
+    accept();
+    return true;
+  }
+  if (DialogService) DialogService->Inform(typed + " " + Translate("was not found."), FromQt(windowTitle()));
+  return false;
+}
+
 bool TFileDialogForm::SaveButtonClick() {
+  const AnsiString typed = TrimText(FromQt(FileNameCombo->currentText()));
+  // A typed folder is entered, not saved over.
+  if (!typed.empty() && FolderExists(TypedPath(typed))) {
+    OpenTypedPath(typed);
+    return false;
+  }
   AnsiString folder;
   AnsiString name;
-  SplitTypedName(FromQt(FileNameCombo->currentText()), folder, name);
-  if (folder.empty()) folder = CurrentFolder;
+  SplitTypedName(typed, folder, name);
+  name = !typed.empty() && typed.back() == '/' ? AnsiString() : TrimText(name);
+  if (name.empty()) {
+    // Blanks alone would make a file named by its extension only.
+    if (DialogService) DialogService->Inform(Translate("Please type a name for the file."), FromQt(windowTitle()));
+    return false;
+  }
+  folder = folder.empty() ? CurrentFolder : TypedPath(folder);
   const AnsiString chosen = WithTypeExtension(JoinPath(folder, name));
   if (chosen.empty()) return false;
   // Replacing a file replaces its description and picture too: ask first.
@@ -742,13 +823,16 @@ void TFileDialogForm::ChangeDisplayChange(int style) {
     return;
   }
   FileView->setCurrentWidget(iconView_);
-  iconView_->setViewMode(viewStyle_ == 2 ? QListView::ListMode : QListView::IconMode);
+  // Large icons carry their names below them, wrapped; small icons and the list
+  // beside them.
+  iconView_->setViewMode(viewStyle_ == 0 ? QListView::IconMode : QListView::ListMode);
   iconView_->setFlow(viewStyle_ == 2 ? QListView::TopToBottom : QListView::LeftToRight);
+  iconView_->setWordWrap(viewStyle_ == 0);
   iconView_->setWrapping(true);
   iconView_->setResizeMode(QListView::Adjust);
   const int side = viewStyle_ == 0 ? 48 : 16;
   iconView_->setIconSize(QSize(side, side));
-  iconView_->setGridSize(viewStyle_ == 0 ? QSize(100, 80) : viewStyle_ == 1 ? QSize(160, 22) : QSize());
+  iconView_->setGridSize(viewStyle_ == 0 ? QSize(120, 96) : viewStyle_ == 1 ? QSize(200, 22) : QSize());
 }
 
 void TFileDialogForm::RevealButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(CurrentFolder))); }

@@ -116,6 +116,13 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   void ShowPicture(const class QImage& image);
   void RememberFolder(const AnsiString& path);
   AnsiString WithTypeExtension(const AnsiString& name) const;
+  // A typed name, folder or path taken from the current folder unless it begins
+  // with '/'; normalised.
+  AnsiString TypedPath(const AnsiString& typed) const;
+  // Opens what the typed text names: a folder is entered (false), an existing file
+  // (also with the kinds' extensions added) is chosen and ends the dialog (true);
+  // anything else is reported and the dialog stays (false).
+  bool OpenTypedPath(const AnsiString& typed);
   bool IsCollectionRoot(const AnsiString& path) const;
 
   // The listing shown, in list order.

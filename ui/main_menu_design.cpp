@@ -87,7 +87,7 @@ constexpr MenuItemDesign kMenu[] = {
     {1, "ToggleGrid", "Alignment &Grid", "F4", R, true, true},
     {1, "TogglePrintArea", "&Page Grid", "F12", R, true, false},
     {1, "ToggleYardage", "&Yardage Grid", "Ctrl+F12", R, true, false},
-    {1, "Points1", nullptr, nullptr, M, false, false},
+    {1, "Points1", "Poin&ts", nullptr, M, false, false},
     {2, "ShowVertex", "Show &Vertex", "F5", R, true, true},
     {2, "ShowPointName", "Show &Name", nullptr, H, true, false},
     {1, "ArrowsOnNameOff1", "&Arrows", nullptr, M, false, false},

@@ -4,10 +4,12 @@
 // mode, the input device and the snap mode.
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSplitter>
+#include <algorithm>
 #include <functional>
 
 #include "core/dialog_abs.h"
@@ -166,7 +168,11 @@ void TForm1::BuildStatusPanel() {
   NewStatusPanel(row, "LayerPanel", "Layer", 160, 40, LayerCombo);
   NewStatusPanel(row, "MousePanel", "Mouse", 100, 20, MouseText);
   NewStatusPanel(row, "SnapPanel", "Snap Mode", 130, 30, SnapCombo);
-  NewStatusPanel(row, "YardPanel", "Yardage", 69, 20, YardText);
+  // The yardage box fits its longest likely value whole, in either unit.
+  const QFontMetrics metrics(YardText->font());
+  const int yardWidth = std::max(metrics.horizontalAdvance("9999.99 yards"),
+                                 metrics.horizontalAdvance("9999.99 meters")) + 8;
+  NewStatusPanel(row, "YardPanel", "Yardage", yardWidth, yardWidth, YardText);
   NewStatusPanel(row, "FontPanel", "Font", 100, 30, FontCombo);
   Panel* commandPanel = NewStatusPanel(row, "CommandPanel", "", 160, 20, CommandEdit);
   commandPanel->setFrameShape(QFrame::Panel);

@@ -20,6 +20,7 @@
 #include "tests/support/test_env.h"
 #include "tests/ui/ui_session.h"
 #include "ui/hot_keys.h"
+#include "ui/main_menu_design.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -268,6 +269,24 @@ TEST(PolyMenu, AnOptionIsAppliedPrintedAndRecordedByItsWord) {
                                                       "Poly:Option: Buttonhole\n",
                                                       "Poly:Option: Arc\n"}));
   SystemObject->Recorder = std::move(recorder);
+}
+
+}  // namespace
+
+namespace {
+
+// Every menu and submenu of the design has a caption: without one a menu would
+// show its component name (such as "Points1").
+TEST(CommandMenu, EveryMenuHasACaptionOfItsOwn) {
+  for (const MenuItemDesign& item : MainMenuDesign()) {
+    if (item.Kind == MenuKind::Menu) {
+      EXPECT_NE(item.Caption, nullptr) << item.Name;
+    }
+  }
+  testsupport::UiSession session;
+  const auto* points = session.Form().findChild<QMenu*>("Points1");
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->title().toStdString(), "Poin&ts");
 }
 
 }  // namespace

@@ -675,9 +675,13 @@ TEST_F(ConfigureFormTest, FolderBoxesListDesignersInCollationOrder) {
   System().DefaultDesigner = "beta";
   System().DefaultCollection = "Summer";
   TConfigureForm form(Form1, false);
+  // The designers shipped with the program share the folder; only this test's
+  // own are compared.
+  const QStringList own{"Nothing Selected", "alpha", "Alpha", "beta"};
   QStringList designers;
-  for (int i = 0; i < form.StartDesignerCombo->count(); ++i) designers << form.StartDesignerCombo->itemText(i);
-  EXPECT_EQ(designers, QStringList({"Nothing Selected", "alpha", "Alpha", "beta"}));
+  for (int i = 0; i < form.StartDesignerCombo->count(); ++i)
+    if (own.contains(form.StartDesignerCombo->itemText(i))) designers << form.StartDesignerCombo->itemText(i);
+  EXPECT_EQ(designers, own);
   EXPECT_EQ(form.StartDesignerCombo->currentText(), "beta");
   EXPECT_EQ(form.StartCollectionCombo->count(), 3);
   EXPECT_EQ(form.StartCollectionCombo->currentText(), "Summer");

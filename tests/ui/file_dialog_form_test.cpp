@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -24,8 +28,10 @@
 #include "model/drawing.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_env.h"
+#include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
+#include "ui/components.h"
 
 namespace fs = std::filesystem;
 
@@ -152,6 +158,97 @@ TEST_F(FileDialogTest, SaveGivesTheKindsExtensionWritesTheNotesAndAsksBeforeRepl
     dialogs.yesNoAnswers = {true};
     EXPECT_TRUE(form.SaveButtonClick());
     EXPECT_EQ(ReadTextFile((folder_ / "coat.txt").string()), "Never written\r\n");
+  }
+  DialogService = real;
+}
+
+// A typed absolute or relative path opens: a folder is entered, a file (with or
+// without its kind's extension) is chosen; Enter in the name box does the same.
+TEST_F(FileDialogTest, TypedPathsOpenFoldersAndFiles) {
+  testsupport::FakeDialogs dialogs;
+  DialogAbs* real = DialogService;
+  DialogService = &dialogs;
+  fs::create_directories(folder_ / "sub" / "deeper");
+  WriteText(folder_ / "sub" / "skirt.ves", "x");
+  struct Case {
+    std::string typed;
+    std::string folder;  // where the dialog then stands; "" when it ended
+    std::string chosen;  // the file chosen; "" when none
+  };
+  const std::string base = folder_.string();
+  const Case cases[] = {
+      {base + "/sub", base + "/sub", ""},
+      {"sub/", base + "/sub", ""},
+      {"sub/../sub/deeper", base + "/sub/deeper", ""},
+      {base + "/sub/skirt.ves", "", base + "/sub/skirt.ves"},
+      {"sub/skirt", "", base + "/sub/skirt.ves"},
+      {"  coat.ves ", "", base + "/coat.ves"},
+      {"x", "", base + "/x.dxf"},
+      {"nothing/here.ves", base, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TFileDialogForm form(nullptr, "", "", &record_, true);
+    form.show();
+    form.GoToFolder(base);
+    form.FileNameCombo->setEditText(QString::fromStdString(c.typed));
+    EXPECT_TRUE(form.OpenButton->isEnabled());
+    QTest::keyClick(form.FileNameCombo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.result() == QDialog::Accepted ? std::string() : form.CurrentFolder, c.folder);
+    EXPECT_EQ(form.result() == QDialog::Accepted ? form.ChosenPath : std::string(), c.chosen);
+  }
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Inform nothing/here.ves was not found.|Open Pattern"});
+  DialogService = real;
+}
+
+// Names alike at the start stay apart: the list keeps both ends of a long name
+// and gives the whole name as its tooltip; the explorer pane can be widened.
+TEST_F(FileDialogTest, LongNamesShowWholeAndThePanesResize) {
+  for (const char* name : {"PajamaTopWrapFrontLeftSide.ves", "PajamaTopWrapFrontRightSide.ves"})
+    WriteText(folder_ / name, "x");
+  SystemObject->SetShowFilePath(true);
+  TFileDialogForm form(nullptr, "", "", &record_, true);
+  form.show();
+  form.GoToFolder(folder_.string());
+  auto* list = form.FileView->findChild<QListView*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+  QStringList tips;
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    tips << list->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tips.contains("PajamaTopWrapFrontLeftSide.ves"));
+  EXPECT_TRUE(tips.contains("PajamaTopWrapFrontRightSide.ves"));
+  auto* panes = form.findChild<QSplitter*>("Splitter");
+  ASSERT_NE(panes, nullptr);
+  EXPECT_TRUE(form.ExplorerPane->isVisible());
+  panes->setSizes({360, 330});
+  QTest::qWait(20);
+  EXPECT_GE(form.ExplorerPane->width(), 300);
+  form.ChangeDisplayChange(1);
+  testsupport::SavePicture(form, "file_dialog_long_names.png");
+  SystemObject->SetShowFilePath(false);
+}
+
+// Save refuses a name of blanks with a message and writes nothing; a name with
+// blanks around it loses them.
+TEST_F(FileDialogTest, SaveRefusesANameEmptyAfterTrimming) {
+  testsupport::FakeDialogs dialogs;
+  DialogAbs* real = DialogService;
+  DialogService = &dialogs;
+  {
+    TFileDialogForm form(nullptr, "", "", &record_, false);
+    form.GoToFolder(folder_.string());
+    for (const char* blank : {"   ", " \t ", "nofolder/  "}) {
+      form.FileNameCombo->setEditText(blank);
+      EXPECT_FALSE(form.SaveButtonClick()) << blank;
+    }
+    EXPECT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[0], "Inform Please type a name for the file.|Save Pattern");
+    EXPECT_FALSE(fs::exists(folder_ / "   .ves"));
+    EXPECT_FALSE(fs::exists(folder_ / "   .txt"));
+    form.FileNameCombo->setEditText("  dress  ");
+    EXPECT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(form.ChosenPath, (folder_ / "dress.ves").string());
   }
   DialogService = real;
 }

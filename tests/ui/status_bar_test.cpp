@@ -86,6 +86,17 @@ TEST(StatusBar, YardageIsTheMarkersLengthInYardsOrMeters) {
   }
 }
 
+// The yardage box is wide enough for a long marker's value in either unit.
+TEST(StatusBar, YardageBoxShowsItsLongestValueWhole) {
+  testsupport::UiSession session;
+  QLabel* box = session.Form().YardText;
+  for (const char* text : {"281.57 yards", "1234.56 meters"}) {
+    box->setText(text);
+    QTest::qWait(20);
+    EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance(text)) << text;
+  }
+}
+
 TEST(StatusBar, BoxesSetTheDrawingsCurrentStyleAndGiveTheFocusBack) {
   testsupport::UiSession session;
   TForm1& form = session.Form();

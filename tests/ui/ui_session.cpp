@@ -14,21 +14,23 @@
 
 namespace testsupport {
 
-UiSession::UiSession()
+UiSession::UiSession(Profile profile)
     : homeEnv_("HOME", home_.str()),
       configEnv_("XDG_CONFIG_HOME", (home_.path() / ".config").string()),
       documentsEnv_("XDG_DOCUMENTS_DIR", std::nullopt) {
   TestApplication();
   CreateProgramSettings();
-  // The display units are chosen, so that start-up asks nothing.
-  ProgramSettings->WriteFloat("Units", 1);
-  // No start form, tip or manual waits for a person.
-  ProgramSettings->WriteFloat("ShowStartForm", 0);
-  ProgramSettings->WriteFloat("StartFormOption", 1);
-  ProgramSettings->WriteFloat("TipOfTheDay", 0);
-  ProgramSettings->Save();
-  ReleaseProgramSettings();
-  CreateProgramSettings();
+  if (profile == Profile::Chosen) {
+    // The display units are chosen, so that start-up asks nothing.
+    ProgramSettings->WriteFloat("Units", 1);
+    // No start form, tip or manual waits for a person.
+    ProgramSettings->WriteFloat("ShowStartForm", 0);
+    ProgramSettings->WriteFloat("StartFormOption", 1);
+    ProgramSettings->WriteFloat("TipOfTheDay", 0);
+    ProgramSettings->Save();
+    ReleaseProgramSettings();
+    CreateProgramSettings();
+  }
   CreateServices();
   TestCommand = &BasicFunctions.Add({.name = "TESTCMD"});
   TestCommand->OnStart = [this](TFunction*, bool&) { ++TestCommandStarts; };

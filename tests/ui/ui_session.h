@@ -14,7 +14,10 @@ namespace testsupport {
 
 class UiSession {
  public:
-  UiSession();
+  // A fresh profile has no settings file: start-up asks for the display units and
+  // shows the start form and the tip, as on a user's first start.
+  enum class Profile { Chosen, Fresh };
+  explicit UiSession(Profile profile = Profile::Chosen);
   ~UiSession();
   UiSession(const UiSession&) = delete;
   UiSession& operator=(const UiSession&) = delete;

@@ -1,0 +1,227 @@
+// A user's first start with a fresh profile: the display units are asked with
+// their question in view, then the start form and the tip of the day are shown,
+// and every choice of the form leads somewhere: the quick-start manual or the
+// release notes open, a pre-designed garment drafts its pieces, a blank drawing
+// waits, a saved pattern can be picked. No error box comes up on the way.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "macro/macro_thread.h"
+#include "model/drawing.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_session.h"
+#include "tests/ui/ui_test_app.h"
+#include "ui/choice_dialogs.h"
+#include "ui/components.h"
+#include "ui/dialog_form.h"
+#include "ui/file_dialog_form.h"
+#include "ui/main_window.h"
+#include "ui/start_form.h"
+#include "ui/start_options.h"
+
+namespace {
+
+using testsupport::Answer;
+using testsupport::SavePicture;
+
+// Takes the addresses the program hands to the desktop instead of opening them.
+class OpenedUrls : public QObject {
+  Q_OBJECT
+
+ public:
+  OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+  ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+  std::vector<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+// Fails on any modal window other than the ones a step expects (an error box).
+class NoErrorBox {
+ public:
+  // Made first in each test: the application the answering timers need exists from here.
+  NoErrorBox() {
+    TestApplication();  // the timers below need it
+    timer_ = std::make_unique<QTimer>();
+    QObject::connect(timer_.get(), &QTimer::timeout, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->inherits("QMessageBox")) {
+        ADD_FAILURE() << "an error box: " << modal->findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        static_cast<QDialog*>(modal)->reject();
+      }
+    });
+    timer_->start(5);
+  }
+
+ private:
+  std::unique_ptr<QTimer> timer_;
+};
+
+// Answers the units question, the start form with `choice` and the tip, and
+// photographs each on the way (the first run only, to keep the pictures few).
+void AnswerFirstStart(StartupOption choice, bool photograph) {
+  Answer<TListDialog>([=](TListDialog& units) {
+    EXPECT_EQ(units.TitleLabel->text().toStdString(), "Dimension Units");
+    EXPECT_TRUE(units.TitleLabel->isVisible());
+    EXPECT_EQ(units.ListBox->count(), 5);
+    if (photograph) SavePicture(units, "first_start_units.png");
+    units.SelectIndex(1);
+    Answer<TStartForm>([=](TStartForm& start) {
+      EXPECT_EQ(start.OptionRadio->ItemIndex(), static_cast<int>(StartupOption::QuickStartManual));
+      if (photograph) SavePicture(start, "first_start_form.png");
+      start.OptionRadio->SetItemIndex(static_cast<int>(choice));
+      Answer<TDailyTipForm>([=](TDailyTipForm& tip) {
+        EXPECT_NE(tip.Memo1->toPlainText().toStdString(), "No tip today");
+        EXPECT_TRUE(tip.NextButton->isEnabled());
+        if (photograph) SavePicture(tip, "first_start_tip.png");
+        tip.CloseButton->click();
+      });
+      start.OkButton->click();
+    });
+    units.OkButton->click();
+  });
+}
+
+bool StartChoicesActedOn() {
+  return QTest::qWaitFor([] { return StartupStage == 3; }, 20000);
+}
+
+int MarkerPieces() {
+  int count = 0;
+  for (const ObjectClass* o = SystemAbstract::CurrentDrawing()->FirstObject(); o; o = o->Next())
+    count += o->type == 'm';
+  return count;
+}
+
+TEST(FirstStart, TheDocumentsOpenFromTheShippedFolder) {
+  for (const auto& [choice, name] : {std::pair{StartupOption::QuickStartManual, "QuickStartManual_Vestrel7_5.pdf"},
+                                     std::pair{StartupOption::WhatsNew, "New.html"}}) {
+    SCOPED_TRACE(name);
+    NoErrorBox guard;
+    OpenedUrls opened;
+    AnswerFirstStart(choice, choice == StartupOption::QuickStartManual);
+    testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
+    ASSERT_TRUE(StartChoicesActedOn());
+    EXPECT_EQ(SystemObject->Units, 1);
+    ASSERT_EQ(opened.urls.size(), 1u);
+    const std::filesystem::path document = opened.urls[0].toLocalFile().toStdString();
+    EXPECT_EQ(document.filename(), name);
+    EXPECT_EQ(document.parent_path().filename(), "Documentation");
+    EXPECT_GT(std::filesystem::file_size(document), 1000u);
+  }
+}
+
+// The manual is a whole PDF of a few pages, made at build time.
+TEST(FirstStart, TheManualIsAWholePdf) {
+  const std::string manual = ReadTextFile(
+      PathInFolder(PathInFolder(ProgramParentPath("Vestrel 7_5", ""), "Documentation"), "QuickStartManual_Vestrel7_5.pdf"));
+  ASSERT_GT(manual.size(), 1000u);
+  EXPECT_EQ(manual.substr(0, 5), "%PDF-");
+  EXPECT_NE(manual.find("%%EOF", manual.size() - 16), std::string::npos);
+  int pages = 0;
+  for (std::size_t at = manual.find("/Type /Page"); at != std::string::npos; at = manual.find("/Type /Page", at + 1))
+    pages += manual.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_GE(pages, 3);
+}
+
+TEST(FirstStart, APreDesignedGarmentDraftsItsPieces) {
+  NoErrorBox guard;
+  AnswerFirstStart(StartupOption::PatternMacro, false);
+  Answer<TFileDialogForm>([](TFileDialogForm& dialog) {
+    EXPECT_EQ(dialog.FileTab->count(), 1);
+    EXPECT_EQ(dialog.FileTab->tabText(0).toStdString(), "Collections");
+    SavePicture(dialog, "first_start_collections.png");
+    if (!dialog.DoubleClickEntry("Vestrel Basics")) {
+      ADD_FAILURE() << "no garment collection in " << dialog.CurrentFolder;
+      dialog.reject();
+      return;
+    }
+    std::vector<std::string> names;
+    for (const FileListEntry& entry : dialog.Entries()) names.push_back(entry.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bodice block.mac", "Skirt.mac", "Trousers.mac"}));
+    EXPECT_TRUE(dialog.ClickEntry("Skirt.mac"));
+    EXPECT_NE(dialog.FileText->toPlainText().indexOf("Straight skirt"), -1);
+    SavePicture(dialog, "first_start_garments.png");
+    // The measurements dialog: the proposed ones.
+    Answer<TDialogForm>([](TDialogForm& measurements) { measurements.OkButton->click(); });
+    dialog.OpenButtonClick();
+  });
+  testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
+  ASSERT_TRUE(StartChoicesActedOn());
+  ASSERT_TRUE(QTest::qWaitFor([] { return MarkerPieces() == 3 && !MacroRunActive(); }, 20000));
+  QTest::qWait(100);
+  SavePicture(session.Form(), "first_start_skirt.png");
+}
+
+TEST(FirstStart, ASavedPatternIsOfferedAndOpens) {
+  NoErrorBox guard;
+  AnswerFirstStart(StartupOption::OpenPattern, false);
+  Answer<TFileDialogForm>([](TFileDialogForm& dialog) {
+    EXPECT_EQ(dialog.FileTab->tabText(dialog.FileTab->currentIndex()).toStdString(), "Shared Files");
+    SavePicture(dialog, "first_start_patterns.png");
+    if (!dialog.DoubleClickEntry("Sample skirt.ves")) {
+      ADD_FAILURE() << "no sample pattern in " << dialog.CurrentFolder;
+      dialog.reject();
+    }
+  });
+  testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
+  ASSERT_TRUE(StartChoicesActedOn());
+  EXPECT_TRUE(QTest::qWaitFor([] { return MarkerPieces() == 3 && !MacroRunActive(); }, 20000));
+}
+
+TEST(FirstStart, ABlankDrawingWaitsWithoutAQuestion) {
+  NoErrorBox guard;
+  AnswerFirstStart(StartupOption::BlankDrawing, false);
+  testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
+  ASSERT_TRUE(StartChoicesActedOn());
+  const auto forbid = testsupport::ForbidModal();
+  QTest::qWait(200);
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 0);
+  EXPECT_EQ(SystemObject->CurrentCommand(), nullptr);
+}
+
+}  // namespace
+
+
+namespace {
+
+// Each shipped garment drafted in the window from the folder the Macro command
+// opens, photographed for a look at its pieces.
+TEST(ShippedGarments, DraftInTheWindow) {
+  NoErrorBox guard;
+  testsupport::UiSession session;
+  ASSERT_TRUE(StartChoicesActedOn());
+  const AnsiString collection = JoinPath(SharedSubfolderPath(DesignersFolderName), "Vestrel Basics");
+  for (const char* garment : {"Skirt", "Bodice block", "Trousers"}) {
+    SCOPED_TRACE(garment);
+    SystemAbstract::CurrentDrawing()->Modified = false;  // New asks nothing
+    SystemObject->RunCommand("NEW", false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 5000));
+    SystemObject->MacroFileName = JoinPath(collection, AnsiString(garment) + ".mac");
+    Answer<TDialogForm>([](TDialogForm& measurements) { measurements.OkButton->click(); });
+    SystemObject->RunCommand("MACRO", false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MarkerPieces() >= 2 && !MacroRunActive(); }, 20000));
+    QTest::qWait(100);
+    SavePicture(session.Form(), std::string("garment_") + garment + ".png");
+  }
+}
+
+}  // namespace
+
+#include "first_start_test.moc"
