@@ -35,6 +35,7 @@
 // its stacks is released when the object is destroyed.
 //
 // One thread runs an object; objects of different threads share nothing.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +101,22 @@ class ParseMacro {
   bool Step();
   // Pushes the call of the user function `name` without arguments.
   void CallByName(const AnsiString& name);
+  // Runs the handler as a step of its own and then every step it leads to,
+  // until the run stack is back where it was (or the run stopped): how a
+  // compiled function calls a built-in.
+  void RunNested(ContinuationHandler handler, Symbol* symbol, const pGenericVar& result, const pParamType& pack);
+
+  // The flag that asks the run to stop (the macro thread's), read on every
+  // step, loop pass and call; null: none.
+  void SetStopRequest(const std::atomic<bool>* flag) { stopRequest_ = flag; }
+  // True, with the run stopped as failed ("The macro was stopped"), once the
+  // stop was asked for.
+  bool StopRequested() {
+    if (stopRequest_ == nullptr || !stopRequest_->load(std::memory_order_relaxed)) return false;
+    stop_ = true;
+    errorText_ = "The macro was stopped";
+    return true;
+  }
 
   void EnterScope() { ++BlockDepth; }
   void LeaveScope();
@@ -111,6 +128,10 @@ class ParseMacro {
   // takes over the argument's value, which its call does not read again.
   void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value);
   pVarListItem FindVariable(const AnsiString& name) const;
+  // Changes whenever a variable record is made or a scope's records go: what
+  // FindVariable found for a name holds as long as this stays the same, within
+  // the frame it was found for.
+  std::uint64_t VariablesEpoch() const { return variablesEpoch_; }
   // Element `index` of the named variable, growing it as needed; empty when there
   // is no such variable (reported when `symbol` is given), when it has no
   // elements, or when the index is negative or not below kMaxArrayElements.
@@ -184,6 +205,8 @@ class ParseMacro {
   void RegisterDeclarations();
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);
+  // Evaluates the file-level initialisers into their variables, in file order.
+  void InitialiseGlobals();
   void AddParamDef(FuncListItem& item, Symbol* param);
   // A variable record of the current block depth and frame, with no elements:
   // a record that a left scope gave up (LeaveScope), else a new one.
@@ -208,6 +231,10 @@ class ParseMacro {
   std::unique_ptr<FuncListType> userTable_;
   std::unique_ptr<FuncListType> builtinTable_;
   std::vector<pVarListItem> variables_;
+  std::uint64_t variablesEpoch_ = 0;
+  // The file-level variables with an initialiser, in file order.
+  std::vector<std::pair<pVarListItem, Symbol*>> globalInitialisers_;
+  const std::atomic<bool>* stopRequest_ = nullptr;
   // Records of variables whose scope was left, cleared, for NewVariable.
   static constexpr std::size_t kSpareVariables = 64;
   std::vector<pVarListItem> spareVariables_;

@@ -1,0 +1,685 @@
+// Compiling a user function's Symbol tree into its steps (compiled_code.h).
+// Each part below is the continuation of the same name turned into the steps
+// of the work it would push, in the order it would run.
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "foundation/text_helpers.h"
+#include "macro/compiled_code.h"
+#include "macro/generic_var.h"
+#include "macro/parse_macro.h"
+
+namespace {
+
+// The levels of precedence from the loosest, as the expression continuations
+// hand a node on.
+enum Level { kAssignLevel, kOrLevel, kAndLevel, kEquateLevel, kCompareLevel, kAddLevel, kMultLevel, kUnaryLevel,
+             kArrayLevel, kValueLevel };
+
+Level LevelOfKind(int kind) {
+  switch (kind) {
+    case symOpAssign: return kAssignLevel;
+    case symOpOr: return kOrLevel;
+    case symOpAnd: return kAndLevel;
+    case symOpEquate: return kEquateLevel;
+    case symOpCompare: return kCompareLevel;
+    case symOpAdd: return kAddLevel;
+    case symOpMult: return kMultLevel;
+    case symOpUnary: return kUnaryLevel;
+    case symOpArray: return kArrayLevel;
+    default: return kValueLevel;
+  }
+}
+
+// A string literal's text, as the continuations read it: the quotes removed,
+// \" and \\ unescaped, CR LF read as one line feed.
+AnsiString LiteralText(const AnsiString& literal) {
+  std::string_view body = literal;
+  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
+  AnsiString out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+      out += body[++i];
+    } else if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
+      continue;
+    } else {
+      out += body[i];
+    }
+  }
+  return out;
+}
+
+// Thrown when the tree lacks a child the continuations would read, or nests
+// too deep: the function then runs through the continuations.
+struct NotCompiled {};
+
+class Compiler {
+ public:
+  Compiler(ParseMacro& macro, CompiledFunction& out) : macro_(macro), out_(out) {}
+
+  void Function(const FuncListItem& function, bool entry) {
+    Symbol* declaration = function.Declaration;
+    FindSometimesNames(declaration);
+    scopes_.emplace_back();
+    if (!entry) {
+      for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
+    }
+    for (int i = 0; i < declaration->ChildCount(); ++i) {
+      Symbol* child = declaration->GetChild(static_cast<std::uint32_t>(i));
+      if (child->Kind != symBlock) continue;
+      Block(child, 0);
+      if (entry) break;
+    }
+    Emit(CodeOp::End);
+  }
+
+ private:
+  // ---- Tree access ----
+  static Symbol* Child(Symbol* node, int i) {
+    Symbol* child = node != nullptr ? node->GetChild(static_cast<std::uint32_t>(i)) : nullptr;
+    if (child == nullptr) throw NotCompiled{};
+    return child;
+  }
+
+  // ---- Emitting ----
+  CodeStep& Emit(CodeOp op) {
+    out_.code.push_back(CodeStep{op});
+    return out_.code.back();
+  }
+  int Here() const { return static_cast<int>(out_.code.size()); }
+  int NewRegister() {
+    const int reg = top_++;
+    out_.registers = std::max(out_.registers, top_);
+    return reg;
+  }
+  int NewSlot() { return out_.slots++; }
+  void Fresh(int reg, int type) {
+    CodeStep& s = Emit(CodeOp::Fresh);
+    s.a = reg;
+    s.b = -1;
+    s.c = type;
+  }
+  void FreshLike(int reg, int like) {
+    CodeStep& s = Emit(CodeOp::Fresh);
+    s.a = reg;
+    s.b = like;
+  }
+  void Fail(Symbol* node, const AnsiString& message) {
+    CodeStep& s = Emit(CodeOp::Fail);
+    s.b = Text(message);
+    s.node = node;
+  }
+  int Text(const AnsiString& text) {
+    out_.texts.push_back(text);
+    return static_cast<int>(out_.texts.size()) - 1;
+  }
+
+  // ---- Names ----
+  // Names declared by a declaration that is the unbraced body of an if, else
+  // or loop: such a variable exists only when that statement ran.
+  void FindSometimesNames(Symbol* root) {
+    std::vector<std::pair<Symbol*, bool>> work{{root, false}};
+    while (!work.empty()) {
+      auto [node, direct] = work.back();
+      work.pop_back();
+      if (node->Kind == symVarDecl && direct) AddSometimesNames(node);
+      const int count = node->ChildCount();
+      const bool control = node->Kind == symStm || (node->Kind == symNormalStm && count > 0 &&
+                                                    node->GetChild(0)->Kind == symDo);
+      for (int i = 0; i < count; ++i) {
+        Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
+        work.emplace_back(child, control);
+      }
+    }
+  }
+  void AddSometimesNames(Symbol* decl) {
+    std::vector<Symbol*> work{decl};
+    while (!work.empty()) {
+      Symbol* node = work.back();
+      work.pop_back();
+      if (node->Kind == symVar) {
+        if (Symbol* id = node->GetChild(0)) sometimes_.insert(UpperCaseText(id->GetText()));
+      }
+      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
+    }
+  }
+  bool Sometimes(const AnsiString& name) const {
+    return !sometimes_.empty() && sometimes_.count(UpperCaseText(name)) != 0;
+  }
+  void Bind(const AnsiString& name, int slot) {
+    if (Sometimes(name)) return;
+    scopes_.back().emplace_back(name, slot);
+  }
+  // The step's variable: the slot of the newest visible declaration, else the name.
+  void Variable(CodeStep& step, const AnsiString& name) {
+    if (!Sometimes(name)) {
+      for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+        for (auto it = scope->rbegin(); it != scope->rend(); ++it) {
+          if (SameUpperCaseText(it->first, name)) {
+            step.slot = it->second;
+            step.name = NameIndex(name, true);
+            return;
+          }
+        }
+      }
+    }
+    step.slot = -1;
+    step.name = NameIndex(name, !Sometimes(name));
+  }
+  int NameIndex(const AnsiString& name, bool cacheable) {
+    CodeName entry;
+    entry.text = name;
+    entry.cacheable = cacheable;
+    out_.names.push_back(std::move(entry));
+    return static_cast<int>(out_.names.size()) - 1;
+  }
+
+  // ---- Statements ----
+  void Nest(int depth) const {
+    if (depth > kMaxCompileNesting) throw NotCompiled{};
+  }
+
+  void Block(Symbol* node, int depth) {
+    Nest(depth);
+    Emit(CodeOp::EnterScope);
+    scopes_.emplace_back();
+    StatementList(Child(node, 1), depth + 1);
+    scopes_.pop_back();
+    Emit(CodeOp::LeaveScope);
+  }
+
+  // The statements run into register `result`, as the continuations hand the
+  // one value down. A list nests to the right: walked, not recursed.
+  void StatementList(Symbol* node, int depth, int result = 0) {
+    while (node->Kind == symStmList) {
+      if (node->ChildCount() == 0) return;
+      Statement(Child(node, 0), depth, result);
+      node = Child(node, 1);
+    }
+    Statement(Child(node, 0), depth, result);
+  }
+
+  void Statement(Symbol* node, int depth, int result) {
+    Nest(depth);
+    const int base = top_;
+    Symbol* d = node->Kind == symStm ? Child(node, 0) : node;
+    switch (d->Kind) {
+      case symBlock:
+        BlockInto(node, depth + 1, result);
+        break;
+      case symNormalStm:
+        Normal(node, depth + 1, result);
+        break;
+      case symVarDecl:
+        VarDecl(node, depth + 1);
+        break;
+      case symIf: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Expression(Child(node, 2), c, kAssignLevel, depth + 1);
+        Symbol* then = Child(node, 4);
+        Symbol* otherwise = node->ChildCount() > 5 ? Child(node, 6) : nullptr;
+        const int test = Here();
+        Emit(CodeOp::JumpIfFalse).b = c;
+        Statement(then, depth + 1, c);
+        if (otherwise != nullptr) {
+          const int skip = Here();
+          Emit(CodeOp::Jump);
+          out_.code[static_cast<std::size_t>(test)].a = Here();
+          Statement(otherwise, depth + 1, c);
+          out_.code[static_cast<std::size_t>(skip)].a = Here();
+        } else {
+          out_.code[static_cast<std::size_t>(test)].a = Here();
+        }
+        break;
+      }
+      case symWhile: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Symbol* condition = Child(node, 2);
+        Symbol* body = Child(node, 4);
+        const int top = Here();
+        Expression(condition, c, kAssignLevel, depth + 1);
+        const int test = Here();
+        Emit(CodeOp::JumpIfFalse).b = c;
+        Statement(body, depth + 1, c);
+        Emit(CodeOp::LoopJump).a = top;
+        out_.code[static_cast<std::size_t>(test)].a = Here();
+        break;
+      }
+      case symFor: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Symbol* init = Child(node, 2);
+        Symbol* condition = Child(node, 4);
+        Symbol* step = Child(node, 6);
+        Symbol* body = Child(node, 8);
+        ForPart(init, c, depth + 1);
+        ForPart(condition, c, depth + 1);
+        const int test = Here();
+        Emit(CodeOp::JumpIfFalse).b = c;
+        Statement(body, depth + 1, c);
+        ForPart(step, c, depth + 1);
+        ForPart(condition, c, depth + 1);
+        Emit(CodeOp::LoopJump).a = test;
+        out_.code[static_cast<std::size_t>(test)].a = Here();
+        break;
+      }
+      default:
+        break;
+    }
+    top_ = base;
+  }
+
+  void BlockInto(Symbol* node, int depth, int result) {
+    Nest(depth);
+    Emit(CodeOp::EnterScope);
+    scopes_.emplace_back();
+    StatementList(Child(node, 1), depth + 1, result);
+    scopes_.pop_back();
+    Emit(CodeOp::LeaveScope);
+  }
+
+  void ForPart(Symbol* node, int c, int depth) {
+    if (node->Kind == symArg && node->ChildCount() == 0) return;
+    Expression(node, c, kAssignLevel, depth);
+  }
+
+  void Normal(Symbol* node, int depth, int result) {
+    Symbol* first = Child(node, 0);
+    switch (first->Kind) {
+      case symError:
+      case symSemicolon:
+        return;
+      case symDo: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Symbol* body = Child(node, 1);
+        Symbol* condition = Child(node, 4);
+        const int top = Here();
+        Statement(body, depth + 1, c);
+        Expression(condition, c, kAssignLevel, depth + 1);
+        const int test = Here();
+        Emit(CodeOp::JumpIfFalse).b = c;
+        Emit(CodeOp::LoopJump).a = top;
+        out_.code[static_cast<std::size_t>(test)].a = Here();
+        return;
+      }
+      case symReturn:
+        if (node->ChildCount() > 2) {
+          Expression(Child(node, 1), result, kAssignLevel, depth + 1);
+          CodeStep& s = Emit(CodeOp::Return);
+          s.sub = 1;
+          s.a = result;
+        } else {
+          Emit(CodeOp::Return);
+        }
+        return;
+      case symBlock:
+        BlockInto(first, depth + 1, result);
+        return;
+      case symExpr:
+        return;
+      default:
+        if (node->ChildCount() == 2) {
+          Expression(first, result, kAssignLevel, depth + 1);
+        } else {
+          BlockInto(first, depth + 1, result);
+        }
+        return;
+    }
+  }
+
+  void VarDecl(Symbol* node, int depth) {
+    const int type = Child(Child(node, 0), 0)->Kind;
+    Declare(Child(node, 1), type, depth);
+    Symbol* list = Child(node, 2);
+    while (list->ChildCount() != 0) {
+      Declare(Child(list, 1), type, depth);
+      list = Child(list, 2);
+    }
+  }
+
+  void Declare(Symbol* var, int type, int depth) {
+    const AnsiString name = Child(var, 0)->GetText();
+    Symbol* bracket = Child(var, 1);
+    const int slot = NewSlot();
+    const int base = top_;
+    if (bracket->ChildCount() > 0) {
+      const int size = NewRegister();
+      Fresh(size, GenericVarType::kDouble);
+      Expression(Child(bracket, 1), size, kAssignLevel, depth + 1);
+      CodeStep& s = Emit(CodeOp::DeclareArray);
+      s.a = slot;
+      s.b = NameIndex(name, false);
+      s.c = type;
+      s.d = size;
+      s.node = bracket;
+    } else {
+      CodeStep& s = Emit(CodeOp::Declare);
+      s.a = slot;
+      s.b = NameIndex(name, false);
+      s.c = type;
+      s.number = 1;
+      s.node = bracket;
+    }
+    top_ = base;
+    Bind(name, slot);
+    if (var->ChildCount() > 2) {
+      Symbol* init = Child(var, 3);
+      const int element = NewRegister();
+      const int bind = Here();
+      CodeStep& s = Emit(CodeOp::BindInit);
+      s.a = slot;
+      s.b = element;
+      Expression(init, element, kAssignLevel, depth + 1);
+      out_.code[static_cast<std::size_t>(bind)].c = Here();
+      top_ = base;
+    }
+  }
+
+  // ---- Expressions ----
+  // Evaluates `node` into register r as the level `from` would.
+  void Expression(Symbol* node, int r, Level from, int depth) {
+    Nest(depth);
+    if (from == kAssignLevel && node->Kind == symExpr) return;  // a comma list evaluates to nothing
+    const Level own = LevelOfKind(node->Kind);
+    const Level level = own >= from ? own : kValueLevel;
+    ++depth;
+    switch (level) {
+      case kAssignLevel:
+        Assignment(node, r, depth);
+        return;
+      case kOrLevel:
+        BinaryLevel(node, r, kOrLevel, kAndLevel, BinaryOp::Or, depth);
+        return;
+      case kAndLevel:
+        BinaryLevel(node, r, kAndLevel, kEquateLevel, BinaryOp::And, depth);
+        return;
+      case kEquateLevel: {
+        const int a = NewRegister();
+        const int b = NewRegister();
+        Fresh(a, GenericVarType::kUntyped);
+        Fresh(b, GenericVarType::kUntyped);
+        Symbol* left = Child(node, 0);
+        Symbol* op = Child(node, 1);
+        Symbol* right = Child(node, 2);
+        Expression(left, a, kEquateLevel, depth);
+        Expression(right, b, kCompareLevel, depth);
+        CodeStep& s = Emit(CodeOp::Equal);
+        s.sub = op->Kind == symEqualEqual ? 0 : 1;
+        s.a = r;
+        s.b = a;
+        s.c = b;
+        top_ = a;
+        return;
+      }
+      case kCompareLevel: {
+        BinaryOp op = BinaryOp::Less;
+        switch (Child(node, 1)->Kind) {
+          case symLessEqual: op = BinaryOp::LessEqual; break;
+          case symGreater: op = BinaryOp::Greater; break;
+          case symGreaterEqual: op = BinaryOp::GreaterEqual; break;
+          default: break;
+        }
+        BinaryLevel(node, r, kCompareLevel, kAddLevel, op, depth);
+        return;
+      }
+      case kAddLevel:
+        BinaryLevel(node, r, kAddLevel, kMultLevel,
+                    Child(node, 1)->Kind == symPlus ? BinaryOp::Add : BinaryOp::Subtract, depth);
+        return;
+      case kMultLevel: {
+        const int op = Child(node, 1)->Kind;
+        BinaryLevel(node, r, kMultLevel, kUnaryLevel,
+                    op == symDivide ? BinaryOp::Divide : op == symPercent ? BinaryOp::Modulo : BinaryOp::Multiply,
+                    depth);
+        return;
+      }
+      case kUnaryLevel:
+        Unary(node, r, depth);
+        return;
+      case kArrayLevel: {
+        Symbol* nameNode = Child(Child(node, 0), 0);
+        Symbol* indexNode = Child(node, 2);
+        const int i = NewRegister();
+        Fresh(i, GenericVarType::kDouble);
+        Expression(indexNode, i, kAssignLevel, depth);
+        CodeStep& s = Emit(CodeOp::ReadElement);
+        s.a = r;
+        s.b = i;
+        s.node = node;
+        Variable(s, nameNode->GetText());
+        top_ = i;
+        return;
+      }
+      case kValueLevel:
+        Value(node, r, depth);
+        return;
+    }
+  }
+
+  void BinaryLevel(Symbol* node, int r, Level self, Level next, BinaryOp op, int depth) {
+    const int right = NewRegister();
+    FreshLike(right, r);
+    Symbol* left = Child(node, 0);
+    Symbol* rightNode = Child(node, 2);
+    Expression(left, r, self, depth);
+    Expression(rightNode, right, next, depth);
+    CodeStep& s = Emit(CodeOp::Binary);
+    s.sub = static_cast<std::uint8_t>(op);
+    s.a = r;
+    s.b = right;
+    top_ = right;
+  }
+
+  void Unary(Symbol* node, int r, int depth) {
+    Symbol* first = Child(node, 0);
+    switch (first->Kind) {
+      case symMinus:
+        Expression(Child(node, 1), r, kUnaryLevel, depth);
+        Emit(CodeOp::Negate).a = r;
+        return;
+      case symNot:
+        Expression(Child(node, 1), r, kUnaryLevel, depth);
+        Emit(CodeOp::Not).a = r;
+        return;
+      case symPlus:
+        Expression(Child(node, 1), r, kUnaryLevel, depth);
+        return;
+      case symPlusPlus:
+      case symMinusMinus: {
+        CodeStep& s = Emit(CodeOp::IncDec);
+        s.a = r;
+        s.number = first->Kind == symPlusPlus ? 1 : -1;
+        s.node = node;
+        Variable(s, Child(Child(node, 1), 0)->GetText());
+        return;
+      }
+      case symValue: {
+        const AnsiString name = Child(first, 0)->GetText();
+        const bool down = Child(node, 1)->Kind == symMinusMinus;
+        CodeStep& s = Emit(CodeOp::IncDec);
+        s.sub = 1;
+        s.a = r;
+        s.number = down ? -1 : 1;
+        s.node = node;
+        Variable(s, name);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  void Value(Symbol* node, int r, int depth) {
+    Symbol* first = Child(node, 0);
+    switch (first->Kind) {
+      case symDecLiteral:
+      case symFloatLiteral: {
+        double x = 0;
+        MacroTextToNumber(first->GetText(), x);
+        CodeStep& s = Emit(CodeOp::Number);
+        s.a = r;
+        s.number = x;
+        return;
+      }
+      case symStringLiteral: {
+        const int text = Text(LiteralText(first->GetText()));
+        CodeStep& s = Emit(CodeOp::Text);
+        s.a = r;
+        s.b = text;
+        return;
+      }
+      case symLeftParen:
+        Expression(Child(node, 1), r, kAssignLevel, depth);
+        return;
+      case symId:
+        if (node->ChildCount() >= 3) {
+          Call(node, first, r, depth);
+          return;
+        }
+        [[fallthrough]];
+      default: {
+        CodeStep& s = Emit(CodeOp::Load);
+        s.a = r;
+        s.node = node;
+        Variable(s, first->GetText());
+        return;
+      }
+    }
+  }
+
+  void Assignment(Symbol* node, int r, int depth) {
+    (void)r;  // an assignment leaves the value it is evaluated into alone
+    Symbol* target = Child(node, 0);
+    const bool plain = target->Kind == symValue;
+    const AnsiString name = plain ? Child(target, 0)->GetText() : Child(Child(target, 0), 0)->GetText();
+    Symbol* op = Child(node, 1);
+    Symbol* source = Child(node, 2);
+    const int q = NewRegister();
+    {
+      CodeStep& s = Emit(CodeOp::AssignFind);
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+    }
+    Expression(source, q, kAssignLevel, depth);
+    std::uint8_t code = kNoOp;
+    switch (op->Kind) {
+      case symAssign: code = static_cast<std::uint8_t>(BinaryOp::Assign); break;
+      case symPlusAssign:
+        // "%=" shares the kind of "+=" and computes the remainder.
+        code = static_cast<std::uint8_t>(op->GetText() == "%=" ? BinaryOp::Modulo : BinaryOp::Add);
+        break;
+      case symMinusAssign: code = static_cast<std::uint8_t>(BinaryOp::Subtract); break;
+      case symTimesAssign: code = static_cast<std::uint8_t>(BinaryOp::Multiply); break;
+      case symDivideAssign: code = static_cast<std::uint8_t>(BinaryOp::Divide); break;
+      default: break;
+    }
+    if (plain) {
+      CodeStep& s = Emit(CodeOp::AssignStore);
+      s.sub = code;
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+    } else {
+      const int aux = out_.auxSlots++;
+      {
+        CodeStep& s = Emit(CodeOp::AssignBind);
+        s.c = aux;
+        s.node = target;
+        Variable(s, name);
+      }
+      const int index = NewRegister();
+      Fresh(index, GenericVarType::kDouble);
+      Expression(Child(target, 2), index, kAssignLevel, depth);
+      CodeStep& s = Emit(CodeOp::AssignElement);
+      s.sub = code;
+      s.a = q;
+      s.b = index;
+      s.c = aux;
+      s.node = target;
+    }
+    top_ = q;
+  }
+
+  void Call(Symbol* node, Symbol* id, int r, int depth) {
+    const AnsiString name = id->GetText();
+    const FuncListItem* f = macro_.FindFunction(name, nullptr);
+    if (f == nullptr) {
+      Fail(node, "Function " + name + " not found");
+      return;
+    }
+    CodeCall call;
+    call.function = f;
+    call.name = name;
+    if (node->ChildCount() == 4) {
+      Symbol* current = Child(node, 2);
+      while (true) {
+        Symbol* argument = current;
+        if (current->Kind == symExpr) {
+          argument = Child(current, 2);
+          current = Child(current, 0);
+        }
+        call.arguments.push_back(argument);
+        if (argument == current) break;
+      }
+      std::reverse(call.arguments.begin(), call.arguments.end());
+    }
+    const std::size_t n = call.arguments.size();
+    if (f->FixedArity && n > f->Params.size()) {
+      Fail(node, "To few parameters for function " + name);
+      return;
+    }
+    Symbol* parent = node->GetParent();
+    call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    call.firstArg = top_;
+    for (std::size_t i = 0; i < n; ++i) NewRegister();
+    if (f->Declaration == nullptr) call.pack = out_.packSlots++;
+    out_.calls.push_back(std::move(call));
+    const int index = static_cast<int>(out_.calls.size()) - 1;
+    {
+      CodeStep& s = Emit(CodeOp::Call);
+      s.a = r;
+      s.b = index;
+      s.node = node;
+    }
+    if (f->FixedArity) {
+      // The arguments run last first, each into the value of its parameter.
+      const CodeCall& c = out_.calls.back();
+      const std::vector<Symbol*> arguments = c.arguments;
+      const int firstArg = c.firstArg;
+      for (std::size_t i = n; i-- > 0;) Expression(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, depth);
+    }
+    CodeStep& s = Emit(CodeOp::Call);
+    s.sub = 1;
+    s.a = r;
+    s.b = index;
+    s.node = node;
+    top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+  }
+
+  ParseMacro& macro_;
+  CompiledFunction& out_;
+  int top_ = 1;
+  std::vector<std::vector<std::pair<AnsiString, int>>> scopes_;
+  std::unordered_set<std::string> sometimes_;
+};
+
+}  // namespace
+
+std::unique_ptr<CompiledFunction> CompileFunction(ParseMacro& macro, const FuncListItem& function, bool entry) {
+  if (function.Declaration == nullptr) return nullptr;
+  auto out = std::make_unique<CompiledFunction>();
+  out->function = &function;
+  out->entry = entry;
+  try {
+    Compiler(macro, *out).Function(function, entry);
+  } catch (const NotCompiled&) {
+    return nullptr;
+  }
+  return out;
+}

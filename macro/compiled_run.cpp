@@ -1,0 +1,497 @@
+#include "macro/compiled_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "macro/compiled_code.h"
+#include "macro/continuations.h"
+#include "macro/parse_macro.h"
+
+namespace {
+
+// Makes `v` what a new value of the type is (MakeGenericVar), writing only the
+// members that differ: a register is made new far more often than it holds
+// anything but a number.
+inline void MakeNew(GenericVarType& v, int type) {
+  v.Selection = nullptr;
+  v.Point = nullptr;
+  v.Object = nullptr;
+  v.Number = 0.0;
+  if (!v.Text.empty()) v.Text.clear();
+  if (!(v.Color == DrawColor{})) v.Color = DrawColor{};
+  v.LineStyle = 0;
+  if (v.Pattern.Name() != "NONE") v.Pattern = PatternType();
+  v.Type = type;
+}
+
+inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 0.0); }
+
+// The operation of a step on `d` with `s`, as the operator steps do it.
+inline void Apply(std::uint8_t op, GenericVarType& d, const GenericVarType& s) {
+  if (d.Type == GenericVarType::kDouble && s.Type == GenericVarType::kDouble) {
+    switch (static_cast<BinaryOp>(op)) {
+      case BinaryOp::Add: d.Number += s.Number; return;
+      case BinaryOp::Subtract: d.Number -= s.Number; return;
+      case BinaryOp::Multiply: d.Number *= s.Number; return;
+      case BinaryOp::Less: d.Number = d.Number < s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::LessEqual: d.Number = d.Number <= s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::Greater: d.Number = d.Number > s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::GreaterEqual: d.Number = d.Number >= s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::Assign: d.Number = s.Number; return;
+      default: break;
+    }
+  }
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d.Add(s); return;
+    case BinaryOp::Subtract: d.Subtract(s); return;
+    case BinaryOp::Multiply: d.Multiply(s); return;
+    case BinaryOp::Divide: d.Divide(s); return;
+    case BinaryOp::Modulo: d.Modulo(s); return;
+    case BinaryOp::Less: SetTruth(d, d.Less(s)); return;
+    case BinaryOp::LessEqual: SetTruth(d, d.LessOrEqual(s)); return;
+    case BinaryOp::Greater: SetTruth(d, d.Greater(s)); return;
+    case BinaryOp::GreaterEqual: SetTruth(d, d.GreaterOrEqual(s)); return;
+    case BinaryOp::And: SetTruth(d, GenericVarType::And(d, s)); return;
+    case BinaryOp::Or: SetTruth(d, GenericVarType::Or(d, s)); return;
+    case BinaryOp::Assign: d.Assign(s); return;
+  }
+}
+
+// A value the continuations can be given without taking it over: the frame
+// owns it and outlives the nested run.
+inline pGenericVar Borrowed(GenericVarType* value) { return pGenericVar(pGenericVar(), value); }
+
+// Calls a user function that is not compiled, as the expression continuations
+// schedule it: the pack holds the function, its arguments (last first), the
+// name as written (DeclName) and the block depth to return to (Phase).
+void UncompiledCallContinuation(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
+  const pParamType depth = MakeParamType();
+  depth->AddValue(GenericVarType::kDouble)->Number = pack->Phase;
+  PushContinuation(macro, &EnterFunctionContinuation, nullptr, std::make_shared<GenericVarType>(pack->DeclName),
+                   nullptr);
+  PushContinuation(macro, &CallFunctionContinuation, call, result, pack);
+  PushContinuation(macro, &ReturnContinuation, nullptr, result, depth);
+}
+
+class Machine {
+ public:
+  explicit Machine(ParseMacro& macro) : m_(macro) {}
+
+  void Run(CompiledFunction* main, GenericVarType* result) {
+    Enter(main, result, m_.BlockDepth);
+    Loop();
+  }
+
+  CompiledFunction* Compiled(const FuncListItem* function, bool entry) {
+    auto& slot = entry ? entry_ : compiled_[function];
+    if (!slot.tried) {
+      slot.tried = true;
+      slot.code = CompileFunction(m_, *function, entry);
+    }
+    return slot.code.get();
+  }
+
+ private:
+  struct Store {
+    const CompiledFunction* fn = nullptr;
+    std::vector<GenericVarType> temps;
+    std::vector<GenericVarType*> regs;
+    std::vector<VarListItem*> vars;
+    std::vector<VarListItem*> aux;
+    std::vector<pGenericVar> vals;
+    std::vector<pParamType> packs;
+  };
+  struct Frame {
+    CompiledFunction* fn;
+    const CodeStep* pc;
+    Store* store;
+    int depth;  // the block depth to return to
+  };
+  struct Entry {
+    bool tried = false;
+    std::unique_ptr<CompiledFunction> code;
+  };
+
+  void Enter(CompiledFunction* fn, GenericVarType* result, int depth) {
+    const std::size_t level = frames_.size();
+    if (stores_.size() <= level) stores_.push_back(std::make_unique<Store>());
+    Store* s = stores_[level].get();
+    if (s->fn != fn) {
+      s->fn = fn;
+      const auto registers = static_cast<std::size_t>(fn->registers);
+      if (s->temps.size() < registers) s->temps.resize(registers);
+      s->regs.resize(std::max(s->regs.size(), registers));
+      s->vals.resize(std::max(s->vals.size(), registers));
+      s->vars.resize(std::max(s->vars.size(), static_cast<std::size_t>(fn->slots)));
+      s->aux.resize(std::max(s->aux.size(), static_cast<std::size_t>(fn->auxSlots)));
+      s->packs.resize(std::max(s->packs.size(), static_cast<std::size_t>(fn->packSlots)));
+    }
+    s->regs[0] = result;
+    frames_.push_back(Frame{fn, fn->code.data(), s, depth});
+  }
+
+  VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
+    if (st.slot >= 0) {
+      if (VarListItem* v = s.vars[static_cast<std::size_t>(st.slot)]) return v;
+    }
+    CodeName& name = fn.names[static_cast<std::size_t>(st.name)];
+    const std::uint64_t epoch = m_.VariablesEpoch();
+    if (name.global != nullptr && name.epoch == epoch) return name.global;
+    const pVarListItem found = m_.FindVariable(name.text);
+    if (!found) return nullptr;
+    if (name.cacheable && found->Frame == 0) {
+      name.global = found.get();
+      name.epoch = epoch;
+    }
+    return found.get();
+  }
+
+  // Element `index` of the variable, grown as GetVariableElement grows it;
+  // null (with the error reported) as it gives null.
+  GenericVarType* Element(VarListItem* v, const CompiledFunction& fn, const CodeStep& st, int index) {
+    if (v == nullptr) {
+      ReportRuntimeError(m_, st.node, "Variable " + fn.names[static_cast<std::size_t>(st.name)].text + " not found");
+      return nullptr;
+    }
+    if (v->Elements.empty()) return nullptr;
+    if (index < 0 || index >= ParseMacro::kMaxArrayElements) {
+      ReportRuntimeError(m_, st.node, "Array index " + std::to_string(index) + " out of range");
+      return nullptr;
+    }
+    const auto wanted = static_cast<std::size_t>(index);
+    while (v->Elements.size() <= wanted) v->Elements.push_back(MakeGenericVar(v->Type));
+    return v->Elements[wanted].get();
+  }
+
+  bool ElementIndex(const CodeStep& st, const GenericVarType& index, int& n) {
+    const double x = index.ToNumber();
+    if (!std::isfinite(x) || x <= -1.0 || x >= ParseMacro::kMaxArrayElements) {
+      ReportRuntimeError(m_, st.node, "Array index " + MacroNumberText(x) + " out of range");
+      return false;
+    }
+    n = TruncateToInt(x);
+    return true;
+  }
+
+  void NotFound(const CompiledFunction& fn, const CodeStep& st) {
+    ReportRuntimeError(m_, st.node, "Variable " + fn.names[static_cast<std::size_t>(st.name)].text + " not found");
+  }
+
+  // Leaves the function on top: its scopes, its call record and its frame.
+  // False when it was the run's first call, which ends the run.
+  bool Leave() {
+    if (frames_.back().fn->entry) return false;
+    if (!m_.CallStack.empty()) m_.CallStack.pop_back();
+    --m_.CallDepth;
+    while (m_.BlockDepth > frames_.back().depth) m_.LeaveScope();
+    frames_.pop_back();
+    return true;
+  }
+
+  // Makes the values the call's arguments are evaluated into; false (nothing
+  // made) when a user function's call would nest too deep.
+  bool Prepare(const CodeCall& call, Store& s) {
+    const FuncListItem& f = *call.function;
+    const std::size_t n = call.arguments.size();
+    const std::size_t params = f.Params.size();
+    if (f.Declaration != nullptr) {
+      if (m_.CallDepth >= ParseMacro::kMaxCallDepth) return false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto reg = static_cast<std::size_t>(call.firstArg) + i;
+        s.vals[reg] = MakeGenericVar(f.Params[params - n + i].Type);
+        s.regs[reg] = s.vals[reg].get();
+      }
+      return true;
+    }
+    pParamType pack = m_.NewPack();
+    pack->Function = &f;
+    if (f.FixedArity) {
+      if (n > 0) pack->ReserveValues(params);
+      for (std::size_t i = n; i-- > 0;) {
+        s.regs[static_cast<std::size_t>(call.firstArg) + i] = pack->NewValue(f.Params[params - n + i].Type).get();
+      }
+    } else {
+      pack->ArgumentSymbols = call.arguments;
+      pack->ReserveValues(n);
+    }
+    s.packs[static_cast<std::size_t>(call.pack)] = std::move(pack);
+    return true;
+  }
+
+  // Calls the function of `call` into `result`; true when a compiled frame was entered.
+  bool Invoke(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
+    const FuncListItem& f = *call.function;
+    const std::size_t n = call.arguments.size();
+    if (f.Declaration == nullptr) {
+      pParamType pack = std::move(s.packs[static_cast<std::size_t>(call.pack)]);
+      if (f.FixedArity) std::reverse(pack->Values.begin(), pack->Values.end());
+      m_.RunNested(&CallFunctionContinuation, node, Borrowed(result), pack);
+      m_.ReleasePack(std::move(pack));
+      return false;
+    }
+    CompiledFunction* fn = Compiled(&f, false);
+    if (fn == nullptr) {
+      pParamType pack = m_.NewPack();
+      pack->Function = &f;
+      pack->DeclName = call.name;
+      pack->Phase = m_.BlockDepth;
+      for (std::size_t i = n; i-- > 0;)
+        pack->Values.push_back(std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
+      m_.RunNested(&UncompiledCallContinuation, node, Borrowed(result), pack);
+      m_.ReleasePack(std::move(pack));
+      return false;
+    }
+    const int depth = m_.BlockDepth;
+    ++m_.CallDepth;
+    m_.CallStack.push_back(FunctionStackType{call.name, m_.CallDepth});
+    m_.EnterScope();
+    if (f.Params.size() != n) {
+      ReportRuntimeError(m_, node, "Wrong number of parameters");
+      return false;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      m_.AddVariable(f.Params[i].Type, call.declaring, f.Params[i].Name,
+                     std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
+    Enter(fn, result, depth);
+    Store& callee = *frames_.back().store;
+    const auto& variables = m_.Variables();
+    for (std::size_t i = 0; i < n; ++i) callee.vars[i] = variables[variables.size() - n + i].get();
+    return true;
+  }
+
+  void Loop();
+
+  ParseMacro& m_;
+  std::vector<Frame> frames_;
+  std::vector<std::unique_ptr<Store>> stores_;
+  std::unordered_map<const FuncListItem*, Entry> compiled_;
+  Entry entry_;
+};
+
+void Machine::Loop() {
+  Frame* frame = &frames_.back();
+  CompiledFunction* fn = frame->fn;
+  Store* s = frame->store;
+  GenericVarType** R = s->regs.data();
+  const CodeStep* pc = frame->pc;
+  // After a call or a return: the frame on top is the one to run.
+  auto reload = [&] {
+    frame = &frames_.back();
+    fn = frame->fn;
+    s = frame->store;
+    R = s->regs.data();
+    pc = frame->pc;
+  };
+  while (true) {
+    const CodeStep& st = *pc++;
+    switch (st.op) {
+      case CodeOp::Fresh: {
+        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.a)];
+        const int type = st.b >= 0 ? R[st.b]->Type : st.c;
+        R[st.a] = value;
+        MakeNew(*value, type);
+        break;
+      }
+      case CodeOp::Number: {
+        GenericVarType& r = *R[st.a];
+        if (r.Type == GenericVarType::kDouble) {
+          r.Number = st.number;
+        } else {
+          r.AssignNumber(st.number);
+        }
+        break;
+      }
+      case CodeOp::Text:
+        R[st.a]->AssignText(fn->texts[static_cast<std::size_t>(st.b)]);
+        break;
+      case CodeOp::Load: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        if (!v->Elements.empty()) {
+          const GenericVarType& e = *v->Elements[0];
+          GenericVarType& r = *R[st.a];
+          if (e.Type == GenericVarType::kDouble) {
+            r.Number = e.Number;
+            r.Type = GenericVarType::kDouble;
+          } else {
+            r.Assign(e);
+          }
+        }
+        break;
+      }
+      case CodeOp::Negate:
+        R[st.a]->Negate();
+        break;
+      case CodeOp::Not:
+        R[st.a]->Not();
+        break;
+      case CodeOp::Binary:
+        Apply(st.sub, *R[st.a], *R[st.b]);
+        break;
+      case CodeOp::Equal: {
+        const bool truth = st.sub == 0 ? R[st.b]->Equals(*R[st.c]) : R[st.b]->NotEquals(*R[st.c]);
+        SetTruth(*R[st.a], truth);
+        break;
+      }
+      case CodeOp::IncDec: {
+        GenericVarType* e = Element(Find(*fn, st, *s), *fn, st, 0);
+        if (m_.Stopped()) return;
+        if (e == nullptr) break;
+        if (st.sub == 0) {
+          e->Number += st.number;
+          R[st.a]->Assign(*e);
+        } else {
+          R[st.a]->Assign(*e);
+          e->Number += st.number;
+        }
+        break;
+      }
+      case CodeOp::ReadElement: {
+        int n = 0;
+        if (!ElementIndex(st, *R[st.b], n)) return;
+        GenericVarType* e = Element(Find(*fn, st, *s), *fn, st, n);
+        if (m_.Stopped()) return;
+        if (e != nullptr) {
+          if (e->Type == GenericVarType::kDouble) {
+            R[st.a]->Number = e->Number;
+            R[st.a]->Type = GenericVarType::kDouble;
+          } else {
+            R[st.a]->Assign(*e);
+          }
+        }
+        break;
+      }
+      case CodeOp::AssignFind: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        const int type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
+        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.a)];
+        R[st.a] = value;
+        MakeNew(*value, type);
+        break;
+      }
+      case CodeOp::AssignStore: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        if (!v->Elements.empty() && st.sub != kNoOp) Apply(st.sub, *v->Elements[0], *R[st.a]);
+        break;
+      }
+      case CodeOp::AssignBind: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        s->aux[static_cast<std::size_t>(st.c)] = v;
+        break;
+      }
+      case CodeOp::AssignElement: {
+        int n = 0;
+        if (!ElementIndex(st, *R[st.b], n)) return;
+        VarListItem* v = s->aux[static_cast<std::size_t>(st.c)];
+        auto& elements = v->Elements;
+        const int type = elements.empty() ? v->Type : elements[0]->Type;
+        while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
+        if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
+        break;
+      }
+      case CodeOp::Jump:
+        pc = fn->code.data() + st.a;
+        break;
+      case CodeOp::JumpIfFalse:
+        if (!R[st.b]->IsTrue()) pc = fn->code.data() + st.a;
+        break;
+      case CodeOp::LoopJump:
+        if (m_.StopRequested()) return;
+        pc = fn->code.data() + st.a;
+        break;
+      case CodeOp::EnterScope:
+        m_.EnterScope();
+        break;
+      case CodeOp::LeaveScope:
+        m_.LeaveScope();
+        break;
+      case CodeOp::Declare:
+        m_.AddVariable(st.c, st.node, fn->names[static_cast<std::size_t>(st.b)].text, static_cast<int>(st.number));
+        s->vars[static_cast<std::size_t>(st.a)] = m_.Variables().back().get();
+        break;
+      case CodeOp::DeclareArray: {
+        const double size = R[st.d]->ToNumber();
+        if (!(size < ParseMacro::kMaxArrayElements + 1.0)) {
+          ReportRuntimeError(m_, st.node, "Array size " + MacroNumberText(size) + " out of range");
+          return;
+        }
+        m_.AddVariable(st.c, nullptr, fn->names[static_cast<std::size_t>(st.b)].text, TruncateToInt(size));
+        s->vars[static_cast<std::size_t>(st.a)] = m_.Variables().back().get();
+        break;
+      }
+      case CodeOp::BindInit: {
+        VarListItem* v = s->vars[static_cast<std::size_t>(st.a)];
+        if (v->Elements.empty()) {
+          pc = fn->code.data() + st.c;
+        } else {
+          R[st.b] = v->Elements[0].get();
+        }
+        break;
+      }
+      case CodeOp::Return:
+        if (st.sub == 1 && st.a != 0) R[0]->Assign(*R[st.a]);
+        if (!Leave()) return;
+        reload();
+        break;
+      case CodeOp::End:
+        if (!Leave()) return;
+        reload();
+        break;
+      case CodeOp::Call: {
+        const CodeCall& call = fn->calls[static_cast<std::size_t>(st.b)];
+        if (st.sub == 0) {
+          if (!Prepare(call, *s)) {
+            ReportRuntimeError(m_, st.node, "Macro nesting too deep");
+            return;
+          }
+          break;
+        }
+        if (m_.StopRequested()) return;
+        frame->pc = pc;
+        if (Invoke(call, st.node, *s, R[st.a])) {
+          reload();
+        } else if (m_.Stopped()) {
+          return;
+        }
+        break;
+      }
+      case CodeOp::Fail:
+        ReportRuntimeError(m_, st.node, fn->texts[static_cast<std::size_t>(st.b)]);
+        return;
+    }
+    if (m_.Stopped()) return;
+  }
+}
+
+}  // namespace
+
+bool RunMainCompiled(ParseMacro& macro) {
+  const FuncListItem* main = macro.UserFunctions()->Find("main");
+  if (main == nullptr) return false;
+  Machine machine(macro);
+  CompiledFunction* fn = machine.Compiled(main, true);
+  if (fn == nullptr) return false;
+  // What EnterFunctionContinuation and FunctionBodyContinuation do for the
+  // run's first call; the body's statements run into the name's value.
+  GenericVarType result(AnsiString("main"));
+  ++macro.CallDepth;
+  macro.CallStack.push_back(FunctionStackType{"main", macro.CallDepth});
+  machine.Run(fn, &result);
+  return true;
+}
