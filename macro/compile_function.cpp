@@ -69,7 +69,7 @@ class Compiler {
     for (int i = 0; i < declaration->ChildCount(); ++i) {
       Symbol* child = declaration->GetChild(static_cast<std::uint32_t>(i));
       if (child->Kind != symBlock) continue;
-      Block(child, 0);
+      BlockInto(child, 0, 0);
       if (entry) break;
     }
     Emit(CodeOp::End);
@@ -181,15 +181,6 @@ class Compiler {
     if (depth > kMaxCompileNesting) throw NotCompiled{};
   }
 
-  void Block(Symbol* node, int depth) {
-    Nest(depth);
-    Emit(CodeOp::EnterScope);
-    scopes_.emplace_back();
-    StatementList(Child(node, 1), depth + 1);
-    scopes_.pop_back();
-    Emit(CodeOp::LeaveScope);
-  }
-
   // The statements run into register `result`, as the continuations hand the
   // one value down. A list nests to the right: walked, not recursed.
   void StatementList(Symbol* node, int depth, int result = 0) {
@@ -275,11 +266,27 @@ class Compiler {
 
   void BlockInto(Symbol* node, int depth, int result) {
     Nest(depth);
-    Emit(CodeOp::EnterScope);
+    // A block that declares nothing of its own leaves nothing for its scope
+    // to remove: entering and leaving it changes nothing anyone reads.
+    const bool declares = Declares(Child(node, 1));
+    if (declares) Emit(CodeOp::EnterScope);
     scopes_.emplace_back();
     StatementList(Child(node, 1), depth + 1, result);
     scopes_.pop_back();
-    Emit(CodeOp::LeaveScope);
+    if (declares) Emit(CodeOp::LeaveScope);
+  }
+
+  // True when a declaration lies under `node` outside any block nested in it.
+  static bool Declares(Symbol* node) {
+    std::vector<Symbol*> work{node};
+    while (!work.empty()) {
+      Symbol* n = work.back();
+      work.pop_back();
+      if (n->Kind == symVarDecl) return true;
+      if (n->Kind == symBlock) continue;
+      for (int i = 0; i < n->ChildCount(); ++i) work.push_back(n->GetChild(static_cast<std::uint32_t>(i)));
+    }
+    return false;
   }
 
   void ForPart(Symbol* node, int c, int depth) {
@@ -461,13 +468,71 @@ class Compiler {
     }
   }
 
+  // A number literal that `node` is when evaluated from level `from`; null for
+  // anything else.
+  static Symbol* NumberLiteral(Symbol* node, Level from) {
+    const Level own = LevelOfKind(node->Kind);
+    if (own >= from && own != kValueLevel) return nullptr;
+    Symbol* first = node->GetChild(0);
+    if (first == nullptr || (first->Kind != symDecLiteral && first->Kind != symFloatLiteral)) return nullptr;
+    return first;
+  }
+
+  // The name that `node` reads when evaluated from level `from`, when it does
+  // nothing else (a Value holding a name, not a call); null otherwise.
+  static Symbol* PlainRead(Symbol* node, Level from) {
+    const Level own = LevelOfKind(node->Kind);
+    if (own >= from && own != kValueLevel) return nullptr;
+    if (node->Kind != symValue || node->ChildCount() >= 3) return nullptr;
+    Symbol* first = node->GetChild(0);
+    if (first == nullptr || first->Kind != symId) return nullptr;
+    return first;
+  }
+
   void BinaryLevel(Symbol* node, int r, Level self, Level next, BinaryOp op, int depth) {
     const int right = NewRegister();
-    FreshLike(right, r);
     Symbol* left = Child(node, 0);
     Symbol* rightNode = Child(node, 2);
+    // A variable with a variable or a number: one step.
+    if (Symbol* leftName = PlainRead(left, self)) {
+      Symbol* rightName = PlainRead(rightNode, next);
+      Symbol* rightNumber = rightName == nullptr ? NumberLiteral(rightNode, next) : nullptr;
+      if (rightName != nullptr || rightNumber != nullptr) {
+        CodeStep s{CodeOp::BinaryLeaf};
+        s.a = r;
+        s.b = right;
+        s.d = static_cast<int>(op);
+        s.node = left;
+        Variable(s, leftName->GetText());
+        if (rightName != nullptr) {
+          CodeStep other{CodeOp::Load};
+          Variable(other, rightName->GetText());
+          s.slot2 = other.slot;
+          s.name2 = other.name;
+          // The right read's errors name its own node.
+          s.c = static_cast<int>(out_.nodes.size());
+          out_.nodes.push_back(rightNode);
+        } else {
+          MacroTextToNumber(rightNumber->GetText(), s.number);
+        }
+        s.sub = rightName != nullptr ? 1 : 0;
+        out_.code.push_back(s);
+        top_ = right;
+        return;
+      }
+    }
+    // A literal right operand reads nothing the left one can change: its new
+    // value takes the literal at once.
+    Symbol* literal = NumberLiteral(rightNode, next);
+    FreshLike(right, r);
+    if (literal != nullptr) {
+      double x = 0;
+      MacroTextToNumber(literal->GetText(), x);
+      out_.code.back().sub = 1;
+      out_.code.back().number = x;
+    }
     Expression(left, r, self, depth);
-    Expression(rightNode, right, next, depth);
+    if (literal == nullptr) Expression(rightNode, right, next, depth);
     CodeStep& s = Emit(CodeOp::Binary);
     s.sub = static_cast<std::uint8_t>(op);
     s.a = r;

@@ -61,6 +61,7 @@ enum class CodeOp : std::uint8_t {
   Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
   DeclareArray,   // slot a := new variable names[b] of type c, reg `sub-reg` d elements; node for the error
   BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
+  BinaryLeaf,     // reg a := var (op d) var2 or `number` (var2 slot and name -1); reg b its right value
   Return,         // sub 1: with reg a's value
   Call,           // calls[b] into reg a
   Fail,           // stops the run: error texts[b] on node
@@ -90,6 +91,8 @@ struct CodeStep {
   int d = 0;
   int slot = -1;  // the variable: a frame slot, or -1 for names[name]
   int name = -1;
+  int slot2 = -1;  // a second variable, as slot and name
+  int name2 = -1;
   double number = 0;
   Symbol* node = nullptr;
 };
@@ -98,6 +101,9 @@ struct CodeStep {
 // firstArg.. (argument i into firstArg + i) before the call step runs.
 struct CodeCall {
   const FuncListItem* function = nullptr;
+  // The called user function's compiled form, once looked for.
+  mutable bool compiledLooked = false;
+  mutable struct CompiledFunction* compiled = nullptr;
   AnsiString name;                 // as written
   std::vector<Symbol*> arguments;  // in source order
   int firstArg = 0;
@@ -112,6 +118,7 @@ struct CompiledFunction {
   std::vector<CodeName> names;
   std::vector<AnsiString> texts;
   std::vector<CodeCall> calls;
+  std::vector<Symbol*> nodes;  // further nodes that steps name in errors
   int registers = 1;  // register 0 is the value the caller evaluates the call into
   int slots = 0;
   int auxSlots = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "macro/compiled_code.h"
@@ -10,25 +11,20 @@
 
 namespace {
 
-// Makes `v` what a new value of the type is (MakeGenericVar), writing only the
-// members that differ: a register is made new far more often than it holds
-// anything but a number.
-inline void MakeNew(GenericVarType& v, int type) {
-  v.Selection = nullptr;
-  v.Point = nullptr;
-  v.Object = nullptr;
-  v.Number = 0.0;
-  if (!v.Text.empty()) v.Text.clear();
-  if (!(v.Color == DrawColor{})) v.Color = DrawColor{};
-  v.LineStyle = 0;
-  if (v.Pattern.Name() != "NONE") v.Pattern = PatternType();
-  v.Type = type;
+inline void MakeNew(GenericVarType& v, int type) { v.Renew(type); }
+
+// GenericVarType::IsTrue: a double is false when NearlyEqual to 0 with the
+// finest setting, which infinity also is.
+inline bool IsTrue(const GenericVarType& v) {
+  if (v.Type != GenericVarType::kDouble) return v.IsTrue();
+  const double a = std::fabs(v.Number);
+  return !(a < 1e-13 || a == HUGE_VAL);
 }
 
 inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 0.0); }
 
 // The operation of a step on `d` with `s`, as the operator steps do it.
-inline void Apply(std::uint8_t op, GenericVarType& d, const GenericVarType& s) {
+[[gnu::always_inline]] inline void Apply(std::uint8_t op, GenericVarType& d, const GenericVarType& s) {
   if (d.Type == GenericVarType::kDouble && s.Type == GenericVarType::kDouble) {
     switch (static_cast<BinaryOp>(op)) {
       case BinaryOp::Add: d.Number += s.Number; return;
@@ -55,6 +51,21 @@ inline void Apply(std::uint8_t op, GenericVarType& d, const GenericVarType& s) {
     case BinaryOp::And: SetTruth(d, GenericVarType::And(d, s)); return;
     case BinaryOp::Or: SetTruth(d, GenericVarType::Or(d, s)); return;
     case BinaryOp::Assign: d.Assign(s); return;
+  }
+}
+
+// Apply with a double right value, for a double left value; false (nothing
+// done) for an operation that takes the general way.
+inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d.Number += x; return true;
+    case BinaryOp::Subtract: d.Number -= x; return true;
+    case BinaryOp::Multiply: d.Number *= x; return true;
+    case BinaryOp::Less: d.Number = d.Number < x ? 1.0 : 0.0; return true;
+    case BinaryOp::LessEqual: d.Number = d.Number <= x ? 1.0 : 0.0; return true;
+    case BinaryOp::Greater: d.Number = d.Number > x ? 1.0 : 0.0; return true;
+    case BinaryOp::GreaterEqual: d.Number = d.Number >= x ? 1.0 : 0.0; return true;
+    default: return false;
   }
 }
 
@@ -132,10 +143,16 @@ class Machine {
   }
 
   VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
-    if (st.slot >= 0) {
-      if (VarListItem* v = s.vars[static_cast<std::size_t>(st.slot)]) return v;
+    return FindVariable(fn, st.slot, st.name, s);
+  }
+  VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
+    return FindVariable(fn, st.slot2, st.name2, s);
+  }
+  VarListItem* FindVariable(CompiledFunction& fn, int slot, int nameIndex, Store& s) {
+    if (slot >= 0) {
+      if (VarListItem* v = s.vars[static_cast<std::size_t>(slot)]) return v;
     }
-    CodeName& name = fn.names[static_cast<std::size_t>(st.name)];
+    CodeName& name = fn.names[static_cast<std::size_t>(nameIndex)];
     const std::uint64_t epoch = m_.VariablesEpoch();
     if (name.global != nullptr && name.epoch == epoch) return name.global;
     const pVarListItem found = m_.FindVariable(name.text);
@@ -199,7 +216,7 @@ class Machine {
       if (m_.CallDepth >= ParseMacro::kMaxCallDepth) return false;
       for (std::size_t i = 0; i < n; ++i) {
         const auto reg = static_cast<std::size_t>(call.firstArg) + i;
-        s.vals[reg] = MakeGenericVar(f.Params[params - n + i].Type);
+        s.vals[reg] = m_.NewValue(f.Params[params - n + i].Type);
         s.regs[reg] = s.vals[reg].get();
       }
       return true;
@@ -230,7 +247,11 @@ class Machine {
       m_.ReleasePack(std::move(pack));
       return false;
     }
-    CompiledFunction* fn = Compiled(&f, false);
+    if (!call.compiledLooked) {
+      call.compiledLooked = true;
+      call.compiled = Compiled(&f, false);
+    }
+    CompiledFunction* fn = call.compiled;
     if (fn == nullptr) {
       pParamType pack = m_.NewPack();
       pack->Function = &f;
@@ -291,6 +312,13 @@ void Machine::Loop() {
         const int type = st.b >= 0 ? R[st.b]->Type : st.c;
         R[st.a] = value;
         MakeNew(*value, type);
+        if (st.sub == 1) {
+          if (type == GenericVarType::kDouble) {
+            value->Number = st.number;
+          } else {
+            value->AssignNumber(st.number);
+          }
+        }
         break;
       }
       case CodeOp::Number: {
@@ -409,7 +437,7 @@ void Machine::Loop() {
         pc = fn->code.data() + st.a;
         break;
       case CodeOp::JumpIfFalse:
-        if (!R[st.b]->IsTrue()) pc = fn->code.data() + st.a;
+        if (!IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
         break;
       case CodeOp::LoopJump:
         if (m_.StopRequested()) return;
@@ -444,6 +472,50 @@ void Machine::Loop() {
         }
         break;
       }
+      case CodeOp::BinaryLeaf: {
+        GenericVarType& r = *R[st.a];
+        const int type = r.Type;  // what the right value is made new as
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        if (!v->Elements.empty()) {
+          const GenericVarType& e = *v->Elements[0];
+          if (e.Type == GenericVarType::kDouble) {
+            r.Number = e.Number;
+            r.Type = GenericVarType::kDouble;
+          } else {
+            r.Assign(e);
+          }
+        }
+        const GenericVarType* e2 = nullptr;
+        if (st.sub == 1) {
+          VarListItem* v2 = FindSecond(*fn, st, *s);
+          if (v2 == nullptr) {
+            ReportRuntimeError(m_, fn->nodes[static_cast<std::size_t>(st.c)],
+                               "Variable " + fn->names[static_cast<std::size_t>(st.name2)].text + " not found");
+            return;
+          }
+          if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
+          if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+              ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
+            break;
+        } else if (type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+                   ApplyNumber(static_cast<std::uint8_t>(st.d), r, st.number)) {
+          break;
+        }
+        GenericVarType* right = &s->temps[static_cast<std::size_t>(st.b)];
+        R[st.b] = right;
+        MakeNew(*right, type);
+        if (st.sub == 1) {
+          if (e2 != nullptr) right->Assign(*e2);
+        } else {
+          right->AssignNumber(st.number);
+        }
+        Apply(static_cast<std::uint8_t>(st.d), r, *right);
+        break;
+      }
       case CodeOp::Return:
         if (st.sub == 1 && st.a != 0) R[0]->Assign(*R[st.a]);
         if (!Leave()) return;
@@ -475,7 +547,6 @@ void Machine::Loop() {
         ReportRuntimeError(m_, st.node, fn->texts[static_cast<std::size_t>(st.b)]);
         return;
     }
-    if (m_.Stopped()) return;
   }
 }
 

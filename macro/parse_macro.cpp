@@ -69,6 +69,7 @@ ParseMacro::~ParseMacro() {
   variables_.clear();
   spareVariables_.clear();
   sparePacks_.clear();
+  spareValues_.clear();
   graphics_.reset();
   system_.reset();
   runCommand_.reset();
@@ -152,6 +153,14 @@ bool ParseMacro::Step() {
   std::reverse(run_->begin() + static_cast<std::ptrdiff_t>(base), run_->end());
   ReleasePack(std::move(item.Arguments));
   return true;
+}
+
+pGenericVar ParseMacro::NewValue(int typeCode) {
+  if (spareValues_.empty()) return MakeGenericVar(typeCode);
+  pGenericVar value = std::move(spareValues_.back());
+  spareValues_.pop_back();
+  value->Renew(typeCode);
+  return value;
 }
 
 pParamType ParseMacro::NewPack() {
@@ -286,7 +295,12 @@ void ParseMacro::LeaveScope() {
       ++kept;
     } else if (it->use_count() == 1 && (*it)->Elements.capacity() <= 4 && spareVariables_.size() < kSpareVariables) {
       // No one else holds the record: it serves a later variable (every call of
-      // a built-in makes and drops one per parameter), its values go now.
+      // a built-in makes and drops one per parameter), its values go now, to
+      // serve later values when no one else holds them.
+      for (pGenericVar& element : (*it)->Elements) {
+        if (spareValues_.size() >= kSpareValues) break;
+        if (element && element.use_count() == 1) spareValues_.push_back(std::move(element));
+      }
       (*it)->Elements.clear();
       spareVariables_.push_back(std::move(*it));
     }
@@ -305,7 +319,7 @@ pVarListItem ParseMacro::NewVariable(int typeCode, Symbol* declaration, const An
     spareVariables_.pop_back();
   }
   variable->Type = typeCode;
-  variable->Name = name;
+  if (variable->Name != name) variable->Name = name;
   variable->Declaration = declaration;
   variable->BlockDepth = BlockDepth;
   variable->Frame = CallDepth;
@@ -322,7 +336,7 @@ void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString
       if (initial != nullptr) {
         variable->Elements.push_back(std::make_shared<GenericVarType>(*initial));
       } else {
-        variable->Elements.push_back(MakeGenericVar(typeCode));
+        variable->Elements.push_back(NewValue(typeCode));
       }
     }
   }

@@ -137,6 +137,10 @@ class ParseMacro {
   // elements, or when the index is negative or not below kMaxArrayElements.
   pGenericVar GetVariableElement(const AnsiString& name, int index, Symbol* symbol);
 
+  // A new value of the type (MakeGenericVar), made from one that a left scope
+  // gave up when there is one.
+  pGenericVar NewValue(int typeCode);
+
   // ---- Argument packs ----
   // An empty pack (MakeParamType), made from one given back when there is one.
   pParamType NewPack();
@@ -238,6 +242,9 @@ class ParseMacro {
   // Records of variables whose scope was left, cleared, for NewVariable.
   static constexpr std::size_t kSpareVariables = 64;
   std::vector<pVarListItem> spareVariables_;
+  // Values of records of left scopes that no one else held, for NewValue.
+  static constexpr std::size_t kSpareValues = 64;
+  std::vector<pGenericVar> spareValues_;
   // Packs given back (ReleasePack), cleared, for NewPack.
   static constexpr std::size_t kSparePacks = 16;
   std::vector<pParamType> sparePacks_;
