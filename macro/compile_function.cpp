@@ -208,35 +208,48 @@ class Compiler {
         break;
       case symIf: {
         const int c = NewRegister();
-        Fresh(c, GenericVarType::kDouble);
-        Expression(Child(node, 2), c, kAssignLevel, depth + 1);
+        Symbol* condition = Child(node, 2);
         Symbol* then = Child(node, 4);
         Symbol* otherwise = node->ChildCount() > 5 ? Child(node, 6) : nullptr;
         const int test = Here();
-        Emit(CodeOp::JumpIfFalse).b = c;
+        CodeStep leaf{CodeOp::End};
+        if (LeafStep(condition, c, kAssignLevel, leaf)) {
+          // The new condition value, its one-step evaluation and the test.
+          out_.parts.push_back(leaf);
+          CodeStep& s = Emit(CodeOp::TestLeaf);
+          s.sub = 1;
+          s.b = c;
+          s.c = static_cast<int>(out_.parts.size()) - 1;
+        } else {
+          Fresh(c, GenericVarType::kDouble);
+          Expression(condition, c, kAssignLevel, depth + 1);
+          Emit(CodeOp::JumpIfFalse).b = c;
+        }
+        const int jump = Here() - 1;
+        (void)test;
         Statement(then, depth + 1, c);
         if (otherwise != nullptr) {
           const int skip = Here();
           Emit(CodeOp::Jump);
-          out_.code[static_cast<std::size_t>(test)].a = Here();
+          out_.code[static_cast<std::size_t>(jump)].a = Here();
           Statement(otherwise, depth + 1, c);
           out_.code[static_cast<std::size_t>(skip)].a = Here();
         } else {
-          out_.code[static_cast<std::size_t>(test)].a = Here();
+          out_.code[static_cast<std::size_t>(jump)].a = Here();
         }
         break;
       }
+      // A loop tests its condition before the first pass and again after
+      // each pass, at the bottom, where the test leads back to the body.
       case symWhile: {
         const int c = NewRegister();
         Fresh(c, GenericVarType::kDouble);
         Symbol* condition = Child(node, 2);
         Symbol* body = Child(node, 4);
+        const int test = Test(condition, c, false, depth + 1);
         const int top = Here();
-        Expression(condition, c, kAssignLevel, depth + 1);
-        const int test = Here();
-        Emit(CodeOp::JumpIfFalse).b = c;
         Statement(body, depth + 1, c);
-        Emit(CodeOp::LoopJump).a = top;
+        out_.code[static_cast<std::size_t>(Test(condition, c, true, depth + 1))].a = top;
         out_.code[static_cast<std::size_t>(test)].a = Here();
         break;
       }
@@ -248,13 +261,12 @@ class Compiler {
         Symbol* step = Child(node, 6);
         Symbol* body = Child(node, 8);
         ForPart(init, c, depth + 1);
-        ForPart(condition, c, depth + 1);
-        const int test = Here();
-        Emit(CodeOp::JumpIfFalse).b = c;
+        Symbol* tested = condition->Kind == symArg && condition->ChildCount() == 0 ? nullptr : condition;
+        const int test = Test(tested, c, false, depth + 1);
+        const int top = Here();
         Statement(body, depth + 1, c);
         ForPart(step, c, depth + 1);
-        ForPart(condition, c, depth + 1);
-        Emit(CodeOp::LoopJump).a = test;
+        out_.code[static_cast<std::size_t>(Test(tested, c, true, depth + 1))].a = top;
         out_.code[static_cast<std::size_t>(test)].a = Here();
         break;
       }
@@ -262,6 +274,24 @@ class Compiler {
         break;
     }
     top_ = base;
+  }
+
+  // Evaluates the condition (none: nothing) into c and emits the jump: on
+  // false, or with `loop` on true after reading the stop request. Gives the
+  // jump's index, whose target the caller sets.
+  int Test(Symbol* condition, int c, bool loop, int depth) {
+    CodeStep leaf{CodeOp::End};
+    if (condition != nullptr && LeafStep(condition, c, kAssignLevel, leaf)) {
+      out_.parts.push_back(leaf);
+      CodeStep& s = Emit(CodeOp::TestLeaf);
+      s.sub = loop ? 2 : 0;
+      s.b = c;
+      s.c = static_cast<int>(out_.parts.size()) - 1;
+      return Here() - 1;
+    }
+    if (condition != nullptr) Expression(condition, c, kAssignLevel, depth);
+    Emit(loop ? CodeOp::LoopIfTrue : CodeOp::JumpIfFalse).b = c;
+    return Here() - 1;
   }
 
   void BlockInto(Symbol* node, int depth, int result) {
@@ -307,15 +337,20 @@ class Compiler {
         Symbol* condition = Child(node, 4);
         const int top = Here();
         Statement(body, depth + 1, c);
-        Expression(condition, c, kAssignLevel, depth + 1);
-        const int test = Here();
-        Emit(CodeOp::JumpIfFalse).b = c;
-        Emit(CodeOp::LoopJump).a = top;
-        out_.code[static_cast<std::size_t>(test)].a = Here();
+        out_.code[static_cast<std::size_t>(Test(condition, c, true, depth + 1))].a = top;
         return;
       }
       case symReturn:
         if (node->ChildCount() > 2) {
+          CodeStep leaf{CodeOp::End};
+          if (LeafStep(Child(node, 1), result, kAssignLevel, leaf)) {
+            out_.parts.push_back(leaf);
+            CodeStep& s = Emit(CodeOp::Return);
+            s.sub = 2;
+            s.a = result;
+            s.c = static_cast<int>(out_.parts.size()) - 1;
+            return;
+          }
           Expression(Child(node, 1), result, kAssignLevel, depth + 1);
           CodeStep& s = Emit(CodeOp::Return);
           s.sub = 1;
@@ -451,6 +486,16 @@ class Compiler {
       case kArrayLevel: {
         Symbol* nameNode = Child(Child(node, 0), 0);
         Symbol* indexNode = Child(node, 2);
+        if (Symbol* indexName = PlainRead(indexNode, kAssignLevel)) {
+          // The index read and the element read in one step.
+          CodeStep& s = Emit(CodeOp::ReadElement);
+          s.a = r;
+          s.sub = 1;
+          s.node = node;
+          Variable(s, nameNode->GetText());
+          IndexVariable(s, indexName, indexNode);
+          return;
+        }
         const int i = NewRegister();
         Fresh(i, GenericVarType::kDouble);
         Expression(indexNode, i, kAssignLevel, depth);
@@ -489,38 +534,113 @@ class Compiler {
     return first;
   }
 
+  // The one step that evaluates `node` from level `from` into r, when it is a
+  // number, a plain variable read, or an operation of a plain variable with a
+  // plain variable or a number (its right value in a new register); false,
+  // with nothing emitted or allocated, for anything else.
+  bool LeafStep(Symbol* node, int r, Level from, CodeStep& out) {
+    if (from == kAssignLevel && node->Kind == symExpr) return false;
+    if (Symbol* number = NumberLiteral(node, from)) {
+      out = CodeStep{CodeOp::Number};
+      out.a = r;
+      MacroTextToNumber(number->GetText(), out.number);
+      return true;
+    }
+    if (Symbol* name = PlainRead(node, from)) {
+      out = CodeStep{CodeOp::Load};
+      out.a = r;
+      out.node = node;
+      Variable(out, name->GetText());
+      return true;
+    }
+    Level self = kValueLevel;
+    Level next = kValueLevel;
+    BinaryOp op = BinaryOp::Add;
+    if (!BinaryShape(node, from, self, next, op)) return false;
+    Symbol* left = node->GetChild(0);
+    Symbol* rightNode = node->GetChild(2);
+    Symbol* leftName = PlainRead(left, self);
+    if (leftName == nullptr) return false;
+    Symbol* rightName = PlainRead(rightNode, next);
+    Symbol* rightNumber = rightName == nullptr ? NumberLiteral(rightNode, next) : nullptr;
+    if (rightName == nullptr && rightNumber == nullptr) return false;
+    out = CodeStep{CodeOp::BinaryLeaf};
+    out.a = r;
+    out.b = NewRegister();
+    out.d = static_cast<int>(op);
+    out.node = left;
+    Variable(out, leftName->GetText());
+    if (rightName != nullptr) {
+      CodeStep other{CodeOp::Load};
+      Variable(other, rightName->GetText());
+      out.slot2 = other.slot;
+      out.name2 = other.name;
+      // The right read's errors name its own node.
+      out.c = static_cast<int>(out_.nodes.size());
+      out_.nodes.push_back(rightNode);
+      out.sub = 1;
+    } else {
+      MacroTextToNumber(rightNumber->GetText(), out.number);
+    }
+    return true;
+  }
+
+  // The levels and operation of a two-operand node reached from level `from`.
+  static bool BinaryShape(Symbol* node, Level from, Level& self, Level& next, BinaryOp& op) {
+    const Level own = LevelOfKind(node->Kind);
+    if (own < from || node->ChildCount() < 3) return false;
+    const int opKind = node->GetChild(1)->Kind;
+    switch (own) {
+      case kOrLevel: self = kOrLevel; next = kAndLevel; op = BinaryOp::Or; return true;
+      case kAndLevel: self = kAndLevel; next = kEquateLevel; op = BinaryOp::And; return true;
+      case kCompareLevel:
+        self = kCompareLevel;
+        next = kAddLevel;
+        op = opKind == symLessEqual      ? BinaryOp::LessEqual
+             : opKind == symGreater      ? BinaryOp::Greater
+             : opKind == symGreaterEqual ? BinaryOp::GreaterEqual
+                                         : BinaryOp::Less;
+        return true;
+      case kAddLevel:
+        self = kAddLevel;
+        next = kMultLevel;
+        op = opKind == symPlus ? BinaryOp::Add : BinaryOp::Subtract;
+        return true;
+      case kMultLevel:
+        self = kMultLevel;
+        next = kUnaryLevel;
+        op = opKind == symDivide ? BinaryOp::Divide : opKind == symPercent ? BinaryOp::Modulo : BinaryOp::Multiply;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The step's second variable: the plain read `name` of an index, whose
+  // errors name `node`.
+  void IndexVariable(CodeStep& s, Symbol* name, Symbol* node) {
+    CodeStep other{CodeOp::Load};
+    Variable(other, name->GetText());
+    s.slot2 = other.slot;
+    s.name2 = other.name;
+    s.c = static_cast<int>(out_.nodes.size());
+    out_.nodes.push_back(node);
+  }
+
   void BinaryLevel(Symbol* node, int r, Level self, Level next, BinaryOp op, int depth) {
+    {
+      const int base = top_;
+      CodeStep leaf{CodeOp::End};
+      if (LeafStep(node, r, self, leaf) && leaf.op == CodeOp::BinaryLeaf) {
+        out_.code.push_back(leaf);
+        top_ = base;
+        return;
+      }
+      top_ = base;
+    }
     const int right = NewRegister();
     Symbol* left = Child(node, 0);
     Symbol* rightNode = Child(node, 2);
-    // A variable with a variable or a number: one step.
-    if (Symbol* leftName = PlainRead(left, self)) {
-      Symbol* rightName = PlainRead(rightNode, next);
-      Symbol* rightNumber = rightName == nullptr ? NumberLiteral(rightNode, next) : nullptr;
-      if (rightName != nullptr || rightNumber != nullptr) {
-        CodeStep s{CodeOp::BinaryLeaf};
-        s.a = r;
-        s.b = right;
-        s.d = static_cast<int>(op);
-        s.node = left;
-        Variable(s, leftName->GetText());
-        if (rightName != nullptr) {
-          CodeStep other{CodeOp::Load};
-          Variable(other, rightName->GetText());
-          s.slot2 = other.slot;
-          s.name2 = other.name;
-          // The right read's errors name its own node.
-          s.c = static_cast<int>(out_.nodes.size());
-          out_.nodes.push_back(rightNode);
-        } else {
-          MacroTextToNumber(rightNumber->GetText(), s.number);
-        }
-        s.sub = rightName != nullptr ? 1 : 0;
-        out_.code.push_back(s);
-        top_ = right;
-        return;
-      }
-    }
     // A literal right operand reads nothing the left one can change: its new
     // value takes the literal at once.
     Symbol* literal = NumberLiteral(rightNode, next);
@@ -625,13 +745,6 @@ class Compiler {
     Symbol* op = Child(node, 1);
     Symbol* source = Child(node, 2);
     const int q = NewRegister();
-    {
-      CodeStep& s = Emit(CodeOp::AssignFind);
-      s.a = q;
-      s.node = target;
-      Variable(s, name);
-    }
-    Expression(source, q, kAssignLevel, depth);
     std::uint8_t code = kNoOp;
     switch (op->Kind) {
       case symAssign: code = static_cast<std::uint8_t>(BinaryOp::Assign); break;
@@ -644,12 +757,41 @@ class Compiler {
       case symDivideAssign: code = static_cast<std::uint8_t>(BinaryOp::Divide); break;
       default: break;
     }
+    // A plain target with a one-step source: finding the target, the source
+    // and the store in one step.
+    CodeStep leaf{CodeOp::End};
+    if (plain && LeafStep(source, q, kAssignLevel, leaf)) {
+      out_.parts.push_back(leaf);
+      CodeStep& s = Emit(CodeOp::AssignLeaf);
+      s.sub = code;
+      s.a = q;
+      s.c = static_cast<int>(out_.parts.size()) - 1;
+      s.node = target;
+      Variable(s, name);
+      top_ = q;
+      return;
+    }
+    {
+      CodeStep& s = Emit(CodeOp::AssignFind);
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+    }
+    Expression(source, q, kAssignLevel, depth);
     if (plain) {
       CodeStep& s = Emit(CodeOp::AssignStore);
       s.sub = code;
       s.a = q;
       s.node = target;
       Variable(s, name);
+    } else if (Symbol* indexName = PlainRead(Child(target, 2), kAssignLevel)) {
+      // Finding the target, reading the index and storing in one step.
+      CodeStep& s = Emit(CodeOp::AssignElementVar);
+      s.sub = code;
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+      IndexVariable(s, indexName, Child(target, 2));
     } else {
       const int aux = out_.auxSlots++;
       {
@@ -717,6 +859,23 @@ class Compiler {
       const CodeCall& c = out_.calls.back();
       const std::vector<Symbol*> arguments = c.arguments;
       const int firstArg = c.firstArg;
+      // Arguments of one step each run within the call's step.
+      std::vector<CodeStep> leaves;
+      for (std::size_t i = n; i-- > 0;) {
+        CodeStep leaf{CodeOp::End};
+        if (!LeafStep(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, leaf)) break;
+        leaves.push_back(leaf);
+      }
+      if (leaves.size() == n && n > 0) {
+        CodeStep& prepare = out_.code.back();
+        prepare.sub = 2;
+        prepare.c = static_cast<int>(out_.parts.size());
+        prepare.d = static_cast<int>(n);
+        for (const CodeStep& leaf : leaves) out_.parts.push_back(leaf);
+        top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+        return;
+      }
+      top_ = firstArg + static_cast<int>(n);
       for (std::size_t i = n; i-- > 0;) Expression(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, depth);
     }
     CodeStep& s = Emit(CodeOp::Call);

@@ -48,11 +48,14 @@ enum class CodeOp : std::uint8_t {
   Binary,         // reg a (sub: BinaryOp) reg b
   Equal,          // reg a := reg b == reg c (sub 1: !=)
   IncDec,         // prefix (sub 0) or postfix (sub 1) step `number` of var's element 0 into reg a
-  ReadElement,    // reg a := element (reg b) of var; node for the errors
+  ReadElement,    // reg a := element (reg b, or var2 with sub 1, nodes[c]) of var; node for the errors
   AssignFind,     // var must exist (else error on node); reg a := new value of its element type
   AssignStore,    // var's element 0 (sub: BinaryOp, or kNoOp) reg a
   AssignBind,     // var must exist (else error on node); held in aux slot c
   AssignElement,  // element (reg b) of aux var c (sub: BinaryOp) reg a; node for the index error
+  TestLeaf,       // parts[c] into reg b (made a new double first with sub bit 1); jump to a when
+                  // false, or with sub bit 2 when true, after reading the stop request
+  LoopIfTrue,     // to a when reg b is true, after reading the stop request
   Jump,           // to a
   JumpIfFalse,    // to a when reg b is not true
   LoopJump,       // to a, after reading the stop request
@@ -61,9 +64,12 @@ enum class CodeOp : std::uint8_t {
   Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
   DeclareArray,   // slot a := new variable names[b] of type c, reg `sub-reg` d elements; node for the error
   BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
-  BinaryLeaf,     // reg a := var (op d) var2 or `number` (var2 slot and name -1); reg b its right value
-  Return,         // sub 1: with reg a's value
-  Call,           // calls[b] into reg a
+  BinaryLeaf,     // reg a := var (op d) var2 (sub 1; nodes[c] for its error) or `number`; reg b its right value
+  AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
+  AssignElementVar,  // AssignBind, the index read from var2 (nodes[c]), AssignElement (sub)
+  Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
+  Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
+                  // d arguments as parts[c..] (last first) between
   Fail,           // stops the run: error texts[b] on node
   End,            // the end of the function
 };
@@ -119,6 +125,7 @@ struct CompiledFunction {
   std::vector<AnsiString> texts;
   std::vector<CodeCall> calls;
   std::vector<Symbol*> nodes;  // further nodes that steps name in errors
+  std::vector<CodeStep> parts;  // steps that other steps run within them
   int registers = 1;  // register 0 is the value the caller evaluates the call into
   int slots = 0;
   int auxSlots = 0;

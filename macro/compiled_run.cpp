@@ -21,6 +21,16 @@ inline bool IsTrue(const GenericVarType& v) {
   return !(a < 1e-13 || a == HUGE_VAL);
 }
 
+// r.Assign(e), the common double the short way.
+inline void Copy(GenericVarType& r, const GenericVarType& e) {
+  if (e.Type == GenericVarType::kDouble) {
+    r.Number = e.Number;
+    r.Type = GenericVarType::kDouble;
+  } else {
+    r.Assign(e);
+  }
+}
+
 inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 0.0); }
 
 // The operation of a step on `d` with `s`, as the operator steps do it.
@@ -189,6 +199,93 @@ class Machine {
     }
     n = TruncateToInt(x);
     return true;
+  }
+
+  // The element position that an index read from the step's second variable
+  // gives, as evaluating the read into a new double value and checking it
+  // would; false with the run stopped.
+  bool IndexFrom(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
+    VarListItem* v = FindSecond(fn, st, s);
+    if (v == nullptr) {
+      ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
+                         "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+      return false;
+    }
+    if (v->Elements.empty() || v->Elements[0]->Type == GenericVarType::kDouble) {
+      const double x = v->Elements.empty() ? 0.0 : v->Elements[0]->Number;
+      if (x > -1.0 && x < ParseMacro::kMaxArrayElements) {
+        n = static_cast<int>(x);
+        return true;
+      }
+    }
+    GenericVarType index;
+    index.Type = GenericVarType::kDouble;
+    if (!v->Elements.empty()) index.Assign(*v->Elements[0]);
+    return ElementIndex(st, index, n);
+  }
+
+  // The operation of a variable with a variable or a number (BinaryLeaf);
+  // false with the run stopped.
+  bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
+    const int type = r.Type;  // what the right value is made new as
+    VarListItem* v = Find(fn, st, s);
+    if (v == nullptr) {
+      NotFound(fn, st);
+      return false;
+    }
+    if (!v->Elements.empty()) Copy(r, *v->Elements[0]);
+    const GenericVarType* e2 = nullptr;
+    if (st.sub == 1) {
+      VarListItem* v2 = FindSecond(fn, st, s);
+      if (v2 == nullptr) {
+        ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
+                           "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+        return false;
+      }
+      if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
+      if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+          ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
+        return true;
+    } else if (type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+               ApplyNumber(static_cast<std::uint8_t>(st.d), r, st.number)) {
+      return true;
+    }
+    GenericVarType* right = &s.temps[static_cast<std::size_t>(st.b)];
+    s.regs[static_cast<std::size_t>(st.b)] = right;
+    MakeNew(*right, type);
+    if (st.sub == 1) {
+      if (e2 != nullptr) right->Assign(*e2);
+    } else {
+      right->AssignNumber(st.number);
+    }
+    Apply(static_cast<std::uint8_t>(st.d), r, *right);
+    return true;
+  }
+
+  // A one-step evaluation run within another step; false with the run stopped.
+  bool RunPart(const CodeStep& part, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
+    switch (part.op) {
+      case CodeOp::Number:
+        if (r.Type == GenericVarType::kDouble) {
+          r.Number = part.number;
+        } else {
+          r.AssignNumber(part.number);
+        }
+        return true;
+      case CodeOp::Load: {
+        VarListItem* source = Find(fn, part, s);
+        if (source == nullptr) {
+          NotFound(fn, part);
+          return false;
+        }
+        if (!source->Elements.empty()) Copy(r, *source->Elements[0]);
+        return true;
+      }
+      default:
+        return BinaryLeaf(part, fn, s);
+    }
   }
 
   void NotFound(const CompiledFunction& fn, const CodeStep& st) {
@@ -380,7 +477,7 @@ void Machine::Loop() {
       }
       case CodeOp::ReadElement: {
         int n = 0;
-        if (!ElementIndex(st, *R[st.b], n)) return;
+        if (st.sub == 1 ? !IndexFrom(st, *fn, *s, n) : !ElementIndex(st, *R[st.b], n)) return;
         GenericVarType* e = Element(Find(*fn, st, *s), *fn, st, n);
         if (m_.Stopped()) return;
         if (e != nullptr) {
@@ -433,6 +530,26 @@ void Machine::Loop() {
         if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
         break;
       }
+      case CodeOp::TestLeaf: {
+        if ((st.sub & 1) != 0) {
+          GenericVarType* c = &s->temps[static_cast<std::size_t>(st.b)];
+          R[st.b] = c;
+          MakeNew(*c, GenericVarType::kDouble);
+        }
+        if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        const bool truth = IsTrue(*R[st.b]);
+        if ((st.sub & 2) == 0) {
+          if (!truth) pc = fn->code.data() + st.a;
+        } else {
+          if (m_.StopRequested()) return;
+          if (truth) pc = fn->code.data() + st.a;
+        }
+        break;
+      }
+      case CodeOp::LoopIfTrue:
+        if (m_.StopRequested()) return;
+        if (IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
+        break;
       case CodeOp::Jump:
         pc = fn->code.data() + st.a;
         break;
@@ -472,52 +589,40 @@ void Machine::Loop() {
         }
         break;
       }
-      case CodeOp::BinaryLeaf: {
-        GenericVarType& r = *R[st.a];
-        const int type = r.Type;  // what the right value is made new as
+      case CodeOp::BinaryLeaf:
+        if (!BinaryLeaf(st, *fn, *s)) return;
+        break;
+      case CodeOp::AssignLeaf: {
         VarListItem* v = Find(*fn, st, *s);
         if (v == nullptr) {
           NotFound(*fn, st);
           return;
         }
-        if (!v->Elements.empty()) {
-          const GenericVarType& e = *v->Elements[0];
-          if (e.Type == GenericVarType::kDouble) {
-            r.Number = e.Number;
-            r.Type = GenericVarType::kDouble;
-          } else {
-            r.Assign(e);
-          }
+        GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
+        R[st.a] = q;
+        MakeNew(*q, v->Elements.empty() ? v->Type : v->Elements[0]->Type);
+        if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        // The source reads variables only, so the target found is the one to store into.
+        if (!v->Elements.empty() && st.sub != kNoOp) Apply(st.sub, *v->Elements[0], *q);
+        break;
+      }
+      case CodeOp::AssignElementVar: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
         }
-        const GenericVarType* e2 = nullptr;
-        if (st.sub == 1) {
-          VarListItem* v2 = FindSecond(*fn, st, *s);
-          if (v2 == nullptr) {
-            ReportRuntimeError(m_, fn->nodes[static_cast<std::size_t>(st.c)],
-                               "Variable " + fn->names[static_cast<std::size_t>(st.name2)].text + " not found");
-            return;
-          }
-          if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
-          if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
-              ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
-            break;
-        } else if (type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
-                   ApplyNumber(static_cast<std::uint8_t>(st.d), r, st.number)) {
-          break;
-        }
-        GenericVarType* right = &s->temps[static_cast<std::size_t>(st.b)];
-        R[st.b] = right;
-        MakeNew(*right, type);
-        if (st.sub == 1) {
-          if (e2 != nullptr) right->Assign(*e2);
-        } else {
-          right->AssignNumber(st.number);
-        }
-        Apply(static_cast<std::uint8_t>(st.d), r, *right);
+        int n = 0;
+        if (!IndexFrom(st, *fn, *s, n)) return;
+        auto& elements = v->Elements;
+        const int type = elements.empty() ? v->Type : elements[0]->Type;
+        while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
+        if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
         break;
       }
       case CodeOp::Return:
-        if (st.sub == 1 && st.a != 0) R[0]->Assign(*R[st.a]);
+        if (st.sub == 2 && !RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        if (st.sub != 0 && st.a != 0) R[0]->Assign(*R[st.a]);
         if (!Leave()) return;
         reload();
         break;
@@ -527,12 +632,14 @@ void Machine::Loop() {
         break;
       case CodeOp::Call: {
         const CodeCall& call = fn->calls[static_cast<std::size_t>(st.b)];
-        if (st.sub == 0) {
+        if (st.sub != 1) {
           if (!Prepare(call, *s)) {
             ReportRuntimeError(m_, st.node, "Macro nesting too deep");
             return;
           }
-          break;
+          if (st.sub == 0) break;
+          for (int i = 0; i < st.d; ++i)
+            if (!RunPart(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
         }
         if (m_.StopRequested()) return;
         frame->pc = pc;
