@@ -119,6 +119,10 @@ class Machine {
     std::vector<GenericVarType> temps;
     std::vector<GenericVarType*> regs;
     std::vector<VarListItem*> vars;
+    // Element 0 of each slot's variable as it was made (null for one made
+    // without elements): a variable's first element stays the same object
+    // for as long as the variable lives.
+    std::vector<GenericVarType*> firsts;
     std::vector<VarListItem*> aux;
     std::vector<pGenericVar> vals;
     std::vector<pParamType> packs;
@@ -145,11 +149,22 @@ class Machine {
       s->regs.resize(std::max(s->regs.size(), registers));
       s->vals.resize(std::max(s->vals.size(), registers));
       s->vars.resize(std::max(s->vars.size(), static_cast<std::size_t>(fn->slots)));
+      s->firsts.resize(s->vars.size());
       s->aux.resize(std::max(s->aux.size(), static_cast<std::size_t>(fn->auxSlots)));
       s->packs.resize(std::max(s->packs.size(), static_cast<std::size_t>(fn->packSlots)));
     }
     s->regs[0] = result;
     frames_.push_back(Frame{fn, fn->code.data(), s, depth});
+  }
+
+  static void Bind(Store& s, std::size_t slot, VarListItem* v) {
+    s.vars[slot] = v;
+    s.firsts[slot] = v->Elements.empty() ? nullptr : v->Elements[0].get();
+  }
+  // Element 0 of a slot's variable, when it had one from the start; else null
+  // (the variable is then found the general way).
+  static GenericVarType* First(const Store& s, int slot) {
+    return slot >= 0 ? s.firsts[static_cast<std::size_t>(slot)] : nullptr;
   }
 
   VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
@@ -229,21 +244,28 @@ class Machine {
   bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s) {
     GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
     const int type = r.Type;  // what the right value is made new as
-    VarListItem* v = Find(fn, st, s);
-    if (v == nullptr) {
-      NotFound(fn, st);
-      return false;
-    }
-    if (!v->Elements.empty()) Copy(r, *v->Elements[0]);
-    const GenericVarType* e2 = nullptr;
-    if (st.sub == 1) {
-      VarListItem* v2 = FindSecond(fn, st, s);
-      if (v2 == nullptr) {
-        ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
-                           "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+    if (const GenericVarType* first = First(s, st.slot)) {
+      Copy(r, *first);
+    } else {
+      VarListItem* v = Find(fn, st, s);
+      if (v == nullptr) {
+        NotFound(fn, st);
         return false;
       }
-      if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
+      if (!v->Elements.empty()) Copy(r, *v->Elements[0]);
+    }
+    const GenericVarType* e2 = nullptr;
+    if (st.sub == 1) {
+      e2 = First(s, st.slot2);
+      if (e2 == nullptr) {
+        VarListItem* v2 = FindSecond(fn, st, s);
+        if (v2 == nullptr) {
+          ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
+                             "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+          return false;
+        }
+        if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
+      }
       if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
           ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
         return true;
@@ -275,6 +297,10 @@ class Machine {
         }
         return true;
       case CodeOp::Load: {
+        if (const GenericVarType* first = First(s, part.slot)) {
+          Copy(r, *first);
+          return true;
+        }
         VarListItem* source = Find(fn, part, s);
         if (source == nullptr) {
           NotFound(fn, part);
@@ -362,7 +388,9 @@ class Machine {
     }
     const int depth = m_.BlockDepth;
     ++m_.CallDepth;
-    m_.CallStack.push_back(FunctionStackType{call.name, m_.CallDepth});
+    FunctionStackType& record = m_.CallStack.emplace_back();
+    record.Name = call.name;
+    record.Frame = m_.CallDepth;
     m_.EnterScope();
     if (f.Params.size() != n) {
       ReportRuntimeError(m_, node, "Wrong number of parameters");
@@ -374,7 +402,7 @@ class Machine {
     Enter(fn, result, depth);
     Store& callee = *frames_.back().store;
     const auto& variables = m_.Variables();
-    for (std::size_t i = 0; i < n; ++i) callee.vars[i] = variables[variables.size() - n + i].get();
+    for (std::size_t i = 0; i < n; ++i) Bind(callee, i, variables[variables.size() - n + i].get());
     return true;
   }
 
@@ -431,6 +459,10 @@ void Machine::Loop() {
         R[st.a]->AssignText(fn->texts[static_cast<std::size_t>(st.b)]);
         break;
       case CodeOp::Load: {
+        if (const GenericVarType* first = First(*s, st.slot)) {
+          Copy(*R[st.a], *first);
+          break;
+        }
         VarListItem* v = Find(*fn, st, *s);
         if (v == nullptr) {
           NotFound(*fn, st);
@@ -568,7 +600,7 @@ void Machine::Loop() {
         break;
       case CodeOp::Declare:
         m_.AddVariable(st.c, st.node, fn->names[static_cast<std::size_t>(st.b)].text, static_cast<int>(st.number));
-        s->vars[static_cast<std::size_t>(st.a)] = m_.Variables().back().get();
+        Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
         break;
       case CodeOp::DeclareArray: {
         const double size = R[st.d]->ToNumber();
@@ -577,7 +609,7 @@ void Machine::Loop() {
           return;
         }
         m_.AddVariable(st.c, nullptr, fn->names[static_cast<std::size_t>(st.b)].text, TruncateToInt(size));
-        s->vars[static_cast<std::size_t>(st.a)] = m_.Variables().back().get();
+        Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
         break;
       }
       case CodeOp::BindInit: {
@@ -593,17 +625,23 @@ void Machine::Loop() {
         if (!BinaryLeaf(st, *fn, *s)) return;
         break;
       case CodeOp::AssignLeaf: {
-        VarListItem* v = Find(*fn, st, *s);
-        if (v == nullptr) {
-          NotFound(*fn, st);
-          return;
+        GenericVarType* target = First(*s, st.slot);
+        int type = target != nullptr ? target->Type : 0;
+        if (target == nullptr) {
+          VarListItem* v = Find(*fn, st, *s);
+          if (v == nullptr) {
+            NotFound(*fn, st);
+            return;
+          }
+          type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
+          if (!v->Elements.empty()) target = v->Elements[0].get();
         }
         GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
         R[st.a] = q;
-        MakeNew(*q, v->Elements.empty() ? v->Type : v->Elements[0]->Type);
+        MakeNew(*q, type);
         if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
         // The source reads variables only, so the target found is the one to store into.
-        if (!v->Elements.empty() && st.sub != kNoOp) Apply(st.sub, *v->Elements[0], *q);
+        if (target != nullptr && st.sub != kNoOp) Apply(st.sub, *target, *q);
         break;
       }
       case CodeOp::AssignElementVar: {

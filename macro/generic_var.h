@@ -78,7 +78,8 @@ class GenericVarType {
     if (!(Color == DrawColor{})) Color = DrawColor{};
     LineStyle = 0;
     const AnsiString& pattern = Pattern.Name();
-    if (pattern.size() != 4 || pattern.compare(0, 4, "NONE", 4) != 0) Pattern = PatternType();
+    if (pattern.size() != 4 || pattern[0] != 'N' || pattern[1] != 'O' || pattern[2] != 'N' || pattern[3] != 'E')
+      Pattern = PatternType();
     Type = typeCode;
   }
 

@@ -319,7 +319,10 @@ pVarListItem ParseMacro::NewVariable(int typeCode, Symbol* declaration, const An
     spareVariables_.pop_back();
   }
   variable->Type = typeCode;
-  if (variable->Name != name) variable->Name = name;
+  // A record made again for the same variable (a parameter on every call)
+  // already holds its name.
+  if (variable->Name.size() != name.size() || !std::equal(name.begin(), name.end(), variable->Name.begin()))
+    variable->Name = name;
   variable->Declaration = declaration;
   variable->BlockDepth = BlockDepth;
   variable->Frame = CallDepth;
