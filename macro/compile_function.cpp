@@ -563,14 +563,26 @@ class Compiler {
     if (leftName == nullptr) return false;
     Symbol* rightName = PlainRead(rightNode, next);
     Symbol* rightNumber = rightName == nullptr ? NumberLiteral(rightNode, next) : nullptr;
-    if (rightName == nullptr && rightNumber == nullptr) return false;
+    const int base = top_;
+    const int right = NewRegister();
+    CodeStep part{CodeOp::End};
+    // A right operand that is an operation of this kind itself (a tighter
+    // level) runs within the step too.
+    if (rightName == nullptr && rightNumber == nullptr && !LeafStep(rightNode, right, next, part)) {
+      top_ = base;
+      return false;
+    }
     out = CodeStep{CodeOp::BinaryLeaf};
     out.a = r;
-    out.b = NewRegister();
+    out.b = right;
     out.d = static_cast<int>(op);
     out.node = left;
     Variable(out, leftName->GetText());
-    if (rightName != nullptr) {
+    if (part.op != CodeOp::End) {
+      out.sub = 2;
+      out.c = static_cast<int>(out_.parts.size());
+      out_.parts.push_back(part);
+    } else if (rightName != nullptr) {
       CodeStep other{CodeOp::Load};
       Variable(other, rightName->GetText());
       out.slot2 = other.slot;

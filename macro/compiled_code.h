@@ -64,7 +64,8 @@ enum class CodeOp : std::uint8_t {
   Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
   DeclareArray,   // slot a := new variable names[b] of type c, reg `sub-reg` d elements; node for the error
   BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
-  BinaryLeaf,     // reg a := var (op d) var2 (sub 1; nodes[c] for its error) or `number`; reg b its right value
+  BinaryLeaf,     // reg a := var (op d) `number`, var2 (sub 1; nodes[c] for its error) or parts[c]
+                  // (sub 2); reg b its right value
   AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
   AssignElementVar,  // AssignBind, the index read from var2 (nodes[c]), AssignElement (sub)
   Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first

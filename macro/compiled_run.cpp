@@ -79,6 +79,21 @@ inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
   }
 }
 
+// ApplyNumber on numbers alone.
+inline bool NumberOperation(std::uint8_t op, double& d, double x) {
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d += x; return true;
+    case BinaryOp::Subtract: d -= x; return true;
+    case BinaryOp::Multiply: d *= x; return true;
+    case BinaryOp::Less: d = d < x ? 1.0 : 0.0; return true;
+    case BinaryOp::LessEqual: d = d <= x ? 1.0 : 0.0; return true;
+    case BinaryOp::Greater: d = d > x ? 1.0 : 0.0; return true;
+    case BinaryOp::GreaterEqual: d = d >= x ? 1.0 : 0.0; return true;
+    case BinaryOp::Assign: d = x; return true;
+    default: return false;
+  }
+}
+
 // A value the continuations can be given without taking it over: the frame
 // owns it and outlives the nested run.
 inline pGenericVar Borrowed(GenericVarType* value) { return pGenericVar(pGenericVar(), value); }
@@ -244,6 +259,12 @@ class Machine {
   bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s) {
     GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
     const int type = r.Type;  // what the right value is made new as
+    double x = 0;
+    if (TryNumber(st, fn, s, type, x)) {
+      r.Number = x;
+      r.Type = GenericVarType::kDouble;
+      return true;
+    }
     if (const GenericVarType* first = First(s, st.slot)) {
       Copy(r, *first);
     } else {
@@ -269,20 +290,62 @@ class Machine {
       if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
           ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
         return true;
-    } else if (type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+    } else if (st.sub == 0 && type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
                ApplyNumber(static_cast<std::uint8_t>(st.d), r, st.number)) {
       return true;
     }
     GenericVarType* right = &s.temps[static_cast<std::size_t>(st.b)];
     s.regs[static_cast<std::size_t>(st.b)] = right;
     MakeNew(*right, type);
-    if (st.sub == 1) {
+    if (st.sub == 2) {
+      if (!RunPart(fn.parts[static_cast<std::size_t>(st.c)], fn, s)) return false;
+    } else if (st.sub == 1) {
       if (e2 != nullptr) right->Assign(*e2);
     } else {
       right->AssignNumber(st.number);
     }
     Apply(static_cast<std::uint8_t>(st.d), r, *right);
     return true;
+  }
+
+  // The number that the one-step evaluation `part` leaves in a value of type
+  // `type` that it is evaluated into, when every value it reads and makes is
+  // a double and its operations are plain arithmetic or comparisons: then the
+  // values it would make in between are never seen, and the value it is
+  // evaluated into changes only in its number and type. False (nothing done)
+  // otherwise; the step then runs the general way.
+  bool TryNumber(const CodeStep& part, const CompiledFunction& fn, const Store& s, int type, double& x) const {
+    switch (part.op) {
+      case CodeOp::Number:
+        if (type != GenericVarType::kDouble) return false;
+        x = part.number;
+        return true;
+      case CodeOp::Load: {
+        const GenericVarType* first = First(s, part.slot);
+        if (first == nullptr || first->Type != GenericVarType::kDouble) return false;
+        x = first->Number;
+        return true;
+      }
+      case CodeOp::BinaryLeaf: {
+        const GenericVarType* left = First(s, part.slot);
+        if (left == nullptr || left->Type != GenericVarType::kDouble) return false;
+        double y = 0;
+        if (part.sub == 0) {
+          if (type != GenericVarType::kDouble) return false;
+          y = part.number;
+        } else if (part.sub == 1) {
+          const GenericVarType* right = First(s, part.slot2);
+          if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
+          y = right->Number;
+        } else if (!TryNumber(fn.parts[static_cast<std::size_t>(part.c)], fn, s, type, y)) {
+          return false;
+        }
+        x = left->Number;
+        return NumberOperation(static_cast<std::uint8_t>(part.d), x, y);
+      }
+      default:
+        return false;
+    }
   }
 
   // A one-step evaluation run within another step; false with the run stopped.
@@ -626,6 +689,15 @@ void Machine::Loop() {
         break;
       case CodeOp::AssignLeaf: {
         GenericVarType* target = First(*s, st.slot);
+        if (target != nullptr && target->Type == GenericVarType::kDouble && st.sub != kNoOp) {
+          // The new value of the target's type that the source is evaluated
+          // into is a double: when the source gives a plain number, only that
+          // number reaches the target.
+          double x = 0;
+          if (TryNumber(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s, GenericVarType::kDouble, x) &&
+              NumberOperation(st.sub, target->Number, x))
+            break;
+        }
         int type = target != nullptr ? target->Type : 0;
         if (target == nullptr) {
           VarListItem* v = Find(*fn, st, *s);
