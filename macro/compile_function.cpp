@@ -546,6 +546,21 @@ class Compiler {
       MacroTextToNumber(number->GetText(), out.number);
       return true;
     }
+    if (LevelOfKind(node->Kind) == kArrayLevel && from <= kArrayLevel && node->ChildCount() > 2) {
+      // An element at an index read from a plain variable.
+      Symbol* array = node->GetChild(0);
+      Symbol* nameNode = array->GetChild(0);
+      Symbol* indexNode = node->GetChild(2);
+      Symbol* indexName = PlainRead(indexNode, kAssignLevel);
+      if (nameNode == nullptr || indexName == nullptr) return false;
+      out = CodeStep{CodeOp::ReadElement};
+      out.a = r;
+      out.sub = 1;
+      out.node = node;
+      Variable(out, nameNode->GetText());
+      IndexVariable(out, indexName, indexNode);
+      return true;
+    }
     if (Symbol* name = PlainRead(node, from)) {
       out = CodeStep{CodeOp::Load};
       out.a = r;

@@ -314,8 +314,20 @@ class Machine {
   // values it would make in between are never seen, and the value it is
   // evaluated into changes only in its number and type. False (nothing done)
   // otherwise; the step then runs the general way.
-  bool TryNumber(const CodeStep& part, const CompiledFunction& fn, const Store& s, int type, double& x) const {
+  bool TryNumber(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
     switch (part.op) {
+      case CodeOp::ReadElement: {
+        // An element that exists, at an index read from a double variable.
+        const GenericVarType* index = First(s, part.slot2);
+        if (part.sub != 1 || index == nullptr || index->Type != GenericVarType::kDouble) return false;
+        VarListItem* v = Find(fn, part, s);
+        if (v == nullptr || !(index->Number > -1.0) || !(index->Number < static_cast<double>(v->Elements.size())))
+          return false;
+        const GenericVarType& e = *v->Elements[static_cast<std::size_t>(index->Number)];
+        if (e.Type != GenericVarType::kDouble) return false;
+        x = e.Number;
+        return true;
+      }
       case CodeOp::Number:
         if (type != GenericVarType::kDouble) return false;
         x = part.number;
@@ -348,6 +360,18 @@ class Machine {
     }
   }
 
+  // The element read of the step into its register; false with the run stopped.
+  bool ReadElement(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
+    int n = 0;
+    if (st.sub == 1 ? !IndexFrom(st, fn, s, n) : !ElementIndex(st, *s.regs[static_cast<std::size_t>(st.b)], n))
+      return false;
+    GenericVarType* e = Element(Find(fn, st, s), fn, st, n);
+    if (m_.Stopped()) return false;
+    if (e != nullptr) Copy(r, *e);
+    return true;
+  }
+
   // A one-step evaluation run within another step; false with the run stopped.
   bool RunPart(const CodeStep& part, CompiledFunction& fn, Store& s) {
     GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
@@ -359,6 +383,8 @@ class Machine {
           r.AssignNumber(part.number);
         }
         return true;
+      case CodeOp::ReadElement:
+        return ReadElement(part, fn, s);
       case CodeOp::Load: {
         if (const GenericVarType* first = First(s, part.slot)) {
           Copy(r, *first);
@@ -570,21 +596,9 @@ void Machine::Loop() {
         }
         break;
       }
-      case CodeOp::ReadElement: {
-        int n = 0;
-        if (st.sub == 1 ? !IndexFrom(st, *fn, *s, n) : !ElementIndex(st, *R[st.b], n)) return;
-        GenericVarType* e = Element(Find(*fn, st, *s), *fn, st, n);
-        if (m_.Stopped()) return;
-        if (e != nullptr) {
-          if (e->Type == GenericVarType::kDouble) {
-            R[st.a]->Number = e->Number;
-            R[st.a]->Type = GenericVarType::kDouble;
-          } else {
-            R[st.a]->Assign(*e);
-          }
-        }
+      case CodeOp::ReadElement:
+        if (!ReadElement(st, *fn, *s)) return;
         break;
-      }
       case CodeOp::AssignFind: {
         VarListItem* v = Find(*fn, st, *s);
         if (v == nullptr) {
