@@ -321,8 +321,9 @@ pVarListItem ParseMacro::NewVariable(int typeCode, Symbol* declaration, const An
   variable->Type = typeCode;
   // A record made again for the same variable (a parameter on every call)
   // already holds its name.
-  if (variable->Name.size() != name.size() || !std::equal(name.begin(), name.end(), variable->Name.begin()))
-    variable->Name = name;
+  bool same = variable->Name.size() == name.size();
+  for (std::size_t i = 0; same && i < name.size(); ++i) same = variable->Name[i] == name[i];
+  if (!same) variable->Name = name;
   variable->Declaration = declaration;
   variable->BlockDepth = BlockDepth;
   variable->Frame = CallDepth;

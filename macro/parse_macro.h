@@ -13,10 +13,16 @@
 // with fewer steps, and none of these nests deeper than one statement's own
 // parts.
 //
+// Before `main` runs, the file-level initialisers are evaluated into their
+// variables once each, in file order, as a local declaration's initialiser is.
+//
 // Two modes give the same results:
-// - step mode (the macro thread's): pushes go to a pending stack that Step moves
-//   onto the run stack after each handler, so the depth of the macro program lives
-//   on the heap and any recursion or loop runs in constant C++ stack;
+// - step mode (the macro thread's): `main` and the user functions it calls run
+//   compiled (compiled_code.h, compiled_run.h) on an explicit frame stack, and
+//   what they hand to the continuations (built-ins, a function that cannot be
+//   compiled) runs there: pushes go to a pending stack that Step moves onto the
+//   run stack after each handler, so the depth of the macro program lives on
+//   the heap and any recursion or loop runs in constant C++ stack;
 // - direct mode: a push calls its handler at once, so handlers nest. A loop
 //   nests one level per pass, so direct mode is for small programs: past
 //   kMaxDirectNesting nested handlers the run stops with "Macro nesting too deep".
