@@ -39,7 +39,7 @@ struct FuncListItem;
 struct VarListItem;
 
 enum class CodeOp : std::uint8_t {
-  Fresh,          // reg a := a new value of type c, or of reg b's type when b >= 0
+  Fresh,          // reg a := a new value of type c, or of reg b's type when b >= 0; sub 1: then `number`
   Number,         // reg a takes the number `number` (AssignNumber)
   Text,           // reg a takes texts[b] (AssignText)
   Load,           // reg a := element 0 of var
@@ -58,11 +58,10 @@ enum class CodeOp : std::uint8_t {
   LoopIfTrue,     // to a when reg b is true, after reading the stop request
   Jump,           // to a
   JumpIfFalse,    // to a when reg b is not true
-  LoopJump,       // to a, after reading the stop request
   EnterScope,
   LeaveScope,
   Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
-  DeclareArray,   // slot a := new variable names[b] of type c, reg `sub-reg` d elements; node for the error
+  DeclareArray,   // slot a := new variable names[b] of type c, reg d elements; node for the error
   BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
   BinaryLeaf,     // reg a := var (op d) `number`, var2 (sub 1; nodes[c] for its error) or parts[c]
                   // (sub 2); reg b its right value

@@ -665,10 +665,6 @@ void Machine::Loop() {
       case CodeOp::JumpIfFalse:
         if (!IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
         break;
-      case CodeOp::LoopJump:
-        if (m_.StopRequested()) return;
-        pc = fn->code.data() + st.a;
-        break;
       case CodeOp::EnterScope:
         m_.EnterScope();
         break;
