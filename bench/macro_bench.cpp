@@ -3,11 +3,12 @@
 // fib(30), and an array of 10^5 elements filled and summed 200 times.
 //
 // Each iteration runs both, in this process, from source text (parse included),
-// and reports the seconds of each and their ratio (ours / Lua's) as counters;
-// the run stops with an error when the two disagree on the program's result.
+// and reports the CPU seconds of each and their ratio (ours / Lua's) as
+// counters; the run stops with an error when the two disagree on the program's
+// result.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -91,11 +92,18 @@ double RunLua(const char* text) {
   return result;
 }
 
+// The CPU seconds of this thread: the machine's other load does not count.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double Seconds(F&& run, double& result) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadSeconds();
   result = run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 void Compare(benchmark::State& state, const Program& program) {

@@ -67,6 +67,21 @@ class GenericVarType {
   // Empties the references, number 0, text empty, black, line style 0, "NONE";
   // the type code stays.
   void Clear();
+  // Makes the value what MakeGenericVar(typeCode) makes, in place, writing only
+  // the members that differ from it.
+  void Renew(int typeCode) {
+    Selection = nullptr;
+    Point = nullptr;
+    Object = nullptr;
+    Number = 0.0;
+    if (!Text.empty()) Text.clear();
+    if (!(Color == DrawColor{})) Color = DrawColor{};
+    LineStyle = 0;
+    const AnsiString& pattern = Pattern.Name();
+    if (pattern.size() != 4 || pattern[0] != 'N' || pattern[1] != 'O' || pattern[2] != 'N' || pattern[3] != 'E')
+      Pattern = PatternType();
+    Type = typeCode;
+  }
 
   // ---- Setting one member (how built-ins return results) ----
   void SetDouble(double x) {

@@ -89,6 +89,7 @@ void MacroThread::Execute() {
       {
         const int options = text.empty() ? 0 : ParseMacro::kConvert | ParseMacro::kStepMode;
         ParseMacro macro(options, text, graphics, systemHost, runCommand);
+        macro.SetStopRequest(&MacroInterface.StopRequested);
         if (HasSyntaxError()) {
           failed = true;
           ReportOnUserInterface(SyntaxErrorMessage() + "\nLine: " + std::to_string(ScanLine) + "\nColumn: " +

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/text_helpers.h"
+#include "macro/compiled_run.h"
 #include "macro/continuations.h"
 #include "macro/macro_hosts.h"
 #include "macro/parse_source.h"
@@ -68,6 +69,7 @@ ParseMacro::~ParseMacro() {
   variables_.clear();
   spareVariables_.clear();
   sparePacks_.clear();
+  spareValues_.clear();
   graphics_.reset();
   system_.reset();
   runCommand_.reset();
@@ -89,6 +91,11 @@ void ParseMacro::Run() {
   BlockDepth = 0;
   CallDepth = 0;
   RegisterDeclarations();
+  InitialiseGlobals();
+  if (stop_) return;
+  // The step mode's run compiles main and what it calls; direct mode, and a
+  // main that is not compiled, go through the continuations.
+  if (stepMode_ && RunMainCompiled(*this)) return;
   CallByName("main");
   if (stepMode_) {
     while (Step()) {
@@ -96,8 +103,37 @@ void ParseMacro::Run() {
   }
 }
 
+void ParseMacro::InitialiseGlobals() {
+  for (const auto& [variable, init] : globalInitialisers_) {
+    // An array declared with no elements has nothing to take the value.
+    if (variable->Elements.empty()) continue;
+    PushExpression(*this, init, variable->Elements[0]);
+    if (stepMode_) {
+      MovePending();
+      while (Step()) {
+      }
+    }
+    if (stop_) break;
+  }
+  globalInitialisers_.clear();
+}
+
+void ParseMacro::RunNested(ContinuationHandler handler, Symbol* symbol, const pGenericVar& result,
+                           const pParamType& pack) {
+  const std::size_t base = run_->size();
+  MacroFuncStackType* const target = pushTarget_;
+  const std::size_t stepBase = stepBase_;
+  stepBase_ = base;
+  pushTarget_ = run_.get();
+  handler(*this, symbol, result, pack);
+  pushTarget_ = target;
+  std::reverse(run_->begin() + static_cast<std::ptrdiff_t>(base), run_->end());
+  while (!stop_ && run_->size() > base) Step();
+  stepBase_ = stepBase;
+}
+
 bool ParseMacro::Step() {
-  if (stop_ || run_->empty()) return false;
+  if (stop_ || run_->empty() || StopRequested()) return false;
   // The item leaves the run stack before it runs; what its handler pushes lands
   // above the items below it and is then turned round, so that the first pushed
   // runs first.
@@ -117,6 +153,14 @@ bool ParseMacro::Step() {
   std::reverse(run_->begin() + static_cast<std::ptrdiff_t>(base), run_->end());
   ReleasePack(std::move(item.Arguments));
   return true;
+}
+
+pGenericVar ParseMacro::NewValue(int typeCode) {
+  if (spareValues_.empty()) return MakeGenericVar(typeCode);
+  pGenericVar value = std::move(spareValues_.back());
+  spareValues_.pop_back();
+  value->Renew(typeCode);
+  return value;
 }
 
 pParamType ParseMacro::NewPack() {
@@ -219,9 +263,7 @@ void ParseMacro::RegisterGlobalVariables(Symbol* node) {
     const AnsiString name = nameNode != nullptr ? nameNode->GetText() : AnsiString();
     if (bracket == nullptr || bracket->ChildCount() == 0) {
       AddVariable(code, node->GetParent(), name, 1);
-      Symbol* init = child->GetChild(3);
-      Symbol* first = init != nullptr ? init->GetChild(0) : nullptr;
-      if (first != nullptr) GetVariableElement(name, 0, nullptr)->AssignText(first->GetText());
+      if (Symbol* init = child->GetChild(3)) globalInitialisers_.emplace_back(variables_.back(), init);
     } else {
       Symbol* sizeNode = bracket->GetChild(1);
       Symbol* first = sizeNode != nullptr ? sizeNode->GetChild(0) : nullptr;
@@ -253,11 +295,17 @@ void ParseMacro::LeaveScope() {
       ++kept;
     } else if (it->use_count() == 1 && (*it)->Elements.capacity() <= 4 && spareVariables_.size() < kSpareVariables) {
       // No one else holds the record: it serves a later variable (every call of
-      // a built-in makes and drops one per parameter), its values go now.
+      // a built-in makes and drops one per parameter), its values go now, to
+      // serve later values when no one else holds them.
+      for (pGenericVar& element : (*it)->Elements) {
+        if (spareValues_.size() >= kSpareValues) break;
+        if (element && element.use_count() == 1) spareValues_.push_back(std::move(element));
+      }
       (*it)->Elements.clear();
       spareVariables_.push_back(std::move(*it));
     }
   }
+  if (kept != variables_.end()) ++variablesEpoch_;
   variables_.erase(kept, variables_.end());
   --BlockDepth;
 }
@@ -271,10 +319,15 @@ pVarListItem ParseMacro::NewVariable(int typeCode, Symbol* declaration, const An
     spareVariables_.pop_back();
   }
   variable->Type = typeCode;
-  variable->Name = name;
+  // A record made again for the same variable (a parameter on every call)
+  // already holds its name.
+  bool same = variable->Name.size() == name.size();
+  for (std::size_t i = 0; same && i < name.size(); ++i) same = variable->Name[i] == name[i];
+  if (!same) variable->Name = name;
   variable->Declaration = declaration;
   variable->BlockDepth = BlockDepth;
   variable->Frame = CallDepth;
+  ++variablesEpoch_;
   return variable;
 }
 
@@ -287,7 +340,7 @@ void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString
       if (initial != nullptr) {
         variable->Elements.push_back(std::make_shared<GenericVarType>(*initial));
       } else {
-        variable->Elements.push_back(MakeGenericVar(typeCode));
+        variable->Elements.push_back(NewValue(typeCode));
       }
     }
   }

@@ -13,10 +13,16 @@
 // with fewer steps, and none of these nests deeper than one statement's own
 // parts.
 //
+// Before `main` runs, the file-level initialisers are evaluated into their
+// variables once each, in file order, as a local declaration's initialiser is.
+//
 // Two modes give the same results:
-// - step mode (the macro thread's): pushes go to a pending stack that Step moves
-//   onto the run stack after each handler, so the depth of the macro program lives
-//   on the heap and any recursion or loop runs in constant C++ stack;
+// - step mode (the macro thread's): `main` and the user functions it calls run
+//   compiled (compiled_code.h, compiled_run.h) on an explicit frame stack, and
+//   what they hand to the continuations (built-ins, a function that cannot be
+//   compiled) runs there: pushes go to a pending stack that Step moves onto the
+//   run stack after each handler, so the depth of the macro program lives on
+//   the heap and any recursion or loop runs in constant C++ stack;
 // - direct mode: a push calls its handler at once, so handlers nest. A loop
 //   nests one level per pass, so direct mode is for small programs: past
 //   kMaxDirectNesting nested handlers the run stops with "Macro nesting too deep".
@@ -35,6 +41,7 @@
 // its stacks is released when the object is destroyed.
 //
 // One thread runs an object; objects of different threads share nothing.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +107,22 @@ class ParseMacro {
   bool Step();
   // Pushes the call of the user function `name` without arguments.
   void CallByName(const AnsiString& name);
+  // Runs the handler as a step of its own and then every step it leads to,
+  // until the run stack is back where it was (or the run stopped): how a
+  // compiled function calls a built-in.
+  void RunNested(ContinuationHandler handler, Symbol* symbol, const pGenericVar& result, const pParamType& pack);
+
+  // The flag that asks the run to stop (the macro thread's), read on every
+  // step, loop pass and call; null: none.
+  void SetStopRequest(const std::atomic<bool>* flag) { stopRequest_ = flag; }
+  // True, with the run stopped as failed ("The macro was stopped"), once the
+  // stop was asked for.
+  bool StopRequested() {
+    if (stopRequest_ == nullptr || !stopRequest_->load(std::memory_order_relaxed)) return false;
+    stop_ = true;
+    errorText_ = "The macro was stopped";
+    return true;
+  }
 
   void EnterScope() { ++BlockDepth; }
   void LeaveScope();
@@ -111,10 +134,18 @@ class ParseMacro {
   // takes over the argument's value, which its call does not read again.
   void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value);
   pVarListItem FindVariable(const AnsiString& name) const;
+  // Changes whenever a variable record is made or a scope's records go: what
+  // FindVariable found for a name holds as long as this stays the same, within
+  // the frame it was found for.
+  std::uint64_t VariablesEpoch() const { return variablesEpoch_; }
   // Element `index` of the named variable, growing it as needed; empty when there
   // is no such variable (reported when `symbol` is given), when it has no
   // elements, or when the index is negative or not below kMaxArrayElements.
   pGenericVar GetVariableElement(const AnsiString& name, int index, Symbol* symbol);
+
+  // A new value of the type (MakeGenericVar), made from one that a left scope
+  // gave up when there is one.
+  pGenericVar NewValue(int typeCode);
 
   // ---- Argument packs ----
   // An empty pack (MakeParamType), made from one given back when there is one.
@@ -184,6 +215,8 @@ class ParseMacro {
   void RegisterDeclarations();
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);
+  // Evaluates the file-level initialisers into their variables, in file order.
+  void InitialiseGlobals();
   void AddParamDef(FuncListItem& item, Symbol* param);
   // A variable record of the current block depth and frame, with no elements:
   // a record that a left scope gave up (LeaveScope), else a new one.
@@ -208,9 +241,16 @@ class ParseMacro {
   std::unique_ptr<FuncListType> userTable_;
   std::unique_ptr<FuncListType> builtinTable_;
   std::vector<pVarListItem> variables_;
+  std::uint64_t variablesEpoch_ = 0;
+  // The file-level variables with an initialiser, in file order.
+  std::vector<std::pair<pVarListItem, Symbol*>> globalInitialisers_;
+  const std::atomic<bool>* stopRequest_ = nullptr;
   // Records of variables whose scope was left, cleared, for NewVariable.
   static constexpr std::size_t kSpareVariables = 64;
   std::vector<pVarListItem> spareVariables_;
+  // Values of records of left scopes that no one else held, for NewValue.
+  static constexpr std::size_t kSpareValues = 64;
+  std::vector<pGenericVar> spareValues_;
   // Packs given back (ReleasePack), cleared, for NewPack.
   static constexpr std::size_t kSparePacks = 16;
   std::vector<pParamType> sparePacks_;

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, MacroPrograms,
                                            "globals", "return", "err_variable", "err_function", "err_too_many",
                                            "err_too_few", "err_user_params", "err_typing", "err_conversion",
                                            "err_negative_index", "err_index_cap", "err_sqrt",
-                                           "err_unknown_kind"));
+                                           "err_unknown_kind", "compiled"));
 
 // Error texts are "Error on code: " + the rebuilt source + a line break + the
 // message, byte for byte.
@@ -45,6 +45,33 @@ TEST(ParseMacro, RunTimeErrorTextIsTheRebuiltCodeAndTheMessage) {
   EXPECT_EQ(run->error, "Error on code: missing\nVariable missing not found");
   const auto call = RunMacroHeadless("main() { if (1) { Nothing(2, \"a\"); } }", "x.mac");
   EXPECT_EQ(call->error, "Error on code: Nothing(2,\"a\")\nFunction Nothing not found");
+}
+
+// File-level initialisers are evaluated once, in file order, before main, as
+// inside a function; an error in one is a run-time error, and main does not run.
+TEST(ParseMacro, FileLevelInitialisersAreEvaluatedBeforeMain) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* value;  // as text; "" when the run fails
+    const char* error;
+  } cases[] = {
+      {"double a = 1;\ndouble b = a + 1;\n", "b", "2", ""},
+      {"double f() { return 7; }\ndouble c = f() * 2;\n", "c", "14", ""},
+      {"double d = -2 * 3;\n", "d", "-6", ""},
+      {"string s = \"a\" + \"b\";\n", "s", "ab", ""},
+      {"double n = 4;\nmain() { n = n + 1; }\ndouble late = n;\n", "n", "5", ""},
+      {"double flow = 1;\ndouble e = missing;\nmain() { flow = 2; }\n", "flow", "1",
+       "Error on code: missing\nVariable missing not found"},
+  };
+  for (const auto& c : cases) {
+    for (bool stepMode : {true, false}) {
+      const auto run = RunMacroHeadless(c.text, "x.mac", stepMode);
+      EXPECT_EQ(run->error, c.error) << c.text;
+      ASSERT_TRUE(run->macro->FindVariable(c.name)) << c.text;
+      EXPECT_EQ(run->macro->FindVariable(c.name)->Elements[0]->ToText(), c.value) << c.text;
+    }
+  }
 }
 
 TEST(ParseMacro, EmptyTextAndProgramWithoutMainEndWithoutError) {

@@ -1,0 +1,936 @@
+// Compiling a user function's Symbol tree into its steps (compiled_code.h).
+// Each part below is the continuation of the same name turned into the steps
+// of the work it would push, in the order it would run.
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "foundation/text_helpers.h"
+#include "macro/compiled_code.h"
+#include "macro/generic_var.h"
+#include "macro/parse_macro.h"
+
+namespace {
+
+// The levels of precedence from the loosest, as the expression continuations
+// hand a node on.
+enum Level { kAssignLevel, kOrLevel, kAndLevel, kEquateLevel, kCompareLevel, kAddLevel, kMultLevel, kUnaryLevel,
+             kArrayLevel, kValueLevel };
+
+Level LevelOfKind(int kind) {
+  switch (kind) {
+    case symOpAssign: return kAssignLevel;
+    case symOpOr: return kOrLevel;
+    case symOpAnd: return kAndLevel;
+    case symOpEquate: return kEquateLevel;
+    case symOpCompare: return kCompareLevel;
+    case symOpAdd: return kAddLevel;
+    case symOpMult: return kMultLevel;
+    case symOpUnary: return kUnaryLevel;
+    case symOpArray: return kArrayLevel;
+    default: return kValueLevel;
+  }
+}
+
+// A string literal's text, as the continuations read it: the quotes removed,
+// \" and \\ unescaped, CR LF read as one line feed.
+AnsiString LiteralText(const AnsiString& literal) {
+  std::string_view body = literal;
+  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
+  AnsiString out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+      out += body[++i];
+    } else if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
+      continue;
+    } else {
+      out += body[i];
+    }
+  }
+  return out;
+}
+
+// Thrown when the tree lacks a child the continuations would read, or nests
+// too deep: the function then runs through the continuations.
+struct NotCompiled {};
+
+class Compiler {
+ public:
+  Compiler(ParseMacro& macro, CompiledFunction& out) : macro_(macro), out_(out) {}
+
+  void Function(const FuncListItem& function, bool entry) {
+    Symbol* declaration = function.Declaration;
+    FindSometimesNames(declaration);
+    scopes_.emplace_back();
+    if (!entry) {
+      for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
+    }
+    for (int i = 0; i < declaration->ChildCount(); ++i) {
+      Symbol* child = declaration->GetChild(static_cast<std::uint32_t>(i));
+      if (child->Kind != symBlock) continue;
+      BlockInto(child, 0, 0);
+      if (entry) break;
+    }
+    Emit(CodeOp::End);
+  }
+
+ private:
+  // ---- Tree access ----
+  static Symbol* Child(Symbol* node, int i) {
+    Symbol* child = node != nullptr ? node->GetChild(static_cast<std::uint32_t>(i)) : nullptr;
+    if (child == nullptr) throw NotCompiled{};
+    return child;
+  }
+
+  // ---- Emitting ----
+  CodeStep& Emit(CodeOp op) {
+    out_.code.push_back(CodeStep{op});
+    return out_.code.back();
+  }
+  int Here() const { return static_cast<int>(out_.code.size()); }
+  int NewRegister() {
+    const int reg = top_++;
+    out_.registers = std::max(out_.registers, top_);
+    return reg;
+  }
+  int NewSlot() { return out_.slots++; }
+  void Fresh(int reg, int type) {
+    CodeStep& s = Emit(CodeOp::Fresh);
+    s.a = reg;
+    s.b = -1;
+    s.c = type;
+  }
+  void FreshLike(int reg, int like) {
+    CodeStep& s = Emit(CodeOp::Fresh);
+    s.a = reg;
+    s.b = like;
+  }
+  void Fail(Symbol* node, const AnsiString& message) {
+    CodeStep& s = Emit(CodeOp::Fail);
+    s.b = Text(message);
+    s.node = node;
+  }
+  int Text(const AnsiString& text) {
+    out_.texts.push_back(text);
+    return static_cast<int>(out_.texts.size()) - 1;
+  }
+
+  // ---- Names ----
+  // Names declared by a declaration that is the unbraced body of an if, else
+  // or loop: such a variable exists only when that statement ran.
+  void FindSometimesNames(Symbol* root) {
+    std::vector<std::pair<Symbol*, bool>> work{{root, false}};
+    while (!work.empty()) {
+      auto [node, direct] = work.back();
+      work.pop_back();
+      if (node->Kind == symVarDecl && direct) AddSometimesNames(node);
+      const int count = node->ChildCount();
+      const bool control = node->Kind == symStm || (node->Kind == symNormalStm && count > 0 &&
+                                                    node->GetChild(0)->Kind == symDo);
+      for (int i = 0; i < count; ++i) {
+        Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
+        work.emplace_back(child, control);
+      }
+    }
+  }
+  void AddSometimesNames(Symbol* decl) {
+    std::vector<Symbol*> work{decl};
+    while (!work.empty()) {
+      Symbol* node = work.back();
+      work.pop_back();
+      if (node->Kind == symVar) {
+        if (Symbol* id = node->GetChild(0)) sometimes_.insert(UpperCaseText(id->GetText()));
+      }
+      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
+    }
+  }
+  bool Sometimes(const AnsiString& name) const {
+    return !sometimes_.empty() && sometimes_.count(UpperCaseText(name)) != 0;
+  }
+  void Bind(const AnsiString& name, int slot) {
+    if (Sometimes(name)) return;
+    scopes_.back().emplace_back(name, slot);
+  }
+  // The step's variable: the slot of the newest visible declaration, else the name.
+  void Variable(CodeStep& step, const AnsiString& name) {
+    if (!Sometimes(name)) {
+      for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+        for (auto it = scope->rbegin(); it != scope->rend(); ++it) {
+          if (SameUpperCaseText(it->first, name)) {
+            step.slot = it->second;
+            step.name = NameIndex(name, true);
+            return;
+          }
+        }
+      }
+    }
+    step.slot = -1;
+    step.name = NameIndex(name, !Sometimes(name));
+  }
+  int NameIndex(const AnsiString& name, bool cacheable) {
+    CodeName entry;
+    entry.text = name;
+    entry.cacheable = cacheable;
+    out_.names.push_back(std::move(entry));
+    return static_cast<int>(out_.names.size()) - 1;
+  }
+
+  // ---- Statements ----
+  void Nest(int depth) const {
+    if (depth > kMaxCompileNesting) throw NotCompiled{};
+  }
+
+  // The statements run into register `result`, as the continuations hand the
+  // one value down. A list nests to the right: walked, not recursed.
+  void StatementList(Symbol* node, int depth, int result = 0) {
+    while (node->Kind == symStmList) {
+      if (node->ChildCount() == 0) return;
+      Statement(Child(node, 0), depth, result);
+      node = Child(node, 1);
+    }
+    Statement(Child(node, 0), depth, result);
+  }
+
+  void Statement(Symbol* node, int depth, int result) {
+    Nest(depth);
+    const int base = top_;
+    Symbol* d = node->Kind == symStm ? Child(node, 0) : node;
+    switch (d->Kind) {
+      case symBlock:
+        BlockInto(node, depth + 1, result);
+        break;
+      case symNormalStm:
+        Normal(node, depth + 1, result);
+        break;
+      case symVarDecl:
+        VarDecl(node, depth + 1);
+        break;
+      case symIf: {
+        const int c = NewRegister();
+        Symbol* condition = Child(node, 2);
+        Symbol* then = Child(node, 4);
+        Symbol* otherwise = node->ChildCount() > 5 ? Child(node, 6) : nullptr;
+        const int test = Here();
+        CodeStep leaf{CodeOp::End};
+        if (LeafStep(condition, c, kAssignLevel, leaf)) {
+          // The new condition value, its one-step evaluation and the test.
+          out_.parts.push_back(leaf);
+          CodeStep& s = Emit(CodeOp::TestLeaf);
+          s.sub = 1;
+          s.b = c;
+          s.c = static_cast<int>(out_.parts.size()) - 1;
+        } else {
+          Fresh(c, GenericVarType::kDouble);
+          Expression(condition, c, kAssignLevel, depth + 1);
+          Emit(CodeOp::JumpIfFalse).b = c;
+        }
+        const int jump = Here() - 1;
+        (void)test;
+        Statement(then, depth + 1, c);
+        if (otherwise != nullptr) {
+          const int skip = Here();
+          Emit(CodeOp::Jump);
+          out_.code[static_cast<std::size_t>(jump)].a = Here();
+          Statement(otherwise, depth + 1, c);
+          out_.code[static_cast<std::size_t>(skip)].a = Here();
+        } else {
+          out_.code[static_cast<std::size_t>(jump)].a = Here();
+        }
+        break;
+      }
+      // A loop tests its condition before the first pass and again after
+      // each pass, at the bottom, where the test leads back to the body.
+      case symWhile: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Symbol* condition = Child(node, 2);
+        Symbol* body = Child(node, 4);
+        const int test = Test(condition, c, false, depth + 1);
+        const int top = Here();
+        Statement(body, depth + 1, c);
+        out_.code[static_cast<std::size_t>(Test(condition, c, true, depth + 1))].a = top;
+        out_.code[static_cast<std::size_t>(test)].a = Here();
+        break;
+      }
+      case symFor: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Symbol* init = Child(node, 2);
+        Symbol* condition = Child(node, 4);
+        Symbol* step = Child(node, 6);
+        Symbol* body = Child(node, 8);
+        ForPart(init, c, depth + 1);
+        Symbol* tested = condition->Kind == symArg && condition->ChildCount() == 0 ? nullptr : condition;
+        const int test = Test(tested, c, false, depth + 1);
+        const int top = Here();
+        Statement(body, depth + 1, c);
+        ForPart(step, c, depth + 1);
+        out_.code[static_cast<std::size_t>(Test(tested, c, true, depth + 1))].a = top;
+        out_.code[static_cast<std::size_t>(test)].a = Here();
+        break;
+      }
+      default:
+        break;
+    }
+    top_ = base;
+  }
+
+  // Evaluates the condition (none: nothing) into c and emits the jump: on
+  // false, or with `loop` on true after reading the stop request. Gives the
+  // jump's index, whose target the caller sets.
+  int Test(Symbol* condition, int c, bool loop, int depth) {
+    CodeStep leaf{CodeOp::End};
+    if (condition != nullptr && LeafStep(condition, c, kAssignLevel, leaf)) {
+      out_.parts.push_back(leaf);
+      CodeStep& s = Emit(CodeOp::TestLeaf);
+      s.sub = loop ? 2 : 0;
+      s.b = c;
+      s.c = static_cast<int>(out_.parts.size()) - 1;
+      return Here() - 1;
+    }
+    if (condition != nullptr) Expression(condition, c, kAssignLevel, depth);
+    Emit(loop ? CodeOp::LoopIfTrue : CodeOp::JumpIfFalse).b = c;
+    return Here() - 1;
+  }
+
+  void BlockInto(Symbol* node, int depth, int result) {
+    Nest(depth);
+    // A block that declares nothing of its own leaves nothing for its scope
+    // to remove: entering and leaving it changes nothing anyone reads.
+    const bool declares = Declares(Child(node, 1));
+    if (declares) Emit(CodeOp::EnterScope);
+    scopes_.emplace_back();
+    StatementList(Child(node, 1), depth + 1, result);
+    scopes_.pop_back();
+    if (declares) Emit(CodeOp::LeaveScope);
+  }
+
+  // True when a declaration lies under `node` outside any block nested in it.
+  static bool Declares(Symbol* node) {
+    std::vector<Symbol*> work{node};
+    while (!work.empty()) {
+      Symbol* n = work.back();
+      work.pop_back();
+      if (n->Kind == symVarDecl) return true;
+      if (n->Kind == symBlock) continue;
+      for (int i = 0; i < n->ChildCount(); ++i) work.push_back(n->GetChild(static_cast<std::uint32_t>(i)));
+    }
+    return false;
+  }
+
+  void ForPart(Symbol* node, int c, int depth) {
+    if (node->Kind == symArg && node->ChildCount() == 0) return;
+    Expression(node, c, kAssignLevel, depth);
+  }
+
+  void Normal(Symbol* node, int depth, int result) {
+    Symbol* first = Child(node, 0);
+    switch (first->Kind) {
+      case symError:
+      case symSemicolon:
+        return;
+      case symDo: {
+        const int c = NewRegister();
+        Fresh(c, GenericVarType::kDouble);
+        Symbol* body = Child(node, 1);
+        Symbol* condition = Child(node, 4);
+        const int top = Here();
+        Statement(body, depth + 1, c);
+        out_.code[static_cast<std::size_t>(Test(condition, c, true, depth + 1))].a = top;
+        return;
+      }
+      case symReturn:
+        if (node->ChildCount() > 2) {
+          CodeStep leaf{CodeOp::End};
+          if (LeafStep(Child(node, 1), result, kAssignLevel, leaf)) {
+            out_.parts.push_back(leaf);
+            CodeStep& s = Emit(CodeOp::Return);
+            s.sub = 2;
+            s.a = result;
+            s.c = static_cast<int>(out_.parts.size()) - 1;
+            return;
+          }
+          Expression(Child(node, 1), result, kAssignLevel, depth + 1);
+          CodeStep& s = Emit(CodeOp::Return);
+          s.sub = 1;
+          s.a = result;
+        } else {
+          Emit(CodeOp::Return);
+        }
+        return;
+      case symBlock:
+        BlockInto(first, depth + 1, result);
+        return;
+      case symExpr:
+        return;
+      default:
+        if (node->ChildCount() == 2) {
+          Expression(first, result, kAssignLevel, depth + 1);
+        } else {
+          BlockInto(first, depth + 1, result);
+        }
+        return;
+    }
+  }
+
+  void VarDecl(Symbol* node, int depth) {
+    const int type = Child(Child(node, 0), 0)->Kind;
+    Declare(Child(node, 1), type, depth);
+    Symbol* list = Child(node, 2);
+    while (list->ChildCount() != 0) {
+      Declare(Child(list, 1), type, depth);
+      list = Child(list, 2);
+    }
+  }
+
+  void Declare(Symbol* var, int type, int depth) {
+    const AnsiString name = Child(var, 0)->GetText();
+    Symbol* bracket = Child(var, 1);
+    const int slot = NewSlot();
+    const int base = top_;
+    if (bracket->ChildCount() > 0) {
+      const int size = NewRegister();
+      Fresh(size, GenericVarType::kDouble);
+      Expression(Child(bracket, 1), size, kAssignLevel, depth + 1);
+      CodeStep& s = Emit(CodeOp::DeclareArray);
+      s.a = slot;
+      s.b = NameIndex(name, false);
+      s.c = type;
+      s.d = size;
+      s.node = bracket;
+    } else {
+      CodeStep& s = Emit(CodeOp::Declare);
+      s.a = slot;
+      s.b = NameIndex(name, false);
+      s.c = type;
+      s.number = 1;
+      s.node = bracket;
+    }
+    top_ = base;
+    Bind(name, slot);
+    if (var->ChildCount() > 2) {
+      Symbol* init = Child(var, 3);
+      const int element = NewRegister();
+      const int bind = Here();
+      CodeStep& s = Emit(CodeOp::BindInit);
+      s.a = slot;
+      s.b = element;
+      Expression(init, element, kAssignLevel, depth + 1);
+      out_.code[static_cast<std::size_t>(bind)].c = Here();
+      top_ = base;
+    }
+  }
+
+  // ---- Expressions ----
+  // Evaluates `node` into register r as the level `from` would.
+  void Expression(Symbol* node, int r, Level from, int depth) {
+    Nest(depth);
+    if (from == kAssignLevel && node->Kind == symExpr) return;  // a comma list evaluates to nothing
+    const Level own = LevelOfKind(node->Kind);
+    const Level level = own >= from ? own : kValueLevel;
+    ++depth;
+    switch (level) {
+      case kAssignLevel:
+        Assignment(node, r, depth);
+        return;
+      case kOrLevel:
+        BinaryLevel(node, r, kOrLevel, kAndLevel, BinaryOp::Or, depth);
+        return;
+      case kAndLevel:
+        BinaryLevel(node, r, kAndLevel, kEquateLevel, BinaryOp::And, depth);
+        return;
+      case kEquateLevel: {
+        const int a = NewRegister();
+        const int b = NewRegister();
+        Fresh(a, GenericVarType::kUntyped);
+        Fresh(b, GenericVarType::kUntyped);
+        Symbol* left = Child(node, 0);
+        Symbol* op = Child(node, 1);
+        Symbol* right = Child(node, 2);
+        Expression(left, a, kEquateLevel, depth);
+        Expression(right, b, kCompareLevel, depth);
+        CodeStep& s = Emit(CodeOp::Equal);
+        s.sub = op->Kind == symEqualEqual ? 0 : 1;
+        s.a = r;
+        s.b = a;
+        s.c = b;
+        top_ = a;
+        return;
+      }
+      case kCompareLevel: {
+        BinaryOp op = BinaryOp::Less;
+        switch (Child(node, 1)->Kind) {
+          case symLessEqual: op = BinaryOp::LessEqual; break;
+          case symGreater: op = BinaryOp::Greater; break;
+          case symGreaterEqual: op = BinaryOp::GreaterEqual; break;
+          default: break;
+        }
+        BinaryLevel(node, r, kCompareLevel, kAddLevel, op, depth);
+        return;
+      }
+      case kAddLevel:
+        BinaryLevel(node, r, kAddLevel, kMultLevel,
+                    Child(node, 1)->Kind == symPlus ? BinaryOp::Add : BinaryOp::Subtract, depth);
+        return;
+      case kMultLevel: {
+        const int op = Child(node, 1)->Kind;
+        BinaryLevel(node, r, kMultLevel, kUnaryLevel,
+                    op == symDivide ? BinaryOp::Divide : op == symPercent ? BinaryOp::Modulo : BinaryOp::Multiply,
+                    depth);
+        return;
+      }
+      case kUnaryLevel:
+        Unary(node, r, depth);
+        return;
+      case kArrayLevel: {
+        Symbol* nameNode = Child(Child(node, 0), 0);
+        Symbol* indexNode = Child(node, 2);
+        if (Symbol* indexName = PlainRead(indexNode, kAssignLevel)) {
+          // The index read and the element read in one step.
+          CodeStep& s = Emit(CodeOp::ReadElement);
+          s.a = r;
+          s.sub = 1;
+          s.node = node;
+          Variable(s, nameNode->GetText());
+          IndexVariable(s, indexName, indexNode);
+          return;
+        }
+        const int i = NewRegister();
+        Fresh(i, GenericVarType::kDouble);
+        Expression(indexNode, i, kAssignLevel, depth);
+        CodeStep& s = Emit(CodeOp::ReadElement);
+        s.a = r;
+        s.b = i;
+        s.node = node;
+        Variable(s, nameNode->GetText());
+        top_ = i;
+        return;
+      }
+      case kValueLevel:
+        Value(node, r, depth);
+        return;
+    }
+  }
+
+  // A number literal that `node` is when evaluated from level `from`; null for
+  // anything else.
+  static Symbol* NumberLiteral(Symbol* node, Level from) {
+    const Level own = LevelOfKind(node->Kind);
+    if (own >= from && own != kValueLevel) return nullptr;
+    Symbol* first = node->GetChild(0);
+    if (first == nullptr || (first->Kind != symDecLiteral && first->Kind != symFloatLiteral)) return nullptr;
+    return first;
+  }
+
+  // The name that `node` reads when evaluated from level `from`, when it does
+  // nothing else (a Value holding a name, not a call); null otherwise.
+  static Symbol* PlainRead(Symbol* node, Level from) {
+    const Level own = LevelOfKind(node->Kind);
+    if (own >= from && own != kValueLevel) return nullptr;
+    if (node->Kind != symValue || node->ChildCount() >= 3) return nullptr;
+    Symbol* first = node->GetChild(0);
+    if (first == nullptr || first->Kind != symId) return nullptr;
+    return first;
+  }
+
+  // The one step that evaluates `node` from level `from` into r, when it is a
+  // number, a plain variable read, or an operation of a plain variable with a
+  // plain variable or a number (its right value in a new register); false,
+  // with nothing emitted or allocated, for anything else.
+  bool LeafStep(Symbol* node, int r, Level from, CodeStep& out) {
+    if (from == kAssignLevel && node->Kind == symExpr) return false;
+    if (Symbol* number = NumberLiteral(node, from)) {
+      out = CodeStep{CodeOp::Number};
+      out.a = r;
+      MacroTextToNumber(number->GetText(), out.number);
+      return true;
+    }
+    if (LevelOfKind(node->Kind) == kArrayLevel && from <= kArrayLevel && node->ChildCount() > 2) {
+      // An element at an index read from a plain variable.
+      Symbol* array = node->GetChild(0);
+      Symbol* nameNode = array->GetChild(0);
+      Symbol* indexNode = node->GetChild(2);
+      Symbol* indexName = PlainRead(indexNode, kAssignLevel);
+      if (nameNode == nullptr || indexName == nullptr) return false;
+      out = CodeStep{CodeOp::ReadElement};
+      out.a = r;
+      out.sub = 1;
+      out.node = node;
+      Variable(out, nameNode->GetText());
+      IndexVariable(out, indexName, indexNode);
+      return true;
+    }
+    if (Symbol* name = PlainRead(node, from)) {
+      out = CodeStep{CodeOp::Load};
+      out.a = r;
+      out.node = node;
+      Variable(out, name->GetText());
+      return true;
+    }
+    Level self = kValueLevel;
+    Level next = kValueLevel;
+    BinaryOp op = BinaryOp::Add;
+    if (!BinaryShape(node, from, self, next, op)) return false;
+    Symbol* left = node->GetChild(0);
+    Symbol* rightNode = node->GetChild(2);
+    Symbol* leftName = PlainRead(left, self);
+    if (leftName == nullptr) return false;
+    Symbol* rightName = PlainRead(rightNode, next);
+    Symbol* rightNumber = rightName == nullptr ? NumberLiteral(rightNode, next) : nullptr;
+    const int base = top_;
+    const int right = NewRegister();
+    CodeStep part{CodeOp::End};
+    // A right operand that is an operation of this kind itself (a tighter
+    // level) runs within the step too.
+    if (rightName == nullptr && rightNumber == nullptr && !LeafStep(rightNode, right, next, part)) {
+      top_ = base;
+      return false;
+    }
+    out = CodeStep{CodeOp::BinaryLeaf};
+    out.a = r;
+    out.b = right;
+    out.d = static_cast<int>(op);
+    out.node = left;
+    Variable(out, leftName->GetText());
+    if (part.op != CodeOp::End) {
+      out.sub = 2;
+      out.c = static_cast<int>(out_.parts.size());
+      out_.parts.push_back(part);
+    } else if (rightName != nullptr) {
+      CodeStep other{CodeOp::Load};
+      Variable(other, rightName->GetText());
+      out.slot2 = other.slot;
+      out.name2 = other.name;
+      // The right read's errors name its own node.
+      out.c = static_cast<int>(out_.nodes.size());
+      out_.nodes.push_back(rightNode);
+      out.sub = 1;
+    } else {
+      MacroTextToNumber(rightNumber->GetText(), out.number);
+    }
+    return true;
+  }
+
+  // The levels and operation of a two-operand node reached from level `from`.
+  static bool BinaryShape(Symbol* node, Level from, Level& self, Level& next, BinaryOp& op) {
+    const Level own = LevelOfKind(node->Kind);
+    if (own < from || node->ChildCount() < 3) return false;
+    const int opKind = node->GetChild(1)->Kind;
+    switch (own) {
+      case kOrLevel: self = kOrLevel; next = kAndLevel; op = BinaryOp::Or; return true;
+      case kAndLevel: self = kAndLevel; next = kEquateLevel; op = BinaryOp::And; return true;
+      case kCompareLevel:
+        self = kCompareLevel;
+        next = kAddLevel;
+        op = opKind == symLessEqual      ? BinaryOp::LessEqual
+             : opKind == symGreater      ? BinaryOp::Greater
+             : opKind == symGreaterEqual ? BinaryOp::GreaterEqual
+                                         : BinaryOp::Less;
+        return true;
+      case kAddLevel:
+        self = kAddLevel;
+        next = kMultLevel;
+        op = opKind == symPlus ? BinaryOp::Add : BinaryOp::Subtract;
+        return true;
+      case kMultLevel:
+        self = kMultLevel;
+        next = kUnaryLevel;
+        op = opKind == symDivide ? BinaryOp::Divide : opKind == symPercent ? BinaryOp::Modulo : BinaryOp::Multiply;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The step's second variable: the plain read `name` of an index, whose
+  // errors name `node`.
+  void IndexVariable(CodeStep& s, Symbol* name, Symbol* node) {
+    CodeStep other{CodeOp::Load};
+    Variable(other, name->GetText());
+    s.slot2 = other.slot;
+    s.name2 = other.name;
+    s.c = static_cast<int>(out_.nodes.size());
+    out_.nodes.push_back(node);
+  }
+
+  void BinaryLevel(Symbol* node, int r, Level self, Level next, BinaryOp op, int depth) {
+    {
+      const int base = top_;
+      CodeStep leaf{CodeOp::End};
+      if (LeafStep(node, r, self, leaf) && leaf.op == CodeOp::BinaryLeaf) {
+        out_.code.push_back(leaf);
+        top_ = base;
+        return;
+      }
+      top_ = base;
+    }
+    const int right = NewRegister();
+    Symbol* left = Child(node, 0);
+    Symbol* rightNode = Child(node, 2);
+    // A literal right operand reads nothing the left one can change: its new
+    // value takes the literal at once.
+    Symbol* literal = NumberLiteral(rightNode, next);
+    FreshLike(right, r);
+    if (literal != nullptr) {
+      double x = 0;
+      MacroTextToNumber(literal->GetText(), x);
+      out_.code.back().sub = 1;
+      out_.code.back().number = x;
+    }
+    Expression(left, r, self, depth);
+    if (literal == nullptr) Expression(rightNode, right, next, depth);
+    CodeStep& s = Emit(CodeOp::Binary);
+    s.sub = static_cast<std::uint8_t>(op);
+    s.a = r;
+    s.b = right;
+    top_ = right;
+  }
+
+  void Unary(Symbol* node, int r, int depth) {
+    Symbol* first = Child(node, 0);
+    switch (first->Kind) {
+      case symMinus:
+        Expression(Child(node, 1), r, kUnaryLevel, depth);
+        Emit(CodeOp::Negate).a = r;
+        return;
+      case symNot:
+        Expression(Child(node, 1), r, kUnaryLevel, depth);
+        Emit(CodeOp::Not).a = r;
+        return;
+      case symPlus:
+        Expression(Child(node, 1), r, kUnaryLevel, depth);
+        return;
+      case symPlusPlus:
+      case symMinusMinus: {
+        CodeStep& s = Emit(CodeOp::IncDec);
+        s.a = r;
+        s.number = first->Kind == symPlusPlus ? 1 : -1;
+        s.node = node;
+        Variable(s, Child(Child(node, 1), 0)->GetText());
+        return;
+      }
+      case symValue: {
+        const AnsiString name = Child(first, 0)->GetText();
+        const bool down = Child(node, 1)->Kind == symMinusMinus;
+        CodeStep& s = Emit(CodeOp::IncDec);
+        s.sub = 1;
+        s.a = r;
+        s.number = down ? -1 : 1;
+        s.node = node;
+        Variable(s, name);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  void Value(Symbol* node, int r, int depth) {
+    Symbol* first = Child(node, 0);
+    switch (first->Kind) {
+      case symDecLiteral:
+      case symFloatLiteral: {
+        double x = 0;
+        MacroTextToNumber(first->GetText(), x);
+        CodeStep& s = Emit(CodeOp::Number);
+        s.a = r;
+        s.number = x;
+        return;
+      }
+      case symStringLiteral: {
+        const int text = Text(LiteralText(first->GetText()));
+        CodeStep& s = Emit(CodeOp::Text);
+        s.a = r;
+        s.b = text;
+        return;
+      }
+      case symLeftParen:
+        Expression(Child(node, 1), r, kAssignLevel, depth);
+        return;
+      case symId:
+        if (node->ChildCount() >= 3) {
+          Call(node, first, r, depth);
+          return;
+        }
+        [[fallthrough]];
+      default: {
+        CodeStep& s = Emit(CodeOp::Load);
+        s.a = r;
+        s.node = node;
+        Variable(s, first->GetText());
+        return;
+      }
+    }
+  }
+
+  void Assignment(Symbol* node, int r, int depth) {
+    (void)r;  // an assignment leaves the value it is evaluated into alone
+    Symbol* target = Child(node, 0);
+    const bool plain = target->Kind == symValue;
+    const AnsiString name = plain ? Child(target, 0)->GetText() : Child(Child(target, 0), 0)->GetText();
+    Symbol* op = Child(node, 1);
+    Symbol* source = Child(node, 2);
+    const int q = NewRegister();
+    std::uint8_t code = kNoOp;
+    switch (op->Kind) {
+      case symAssign: code = static_cast<std::uint8_t>(BinaryOp::Assign); break;
+      case symPlusAssign:
+        // "%=" shares the kind of "+=" and computes the remainder.
+        code = static_cast<std::uint8_t>(op->GetText() == "%=" ? BinaryOp::Modulo : BinaryOp::Add);
+        break;
+      case symMinusAssign: code = static_cast<std::uint8_t>(BinaryOp::Subtract); break;
+      case symTimesAssign: code = static_cast<std::uint8_t>(BinaryOp::Multiply); break;
+      case symDivideAssign: code = static_cast<std::uint8_t>(BinaryOp::Divide); break;
+      default: break;
+    }
+    // A plain target with a one-step source: finding the target, the source
+    // and the store in one step.
+    CodeStep leaf{CodeOp::End};
+    if (plain && LeafStep(source, q, kAssignLevel, leaf)) {
+      out_.parts.push_back(leaf);
+      CodeStep& s = Emit(CodeOp::AssignLeaf);
+      s.sub = code;
+      s.a = q;
+      s.c = static_cast<int>(out_.parts.size()) - 1;
+      s.node = target;
+      Variable(s, name);
+      top_ = q;
+      return;
+    }
+    {
+      CodeStep& s = Emit(CodeOp::AssignFind);
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+    }
+    Expression(source, q, kAssignLevel, depth);
+    if (plain) {
+      CodeStep& s = Emit(CodeOp::AssignStore);
+      s.sub = code;
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+    } else if (Symbol* indexName = PlainRead(Child(target, 2), kAssignLevel)) {
+      // Finding the target, reading the index and storing in one step.
+      CodeStep& s = Emit(CodeOp::AssignElementVar);
+      s.sub = code;
+      s.a = q;
+      s.node = target;
+      Variable(s, name);
+      IndexVariable(s, indexName, Child(target, 2));
+    } else {
+      const int aux = out_.auxSlots++;
+      {
+        CodeStep& s = Emit(CodeOp::AssignBind);
+        s.c = aux;
+        s.node = target;
+        Variable(s, name);
+      }
+      const int index = NewRegister();
+      Fresh(index, GenericVarType::kDouble);
+      Expression(Child(target, 2), index, kAssignLevel, depth);
+      CodeStep& s = Emit(CodeOp::AssignElement);
+      s.sub = code;
+      s.a = q;
+      s.b = index;
+      s.c = aux;
+      s.node = target;
+    }
+    top_ = q;
+  }
+
+  void Call(Symbol* node, Symbol* id, int r, int depth) {
+    const AnsiString name = id->GetText();
+    const FuncListItem* f = macro_.FindFunction(name, nullptr);
+    if (f == nullptr) {
+      Fail(node, "Function " + name + " not found");
+      return;
+    }
+    CodeCall call;
+    call.function = f;
+    call.name = name;
+    if (node->ChildCount() == 4) {
+      Symbol* current = Child(node, 2);
+      while (true) {
+        Symbol* argument = current;
+        if (current->Kind == symExpr) {
+          argument = Child(current, 2);
+          current = Child(current, 0);
+        }
+        call.arguments.push_back(argument);
+        if (argument == current) break;
+      }
+      std::reverse(call.arguments.begin(), call.arguments.end());
+    }
+    const std::size_t n = call.arguments.size();
+    if (f->FixedArity && n > f->Params.size()) {
+      Fail(node, "To few parameters for function " + name);
+      return;
+    }
+    Symbol* parent = node->GetParent();
+    call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    call.firstArg = top_;
+    for (std::size_t i = 0; i < n; ++i) NewRegister();
+    if (f->Declaration == nullptr) call.pack = out_.packSlots++;
+    out_.calls.push_back(std::move(call));
+    const int index = static_cast<int>(out_.calls.size()) - 1;
+    {
+      CodeStep& s = Emit(CodeOp::Call);
+      s.a = r;
+      s.b = index;
+      s.node = node;
+    }
+    if (f->FixedArity) {
+      // The arguments run last first, each into the value of its parameter.
+      const CodeCall& c = out_.calls.back();
+      const std::vector<Symbol*> arguments = c.arguments;
+      const int firstArg = c.firstArg;
+      // Arguments of one step each run within the call's step.
+      std::vector<CodeStep> leaves;
+      for (std::size_t i = n; i-- > 0;) {
+        CodeStep leaf{CodeOp::End};
+        if (!LeafStep(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, leaf)) break;
+        leaves.push_back(leaf);
+      }
+      if (leaves.size() == n && n > 0) {
+        CodeStep& prepare = out_.code.back();
+        prepare.sub = 2;
+        prepare.c = static_cast<int>(out_.parts.size());
+        prepare.d = static_cast<int>(n);
+        for (const CodeStep& leaf : leaves) out_.parts.push_back(leaf);
+        top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+        return;
+      }
+      top_ = firstArg + static_cast<int>(n);
+      for (std::size_t i = n; i-- > 0;) Expression(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, depth);
+    }
+    CodeStep& s = Emit(CodeOp::Call);
+    s.sub = 1;
+    s.a = r;
+    s.b = index;
+    s.node = node;
+    top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+  }
+
+  ParseMacro& macro_;
+  CompiledFunction& out_;
+  int top_ = 1;
+  std::vector<std::vector<std::pair<AnsiString, int>>> scopes_;
+  std::unordered_set<std::string> sometimes_;
+};
+
+}  // namespace
+
+std::unique_ptr<CompiledFunction> CompileFunction(ParseMacro& macro, const FuncListItem& function, bool entry) {
+  if (function.Declaration == nullptr) return nullptr;
+  auto out = std::make_unique<CompiledFunction>();
+  out->function = &function;
+  out->entry = entry;
+  try {
+    Compiler(macro, *out).Function(function, entry);
+  } catch (const NotCompiled&) {
+    return nullptr;
+  }
+  return out;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The compiled form of a user function: a flat list of steps over the registers
+// and variable slots of one call's frame, which the run loop (compiled_run.h)
+// executes without making a continuation, an argument pack or a value on the
+// heap per operation.
+//
+// A function is compiled from its Symbol tree once, before its first call, and
+// does the same work in the same order as the continuations that walk the tree
+// (macro_statements.cpp, macro_expressions.cpp, macro_operators.cpp):
+// - every value that the continuations would make new (an operand, a
+//   condition, an argument) is a register of the frame, reset to a new value of
+//   its type at the point where the continuations would make it, so that what
+//   an operation reads of a value's other members stays the same;
+// - a name that a declaration of the function makes visible (a parameter, or
+//   the newest declaration seen so far in an enclosing block) is resolved to a
+//   variable slot of the frame; any other name is looked up by name when it
+//   runs, as FindVariable does, and a global found so is kept until the
+//   variable list next changes. A declaration that runs only sometimes (the
+//   unbraced body of an if, else or loop) keeps every access to its name a
+//   look-up by name;
+// - the variable records stay on the interpreter's variable list, so that
+//   built-ins, hosts and the results record find them by name as before;
+// - a built-in is called through the continuations (ParseMacro::RunNested),
+//   which is where it evaluates its own arguments and hands work to the user
+//   interface.
+//
+// A function whose statements or expressions nest deeper than
+// kMaxCompileNesting, or whose tree lacks a child the continuations would read,
+// is not compiled: it runs through the continuations, with the same results.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/ansi_string.h"
+
+class ParseMacro;
+class Symbol;
+struct FuncListItem;
+struct VarListItem;
+
+enum class CodeOp : std::uint8_t {
+  Fresh,          // reg a := a new value of type c, or of reg b's type when b >= 0; sub 1: then `number`
+  Number,         // reg a takes the number `number` (AssignNumber)
+  Text,           // reg a takes texts[b] (AssignText)
+  Load,           // reg a := element 0 of var
+  Negate,         // reg a
+  Not,            // reg a
+  Binary,         // reg a (sub: BinaryOp) reg b
+  Equal,          // reg a := reg b == reg c (sub 1: !=)
+  IncDec,         // prefix (sub 0) or postfix (sub 1) step `number` of var's element 0 into reg a
+  ReadElement,    // reg a := element (reg b, or var2 with sub 1, nodes[c]) of var; node for the errors
+  AssignFind,     // var must exist (else error on node); reg a := new value of its element type
+  AssignStore,    // var's element 0 (sub: BinaryOp, or kNoOp) reg a
+  AssignBind,     // var must exist (else error on node); held in aux slot c
+  AssignElement,  // element (reg b) of aux var c (sub: BinaryOp) reg a; node for the index error
+  TestLeaf,       // parts[c] into reg b (made a new double first with sub bit 1); jump to a when
+                  // false, or with sub bit 2 when true, after reading the stop request
+  LoopIfTrue,     // to a when reg b is true, after reading the stop request
+  Jump,           // to a
+  JumpIfFalse,    // to a when reg b is not true
+  EnterScope,
+  LeaveScope,
+  Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
+  DeclareArray,   // slot a := new variable names[b] of type c, reg d elements; node for the error
+  BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
+  BinaryLeaf,     // reg a := var (op d) `number`, var2 (sub 1; nodes[c] for its error) or parts[c]
+                  // (sub 2); reg b its right value
+  AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
+  AssignElementVar,  // AssignBind, the index read from var2 (nodes[c]), AssignElement (sub)
+  Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
+  Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
+                  // d arguments as parts[c..] (last first) between
+  Fail,           // stops the run: error texts[b] on node
+  End,            // the end of the function
+};
+
+inline constexpr std::uint8_t kNoOp = 255;
+
+// The binary operations of Binary, AssignStore and AssignElement.
+enum class BinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Modulo, Less, LessEqual, Greater,
+                                     GreaterEqual, And, Or, Assign };
+
+// A name looked up when it runs, with the global it last found.
+struct CodeName {
+  AnsiString text;
+  bool cacheable = true;
+  VarListItem* global = nullptr;
+  std::uint64_t epoch = 0;
+};
+
+struct CodeStep {
+  CodeOp op;
+  std::uint8_t sub = 0;
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  int d = 0;
+  int slot = -1;  // the variable: a frame slot, or -1 for names[name]
+  int name = -1;
+  int slot2 = -1;  // a second variable, as slot and name
+  int name2 = -1;
+  double number = 0;
+  Symbol* node = nullptr;
+};
+
+// One call site. The arguments are evaluated last first into registers
+// firstArg.. (argument i into firstArg + i) before the call step runs.
+struct CodeCall {
+  const FuncListItem* function = nullptr;
+  // The called user function's compiled form, once looked for.
+  mutable bool compiledLooked = false;
+  mutable struct CompiledFunction* compiled = nullptr;
+  AnsiString name;                 // as written
+  std::vector<Symbol*> arguments;  // in source order
+  int firstArg = 0;
+  int pack = 0;  // the frame's pack slot of a built-in call
+  Symbol* declaring = nullptr;  // what the parameter records name as declaring
+};
+
+struct CompiledFunction {
+  const FuncListItem* function = nullptr;
+  bool entry = false;
+  std::vector<CodeStep> code;
+  std::vector<CodeName> names;
+  std::vector<AnsiString> texts;
+  std::vector<CodeCall> calls;
+  std::vector<Symbol*> nodes;  // further nodes that steps name in errors
+  std::vector<CodeStep> parts;  // steps that other steps run within them
+  int registers = 1;  // register 0 is the value the caller evaluates the call into
+  int slots = 0;
+  int auxSlots = 0;
+  int packSlots = 0;
+};
+
+inline constexpr int kMaxCompileNesting = 400;
+
+// Compiles the user function of `macro`; null when it is to run through the
+// continuations. With `entry`, as the run's first call starts `main`: without
+// parameter records, its first block only.
+std::unique_ptr<CompiledFunction> CompileFunction(ParseMacro& macro, const FuncListItem& function, bool entry);

@@ -1,0 +1,795 @@
+#include "macro/compiled_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "macro/compiled_code.h"
+#include "macro/continuations.h"
+#include "macro/parse_macro.h"
+
+namespace {
+
+inline void MakeNew(GenericVarType& v, int type) { v.Renew(type); }
+
+// GenericVarType::IsTrue: a double is false when NearlyEqual to 0 with the
+// finest setting, which infinity also is.
+inline bool IsTrue(const GenericVarType& v) {
+  if (v.Type != GenericVarType::kDouble) return v.IsTrue();
+  const double a = std::fabs(v.Number);
+  return !(a < 1e-13 || a == HUGE_VAL);
+}
+
+// r.Assign(e), the common double the short way.
+inline void Copy(GenericVarType& r, const GenericVarType& e) {
+  if (e.Type == GenericVarType::kDouble) {
+    r.Number = e.Number;
+    r.Type = GenericVarType::kDouble;
+  } else {
+    r.Assign(e);
+  }
+}
+
+inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 0.0); }
+
+// The operation of a step on `d` with `s`, as the operator steps do it.
+[[gnu::always_inline]] inline void Apply(std::uint8_t op, GenericVarType& d, const GenericVarType& s) {
+  if (d.Type == GenericVarType::kDouble && s.Type == GenericVarType::kDouble) {
+    switch (static_cast<BinaryOp>(op)) {
+      case BinaryOp::Add: d.Number += s.Number; return;
+      case BinaryOp::Subtract: d.Number -= s.Number; return;
+      case BinaryOp::Multiply: d.Number *= s.Number; return;
+      case BinaryOp::Less: d.Number = d.Number < s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::LessEqual: d.Number = d.Number <= s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::Greater: d.Number = d.Number > s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::GreaterEqual: d.Number = d.Number >= s.Number ? 1.0 : 0.0; return;
+      case BinaryOp::Assign: d.Number = s.Number; return;
+      default: break;
+    }
+  }
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d.Add(s); return;
+    case BinaryOp::Subtract: d.Subtract(s); return;
+    case BinaryOp::Multiply: d.Multiply(s); return;
+    case BinaryOp::Divide: d.Divide(s); return;
+    case BinaryOp::Modulo: d.Modulo(s); return;
+    case BinaryOp::Less: SetTruth(d, d.Less(s)); return;
+    case BinaryOp::LessEqual: SetTruth(d, d.LessOrEqual(s)); return;
+    case BinaryOp::Greater: SetTruth(d, d.Greater(s)); return;
+    case BinaryOp::GreaterEqual: SetTruth(d, d.GreaterOrEqual(s)); return;
+    case BinaryOp::And: SetTruth(d, GenericVarType::And(d, s)); return;
+    case BinaryOp::Or: SetTruth(d, GenericVarType::Or(d, s)); return;
+    case BinaryOp::Assign: d.Assign(s); return;
+  }
+}
+
+// Apply with a double right value, for a double left value; false (nothing
+// done) for an operation that takes the general way.
+inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d.Number += x; return true;
+    case BinaryOp::Subtract: d.Number -= x; return true;
+    case BinaryOp::Multiply: d.Number *= x; return true;
+    case BinaryOp::Less: d.Number = d.Number < x ? 1.0 : 0.0; return true;
+    case BinaryOp::LessEqual: d.Number = d.Number <= x ? 1.0 : 0.0; return true;
+    case BinaryOp::Greater: d.Number = d.Number > x ? 1.0 : 0.0; return true;
+    case BinaryOp::GreaterEqual: d.Number = d.Number >= x ? 1.0 : 0.0; return true;
+    default: return false;
+  }
+}
+
+// ApplyNumber on numbers alone.
+inline bool NumberOperation(std::uint8_t op, double& d, double x) {
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d += x; return true;
+    case BinaryOp::Subtract: d -= x; return true;
+    case BinaryOp::Multiply: d *= x; return true;
+    case BinaryOp::Less: d = d < x ? 1.0 : 0.0; return true;
+    case BinaryOp::LessEqual: d = d <= x ? 1.0 : 0.0; return true;
+    case BinaryOp::Greater: d = d > x ? 1.0 : 0.0; return true;
+    case BinaryOp::GreaterEqual: d = d >= x ? 1.0 : 0.0; return true;
+    case BinaryOp::Assign: d = x; return true;
+    default: return false;
+  }
+}
+
+// A value the continuations can be given without taking it over: the frame
+// owns it and outlives the nested run.
+inline pGenericVar Borrowed(GenericVarType* value) { return pGenericVar(pGenericVar(), value); }
+
+// Calls a user function that is not compiled, as the expression continuations
+// schedule it: the pack holds the function, its arguments (last first), the
+// name as written (DeclName) and the block depth to return to (Phase).
+void UncompiledCallContinuation(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
+  const pParamType depth = MakeParamType();
+  depth->AddValue(GenericVarType::kDouble)->Number = pack->Phase;
+  PushContinuation(macro, &EnterFunctionContinuation, nullptr, std::make_shared<GenericVarType>(pack->DeclName),
+                   nullptr);
+  PushContinuation(macro, &CallFunctionContinuation, call, result, pack);
+  PushContinuation(macro, &ReturnContinuation, nullptr, result, depth);
+}
+
+class Machine {
+ public:
+  explicit Machine(ParseMacro& macro) : m_(macro) {}
+
+  void Run(CompiledFunction* main, GenericVarType* result) {
+    Enter(main, result, m_.BlockDepth);
+    Loop();
+  }
+
+  CompiledFunction* Compiled(const FuncListItem* function, bool entry) {
+    auto& slot = entry ? entry_ : compiled_[function];
+    if (!slot.tried) {
+      slot.tried = true;
+      slot.code = CompileFunction(m_, *function, entry);
+    }
+    return slot.code.get();
+  }
+
+ private:
+  struct Store {
+    const CompiledFunction* fn = nullptr;
+    std::vector<GenericVarType> temps;
+    std::vector<GenericVarType*> regs;
+    std::vector<VarListItem*> vars;
+    // Element 0 of each slot's variable as it was made (null for one made
+    // without elements): a variable's first element stays the same object
+    // for as long as the variable lives.
+    std::vector<GenericVarType*> firsts;
+    std::vector<VarListItem*> aux;
+    std::vector<pGenericVar> vals;
+    std::vector<pParamType> packs;
+  };
+  struct Frame {
+    CompiledFunction* fn;
+    const CodeStep* pc;
+    Store* store;
+    int depth;  // the block depth to return to
+  };
+  struct Entry {
+    bool tried = false;
+    std::unique_ptr<CompiledFunction> code;
+  };
+
+  void Enter(CompiledFunction* fn, GenericVarType* result, int depth) {
+    const std::size_t level = frames_.size();
+    if (stores_.size() <= level) stores_.push_back(std::make_unique<Store>());
+    Store* s = stores_[level].get();
+    if (s->fn != fn) {
+      s->fn = fn;
+      const auto registers = static_cast<std::size_t>(fn->registers);
+      if (s->temps.size() < registers) s->temps.resize(registers);
+      s->regs.resize(std::max(s->regs.size(), registers));
+      s->vals.resize(std::max(s->vals.size(), registers));
+      s->vars.resize(std::max(s->vars.size(), static_cast<std::size_t>(fn->slots)));
+      s->firsts.resize(s->vars.size());
+      s->aux.resize(std::max(s->aux.size(), static_cast<std::size_t>(fn->auxSlots)));
+      s->packs.resize(std::max(s->packs.size(), static_cast<std::size_t>(fn->packSlots)));
+    }
+    s->regs[0] = result;
+    frames_.push_back(Frame{fn, fn->code.data(), s, depth});
+  }
+
+  static void Bind(Store& s, std::size_t slot, VarListItem* v) {
+    s.vars[slot] = v;
+    s.firsts[slot] = v->Elements.empty() ? nullptr : v->Elements[0].get();
+  }
+  // Element 0 of a slot's variable, when it had one from the start; else null
+  // (the variable is then found the general way).
+  static GenericVarType* First(const Store& s, int slot) {
+    return slot >= 0 ? s.firsts[static_cast<std::size_t>(slot)] : nullptr;
+  }
+
+  VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
+    return FindVariable(fn, st.slot, st.name, s);
+  }
+  VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
+    return FindVariable(fn, st.slot2, st.name2, s);
+  }
+  VarListItem* FindVariable(CompiledFunction& fn, int slot, int nameIndex, Store& s) {
+    if (slot >= 0) {
+      if (VarListItem* v = s.vars[static_cast<std::size_t>(slot)]) return v;
+    }
+    CodeName& name = fn.names[static_cast<std::size_t>(nameIndex)];
+    const std::uint64_t epoch = m_.VariablesEpoch();
+    if (name.global != nullptr && name.epoch == epoch) return name.global;
+    const pVarListItem found = m_.FindVariable(name.text);
+    if (!found) return nullptr;
+    if (name.cacheable && found->Frame == 0) {
+      name.global = found.get();
+      name.epoch = epoch;
+    }
+    return found.get();
+  }
+
+  // Element `index` of the variable, grown as GetVariableElement grows it;
+  // null (with the error reported) as it gives null.
+  GenericVarType* Element(VarListItem* v, const CompiledFunction& fn, const CodeStep& st, int index) {
+    if (v == nullptr) {
+      ReportRuntimeError(m_, st.node, "Variable " + fn.names[static_cast<std::size_t>(st.name)].text + " not found");
+      return nullptr;
+    }
+    if (v->Elements.empty()) return nullptr;
+    if (index < 0 || index >= ParseMacro::kMaxArrayElements) {
+      ReportRuntimeError(m_, st.node, "Array index " + std::to_string(index) + " out of range");
+      return nullptr;
+    }
+    const auto wanted = static_cast<std::size_t>(index);
+    while (v->Elements.size() <= wanted) v->Elements.push_back(MakeGenericVar(v->Type));
+    return v->Elements[wanted].get();
+  }
+
+  bool ElementIndex(const CodeStep& st, const GenericVarType& index, int& n) {
+    const double x = index.ToNumber();
+    if (!std::isfinite(x) || x <= -1.0 || x >= ParseMacro::kMaxArrayElements) {
+      ReportRuntimeError(m_, st.node, "Array index " + MacroNumberText(x) + " out of range");
+      return false;
+    }
+    n = TruncateToInt(x);
+    return true;
+  }
+
+  // The element position that an index read from the step's second variable
+  // gives, as evaluating the read into a new double value and checking it
+  // would; false with the run stopped.
+  bool IndexFrom(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
+    VarListItem* v = FindSecond(fn, st, s);
+    if (v == nullptr) {
+      ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
+                         "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+      return false;
+    }
+    if (v->Elements.empty() || v->Elements[0]->Type == GenericVarType::kDouble) {
+      const double x = v->Elements.empty() ? 0.0 : v->Elements[0]->Number;
+      if (x > -1.0 && x < ParseMacro::kMaxArrayElements) {
+        n = static_cast<int>(x);
+        return true;
+      }
+    }
+    GenericVarType index;
+    index.Type = GenericVarType::kDouble;
+    if (!v->Elements.empty()) index.Assign(*v->Elements[0]);
+    return ElementIndex(st, index, n);
+  }
+
+  // The operation of a variable with a variable or a number (BinaryLeaf);
+  // false with the run stopped.
+  bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
+    const int type = r.Type;  // what the right value is made new as
+    double x = 0;
+    if (TryNumber(st, fn, s, type, x)) {
+      r.Number = x;
+      r.Type = GenericVarType::kDouble;
+      return true;
+    }
+    if (const GenericVarType* first = First(s, st.slot)) {
+      Copy(r, *first);
+    } else {
+      VarListItem* v = Find(fn, st, s);
+      if (v == nullptr) {
+        NotFound(fn, st);
+        return false;
+      }
+      if (!v->Elements.empty()) Copy(r, *v->Elements[0]);
+    }
+    const GenericVarType* e2 = nullptr;
+    if (st.sub == 1) {
+      e2 = First(s, st.slot2);
+      if (e2 == nullptr) {
+        VarListItem* v2 = FindSecond(fn, st, s);
+        if (v2 == nullptr) {
+          ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
+                             "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+          return false;
+        }
+        if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
+      }
+      if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+          ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
+        return true;
+    } else if (st.sub == 0 && type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+               ApplyNumber(static_cast<std::uint8_t>(st.d), r, st.number)) {
+      return true;
+    }
+    GenericVarType* right = &s.temps[static_cast<std::size_t>(st.b)];
+    s.regs[static_cast<std::size_t>(st.b)] = right;
+    MakeNew(*right, type);
+    if (st.sub == 2) {
+      if (!RunPart(fn.parts[static_cast<std::size_t>(st.c)], fn, s)) return false;
+    } else if (st.sub == 1) {
+      if (e2 != nullptr) right->Assign(*e2);
+    } else {
+      right->AssignNumber(st.number);
+    }
+    Apply(static_cast<std::uint8_t>(st.d), r, *right);
+    return true;
+  }
+
+  // The number that the one-step evaluation `part` leaves in a value of type
+  // `type` that it is evaluated into, when every value it reads and makes is
+  // a double and its operations are plain arithmetic or comparisons: then the
+  // values it would make in between are never seen, and the value it is
+  // evaluated into changes only in its number and type. False (nothing done)
+  // otherwise; the step then runs the general way.
+  bool TryNumber(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
+    switch (part.op) {
+      case CodeOp::ReadElement: {
+        // An element that exists, at an index read from a double variable.
+        const GenericVarType* index = First(s, part.slot2);
+        if (part.sub != 1 || index == nullptr || index->Type != GenericVarType::kDouble) return false;
+        VarListItem* v = Find(fn, part, s);
+        if (v == nullptr || !(index->Number > -1.0) || !(index->Number < static_cast<double>(v->Elements.size())))
+          return false;
+        const GenericVarType& e = *v->Elements[static_cast<std::size_t>(index->Number)];
+        if (e.Type != GenericVarType::kDouble) return false;
+        x = e.Number;
+        return true;
+      }
+      case CodeOp::Number:
+        if (type != GenericVarType::kDouble) return false;
+        x = part.number;
+        return true;
+      case CodeOp::Load: {
+        const GenericVarType* first = First(s, part.slot);
+        if (first == nullptr || first->Type != GenericVarType::kDouble) return false;
+        x = first->Number;
+        return true;
+      }
+      case CodeOp::BinaryLeaf: {
+        const GenericVarType* left = First(s, part.slot);
+        if (left == nullptr || left->Type != GenericVarType::kDouble) return false;
+        double y = 0;
+        if (part.sub == 0) {
+          if (type != GenericVarType::kDouble) return false;
+          y = part.number;
+        } else if (part.sub == 1) {
+          const GenericVarType* right = First(s, part.slot2);
+          if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
+          y = right->Number;
+        } else if (!TryNumber(fn.parts[static_cast<std::size_t>(part.c)], fn, s, type, y)) {
+          return false;
+        }
+        x = left->Number;
+        return NumberOperation(static_cast<std::uint8_t>(part.d), x, y);
+      }
+      default:
+        return false;
+    }
+  }
+
+  // The element read of the step into its register; false with the run stopped.
+  bool ReadElement(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
+    int n = 0;
+    if (st.sub == 1 ? !IndexFrom(st, fn, s, n) : !ElementIndex(st, *s.regs[static_cast<std::size_t>(st.b)], n))
+      return false;
+    GenericVarType* e = Element(Find(fn, st, s), fn, st, n);
+    if (m_.Stopped()) return false;
+    if (e != nullptr) Copy(r, *e);
+    return true;
+  }
+
+  // A one-step evaluation run within another step; false with the run stopped.
+  bool RunPart(const CodeStep& part, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
+    switch (part.op) {
+      case CodeOp::Number:
+        if (r.Type == GenericVarType::kDouble) {
+          r.Number = part.number;
+        } else {
+          r.AssignNumber(part.number);
+        }
+        return true;
+      case CodeOp::ReadElement:
+        return ReadElement(part, fn, s);
+      case CodeOp::Load: {
+        if (const GenericVarType* first = First(s, part.slot)) {
+          Copy(r, *first);
+          return true;
+        }
+        VarListItem* source = Find(fn, part, s);
+        if (source == nullptr) {
+          NotFound(fn, part);
+          return false;
+        }
+        if (!source->Elements.empty()) Copy(r, *source->Elements[0]);
+        return true;
+      }
+      default:
+        return BinaryLeaf(part, fn, s);
+    }
+  }
+
+  void NotFound(const CompiledFunction& fn, const CodeStep& st) {
+    ReportRuntimeError(m_, st.node, "Variable " + fn.names[static_cast<std::size_t>(st.name)].text + " not found");
+  }
+
+  // Leaves the function on top: its scopes, its call record and its frame.
+  // False when it was the run's first call, which ends the run.
+  bool Leave() {
+    if (frames_.back().fn->entry) return false;
+    if (!m_.CallStack.empty()) m_.CallStack.pop_back();
+    --m_.CallDepth;
+    while (m_.BlockDepth > frames_.back().depth) m_.LeaveScope();
+    frames_.pop_back();
+    return true;
+  }
+
+  // Makes the values the call's arguments are evaluated into; false (nothing
+  // made) when a user function's call would nest too deep.
+  bool Prepare(const CodeCall& call, Store& s) {
+    const FuncListItem& f = *call.function;
+    const std::size_t n = call.arguments.size();
+    const std::size_t params = f.Params.size();
+    if (f.Declaration != nullptr) {
+      if (m_.CallDepth >= ParseMacro::kMaxCallDepth) return false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto reg = static_cast<std::size_t>(call.firstArg) + i;
+        s.vals[reg] = m_.NewValue(f.Params[params - n + i].Type);
+        s.regs[reg] = s.vals[reg].get();
+      }
+      return true;
+    }
+    pParamType pack = m_.NewPack();
+    pack->Function = &f;
+    if (f.FixedArity) {
+      if (n > 0) pack->ReserveValues(params);
+      for (std::size_t i = n; i-- > 0;) {
+        s.regs[static_cast<std::size_t>(call.firstArg) + i] = pack->NewValue(f.Params[params - n + i].Type).get();
+      }
+    } else {
+      pack->ArgumentSymbols = call.arguments;
+      pack->ReserveValues(n);
+    }
+    s.packs[static_cast<std::size_t>(call.pack)] = std::move(pack);
+    return true;
+  }
+
+  // Calls the function of `call` into `result`; true when a compiled frame was entered.
+  bool Invoke(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
+    const FuncListItem& f = *call.function;
+    const std::size_t n = call.arguments.size();
+    if (f.Declaration == nullptr) {
+      pParamType pack = std::move(s.packs[static_cast<std::size_t>(call.pack)]);
+      if (f.FixedArity) std::reverse(pack->Values.begin(), pack->Values.end());
+      m_.RunNested(&CallFunctionContinuation, node, Borrowed(result), pack);
+      m_.ReleasePack(std::move(pack));
+      return false;
+    }
+    if (!call.compiledLooked) {
+      call.compiledLooked = true;
+      call.compiled = Compiled(&f, false);
+    }
+    CompiledFunction* fn = call.compiled;
+    if (fn == nullptr) {
+      pParamType pack = m_.NewPack();
+      pack->Function = &f;
+      pack->DeclName = call.name;
+      pack->Phase = m_.BlockDepth;
+      for (std::size_t i = n; i-- > 0;)
+        pack->Values.push_back(std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
+      m_.RunNested(&UncompiledCallContinuation, node, Borrowed(result), pack);
+      m_.ReleasePack(std::move(pack));
+      return false;
+    }
+    const int depth = m_.BlockDepth;
+    ++m_.CallDepth;
+    FunctionStackType& record = m_.CallStack.emplace_back();
+    record.Name = call.name;
+    record.Frame = m_.CallDepth;
+    m_.EnterScope();
+    if (f.Params.size() != n) {
+      ReportRuntimeError(m_, node, "Wrong number of parameters");
+      return false;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      m_.AddVariable(f.Params[i].Type, call.declaring, f.Params[i].Name,
+                     std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
+    Enter(fn, result, depth);
+    Store& callee = *frames_.back().store;
+    const auto& variables = m_.Variables();
+    for (std::size_t i = 0; i < n; ++i) Bind(callee, i, variables[variables.size() - n + i].get());
+    return true;
+  }
+
+  void Loop();
+
+  ParseMacro& m_;
+  std::vector<Frame> frames_;
+  std::vector<std::unique_ptr<Store>> stores_;
+  std::unordered_map<const FuncListItem*, Entry> compiled_;
+  Entry entry_;
+};
+
+void Machine::Loop() {
+  Frame* frame = &frames_.back();
+  CompiledFunction* fn = frame->fn;
+  Store* s = frame->store;
+  GenericVarType** R = s->regs.data();
+  const CodeStep* pc = frame->pc;
+  // After a call or a return: the frame on top is the one to run.
+  auto reload = [&] {
+    frame = &frames_.back();
+    fn = frame->fn;
+    s = frame->store;
+    R = s->regs.data();
+    pc = frame->pc;
+  };
+  while (true) {
+    const CodeStep& st = *pc++;
+    switch (st.op) {
+      case CodeOp::Fresh: {
+        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.a)];
+        const int type = st.b >= 0 ? R[st.b]->Type : st.c;
+        R[st.a] = value;
+        MakeNew(*value, type);
+        if (st.sub == 1) {
+          if (type == GenericVarType::kDouble) {
+            value->Number = st.number;
+          } else {
+            value->AssignNumber(st.number);
+          }
+        }
+        break;
+      }
+      case CodeOp::Number: {
+        GenericVarType& r = *R[st.a];
+        if (r.Type == GenericVarType::kDouble) {
+          r.Number = st.number;
+        } else {
+          r.AssignNumber(st.number);
+        }
+        break;
+      }
+      case CodeOp::Text:
+        R[st.a]->AssignText(fn->texts[static_cast<std::size_t>(st.b)]);
+        break;
+      case CodeOp::Load: {
+        if (const GenericVarType* first = First(*s, st.slot)) {
+          Copy(*R[st.a], *first);
+          break;
+        }
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        if (!v->Elements.empty()) {
+          const GenericVarType& e = *v->Elements[0];
+          GenericVarType& r = *R[st.a];
+          if (e.Type == GenericVarType::kDouble) {
+            r.Number = e.Number;
+            r.Type = GenericVarType::kDouble;
+          } else {
+            r.Assign(e);
+          }
+        }
+        break;
+      }
+      case CodeOp::Negate:
+        R[st.a]->Negate();
+        break;
+      case CodeOp::Not:
+        R[st.a]->Not();
+        break;
+      case CodeOp::Binary:
+        Apply(st.sub, *R[st.a], *R[st.b]);
+        break;
+      case CodeOp::Equal: {
+        const bool truth = st.sub == 0 ? R[st.b]->Equals(*R[st.c]) : R[st.b]->NotEquals(*R[st.c]);
+        SetTruth(*R[st.a], truth);
+        break;
+      }
+      case CodeOp::IncDec: {
+        GenericVarType* e = Element(Find(*fn, st, *s), *fn, st, 0);
+        if (m_.Stopped()) return;
+        if (e == nullptr) break;
+        if (st.sub == 0) {
+          e->Number += st.number;
+          R[st.a]->Assign(*e);
+        } else {
+          R[st.a]->Assign(*e);
+          e->Number += st.number;
+        }
+        break;
+      }
+      case CodeOp::ReadElement:
+        if (!ReadElement(st, *fn, *s)) return;
+        break;
+      case CodeOp::AssignFind: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        const int type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
+        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.a)];
+        R[st.a] = value;
+        MakeNew(*value, type);
+        break;
+      }
+      case CodeOp::AssignStore: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        if (!v->Elements.empty() && st.sub != kNoOp) Apply(st.sub, *v->Elements[0], *R[st.a]);
+        break;
+      }
+      case CodeOp::AssignBind: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        s->aux[static_cast<std::size_t>(st.c)] = v;
+        break;
+      }
+      case CodeOp::AssignElement: {
+        int n = 0;
+        if (!ElementIndex(st, *R[st.b], n)) return;
+        VarListItem* v = s->aux[static_cast<std::size_t>(st.c)];
+        auto& elements = v->Elements;
+        const int type = elements.empty() ? v->Type : elements[0]->Type;
+        while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
+        if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
+        break;
+      }
+      case CodeOp::TestLeaf: {
+        if ((st.sub & 1) != 0) {
+          GenericVarType* c = &s->temps[static_cast<std::size_t>(st.b)];
+          R[st.b] = c;
+          MakeNew(*c, GenericVarType::kDouble);
+        }
+        if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        const bool truth = IsTrue(*R[st.b]);
+        if ((st.sub & 2) == 0) {
+          if (!truth) pc = fn->code.data() + st.a;
+        } else {
+          if (m_.StopRequested()) return;
+          if (truth) pc = fn->code.data() + st.a;
+        }
+        break;
+      }
+      case CodeOp::LoopIfTrue:
+        if (m_.StopRequested()) return;
+        if (IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
+        break;
+      case CodeOp::Jump:
+        pc = fn->code.data() + st.a;
+        break;
+      case CodeOp::JumpIfFalse:
+        if (!IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
+        break;
+      case CodeOp::EnterScope:
+        m_.EnterScope();
+        break;
+      case CodeOp::LeaveScope:
+        m_.LeaveScope();
+        break;
+      case CodeOp::Declare:
+        m_.AddVariable(st.c, st.node, fn->names[static_cast<std::size_t>(st.b)].text, static_cast<int>(st.number));
+        Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
+        break;
+      case CodeOp::DeclareArray: {
+        const double size = R[st.d]->ToNumber();
+        if (!(size < ParseMacro::kMaxArrayElements + 1.0)) {
+          ReportRuntimeError(m_, st.node, "Array size " + MacroNumberText(size) + " out of range");
+          return;
+        }
+        m_.AddVariable(st.c, nullptr, fn->names[static_cast<std::size_t>(st.b)].text, TruncateToInt(size));
+        Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
+        break;
+      }
+      case CodeOp::BindInit: {
+        VarListItem* v = s->vars[static_cast<std::size_t>(st.a)];
+        if (v->Elements.empty()) {
+          pc = fn->code.data() + st.c;
+        } else {
+          R[st.b] = v->Elements[0].get();
+        }
+        break;
+      }
+      case CodeOp::BinaryLeaf:
+        if (!BinaryLeaf(st, *fn, *s)) return;
+        break;
+      case CodeOp::AssignLeaf: {
+        GenericVarType* target = First(*s, st.slot);
+        if (target != nullptr && target->Type == GenericVarType::kDouble && st.sub != kNoOp) {
+          // The new value of the target's type that the source is evaluated
+          // into is a double: when the source gives a plain number, only that
+          // number reaches the target.
+          double x = 0;
+          if (TryNumber(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s, GenericVarType::kDouble, x) &&
+              NumberOperation(st.sub, target->Number, x))
+            break;
+        }
+        int type = target != nullptr ? target->Type : 0;
+        if (target == nullptr) {
+          VarListItem* v = Find(*fn, st, *s);
+          if (v == nullptr) {
+            NotFound(*fn, st);
+            return;
+          }
+          type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
+          if (!v->Elements.empty()) target = v->Elements[0].get();
+        }
+        GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
+        R[st.a] = q;
+        MakeNew(*q, type);
+        if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        // The source reads variables only, so the target found is the one to store into.
+        if (target != nullptr && st.sub != kNoOp) Apply(st.sub, *target, *q);
+        break;
+      }
+      case CodeOp::AssignElementVar: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        int n = 0;
+        if (!IndexFrom(st, *fn, *s, n)) return;
+        auto& elements = v->Elements;
+        const int type = elements.empty() ? v->Type : elements[0]->Type;
+        while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
+        if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
+        break;
+      }
+      case CodeOp::Return:
+        if (st.sub == 2 && !RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        if (st.sub != 0 && st.a != 0) R[0]->Assign(*R[st.a]);
+        if (!Leave()) return;
+        reload();
+        break;
+      case CodeOp::End:
+        if (!Leave()) return;
+        reload();
+        break;
+      case CodeOp::Call: {
+        const CodeCall& call = fn->calls[static_cast<std::size_t>(st.b)];
+        if (st.sub != 1) {
+          if (!Prepare(call, *s)) {
+            ReportRuntimeError(m_, st.node, "Macro nesting too deep");
+            return;
+          }
+          if (st.sub == 0) break;
+          for (int i = 0; i < st.d; ++i)
+            if (!RunPart(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+        }
+        if (m_.StopRequested()) return;
+        frame->pc = pc;
+        if (Invoke(call, st.node, *s, R[st.a])) {
+          reload();
+        } else if (m_.Stopped()) {
+          return;
+        }
+        break;
+      }
+      case CodeOp::Fail:
+        ReportRuntimeError(m_, st.node, fn->texts[static_cast<std::size_t>(st.b)]);
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+bool RunMainCompiled(ParseMacro& macro) {
+  const FuncListItem* main = macro.UserFunctions()->Find("main");
+  if (main == nullptr) return false;
+  Machine machine(macro);
+  CompiledFunction* fn = machine.Compiled(main, true);
+  if (fn == nullptr) return false;
+  // What EnterFunctionContinuation and FunctionBodyContinuation do for the
+  // run's first call; the body's statements run into the name's value.
+  GenericVarType result(AnsiString("main"));
+  ++macro.CallDepth;
+  macro.CallStack.push_back(FunctionStackType{"main", macro.CallDepth});
+  machine.Run(fn, &result);
+  return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The run loop of compiled functions (compiled_code.h): one loop over the steps
+// of the function on top of an explicit frame stack, so that a recursion of any
+// depth runs in constant C++ stack. Each frame holds its registers unboxed and
+// its variable slots; the frame stores of each depth are kept for the next call
+// at that depth. A user function that cannot be compiled, and every built-in,
+// runs through the continuations (ParseMacro::RunNested).
+//
+// The stop request (ParseMacro::SetStopRequest) is read on every loop pass and
+// every call.
+class ParseMacro;
+
+// Runs `main` of the macro compiled, as ParseMacro::CallByName("main") and
+// stepping to the end would; false, with nothing done, when `main` is missing
+// or cannot be compiled.
+bool RunMainCompiled(ParseMacro& macro);
