@@ -250,6 +250,27 @@ struct MergePlan {
   bool forward = false;                // walk B forward (else backward) from first to last
 };
 
+// The type of an edge walked the other way, from the type of the point it leaves
+// in the original direction: a curve's corner stays its corner, and the curve now
+// starts where it ended.
+PointType ReversedEdgeType(PointType type) {
+  if (type == 'C') return 'X';
+  if (type == 'X') return 'C';
+  return type;
+}
+
+// Makes a curve start without its corner after it, or a corner without its start
+// before it, a straight edge.
+void DropBrokenCurves(ObjectClass* object) {
+  for (PointClass* p = object->FirstPoint(); p != nullptr; p = p->Next()) {
+    if (p->type == 'X' && NextInRing(object, p)->type != 'C') p->type = 'L';
+  }
+  for (PointClass* p = object->FirstPoint(); p != nullptr; p = p->Next()) {
+    const PointClass* prev = object->PrevPoint(p);
+    if (p->type == 'C' && (prev == p || prev->type != 'X')) p->type = 'L';
+  }
+}
+
 // The four ways a common edge (or the closest neighbours) of a and b can run.
 enum class Fit { NextNext, NextPrev, PrevNext, PrevPrev };
 
@@ -327,17 +348,33 @@ void MergeObjects(ObjectClass* a, ObjectClass* b) {
     }
     plan = PlanFor(fits[best], a, pairA, b, pairB);
   }
-  // Move every point strictly between first and last out of B, in walking order.
-  PointClass* m = plan.forward ? b->NextPoint(plan.first) : b->PrevPoint(plan.first);
-  while (m != nullptr && m != plan.last && m != plan.first) {
-    PointClass* following = plan.forward ? b->NextPoint(m) : b->PrevPoint(m);
-    const bool corner = m->type == 'C';
-    if (plan.forward && corner) b->PrevPoint(m)->type = 'L';
-    b->UnlinkPoint(m);
-    a->LinkPointBefore(m, plan.insertBefore);
-    if (plan.forward && corner) a->PrevPoint(m)->type = 'X';
-    m = following;
+  // The run in walking order, first and last included, and the type each edge of
+  // the walk takes in A. Walked forward, an edge keeps the type of the point it
+  // leaves; walked backward, it is B's edge the other way round, so a curve X, C, E
+  // of B arrives as E, C, X and must start at E.
+  std::vector<PointClass*> walk{plan.first};
+  for (PointClass* m = plan.forward ? b->NextPoint(plan.first) : b->PrevPoint(plan.first);
+       m != nullptr && m != plan.last && m != plan.first; m = plan.forward ? b->NextPoint(m) : b->PrevPoint(m)) {
+    walk.push_back(m);
   }
+  walk.push_back(plan.last);
+  std::vector<PointType> edgeType(walk.size() - 1);
+  for (std::size_t i = 0; i + 1 < walk.size(); ++i) {
+    edgeType[i] = plan.forward ? walk[i]->type : ReversedEdgeType(walk[i + 1]->type);
+  }
+  // The point of A in front of the run now leads into B's first edge.
+  PointClass* before = a->PrevPoint(plan.insertBefore);
+  // Move every point strictly between first and last out of B, in walking order.
+  for (std::size_t i = 1; i + 1 < walk.size(); ++i) {
+    b->UnlinkPoint(walk[i]);
+    a->LinkPointBefore(walk[i], plan.insertBefore);
+  }
+  if (walk.size() > 2) {
+    if (before != nullptr && before->type != 'O') before->type = edgeType[0];
+    for (std::size_t i = 1; i + 1 < walk.size(); ++i) walk[i]->type = edgeType[i];
+  }
+  // What B keeps is the run's two ends: a straight line, whatever curve it held.
+  DropBrokenCurves(b);
 }
 
 namespace {

@@ -11,9 +11,12 @@
 #include "core/command_palette.h"
 #include "model/drawing.h"
 #include "model/object.h"
+#include "model/outline_walk.h"
 #include "model/undo_store.h"
+#include "model/xarc.h"
 #include "tests/commands/basic_palette_fixture.h"
 #include "tests/support/model_builders.h"
+#include "tests/support/recording_graphics.h"
 
 namespace {
 
@@ -33,6 +36,49 @@ Box BoxOf(const ObjectClass* object) {
     box.top = std::max(box.top, p.y);
   }
   return box;
+}
+
+// Every curve of the outline is whole: a start 'X' right before its corner 'C', and
+// a corner followed by the curve's end. Returns the number of curves.
+int ExpectWholeCurves(const ObjectClass* object, const std::string& what) {
+  int curves = 0;
+  for (const PointClass* p : object->Points()) {
+    const PointClass* next = NextInRing(object, p);
+    const PointClass* prev = object->PrevPoint(p);
+    if (p->type == 'X') {
+      ++curves;
+      EXPECT_EQ(next->type, 'C') << what << ": a curve start at (" << p->x << ", " << p->y << ") without its corner";
+    } else if (p->type == 'C') {
+      EXPECT_EQ(prev->type, 'X') << what << ": a corner at (" << p->x << ", " << p->y << ") without its start";
+      EXPECT_NE(next->type, 'C') << what << ": a corner at (" << p->x << ", " << p->y << ") without its end";
+    } else {
+      EXPECT_TRUE(p->type == 'L' || p->type == 'O') << what << ": type " << p->type;
+    }
+  }
+  return curves;
+}
+
+// The drawn outline passes through the middle sample of every curve of the piece:
+// the curves are drawn as curves, not as chords through their corners.
+void ExpectDrawnAlongItsCurves(ObjectClass* piece) {
+  testsupport::RecordingGraphics g;
+  g.DrawObject(piece, ColorFromIndex(0), 0, nullptr, 0, 0);
+  std::vector<WorldPoint> drawn;
+  for (const auto& primitive : g.Primitives) drawn.insert(drawn.end(), primitive.Points.begin(), primitive.Points.end());
+  ASSERT_FALSE(drawn.empty());
+  const int middle = CurrentXarcSampleTable()->pieces / 2;
+  for (const PointClass* p : piece->Points()) {
+    if (p->type != 'X') continue;
+    const PointClass* c = NextInRing(piece, p);
+    const PointClass* e = NextInRing(piece, c);
+    double mx = 0, my = 0;
+    XarcPoint(mx, my, *p, *c, *e, middle);
+    const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const WorldPoint& w) {
+      return std::fabs(w.X - mx) < 1e-6 && std::fabs(w.Y - my) < 1e-6;
+    });
+    EXPECT_TRUE(found) << "the curve from (" << p->x << ", " << p->y << ") is not drawn through (" << mx << ", " << my
+                       << ")";
+  }
 }
 
 class PleatCommandsTest : public HomePaletteTest {
@@ -104,6 +150,44 @@ TEST_F(PleatCommandsTest, APleatSpreadsTheStayingPartAndLeavesThreeFoldLinesInTh
   EXPECT_NEAR(folds[0], 5, 1e-9);
   EXPECT_NEAR(folds[1], 6, 1e-9);
   EXPECT_NEAR(folds[2], 7, 1e-9);
+}
+
+TEST_F(PleatCommandsTest, APleatThroughACurvedWaistLeavesWholeCurves) {
+  // A 10 x 10 piece whose waist is a curve from (10, 10) over (5, 12) to (0, 10);
+  // the pleat line runs from the hem up into the waist, either part folding.
+  for (int fold : {0, 1}) {
+    SCOPED_TRACE(fold == 0 ? "the left part folds" : "the right part folds");
+    Drawing()->DeleteAllObjects();
+    testsupport::AddOutline(*Drawing(), "LLXCL", {{0, 0}, {10, 0}, {10, 10}, {5, 12}, {0, 10}});
+    dialogs.valueAnswers = {{true, {}, {1}}};
+    dialogs.yesNoCancelAnswers = fold == 0 ? std::deque<int>{1} : std::deque<int>{0, 1};
+    Pleat({0, 5}, {5, 0}, {5, 11.5});
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    const std::vector<ObjectClass*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    // The waist: the two halves of the piece's curve and the two layers' images of it.
+    EXPECT_EQ(ExpectWholeCurves(pieces[0], "piece"), 4);
+    ExpectDrawnAlongItsCurves(pieces[0]);
+    EXPECT_NEAR(BoxOf(pieces[0]).right - BoxOf(pieces[0]).left, 12, 1e-9);
+    const std::vector<ObjectClass*> folds = FoldLines();
+    ASSERT_EQ(folds.size(), 3u);
+    for (const ObjectClass* line : folds) EXPECT_EQ(ExpectWholeCurves(line, "fold line"), 0);
+  }
+}
+
+TEST_F(PleatCommandsTest, AHalfPleatBesideACurveLeavesWholeCurves) {
+  // The hem from (0, 0) to (10, 0) is followed by a curved side over (12, 5).
+  ObjectClass* piece = testsupport::AddOutline(*Drawing(), "LXCLL", {{0, 0}, {10, 0}, {12, 5}, {10, 10}, {0, 10}});
+  dialogs.valueAnswers = {{true, {}, {1}}};
+  Run("HALFPLEAT");
+  Pick(5, 0);
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  ASSERT_EQ(Objects().size(), 2u);
+  // The side's curve and its image in the hem, down to the depth line.
+  EXPECT_EQ(ExpectWholeCurves(piece, "piece"), 2);
+  ExpectDrawnAlongItsCurves(piece);
+  EXPECT_NEAR(BoxOf(piece).bottom, -1, 1e-9);
+  EXPECT_EQ(ExpectWholeCurves(Objects()[0], "fold line"), 0);
 }
 
 TEST_F(PleatCommandsTest, EveryWayOutLeavesTheSquareAsItWas) {

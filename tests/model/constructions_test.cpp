@@ -242,6 +242,35 @@ TEST(MergeObjectsTest, MovedCornersKeepTheirCurves) {
   EXPECT_EQ(TypesOf(*b), (std::vector<int>{'L', 'L'}));
 }
 
+TEST(MergeObjectsTest, CurvesWalkedBackwardArriveReversed) {
+  // B runs the same way as A along the shared edge (1, 0)-(1, 1), so its far side
+  // arrives walked backward and each of its curves must start at its old end.
+  struct Case {
+    const char* name;
+    std::initializer_list<geometrytest::Pt> b;
+    std::vector<int> types;  // A's types afterwards
+  } cases[] = {
+      {"a curve inside the run",
+       {{1, 0, 'L'}, {1, 1, 'L'}, {2, 1, 'X'}, {2.5, 0.5, 'C'}, {2, 0, 'L'}},
+       {'L', 'L', 'X', 'C', 'L', 'L', 'L'}},
+      {"a curve ending at the run's first end",
+       {{1, 1, 'L'}, {2, 1, 'L'}, {2, 0, 'X'}, {1.5, -0.5, 'C'}, {1, 0, 'L'}},
+       {'L', 'X', 'C', 'L', 'L', 'L', 'L'}},
+      {"a curve starting at the run's last end",
+       {{1, 1, 'X'}, {1.5, 1.5, 'C'}, {2, 1, 'L'}, {2, 0, 'L'}, {1, 0, 'L'}},
+       {'L', 'L', 'L', 'X', 'C', 'L', 'L'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto a = MakeOutline({{0, 0, 'L'}, {1, 0, 'L'}, {1, 1, 'L'}, {0, 1, 'L'}});
+    auto b = MakeOutline(c.b);
+    MergeObjects(a.get(), b.get());
+    EXPECT_EQ(a->PointCount(), 7);
+    EXPECT_EQ(TypesOf(*a), c.types);
+    EXPECT_EQ(TypesOf(*b), (std::vector<int>{'L', 'L'}));
+  }
+}
+
 TEST(SplitObjectByLineTest, AStraightCutThroughASquare) {
   auto square = MakeOutline({{0, 0, 'L'}, {0, 2, 'L'}, {2, 2, 'L'}, {2, 0, 'L'}});
   auto line = MakeOutline({{1, 2, 'L'}, {1, 0, 'O'}});  // from the top edge down to the bottom
