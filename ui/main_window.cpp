@@ -35,9 +35,6 @@ constexpr int kPromptPaneTopHeight = 65;
 constexpr int kPromptPaneBottomHeight = 68;
 constexpr int kIconPaneWidth = 465;
 constexpr int kIconPaneMinWidth = 26;
-// Until the buttons have pictures they show their names.
-constexpr int kToolButtonWidth = 92;
-constexpr int kToolButtonHeight = 26;
 constexpr int kInspectorWidth = 140;
 constexpr int kInspectorMinWidth = 100;
 
@@ -189,7 +186,7 @@ void TForm1::BuildIconPane() {
     button->DefaultHide = design.DefaultHide;
     button->Hide = design.DefaultHide;
     // A button that runs a command takes its hint from the command at start-up.
-    if (design.Action != ButtonAction::Runs) button->setToolTip(ToQt(GlyphLabel(design.Name)));
+    if (design.Action != ButtonAction::Runs) button->setToolTip(ToQt(DesignedButtonHint(design)));
     button->hide();  // shown by the icon page that holds it
     buttons_[design.Name] = button;
     switch (design.Action) {
