@@ -147,7 +147,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   DrawFrame->OnClick = [this] { DrawFrameClick(); };
   DrawFrame->OnWheel = [this](int delta) { FormMouseWheel(delta); };
   DrawFrame->OnPaint = [this] { DrawFramePaint(); };
-  WinTab = std::make_unique<TWinTab>();
+  BuildTablet();
 
   resize(1024, 768);
   FinishDesign();

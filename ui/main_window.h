@@ -26,6 +26,7 @@
 class DrawArea;
 class Panel;
 class TWinTab;
+class QtTabletLibrary;
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -67,8 +68,11 @@ class TForm1 : public QMainWindow, public TBaseForm {
   QTabWidget* IDPanel = nullptr;
   QPushButton* ClosePanel = nullptr;
   QTimer* Idle = nullptr;
-  // The tablet component; without a tablet library it is never present.
+  // The tablet component, on the window system's tablet events: present once the
+  // window system knows a tablet.
   std::unique_ptr<TWinTab> WinTab;
+  // Its library; owned by WinTab.
+  QtTabletLibrary* TabletLibrary = nullptr;
   QMenu* PolyMenu = nullptr;
   QMenu* CommandMenu = nullptr;
   QMenu* SelectMenu = nullptr;
@@ -117,6 +121,10 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // docked left when the point is left of half the window's width, else right.
   // Other docks are left to the window system.
   void FormDockDrop(QDockWidget* dock, QPoint point);
+  // The tablet's moves and released buttons: to the digitizer-button form while it
+  // is open, else to the core.
+  void WinTabDigitizerMove(double x, double y);
+  void WinTabDigitizerButtonUp(int button);
 
   // --- Drawing area and status bar ---------------------------------------------------
   // Paints the current drawing onto the drawing area's image.
@@ -160,6 +168,7 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void BuildPromptPanes();
   void BuildIconPane();
   void BuildInspector();
+  void BuildTablet();
   void BuildMenus();
   void BuildPopupMenus();
   void ButtonHandler(const ToolButtonDesign& design);
