@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 std::unique_ptr<QImage> BackgroundBitmap;
@@ -9,6 +10,8 @@ AnsiString BackgroundBitmapName;
 
 DrawArea::DrawArea(QWidget* parent) : PaintBox(parent) {
   setMouseTracking(true);
+  // A tablet's hovering pen moves the tablet cursor as well.
+  setAttribute(Qt::WA_TabletTracking);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Drawing outside a paint event shows at the next one.
   canvas_.OnChange = [this] {
@@ -77,6 +80,14 @@ void DrawArea::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = leftDown_ && rect().contains(event->position().toPoint());
   leftDown_ = false;
   if (click && OnClick) OnClick();
+}
+
+void DrawArea::tabletEvent(QTabletEvent* event) {
+  // Unless the tablet took it, the window system makes a mouse event of it.
+  if (OnTablet && OnTablet(*event))
+    event->accept();
+  else
+    event->ignore();
 }
 
 void DrawArea::wheelEvent(QWheelEvent* event) {

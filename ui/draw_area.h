@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QImage>
 #include <functional>
+
+class QTabletEvent;
 #include <memory>
 
 #include "platform/ansi_string.h"
@@ -25,6 +27,9 @@ class DrawArea : public PaintBox {
   std::function<void(Qt::MouseButton, QPoint)> OnMouseDown;
   std::function<void()> OnClick;                               // left button pressed and released inside
   std::function<void(int)> OnWheel;                            // the vertical delta
+  // A tablet event over the area; true when the tablet took it, false to have it
+  // come again as a mouse event.
+  std::function<bool(const QTabletEvent&)> OnTablet;
   // Paints the backing image through Canvas(), background included; without it
   // the image is filled with the background.
   std::function<void()> OnPaint;
@@ -47,6 +52,7 @@ class DrawArea : public PaintBox {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void tabletEvent(QTabletEvent* event) override;
 
  private:
   void FitImage();

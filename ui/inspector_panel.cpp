@@ -93,7 +93,7 @@ void StyleSample::paintEvent(QPaintEvent*) {
 }
 
 void TForm1::BuildInspector() {
-  IDPanelAndClose = new Panel(paneSplit_);
+  IDPanelAndClose = new Panel(this);
   IDPanelAndClose->setObjectName("IDPanelAndClose");
   IDPanelAndClose->setMinimumWidth(kInspectorMinWidth);
   IDPanelAndClose->SetPanelWidth(kInspectorWidth);

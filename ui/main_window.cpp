@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -33,13 +35,9 @@ namespace {
 
 constexpr int kPromptPaneTopHeight = 65;
 constexpr int kPromptPaneBottomHeight = 68;
+constexpr int kPromptPaneMinHeight = 20;
 constexpr int kIconPaneWidth = 465;
 constexpr int kIconPaneMinWidth = 26;
-// Until the buttons have pictures they show their names.
-constexpr int kToolButtonWidth = 92;
-constexpr int kToolButtonHeight = 26;
-constexpr int kInspectorWidth = 140;
-constexpr int kInspectorMinWidth = 100;
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -47,8 +45,34 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
-QPlainTextEdit* NewPromptPane(QWidget* parent, const char* name) {
-  auto* pane = new QPlainTextEdit(parent);
+// A prompt pane asks for its designed height, which its dock then takes.
+class PromptPane : public QPlainTextEdit {
+ public:
+  PromptPane(QWidget* parent, int height) : QPlainTextEdit(parent), height_(height) {}
+  QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), height_}; }
+
+ private:
+  int height_;
+};
+
+// The handle of a dock pane: its title, by which it is dragged off the window and
+// back (a double click docks a floating pane again). Drawn by Qt, so that a
+// floating pane is let go over the window the same way on every window system.
+QLabel* NewDockTitle(const QString& title, bool vertical) {
+  auto* label = new QLabel(vertical ? QString() : title);
+  label->setAutoFillBackground(true);
+  label->setPalette(QPalette(QColor(10, 36, 106)));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(palette);
+  label->setContentsMargins(4, 1, 4, 1);
+  if (vertical) label->setFixedWidth(8);
+  label->setToolTip(title);
+  return label;
+}
+
+QPlainTextEdit* NewPromptPane(QWidget* parent, const char* name, int height) {
+  auto* pane = new PromptPane(parent, height);
   pane->setObjectName(name);
   pane->setReadOnly(true);
   pane->setFrameShape(QFrame::NoFrame);
@@ -75,51 +99,38 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   Form1 = this;
   setWindowTitle("Vestrel");
   setFocusPolicy(Qt::StrongFocus);
+  // The side panes stand beside one another, the prompt panes span the width.
+  setDockOptions(QMainWindow::AnimatedDocks);
+  setCorner(Qt::TopLeftCorner, Qt::TopDockWidgetArea);
+  setCorner(Qt::TopRightCorner, Qt::TopDockWidgetArea);
+  setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+  setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
 
-  auto* central = new QWidget(this);
-  central->setObjectName("ClientArea");
-  auto* column = new QVBoxLayout(central);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  setCentralWidget(central);
-
+  // The status bar heads the window above every pane, docked or not.
   BuildStatusPanel();
-  column->addWidget(StatusPanel);
+  statusRow_ = new QToolBar(this);
+  statusRow_->setObjectName("StatusRow");
+  statusRow_->setMovable(false);
+  statusRow_->setFloatable(false);
+  statusRow_->setContextMenuPolicy(Qt::PreventContextMenu);
+  statusRow_->toggleViewAction()->setVisible(false);
+  statusRow_->layout()->setContentsMargins(0, 0, 0, 0);
+  statusRow_->addWidget(StatusPanel);
+  addToolBar(Qt::TopToolBarArea, statusRow_);
 
-  promptSplit_ = new QSplitter(Qt::Vertical, central);
-  promptSplit_->setObjectName("PromptSplit");
-  promptSplit_->setChildrenCollapsible(false);
-  column->addWidget(promptSplit_, 1);
-
-  paneSplit_ = new QSplitter(Qt::Horizontal);
-  paneSplit_->setObjectName("PaneSplit");
-  paneSplit_->setChildrenCollapsible(false);
+  DrawFrame = new DrawArea(this);
+  DrawFrame->setObjectName("DrawFrame");
+  DrawFrame->setFocusPolicy(Qt::NoFocus);
+  setCentralWidget(DrawFrame);
 
   BuildPromptPanes();
   BuildIconPane();
-  DrawFrame = new DrawArea(paneSplit_);
-  DrawFrame->setObjectName("DrawFrame");
-  DrawFrame->setFocusPolicy(Qt::NoFocus);
   BuildInspector();
-
-  paneSplit_->addWidget(IconPane);
-  paneSplit_->addWidget(DrawFrame);
-  paneSplit_->addWidget(IDPanelAndClose);
-  paneSplit_->setStretchFactor(0, 0);
-  paneSplit_->setStretchFactor(1, 1);
-  paneSplit_->setStretchFactor(2, 0);
-  paneSplit_->handle(1)->setObjectName("SplitterLeft");
-  paneSplit_->handle(2)->setObjectName("SplitterRight");
-
-  promptSplit_->addWidget(PromptPaneTop);
-  promptSplit_->addWidget(paneSplit_);
-  promptSplit_->addWidget(PromptPaneBottom);
-  promptSplit_->setStretchFactor(0, 0);
-  promptSplit_->setStretchFactor(1, 1);
-  promptSplit_->setStretchFactor(2, 0);
-  promptSplit_->handle(1)->setObjectName("TopPromptPaneSplitter");
-  promptSplit_->handle(2)->setObjectName("BottomPromptPaneSplitter");
-  promptSplit_->setSizes({kPromptPaneTopHeight, 400, kPromptPaneBottomHeight});
+  iconDock_ = NewDock("IconPaneDock", "Tools", IconPane, Qt::LeftDockWidgetArea);
+  inspectorDock_ = NewDock("IDPanelDock", "Inspector", IDPanelAndClose, Qt::RightDockWidgetArea);
+  promptTopDock_ = NewDock("PromptPaneTopDock", "Prompt", PromptPaneTop, Qt::TopDockWidgetArea);
+  promptBottomDock_ =
+      NewDock("PromptPaneBottomDock", "Prompt", PromptPaneBottom, Qt::BottomDockWidgetArea);
   // The pane starts at the top; the core moves it from the settings at start-up.
   PromptPaneBottom->hide();
 
@@ -136,12 +147,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   DrawFrame->OnClick = [this] { DrawFrameClick(); };
   DrawFrame->OnWheel = [this](int delta) { FormMouseWheel(delta); };
   DrawFrame->OnPaint = [this] { DrawFramePaint(); };
-  WinTab = std::make_unique<TWinTab>();
+  BuildTablet();
 
   resize(1024, 768);
   FinishDesign();
-  // The side panes take their designed or saved widths.
-  paneSplit_->setSizes({IconPane->PanelWidth(), 400, IDPanelAndClose->PanelWidth()});
+  FitSidePanes();
   // The main window is the one form that never stops pointer input.
   ReleaseMouseGuard();
   if (SystemObject) SystemObject->InitSystem();
@@ -158,8 +168,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildPromptPanes() {
-  PromptPaneTop = NewPromptPane(promptSplit_, "PromptPaneTop");
-  PromptPaneBottom = NewPromptPane(promptSplit_, "PromptPaneBottom");
+  PromptPaneTop = NewPromptPane(this, "PromptPaneTop", kPromptPaneTopHeight);
+  PromptPaneBottom = NewPromptPane(this, "PromptPaneBottom", kPromptPaneBottomHeight);
+  PromptPaneTop->setMinimumHeight(kPromptPaneMinHeight);
+  PromptPaneBottom->setMinimumHeight(kPromptPaneMinHeight);
   for (QPlainTextEdit* pane : {PromptPaneTop, PromptPaneBottom}) {
     pane->installEventFilter(this);
     pane->viewport()->installEventFilter(this);
@@ -167,7 +179,7 @@ void TForm1::BuildPromptPanes() {
 }
 
 void TForm1::BuildIconPane() {
-  IconPane = new Panel(paneSplit_);
+  IconPane = new Panel(this);
   IconPane->setObjectName("IconPane");
   IconPane->setMinimumWidth(kIconPaneMinWidth);
   IconPane->SetPanelWidth(kIconPaneWidth);
@@ -189,7 +201,7 @@ void TForm1::BuildIconPane() {
     button->DefaultHide = design.DefaultHide;
     button->Hide = design.DefaultHide;
     // A button that runs a command takes its hint from the command at start-up.
-    if (design.Action != ButtonAction::Runs) button->setToolTip(ToQt(GlyphLabel(design.Name)));
+    if (design.Action != ButtonAction::Runs) button->setToolTip(ToQt(DesignedButtonHint(design)));
     button->hide();  // shown by the icon page that holds it
     buttons_[design.Name] = button;
     switch (design.Action) {
@@ -313,12 +325,76 @@ void TForm1::AddToolButton(QToolButton* button) {
 
 void TForm1::SetIconPaneWidth(int width) {
   IconPane->SetPanelWidth(width);
-  QList<int> sizes = paneSplit_->sizes();
-  if (sizes.size() == 3) {
-    sizes[1] += sizes[0] - width;
-    sizes[0] = width;
-    paneSplit_->setSizes(sizes);
-  }
+  FitDock(iconDock_, width);
+}
+
+QDockWidget* TForm1::NewDock(const char* name, const char* title, QWidget* pane,
+                             Qt::DockWidgetArea area) {
+  auto* dock = new QDockWidget(title, this);
+  dock->setObjectName(name);
+  // The program shows and hides the panes; the user moves them.
+  dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  const bool side = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+  dock->setAllowedAreas(side ? Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea
+                             : Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+  // A prompt pane is a few lines high: its handle stands at its side.
+  if (!side) dock->setFeatures(dock->features() | QDockWidget::DockWidgetVerticalTitleBar);
+  dock->setTitleBarWidget(NewDockTitle(title, !side));
+  dock->setWidget(pane);
+  addDockWidget(area, dock);
+  dock->installEventFilter(this);
+  // A floating dock gets a filter of its own for its frame, which takes the
+  // mouse's release: the window's filter goes before it again once it is made.
+  connect(dock, &QDockWidget::topLevelChanged, this, [this, dock] {
+    QTimer::singleShot(0, dock, [this, dock] {
+      dock->removeEventFilter(this);
+      dock->installEventFilter(this);
+    });
+  });
+  pane->installEventFilter(this);
+  return dock;
+}
+
+void TForm1::FitDock(QDockWidget* dock, int paneWidth) {
+  if (!dock || dock->isFloating()) return;
+  // A docked pane fills its dock's width.
+  resizeDocks({dock}, {paneWidth}, Qt::Horizontal);
+}
+
+void TForm1::FitSidePanes() {
+  // The side panes take their designed or saved widths.
+  FitDock(iconDock_, IconPane->PanelWidth());
+  FitDock(inspectorDock_, IDPanelAndClose->PanelWidth());
+}
+
+QDockWidget* TForm1::DockOf(QWidget* pane) const {
+  for (QDockWidget* dock : {iconDock_, inspectorDock_, promptTopDock_, promptBottomDock_})
+    if (dock && dock->widget() == pane) return dock;
+  return nullptr;
+}
+
+void TForm1::FormDockDrop(QDockWidget* dock, QPoint point) {
+  if (dock != iconDock_ && dock != inspectorDock_) return;
+  const Qt::DockWidgetArea area =
+      point.x() < width() / 2 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+  const int paneWidth = dock->widget()->width();
+  dock->setFloating(false);
+  addDockWidget(area, dock);
+  // A pane the program hides stays hidden wherever it is docked.
+  dock->setVisible(!dock->widget()->isHidden());
+  FitDock(dock, paneWidth);
+}
+
+Qt::DockWidgetArea TForm1::PaneArea(QWidget* pane) const {
+  QDockWidget* dock = DockOf(pane);
+  if (!dock || dock->isFloating()) return Qt::NoDockWidgetArea;
+  return dockWidgetArea(dock);
+}
+
+QMenu* TForm1::createPopupMenu() {
+  // The panes are shown and hidden by the program's own commands; a right click
+  // is the core's Esc, never a menu of panes.
+  return nullptr;
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -332,6 +408,25 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A pane shown or hidden by the program takes its dock with it.
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+    if (auto* pane = qobject_cast<QWidget*>(watched); pane && pane->parentWidget())
+      if (QDockWidget* dock = DockOf(pane); dock && !pane->isWindow())
+        dock->setVisible(event->type() == QEvent::ShowToParent);
+  }
+  // A floating side pane let go over the window docks by the drop rule.
+  if (auto* dock = qobject_cast<QDockWidget*>(watched);
+      dock && dock->isFloating() &&
+      (event->type() == QEvent::MouseButtonRelease ||
+       event->type() == QEvent::NonClientAreaMouseButtonRelease)) {
+    const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (frameGeometry().contains(global)) {
+      const QPoint point = mapFromGlobal(global);
+      QTimer::singleShot(0, this, [this, dock = QPointer<QDockWidget>(dock), point] {
+        if (dock && dock->isFloating()) FormDockDrop(dock, point);
+      });
+    }
+  }
   const bool promptPane = watched == PromptPaneTop || watched == PromptPaneBottom ||
                           watched == PromptPaneTop->viewport() ||
                           watched == PromptPaneBottom->viewport();

@@ -7,7 +7,10 @@
 //
 // Layout, from the top: the status bar; the prompt pane (shown above or below,
 // "Command Line At Top"); between them the icon pane at the left, the drawing
-// area and the inspector panel at the right; splitters between them all.
+// area and the inspector panel at the right. The icon pane, the inspector and the
+// prompt panes are dock panes: the user drags them off the window and back, and a
+// side pane let go over the window docks on the side of the half it was let go in.
+// The program shows and hides a pane by the pane itself; its dock follows.
 #include <QMainWindow>
 #include <QStyle>
 #include <QPointer>
@@ -23,8 +26,10 @@
 class DrawArea;
 class Panel;
 class TWinTab;
+class QtTabletLibrary;
 class QAction;
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -32,6 +37,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class TFileHistory;
 struct ToolButtonDesign;
 
@@ -62,8 +68,11 @@ class TForm1 : public QMainWindow, public TBaseForm {
   QTabWidget* IDPanel = nullptr;
   QPushButton* ClosePanel = nullptr;
   QTimer* Idle = nullptr;
-  // The tablet component; without a tablet library it is never present.
+  // The tablet component, on the window system's tablet events: present once the
+  // window system knows a tablet.
   std::unique_ptr<TWinTab> WinTab;
+  // Its library; owned by WinTab.
+  QtTabletLibrary* TabletLibrary = nullptr;
   QMenu* PolyMenu = nullptr;
   QMenu* CommandMenu = nullptr;
   QMenu* SelectMenu = nullptr;
@@ -86,6 +95,11 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void AddToolButton(QToolButton* button);
   // Gives the icon pane that width in pixels.
   void SetIconPaneWidth(int width);
+  // The dock pane that holds the pane (IconPane, IDPanelAndClose, a prompt pane),
+  // or null.
+  QDockWidget* DockOf(QWidget* pane) const;
+  // Where the pane is docked; NoDockWidgetArea while it floats.
+  Qt::DockWidgetArea PaneArea(QWidget* pane) const;
 
   // --- Handlers -----------------------------------------------------------------------
   // A menu item's click: runs the command named by the item.
@@ -103,6 +117,14 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void FormMouseWheel(int delta);
   void PromptAtTopClick();
   void IdleTimer();
+  // The icon pane's or the inspector's dock let go at that point of the window:
+  // docked left when the point is left of half the window's width, else right.
+  // Other docks are left to the window system.
+  void FormDockDrop(QDockWidget* dock, QPoint point);
+  // The tablet's moves and released buttons: to the digitizer-button form while it
+  // is open, else to the core.
+  void WinTabDigitizerMove(double x, double y);
+  void WinTabDigitizerButtonUp(int button);
 
   // --- Drawing area and status bar ---------------------------------------------------
   // Paints the current drawing onto the drawing area's image.
@@ -139,12 +161,14 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  QMenu* createPopupMenu() override;
 
  private:
   void BuildStatusPanel();
   void BuildPromptPanes();
   void BuildIconPane();
   void BuildInspector();
+  void BuildTablet();
   void BuildMenus();
   void BuildPopupMenus();
   void ButtonHandler(const ToolButtonDesign& design);
@@ -158,8 +182,17 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void LoadReplay(const AnsiString& runFile);
   bool ReplayStep();
 
-  QSplitter* promptSplit_ = nullptr;
-  QSplitter* paneSplit_ = nullptr;
+  QDockWidget* NewDock(const char* name, const char* title, QWidget* pane, Qt::DockWidgetArea area);
+  // Sizes a docked side pane's dock so that the pane is that wide.
+  void FitDock(QDockWidget* dock, int paneWidth);
+  // Both side panes to their panels' widths (designed, stored or laid out).
+  void FitSidePanes();
+
+  QToolBar* statusRow_ = nullptr;
+  QDockWidget* iconDock_ = nullptr;
+  QDockWidget* inspectorDock_ = nullptr;
+  QDockWidget* promptTopDock_ = nullptr;
+  QDockWidget* promptBottomDock_ = nullptr;
   std::map<AnsiString, QPointer<QToolButton>> buttons_;
   bool shown_ = false;
   bool closed_ = false;

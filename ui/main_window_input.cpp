@@ -234,6 +234,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_ || !SystemObject) return;
   shown_ = true;
+  FitSidePanes();
   System().StartSystem();
 }
 

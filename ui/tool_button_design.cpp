@@ -1,6 +1,8 @@
 #include "ui/tool_button_design.h"
 
 #include <array>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -180,3 +182,48 @@ static_assert(std::size(kButtons) == 142);
 std::span<const ToolButtonDesign> ToolButtonDesigns() { return kButtons; }
 
 std::span<const char* const> IconPaneGroupLabels() { return kGroupLabels; }
+
+namespace {
+
+// The hints that say more than the name: the snap and pan buttons are named after
+// older uses of their places.
+constexpr struct {
+  std::string_view name;
+  const char* hint;
+} kHints[] = {
+    {"NoSnapButton", "Snap Off"},
+    {"SnapGridButton", "Snap to Grid"},
+    {"SnapEndButton", "Snap to End Point"},
+    {"SnapNearestButton", "Snap to Nearest"},
+    {"SnapOrthoButton", "Snap Ortho"},
+    {"SnapCenterButton", "Snap to Mid Point"},
+    {"SnapIntersectButton", "Snap to Intersection"},
+    {"SnapOffsetButton", "Snap to Offset"},
+    {"SnapMeasureButton", "Snap to Measured Distance"},
+    {"SnapLeftButton", "Pan Left"},
+    {"SnapRightButton", "Pan Right"},
+    {"RotateCCWButton", "Rotate Counter-clockwise"},
+    {"RotateCWButton", "Rotate Clockwise"},
+    {"FlipHorzMarkerButton", "Flip Horizontal"},
+    {"FlipVertMarkerButton", "Flip Vertical"},
+    {"PanMouseButton", "Pan with Mouse"},
+    {"PanPrevButton", "Previous View"},
+};
+
+}  // namespace
+
+std::string DesignedButtonHint(const ToolButtonDesign& design) {
+  const std::string_view name = design.Name;
+  for (const auto& entry : kHints)
+    if (entry.name == name) return entry.hint;
+  std::string_view stem = name;
+  if (stem.size() > 6 && stem.substr(stem.size() - 6) == "Button") stem.remove_suffix(6);
+  std::string hint;
+  for (std::size_t i = 0; i < stem.size(); ++i) {
+    const bool upper = std::isupper(static_cast<unsigned char>(stem[i]));
+    const bool afterLower = i > 0 && std::islower(static_cast<unsigned char>(stem[i - 1]));
+    if (i > 0 && upper && afterLower) hint += ' ';
+    hint += stem[i];
+  }
+  return hint;
+}

@@ -3,6 +3,7 @@
 // button's name, what its click does, its icon pages and its place on them.
 // The user's settings may later change pictures, commands, visibility and order.
 #include <span>
+#include <string>
 
 // What a click on the button does.
 enum class ButtonAction {
@@ -27,3 +28,9 @@ std::span<const ToolButtonDesign> ToolButtonDesigns();
 
 // The eleven group labels of the icon pane, top to bottom.
 std::span<const char* const> IconPaneGroupLabels();
+
+// The designed hint of a button that runs no command of its own (a command's
+// button takes its hint from the command at start-up): what the click does,
+// "Snap Ortho", "Pan Left"; for the other buttons their name's words
+// ("ScaleFactorButton" "Scale Factor").
+std::string DesignedButtonHint(const ToolButtonDesign& design);

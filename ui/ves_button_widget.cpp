@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "ui/qt_text.h"
+#include "ui/tool_button_pictures.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ QPixmap PlainGlyph(const AnsiString& label, int edge) {
   painter.setPen(QColor(16, 16, 64));
   painter.drawText(QRect(0, 0, edge, edge), Qt::AlignCenter, ToQt(label));
   return pixmap;
+}
+
+// The digits that end the text, or "".
+AnsiString TrailingDigits(const AnsiString& text) {
+  std::size_t start = text.size();
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+  return text.substr(start);
 }
 
 }  // namespace
@@ -53,12 +61,26 @@ VesButton::VesButton(QWidget* parent, const AnsiString& name, const AnsiString& 
   setFixedSize(kToolButtonSize, kToolButtonSize);
   setIconSize(QSize(kToolButtonSize - 4, kToolButtonSize - 4));
   setAutoRaise(false);
-  setIcon(PlainGlyph(label_, kToolButtonSize - 4));
+  setText(ToQt(label_));
+  ShowBuiltInPicture();
+}
+
+void VesButton::ShowBuiltInPicture() {
+  const int edge = kToolButtonSize - 4;
+  AnsiString badge;
+  if (PictureStem(Name) == "user") {
+    badge = TrailingDigits(label_);
+    if (badge.empty()) badge = TrailingDigits(Name);
+  }
+  const QPixmap picture = BuiltInButtonPicture(Name, edge, badge);
+  builtIn_ = !picture.isNull();
+  setIcon(builtIn_ ? picture : PlainGlyph(label_, edge));
 }
 
 bool VesButton::LoadGlyph(const AnsiString& file) {
   QPixmap picture;
   if (!TVesButton::LoadGlyph(file) || !picture.load(ToQt(file))) return false;
   setIcon(picture);
+  builtIn_ = false;
   return true;
 }

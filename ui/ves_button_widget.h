@@ -2,8 +2,8 @@
 // VesButton: a tool button of the icon pane, the widget over the core's button
 // record TVesButton. The record's fields are the truth (command, macro, pages,
 // sort order, hide flag); the widget shows them. Its picture is the file named
-// by GlyphFile when that loads, else a plain glyph labelled with the button's
-// short name, so that every button can be told apart before it has a picture.
+// by GlyphFile when that loads, else the button's built-in picture, else (a button
+// without one) a plain glyph labelled with the button's short name.
 #include <QToolButton>
 
 #include "core/ves_button.h"
@@ -15,6 +15,10 @@ class VesButton : public QToolButton, public TVesButton {
 
   // The plain glyph's text.
   const AnsiString& Label() const { return label_; }
+  // The button shows its built-in picture (not the user's, nor a plain glyph).
+  bool ShowsBuiltInPicture() const { return builtIn_; }
+  // Puts the built-in picture (or the plain glyph) back.
+  void ShowBuiltInPicture();
 
  protected:
   // Loads the picture into the button; false, the picture unchanged, when the file
@@ -23,6 +27,7 @@ class VesButton : public QToolButton, public TVesButton {
 
  private:
   AnsiString label_;
+  bool builtIn_ = false;
 };
 
 // The button behind a tool-button widget, or null for any other widget.
