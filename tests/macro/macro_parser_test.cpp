@@ -34,10 +34,8 @@ AstParse ParseAst(const std::string& text, bool dump = true) {
   }
   for (MacroAstNode* definition = dump ? AstDefinitions() : nullptr; definition != nullptr;
        definition = definition->fourth) {
-    MacroAstNode alone = *definition;
-    alone.fourth = nullptr;
     if (!parse.chain.empty()) parse.chain += "; ";
-    parse.chain += AstDump(&alone);
+    parse.chain += AstDump(definition, false);
   }
   parse.message = SyntaxErrorMessage();
   FreeAst(AstDefinitions());
