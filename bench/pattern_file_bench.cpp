@@ -89,11 +89,12 @@ double ReadYaml(const std::string& text) {
   return seconds;
 }
 
-// The three stages of a save and reopen, in seconds.
+// The three stages of a save and reopen, in seconds, and the size of the file.
 struct Stages {
   double save = 0;
-  double parse = 0;
+  double parse = 0;  // reading the file, parsing it and converting it
   double run = 0;
+  double bytes = 0;
 };
 
 double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
@@ -114,6 +115,7 @@ double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
     stages->save += Seconds(saved - start);
     stages->parse += Seconds(parsed - saved);
     stages->run += Seconds(end - parsed);
+    stages->bytes = static_cast<double>(std::filesystem::file_size(path));
   }
   if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the pattern file lost objects");
   return seconds;
@@ -127,7 +129,7 @@ constexpr const char* kFirstPassOption = "--first-pass=";
 
 // The body of a process started with --first-pass=pattern or --first-pass=yaml:
 // builds the drawing and its YAML text as the benchmark does, measures that one
-// pass and prints its seconds (total, save, parse, run).
+// pass and prints its seconds (total, save, parse, run) and the file's size.
 int RunFirstPass(const std::string& which) {
   try {
     CurrentDrawingGuard source;
@@ -145,7 +147,7 @@ int RunFirstPass(const std::string& which) {
       std::fprintf(stderr, "unknown first pass %s\n", which.c_str());
       return 2;
     }
-    std::printf("%.9f %.9f %.9f %.9f\n", seconds, stages.save, stages.parse, stages.run);
+    std::printf("%.9f %.9f %.9f %.9f %.0f\n", seconds, stages.save, stages.parse, stages.run, stages.bytes);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
@@ -181,7 +183,8 @@ Stages FirstPassInNewProcess(const char* which, double& seconds) {
   waitpid(child, &status, 0);
   Stages stages;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(output.c_str(), "%lf %lf %lf %lf", &seconds, &stages.save, &stages.parse, &stages.run) != 4) {
+      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &seconds, &stages.save, &stages.parse, &stages.run,
+                  &stages.bytes) != 5) {
     throw std::runtime_error(std::string("the first pass of ") + which + " failed");
   }
   return stages;
@@ -196,6 +199,8 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
   state.counters["first_parse_s"] = first.parse;
   state.counters["first_run_s"] = first.run;
   state.counters["first_yaml_read_s"] = firstYaml;
+  // Reading, parsing and converting the pattern file, in MB of source a second.
+  state.counters["first_parse_mb_s"] = first.parse > 0 ? first.bytes / 1e6 / first.parse : 0;
 
   CurrentDrawingGuard source;
   BuildDrawing(*source);
@@ -221,6 +226,7 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
   state.counters["save_s"] = stages.save / n;
   state.counters["parse_s"] = stages.parse / n;
   state.counters["run_s"] = stages.run / n;
+  state.counters["parse_mb_s"] = stages.parse > 0 ? stages.bytes * n / 1e6 / stages.parse : 0;
   state.counters["ratio"] = pattern / read;
   state.counters["first_ratio"] = firstPattern / firstYaml;
 }

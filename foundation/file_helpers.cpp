@@ -1,13 +1,14 @@
 #include "foundation/file_helpers.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
+#include <utility>
 
 #include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
@@ -238,10 +239,36 @@ void CopyWithExtension(const AnsiString& source, const AnsiString& extension) {
 // ---- Text files ----
 
 bool ReadFileBytes(const AnsiString& path, AnsiString& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (path.empty() || HasNul(path)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // One read of the size the file reports fills the text in one allocation; a
+  // file that grows meanwhile, or reports no size (as some system files do),
+  // is read on to its end.
+  struct stat info {};
+  std::size_t expected = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    expected = static_cast<std::size_t>(info.st_size);
+  AnsiString text;
+  text.resize(expected > 0 ? expected + 1 : 4096);  // one byte over to see the end at once
+  std::size_t filled = 0;
+  bool ok = true;
+  for (;;) {
+    if (filled == text.size()) text.resize(text.size() * 2);
+    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  text.resize(filled);
+  bytes = std::move(text);
+  return true;
 }
 
 AnsiString ReadTextFile(const AnsiString& path) {

@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::uint8_t kStoredText = 1;
 constexpr std::uint8_t kStoredNumber = 2;
+constexpr std::uint8_t kStoredThird = 3;
 
 thread_local MacroAstNode* chainHead = nullptr;
 thread_local MacroAstNode* chainTail = nullptr;
@@ -100,6 +101,7 @@ void ReleaseNode(MacroAstNode* node) {
   std::size_t bytes = sizeof(MacroAstNode);
   if (node->stored == kStoredText) bytes += sizeof(std::uint32_t) + AstTextView(node).size() + 1;
   if (node->stored == kStoredNumber) bytes += sizeof(double);
+  if (node->stored == kStoredThird) bytes += sizeof(MacroAstNode*);
   ASAN_POISON_MEMORY_REGION(node, RoundUp(bytes, kNodeAlign));
 #endif
   ReleaseBlock(block);
@@ -178,6 +180,11 @@ void FreeChildren(MacroAstNode* a, MacroAstNode* b, MacroAstNode* c, MacroAstNod
   FreeAst(d);
 }
 
+// Where the third child of a node made by MakeAstNode4 is kept; null for others.
+MacroAstNode** ThirdSlot(MacroAstNode* node) {
+  return node->stored == kStoredThird ? reinterpret_cast<MacroAstNode**>(node + 1) : nullptr;
+}
+
 MacroAstNode* FillNode(MacroAstNode* node, MacroAstNode* first, MacroAstNode* second, MacroAstNode* third,
                        MacroAstNode* fourth) {
   if (node == nullptr) {
@@ -186,8 +193,8 @@ MacroAstNode* FillNode(MacroAstNode* node, MacroAstNode* first, MacroAstNode* se
   }
   node->first = first;
   node->second = second;
-  node->third = third;
   node->fourth = fourth;
+  if (MacroAstNode** slot = ThirdSlot(node)) *slot = third;
   return node;
 }
 
@@ -203,11 +210,20 @@ MacroAstNode* NewAstNode(int kind) { return AllocateNode(kind, 0); }
 
 MacroAstNode* MakeAstNode4(int kind, MacroAstNode* first, MacroAstNode* second, MacroAstNode* third,
                            MacroAstNode* fourth) {
-  return FillNode(NewAstNode(kind), first, second, third, fourth);
+  MacroAstNode* node = AllocateNode(kind, sizeof(MacroAstNode*));
+  if (node != nullptr) node->stored = kStoredThird;
+  return FillNode(node, first, second, third, fourth);
 }
 
 MacroAstNode* MakeAstNode(int kind, MacroAstNode* first, MacroAstNode* second) {
-  return MakeAstNode4(kind, first, second, nullptr, nullptr);
+  return FillNode(NewAstNode(kind), first, second, nullptr, nullptr);
+}
+
+MacroAstNode* AstThird(const MacroAstNode* node) {
+  if (node == nullptr || node->stored != kStoredThird) return nullptr;
+  MacroAstNode* third = nullptr;
+  std::memcpy(&third, reinterpret_cast<const unsigned char*>(node + 1), sizeof third);
+  return third;
 }
 
 MacroAstNode* MakeTextNode(const char* text, int kind, MacroAstNode* first, MacroAstNode* second) {
@@ -289,10 +305,11 @@ void SetAstDefinitions(MacroAstNode* node) {
 // to the place in hand at most once, so the walk is linear.
 void FreeAst(MacroAstNode* node) {
   while (node != nullptr) {
-    MacroAstNode** slot = node->first != nullptr    ? &node->first
-                          : node->second != nullptr ? &node->second
-                          : node->third != nullptr  ? &node->third
-                                                    : nullptr;
+    MacroAstNode** third = ThirdSlot(node);
+    MacroAstNode** slot = node->first != nullptr                 ? &node->first
+                          : node->second != nullptr              ? &node->second
+                          : third != nullptr && *third != nullptr ? third
+                                                                 : nullptr;
     if (slot == nullptr) {
       MacroAstNode* next = node->fourth;
       ReleaseNode(node);

@@ -75,17 +75,21 @@ enum AstKind : int {
 
 // A file of many statements makes millions of these, so they are kept small: a
 // name's or literal's text and a constant's number are stored right after the
-// node, in the same block (read them with AstText and AstNumber).
+// node, in the same block (read them with AstText and AstNumber), and so is the
+// third child, which only the nodes made by MakeAstNode4 have (read it with
+// AstThird).
 struct MacroAstNode {
   MacroAstNode* first = nullptr;
   MacroAstNode* second = nullptr;
-  MacroAstNode* third = nullptr;
   MacroAstNode* fourth = nullptr;  // for definitions: the next definition of the chain
   int line = 0;
   std::int16_t column = 0;
   std::int8_t kind = 0;
-  std::uint8_t stored = 0;  // what follows the node: 0 nothing, 1 a text, 2 a number
+  std::uint8_t stored = 0;  // what follows the node: 0 nothing, 1 a text, 2 a number, 3 a third child
 };
+
+// The third child; null for a node without one.
+MacroAstNode* AstThird(const MacroAstNode* node);
 
 // The text of a node made by MakeTextNode; null for any other node.
 const char* AstText(const MacroAstNode* node);

@@ -73,6 +73,11 @@ std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
   double number;
   const char* text;
   MacroAstNode* node;
+  /* A statement list while it grows: its first node and its last. */
+  struct {
+    MacroAstNode* head;
+    MacroAstNode* tail;
+  } list;
 }
 
 %token <number> CONSTANT 258
@@ -89,7 +94,8 @@ std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
 
 %type <node> function_head parameter_list parameter declaration declarator array_suffix
 %type <node> more_declarators type statement closed_statement simple_statement
-%type <node> opt_expression block statement_list expression assignment binary
+%type <node> opt_expression block expression assignment binary
+%type <list> statement_list
 %type <node> postfix identifier
 
 /* From the loosest to the tightest binding. */
@@ -104,6 +110,7 @@ std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
 
 /* Nodes left on the stack by a syntax error belong to no chain. */
 %destructor { FreeAst($$); } <node>
+%destructor { FreeAst($$.head); } <list>
 
 %start program
 
@@ -214,13 +221,23 @@ opt_expression
 
 /* An empty block is a NULL node; otherwise the last statement ends the list. */
 block
-  : '{' statement_list '}'       { $$ = $2; }
+  : '{' statement_list '}'       { /* The list's nodes stand on the line of the closing brace. */
+                                   for (MacroAstNode* node = $2.head; node != nullptr; node = node->second)
+                                     node->line = ScanLine;
+                                   $$ = $2.head; }
   | '{' '}'                      { MADE($$ = NewAstNode(astNull)); }
   ;
 
+/* Each statement's node is appended as soon as the statement is read, so that
+   the parser's stack stays as deep as the nesting, however long the list. */
 statement_list
-  : statement statement_list     { MADE($$ = MakeAstNode(astStatement, $1, $2)); }
-  | statement                    { MADE($$ = MakeAstNode(astStatement, $1, nullptr)); }
+  : statement_list statement     { MacroAstNode* node = MakeAstNode(astStatement, $2, nullptr);
+                                   if (node == nullptr) FreeAst($1.head);
+                                   MADE(node);
+                                   $1.tail->second = node;
+                                   $$.head = $1.head;
+                                   $$.tail = node; }
+  | statement                    { MADE($$.tail = MakeAstNode(astStatement, $1, nullptr)); $$.head = $$.tail; }
   ;
 
 expression

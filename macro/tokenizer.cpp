@@ -494,7 +494,7 @@ bool Tokenizer::Step(std::size_t index) {
       }
       if (step == 1) {
         Symbol* list = Construct(parent, symVarList, node);
-        if (node->third != nullptr && !IsNull(node->third)) return Continue(index, node->third, list);
+        if (AstThird(node) != nullptr && !IsNull(AstThird(node))) return Continue(index, AstThird(node), list);
         return kDone;
       }
       return kDone;
@@ -515,7 +515,7 @@ bool Tokenizer::Step(std::size_t index) {
     case astDo:
       if (step == 0) {
         Keyword(parent, symDo, node);
-        PushMode(TokenMode::LoopBody, node->third, parent);
+        PushMode(TokenMode::LoopBody, AstThird(node), parent);
         return kMore;
       }
       if (step == 1) {
@@ -539,7 +539,7 @@ bool Tokenizer::Step(std::size_t index) {
       }
       if (step == 1) {
         Keyword(parent, symRightParen, node);
-        PushMode(TokenMode::Branch, node->third, parent);
+        PushMode(TokenMode::Branch, AstThird(node), parent);
         return kMore;
       }
       if (step == 2 && node->fourth != nullptr) {
@@ -557,7 +557,7 @@ bool Tokenizer::Step(std::size_t index) {
       }
       if (step == 1) {
         Keyword(parent, symRightParen, node);
-        return Continue(index, node->third, parent, TokenMode::LoopBody);
+        return Continue(index, AstThird(node), parent, TokenMode::LoopBody);
       }
       return kDone;
 
@@ -570,7 +570,7 @@ bool Tokenizer::Step(std::size_t index) {
       }
       if (step == 1 || step == 2) {
         Keyword(parent, symSemicolon, node);
-        PushMode(TokenMode::ForPart, step == 1 ? node->second : node->third, parent);
+        PushMode(TokenMode::ForPart, step == 1 ? node->second : AstThird(node), parent);
         return kMore;
       }
       if (step == 3) {
@@ -703,7 +703,7 @@ bool Tokenizer::StepFunction(std::size_t index, int step) {
     case 3: {
       Symbol* funcDecl = token.Construct;
       KeywordOnLine(funcDecl, symRightParen, head, node);
-      PushMode(TokenMode::FunctionBody, node->third, funcDecl);
+      PushMode(TokenMode::FunctionBody, AstThird(node), funcDecl);
       return kMore;
     }
     case 4:
@@ -774,7 +774,7 @@ bool Tokenizer::StepDeclaration(std::size_t index, int step) {
       return kMore;
     case 2: {
       Symbol* list = Construct(token.Parent, symVarList, node);
-      if (node->third != nullptr && !IsNull(node->third)) return Continue(index, node->third, list);
+      if (AstThird(node) != nullptr && !IsNull(AstThird(node))) return Continue(index, AstThird(node), list);
       return kDone;
     }
     default:
@@ -806,9 +806,9 @@ bool Tokenizer::StepDeclarator(std::size_t index, int step) {
     case 1: {
       Symbol* var = token.Construct;
       if (sized) Keyword(token.Inner, symRightBracket, node);
-      if (node->third != nullptr) {
+      if (AstThird(node) != nullptr) {
         Keyword(var, symAssign, node);
-        return Continue(index, node->third, var);
+        return Continue(index, AstThird(node), var);
       }
       return kDone;
     }

@@ -269,6 +269,29 @@ TEST(ReadTextFile, WholeFileAsBytes) {
   EXPECT_EQ(ReadTextFile(dir.str()), "");
 }
 
+TEST(ReadFileBytes, ReadsWholeFilesOfAnySize) {
+  ScopedTempDir dir;
+  const AnsiString file = dir.str() + "/big.bin";
+  std::string big(3 * 4096 + 17, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  for (const std::string& bytes : {std::string(), big}) {
+    WriteFileBytes(file, bytes);
+    AnsiString read = "stale";
+    EXPECT_TRUE(::ReadFileBytes(file, read));
+    EXPECT_EQ(read, bytes);
+  }
+  // A system file reports no size and still reads to its end.
+  AnsiString status;
+  EXPECT_TRUE(::ReadFileBytes("/proc/self/status", status));
+  EXPECT_NE(status.find("Pid:"), AnsiString::npos);
+  // Nothing is read when the file cannot be opened or read; the text is kept.
+  AnsiString kept = "kept";
+  EXPECT_FALSE(::ReadFileBytes(dir.str() + "/missing", kept));
+  EXPECT_FALSE(::ReadFileBytes(AnsiString(file + std::string(1, '\0') + "x"), kept));
+  EXPECT_FALSE(::ReadFileBytes(dir.str(), kept));
+  EXPECT_EQ(kept, "kept");
+}
+
 TEST(WriteTextFile, CreatesTheFolderAndReplacesTheFile) {
   ScopedTempDir dir;
   const AnsiString file = dir.str() + "/Personal Files/Config/VR.cfg";

@@ -69,7 +69,7 @@ MacroAstNode* Parse(const std::string& text) {
 // The statements of the body of the chain's first function.
 std::vector<MacroAstNode*> Statements(MacroAstNode* chain) {
   std::vector<MacroAstNode*> statements;
-  for (MacroAstNode* list = chain->third; list != nullptr && list->kind == astStatement; list = list->second)
+  for (MacroAstNode* list = AstThird(chain); list != nullptr && list->kind == astStatement; list = list->second)
     statements.push_back(list);
   return statements;
 }

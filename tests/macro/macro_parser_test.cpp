@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "macro/macro_ast.h"
 #include "macro/macro_scanner.h"
@@ -34,10 +35,8 @@ AstParse ParseAst(const std::string& text, bool dump = true) {
   }
   for (MacroAstNode* definition = dump ? AstDefinitions() : nullptr; definition != nullptr;
        definition = definition->fourth) {
-    MacroAstNode alone = *definition;
-    alone.fourth = nullptr;
     if (!parse.chain.empty()) parse.chain += "; ";
-    parse.chain += AstDump(&alone);
+    parse.chain += AstDump(definition, false);
   }
   parse.message = SyntaxErrorMessage();
   FreeAst(AstDefinitions());
@@ -178,6 +177,32 @@ TEST(MacroParser, NodesRecordTheLineOfTheLastTokenRead) {
   EXPECT_EQ(function->line, 7);
   EXPECT_EQ(function->first->line, 4);
   EXPECT_EQ(function->column, 0);
+  FreeAst(AstDefinitions());
+  SetAstDefinitions(nullptr);
+}
+
+// A list's nodes take the line of its closing brace, however far its statements
+// stand from it; the statements keep their own lines.
+TEST(MacroParser, StatementListsStandOnTheLineOfTheirClosingBrace) {
+  ScanLine = 1;
+  ScanColumn = 0;
+  SetAstDefinitions(nullptr);
+  {
+    MacroScanner scanner("f() {\nx = 1;\n{ y = 2;\n}\nz = 3;\n\n}\n");
+    ASSERT_EQ(MacroParser(scanner), 0);
+  }
+  const MacroAstNode* function = AstDefinitions();
+  ASSERT_NE(function, nullptr);
+  std::vector<int> listLines, statementLines;
+  for (const MacroAstNode* list = AstThird(function); list != nullptr; list = list->second) {
+    listLines.push_back(list->line);
+    statementLines.push_back(list->first->line);
+  }
+  EXPECT_EQ(listLines, (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(statementLines, (std::vector<int>{2, 4, 5}));
+  const MacroAstNode* inner = AstThird(function)->second->first;
+  ASSERT_EQ(inner->kind, astStatement);
+  EXPECT_EQ(inner->line, 4);
   FreeAst(AstDefinitions());
   SetAstDefinitions(nullptr);
 }

@@ -340,17 +340,13 @@ TEST(Tokenizer, LeavesTheParsersTreeAsItWas) {
   SetAstDefinitions(nullptr);
   std::string before;
   for (const MacroAstNode* node = chain; node != nullptr; node = node->fourth) {
-    MacroAstNode alone = *node;
-    alone.fourth = nullptr;
-    before += macrotest::AstDump(&alone) + "; ";
+    before += macrotest::AstDump(node, false) + "; ";
   }
   auto root = MakeSymbolTree(symDecls, "", 0, 0);
   { Tokenizer conversion(chain, root.get()); }
   std::string after;
   for (const MacroAstNode* node = chain; node != nullptr; node = node->fourth) {
-    MacroAstNode alone = *node;
-    alone.fourth = nullptr;
-    after += macrotest::AstDump(&alone) + "; ";
+    after += macrotest::AstDump(node, false) + "; ";
   }
   EXPECT_EQ(after, before);
   EXPECT_EQ(SymbolDump(root.get()), SymbolDump(ParseSource(text, true).get()));

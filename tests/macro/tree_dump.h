@@ -40,14 +40,15 @@ inline std::string ScanDump(const std::string& text, bool positions = false,
 
 // A parser node as Name{children}: Identifier and String nodes show their text,
 // Constant nodes their number, a missing child is "_", trailing missing children
-// are left out, kinds without a name show as #kind.
-inline std::string AstDump(const MacroAstNode* node) {
+// are left out, kinds without a name show as #kind. Without `withLink` the
+// node's own fourth child (a definition's link to the next) is left out.
+inline std::string AstDump(const MacroAstNode* node, bool withLink = true) {
   if (node == nullptr) return "_";
   std::string name = AstKindName(node->kind);
   if (name == "Unknown") name = "#" + std::to_string(node->kind);
   if (node->kind == astConstant) return GeneralNumberText(AstNumber(node));
   if (AstText(node) != nullptr) return name + ":" + AstText(node);
-  const MacroAstNode* children[] = {node->first, node->second, node->third, node->fourth};
+  const MacroAstNode* children[] = {node->first, node->second, AstThird(node), withLink ? node->fourth : nullptr};
   int count = 4;
   while (count > 0 && children[count - 1] == nullptr) --count;
   if (count == 0) return name;
