@@ -286,13 +286,9 @@ void SystemAbstract::LoadMoreSettings() {
 
   DefaultLibrary = read.Text("DefaultLibrary", "");
   SetPromptPaneOnTop(read.Flag("PromptPaneOnTop", false));
-  MoreSettingsRead = true;
 }
 
 void SystemAbstract::SaveMoreSettings() {
-  // Before they are read, the fields hold no one's choice: storing them would
-  // replace the user's settings with zeros.
-  if (!MoreSettingsRead) return;
   SettingsWriter write(*this);
   const DrawingData& drawing = *CurrentDrawing();
 

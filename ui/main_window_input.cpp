@@ -86,6 +86,10 @@ void TForm1::FormKeyPress(char key) {
   if (!SystemObject || !key) return;
   if (MacroHoldsInput()) {
     if (key == 13) System().EnterPressed();
+    // A macro that computes for ever would otherwise hold the program for good.
+    if (key == 27 && MacroComputes() && DialogService && DialogService->AskYesNo("Stop the macro?") &&
+        MacroRunActive())
+      RequestMacroStop();
     return;
   }
   System().OnKeyPress(key);
