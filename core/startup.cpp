@@ -108,6 +108,7 @@ void SystemAbstract::StartSystem() {
   }
   Units = units >= 0.0 && units <= 4.0 ? static_cast<int>(units) : -1;
   SetUpMainWindow();
+  if (StartAborted) return;
   WriteNumberSetting("Units", Units);
 
   LoadMoreSettings();

@@ -120,6 +120,9 @@ class SystemAbstract {
   // converted to metric.
   bool TestMode = false;
   bool Started = false;          // start-up is finished
+  // The window was closed (or the process told to end) before start-up finished:
+  // start-up stops where it is and nothing more is stored.
+  bool StartAborted = false;
   bool MainWindowReady = false;  // the window layout and user buttons may be saved
   AnsiString SaveDrawingPath;    // "-SaveDrawing=": the drawing goes there as YAML at close
   AnsiString WorkingFolder;      // the process's current folder at start-up

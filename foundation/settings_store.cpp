@@ -107,6 +107,13 @@ bool WriteProgramNumber(const AnsiString& key, double value) {
   }
 }
 
+void DiscardProgramSettings() {
+  if (!ProgramSettings) return;
+  ProgramSettings->Discard();
+  delete ProgramSettings;
+  ProgramSettings = nullptr;
+}
+
 bool ReleaseProgramSettings() {
   if (!ProgramSettings) return false;
   const bool saved = ProgramSettings->Close();

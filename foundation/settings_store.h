@@ -62,6 +62,8 @@ class Sql {
   bool Save();
   // Save, after which the destructor saves no more. Returns Save's result.
   bool Close();
+  // The destructor saves nothing: the file stays as it was (or absent).
+  void Discard() { closed_ = true; }
 
   const AnsiString& FilePath() const { return filePath_; }
   const AnsiString& RootKey() const { return rootKey_; }
@@ -96,3 +98,5 @@ bool WriteProgramNumber(const AnsiString& key, double value);
 // Saves and releases ProgramSettings; false when the save failed (or there was
 // nothing to release).
 bool ReleaseProgramSettings();
+// Releases ProgramSettings without saving: the file stays as it was (or absent).
+void DiscardProgramSettings();

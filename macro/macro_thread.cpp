@@ -204,6 +204,16 @@ void StopMacroThread() {
   }
 }
 
+void RequestMacroStop() {
+  if (!MacroInterface.Thread) return;
+  MacroInterface.StopRequested.store(true, std::memory_order_release);
+  const MacroUiRequest code = MacroInterface.Request.load(std::memory_order_acquire);
+  if (code == MacroUiRequest::None || code == MacroUiRequest::MacroFinished) return;
+  // A request not served yet will not be: the worker throws as it wakes.
+  MacroInterface.Request.store(MacroUiRequest::None, std::memory_order_release);
+  MacroInterface.Wake.release();
+}
+
 namespace {
 
 // Set while a request is served: a modal window's own event loop fires the idle

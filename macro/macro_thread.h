@@ -148,6 +148,10 @@ bool ResumeOnDrawingClick();
 bool MacroWaitsForUserWork();
 // At close: a waiting worker is released with the stop flag, and joined.
 void StopMacroThread();
+// The user asked a running worker to stop: the stop flag is set (the run loop reads
+// it at every loop pass and call) and a worker waiting for a request is released.
+// The worker is not joined: its run ends as failed when MacroFinished is served.
+void RequestMacroStop();
 
 // What the user-interface thread does for each code; the window system implements
 // it. Each call may show a modal dialog.

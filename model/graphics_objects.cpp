@@ -138,6 +138,19 @@ void AddNotchRecords(std::vector<WorldPoint>& out, const PointClass& p, const No
 
 bool CutsCurve(int kind) { return kind == 2 || kind == 3 || kind == 4; }
 
+bool SameRecord(const WorldPoint& a, const WorldPoint& b) { return a.X == b.X && a.Y == b.Y; }
+
+// The records from `first` to `last` as lines, one per stroke. A double notch's
+// cut runs out and back along itself; in XOR the way back would erase the way out,
+// so a stroke that only retraces the one before it is not drawn again.
+void DrawRecordLines(AbstractGraphics& renderer, const std::vector<WorldPoint>& records,
+                     std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i < last && i + 1 < records.size(); ++i) {
+    if (i > first && SameRecord(records[i + 1], records[i - 1])) continue;
+    renderer.DrawLine(records[i].X, records[i].Y, records[i + 1].X, records[i + 1].Y);
+  }
+}
+
 // The outline of an object as the renderer draws it: for every point its notch
 // records, then its segment records (the point itself, or a curve's samples).
 class OutlineRecords {
@@ -462,9 +475,7 @@ void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, Draw
       SetFillPattern(highlight == 1 ? PatternType() : object->pattern);
       DrawPolygon(records);
     } else {
-      for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-        DrawLine(records[i].X, records[i].Y, records[i + 1].X, records[i + 1].Y);
-      }
+      DrawRecordLines(*this, records, 0, records.size() - 1);
     }
     return;
   }
@@ -501,9 +512,7 @@ void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, Draw
   if (!afterShown && nextNotch > 0) {
     last = nextStart + static_cast<std::size_t>(nextNotch) - 1;
   }
-  for (std::size_t i = first; i < last && i + 1 < records.size(); ++i) {
-    DrawLine(records[i].X, records[i].Y, records[i + 1].X, records[i + 1].Y);
-  }
+  DrawRecordLines(*this, records, first, last);
   point->HighlightFlags ^= kSegmentShown;
 }
 

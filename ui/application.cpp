@@ -142,14 +142,17 @@ int RunVestrel(int argc, char* argv[]) {
     try {
       form = new TForm1;
       WatchCloseSignals(form, [form] { form->close(); });
+      // Showing the window runs start-up; a close during it ends the program here.
       form->showMaximized();
-      app.exec();
+      if (!SystemObject->StartAborted) app.exec();
     } catch (const std::exception& error) {
       ShowExceptionBox(error.what());
     }
+    const bool aborted = SystemObject->StartAborted;
     SystemObject->ShutDown();
     DeleteServices();
     delete form;
+    if (aborted) DiscardProgramSettings();
   }
   ReleaseProgramSettings();
   return 0;

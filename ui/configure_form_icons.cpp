@@ -339,9 +339,11 @@ void TConfigureForm::ApplyButtonList() {
           button->Command = entry->Command;
           button->setToolTip(ToQt(entry->Command));
         }
-      } else {
+      } else if (button->Name.find(kUserButtonPrefix) != AnsiString::npos) {
         button->Command = "X";
       }
+      // A built-in button whose command the list does not offer (Help, the snap
+      // buttons) keeps its own: it acts by its name, not through a command.
     }
     if (!entry->GlyphFile.empty()) button->SetGlyphFile(entry->GlyphFile);
     button->Hide = !entry->Visible;

@@ -1,6 +1,8 @@
 // The main window's handlers: the road from menus, buttons, keys, the pointer and
 // the idle timer to the core.
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -84,6 +86,10 @@ void TForm1::FormKeyPress(char key) {
   if (!SystemObject || !key) return;
   if (MacroHoldsInput()) {
     if (key == 13) System().EnterPressed();
+    // A macro that computes for ever would otherwise hold the program for good.
+    if (key == 27 && MacroComputes() && DialogService && DialogService->AskYesNo("Stop the macro?") &&
+        MacroRunActive())
+      RequestMacroStop();
     return;
   }
   System().OnKeyPress(key);
@@ -238,12 +244,42 @@ void TForm1::showEvent(QShowEvent* event) {
   System().StartSystem();
 }
 
+namespace {
+
+// A modal dialog runs a loop of its own: a close that is accepted while one is open
+// ends it (as Cancel would), or the process would wait on a window nobody sees.
+void EndModalDialogs() {
+  // A dialog hidden leaves the modal stack at once; the bound only guards against
+  // a widget that refuses to go.
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    if (modal->isVisible()) modal->hide();
+  }
+}
+
+}  // namespace
+
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!SystemObject || closed_) {
     event->accept();
     return;
   }
   SystemAbstract& s = System();
+  if (!s.Started) {
+    // Start-up has not read the settings yet (the units question may be open):
+    // it stops where it is, nothing is stored, and the process ends.
+    closed_ = true;
+    s.StartAborted = true;
+    event->accept();
+    EndModalDialogs();
+    QCoreApplication::exit(0);
+    return;
+  }
   if (MacroRunActive()) {
     // The worker must not change the drawing while the user is asked about it: the
     // run stops here and ends as a failed run, whether the close goes on or not.
@@ -259,6 +295,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   closed_ = true;
   s.CloseSystem();
   event->accept();
+  EndModalDialogs();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
@@ -324,7 +361,9 @@ void TForm1::ActOnStartChoices() {
     TStartForm form;
     form.exec();
   }
-  if (s.TipOfTheDay && DialogService) DialogService->ShowTips();
+  if (s.TipOfTheDay && DialogService && !closed_) DialogService->ShowTips();
+  // A close while the form or the tips were open ended the program's work.
+  if (closed_) return;
   switch (static_cast<StartupOption>(s.StartFormOption)) {
     case StartupOption::PatternMacro:
     case StartupOption::OpenPattern:

@@ -82,7 +82,13 @@ void SelectImp::ShowPrompt(const AnsiString& text) {
 double SelectImp::ViewScale() { return SystemObject ? SystemObject->ViewScale() : 1.0; }
 
 void SelectImp::DrawPointMarks(PointClass* point, ObjectClass* object) {
-  if (AbstractGraphics* screen = GetScreenGraphics()) screen->DrawPointMarks(point, object, 0);
+  AbstractGraphics* screen = GetScreenGraphics();
+  if (screen == nullptr) return;
+  // Marks are drawn in XOR, twice to erase: whatever the last drawing left (a
+  // dashed or wide outline) would make them unlike the marks they must erase.
+  screen->SetLineStyle(0);
+  screen->SetLineWidth(1);
+  screen->DrawPointMarks(point, object, 0);
 }
 
 void SelectImp::DrawHighlighted(ObjectClass* object, PointClass* point, int mode) {

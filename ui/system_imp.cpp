@@ -480,6 +480,7 @@ void SystemImp::SetUpMainWindow() {
   if (Form1->WinTab) Form1->WinTab->OpenDigitizer();
   if (Units == -1) {
     AskUnits();
+    if (StartAborted) return;
     const int chosen = Units;
     LoadMoreSettings();
     Units = chosen;

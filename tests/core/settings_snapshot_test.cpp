@@ -14,7 +14,9 @@ class ConfigurationSnapshot : public SettingsFixture {};
 // The configuration dialog cancelled: what it changed live comes back.
 TEST_F(ConfigurationSnapshot, CancelRestoresTheOptionsChangedLive) {
   system.Snap = system.CreateSnap(3, false);
-  const SnapType* before = system.Snap.get();
+  // A mark a fresh mode does not have: the restore makes a new mode of the old
+  // kind (its address tells nothing once the old one is freed).
+  system.Snap->Snapped = true;
   drawing->GridOn = false;
   drawing->LineStyle = 1;
   screen->SetBackgroundWhite(true);
@@ -32,7 +34,7 @@ TEST_F(ConfigurationSnapshot, CancelRestoresTheOptionsChangedLive) {
   EXPECT_EQ(drawing->LineStyle, 1);
   ASSERT_NE(system.Snap, nullptr);
   EXPECT_EQ(system.Snap->Id(), 3);
-  EXPECT_NE(system.Snap.get(), before) << "a new mode of the old kind";
+  EXPECT_FALSE(system.Snap->Snapped) << "a new mode of the old kind";
   EXPECT_EQ(services.drawingInterface.notifications.back(),
             (FakeDrawingInterface::Notification{"Grid", false}));
   EXPECT_TRUE(services.dialogs.shown.empty()) << "no snap dialog on restore";

@@ -338,11 +338,12 @@ TEST_F(DrawObjectTest, OneSegmentDrawsEachNotchOnce) {
 
   g.DrawObject(square, kUseLayer, 0, p0, 0, 0);
   auto lines = g.Lines();
-  ASSERT_EQ(lines.size(), 3u) << "the edge up to the notch and the notch's cut";
+  // The cut is stroked once: in XOR its way back would erase its way in.
+  ASSERT_EQ(lines.size(), 2u) << "the edge up to the notch and the notch's cut";
   ExpectPoints(lines[0].Points, {{0, 0}, {4, 0}}, "edge");
-  ExpectPoints(lines[1].Points, {{4, 0}, tip}, "cut in");
-  ExpectPoints(lines[2].Points, {tip, {4, 0}}, "cut out");
+  ExpectPoints(lines[1].Points, {{4, 0}, tip}, "cut");
   EXPECT_TRUE(lines[0].Pen.Xor);
+  EXPECT_EQ(g.XorResidue().size(), 2u) << "the cut stays on the screen";
 
   g.Clear();
   g.DrawObject(square, kUseLayer, 0, p1, 0, 0);
@@ -400,11 +401,32 @@ TEST_F(DrawObjectTest, SegmentsNextToNotchesDrawnTwiceRestoreEveryPixel) {
   g.Clear();
   redraw(2);
   // Segments 1 and 2: the notches at points 1, 2 and 3 each shown once (the double
-  // notch by the stroke between its cuts, each cut being drawn in and out; the tab
-  // by its 2 strokes, the double tab by its 3) and the two edges between them.
-  EXPECT_EQ(g.XorResidue().size(), 1u + 2u + 3u + 2u);
+  // notch by its two cuts and the stroke between them, the tab by its 2 strokes,
+  // the double tab by its 3) and the two edges between them.
+  EXPECT_EQ(g.XorResidue().size(), 3u + 2u + 3u + 2u);
   redraw(2);
   EXPECT_TRUE(g.XorResidue().empty()) << "the redraw twice";
+}
+
+// Highlighting or dragging draws single segments in XOR: every cut of a notch must
+// stay on the screen, and the same drawing again must take all of it away.
+TEST_F(DrawObjectTest, EveryCutOfANotchShowsOnceInXor) {
+  const struct {
+    int kind;
+    std::size_t strokes;  // the edge before the notch, then the notch's own
+  } cases[] = {{1, 1 + 1}, {2, 1 + 3}, {3, 1 + 2}, {4, 1 + 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    g.Clear();
+    drawing->DeleteAllObjects();
+    ObjectClass* square = Square();
+    PointAt(*square, 1)->SetNotch(c.kind);
+    g.DrawObject(square, kUseLayer, 1, PointAt(*square, 0), 0, 0);
+    EXPECT_EQ(g.XorResidue().size(), c.strokes);
+    EXPECT_EQ(g.Lines().size(), c.strokes) << "no stroke drawn twice";
+    g.DrawObject(square, kUseLayer, 1, PointAt(*square, 0), 0, 0);
+    EXPECT_TRUE(g.XorResidue().empty());
+  }
 }
 
 TEST_F(DrawObjectTest, OneSegmentFromACurveCornerStartsAtTheCurve) {

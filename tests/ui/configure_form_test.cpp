@@ -709,6 +709,50 @@ TEST_F(ConfigureFormTest, ColourSampleOfAWhiteLayerOnWhiteIsBlackWithAWhiteCapti
   EXPECT_TRUE(whiteText);
 }
 
+// What the icon pane holds of every button, as the settings would store it.
+std::vector<std::string> ButtonStates() {
+  std::vector<std::string> states;
+  for (VesButton* b : Form1->IconPane->findChildren<VesButton*>(Qt::FindDirectChildrenOnly))
+    states.push_back(b->Name + "|" + b->Command + "|" + b->Macro + "|" + b->GlyphFile + "|" +
+                     std::to_string(b->Hide) + "|" + std::to_string(b->SortOrder) + "|" +
+                     b->toolTip().toStdString());
+  return states;
+}
+
+TEST_F(ConfigureFormTest, OkOrCancelWithNoChangeKeepsEveryButtonAndSetting) {
+  // The layout as shut-down stores it is the starting point: the built-in buttons
+  // with no command of the list (Help among them) must come through unchanged. The
+  // defaults' OK stores both settings groups; their current values are stored here
+  // first, so that only a change shows.
+  System().SaveSettings();
+  System().SaveMoreSettings();
+  System().SaveWindowLayout();
+  ProgramSettings->Save();
+  const std::vector<std::string> buttons = ButtonStates();
+  ASSERT_NE(std::find_if(buttons.begin(), buttons.end(),
+                         [](const std::string& b) { return b.rfind("HelpButton|", 0) == 0; }),
+            buttons.end());
+  const std::string settings = FileText(SettingsFile());
+  for (const bool defaults : {false, true}) {
+    for (const bool ok : {true, false}) {
+      const int pages = TConfigureForm(Form1, defaults).Pages->count();
+      for (int page = 0; page < pages; ++page) {
+        SCOPED_TRACE(std::string(defaults ? "defaults" : "options") + (ok ? " OK" : " Cancel") +
+                     " on page " + std::to_string(page));
+        {
+          TConfigureForm form(Form1, defaults);
+          form.Pages->setCurrentIndex(page);
+          (ok ? form.OkButton : form.CancelButton)->click();
+        }
+        EXPECT_EQ(ButtonStates(), buttons);
+        System().SaveWindowLayout();
+        ProgramSettings->Save();
+        EXPECT_EQ(FileText(SettingsFile()), settings);
+      }
+    }
+  }
+}
+
 // === Pictures =================================================================================
 
 TEST_F(ConfigureFormTest, PicturesOfThePagesInBothViews) {

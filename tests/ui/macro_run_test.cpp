@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <fstream>
@@ -151,6 +153,51 @@ TEST_F(MacroRunTest, ASecondMacroIsRefusedAndTheCommandThatAskedForItEnds) {
   ASSERT_TRUE(WaitForEnd());
   EXPECT_TRUE(PaneHasLine("first"));
   EXPECT_FALSE(PaneHasLine("second"));
+}
+
+// A macro that draws, then computes for ever.
+constexpr const char* kEndless =
+    "double x;\nmain() {\n"
+    "  newobject(\"POLY\"); addpoint(0,0,\"LINE\"); addpoint(10,0,\"LINE\");\n"
+    "  x = 0; while (1) { x = x + 1; }\n}\n";
+
+TEST_F(MacroRunTest, EscAsksAndStopsAMacroThatComputesForEverKeepingItsDrawing) {
+  const int objects = CurrentDrawing()->ObjectCount();
+  Start(Write("endless.mac", kEndless));
+  ASSERT_TRUE(QTest::qWaitFor([objects] { return CurrentDrawing()->ObjectCount() > objects; }, 10000));
+  ASSERT_TRUE(MacroRunActive());
+
+  // No: the run goes on.
+  testsupport::Answer<QMessageBox>([](QMessageBox& box) {
+    EXPECT_EQ(box.text(), "Stop the macro?");
+    box.button(QMessageBox::No)->click();
+  });
+  session.Form().FormKeyPress(27);
+  QTest::qWait(200);
+  EXPECT_TRUE(MacroRunActive());
+
+  testsupport::Answer<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  session.Form().FormKeyPress(27);
+  ASSERT_TRUE(WaitForEnd()) << "the stop request ends the run";
+  EXPECT_TRUE(System().MacroRunFailed);
+  EXPECT_EQ(CurrentDrawing()->ObjectCount(), objects + 1) << "the drawing as the macro left it";
+}
+
+TEST_F(MacroRunTest, ClosingStopsAMacroThatComputesForEverAndStillAsksToSave) {
+  const int objects = CurrentDrawing()->ObjectCount();
+  Start(Write("endless.mac", kEndless));
+  ASSERT_TRUE(QTest::qWaitFor([objects] { return CurrentDrawing()->ObjectCount() > objects; }, 10000));
+  CurrentDrawing()->Modified = true;
+  bool asked = false;
+  testsupport::Answer<QMessageBox>([&asked](QMessageBox& box) {
+    asked = true;
+    box.button(QMessageBox::Cancel)->click();  // keep the program running
+  });
+  session.Form().close();
+  EXPECT_TRUE(asked) << "the save question comes after the stop";
+  EXPECT_FALSE(MacroRunActive());
+  EXPECT_TRUE(session.Form().isVisible());
+  CurrentDrawing()->Modified = false;
 }
 
 TEST_F(MacroRunTest, PlovisRunLeavesTheHeadlessRunnersRecordBesideTheSavedDrawing) {

@@ -61,4 +61,60 @@ TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   EXPECT_EQ(read.Layer(23).name, "Layer23");
 }
 
+// A close at any moment of the first start, the units question open or not,
+// leaves the settings file as it was and ends the program.
+TEST(Program, TerminatedDuringTheFirstStartStoresNoSettings) {
+  for (const bool userFile : {false, true}) {
+    SCOPED_TRACE(userFile ? "settings of the user's own, units never chosen" : "no settings");
+    testsupport::ScopedTempDir home;
+    std::filesystem::path settingsFile;
+    {
+      testsupport::ScopedEnv homeEnv("HOME", home.str());
+      testsupport::ScopedEnv documents("XDG_DOCUMENTS_DIR", std::nullopt);
+      testsupport::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / ".config").string());
+      Sql& store = CreateProgramSettings();
+      settingsFile = store.FilePath();
+      if (userFile) {
+        store.WriteFloat("OffsetDist", 2.5);
+        store.WriteString("PointName", "0");
+        ASSERT_TRUE(ReleaseProgramSettings());
+      } else {
+        DiscardProgramSettings();
+      }
+    }
+    const bool existed = std::filesystem::exists(settingsFile);
+    ASSERT_EQ(existed, userFile);
+    std::string before;
+    if (existed) {
+      std::ifstream in(settingsFile, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.str()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / ".config").string()));
+    environment.remove("XDG_DOCUMENTS_DIR");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(home.str()));
+    program.start(VESTREL_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Long enough on a loaded machine for the units question to be open; whether it
+    // is or start-up is earlier still, the outcome must be the same.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+
+    ASSERT_EQ(std::filesystem::exists(settingsFile), existed);
+    if (existed) {
+      std::ifstream in(settingsFile, std::ios::binary);
+      const std::string after(std::istreambuf_iterator<char>(in), {});
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
 }  // namespace
