@@ -262,7 +262,11 @@ void BuiltinNextPoint(ParseMacro& macro, Symbol* call, const pGenericVar& result
 // Wraps around: the first point's predecessor is the last point, and so is that
 // of an empty point.
 void BuiltinPrevPoint(ParseMacro& macro, Symbol* call, const pGenericVar& result, const pParamType& pack) {
-  if (ObjectClass* object = Object(macro, call, pack, 0)) result->SetPoint(object->PrevPoint(pack->Values[1]->Point));
+  if (ObjectClass* object = Object(macro, call, pack, 0)) {
+    // The variable may hold a point removed since: it is no point of the object.
+    PointClass* point = pack->Values[1]->Point;
+    result->SetPoint(point == nullptr || object->HasPoint(point) ? object->PrevPoint(point) : nullptr);
+  }
 }
 
 // ---- Editing an outline ----

@@ -258,6 +258,14 @@ class InternalList {
 
   std::size_t Count() const { return count_; }
   bool Contains(const T* item) const { return item && item->list_ == this; }
+  // Contains for a pointer that may be stale (an item already deleted, as a macro
+  // variable or a snap can still hold): only addresses are compared, never the
+  // item read, so the walk is the work.
+  bool HoldsAddress(const T* item) const {
+    for (const T* p = first_; p != nullptr; p = p->next_)
+      if (p == item) return true;
+    return false;
+  }
   // 0-based position, -1 when absent.
   int IndexOf(const T* item) const {
     if (!Contains(item)) return -1;

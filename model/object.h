@@ -91,7 +91,8 @@ class ObjectClass : public NameType, public DrawFlags {
   int PointCount() const { return static_cast<int>(points_.Count()); }
   // 1-based position; 0 when absent.
   int PointIndex(const PointClass* point) const;
-  bool HasPoint(const PointClass* point) const { return points_.Contains(point); }
+  // Safe for a stale pointer: callers ask it exactly when a point may be gone.
+  bool HasPoint(const PointClass* point) const { return points_.HoldsAddress(point); }
 
   // Successor in the ring (the first after the last); null for a point that is
   // not in the chain, or none.
