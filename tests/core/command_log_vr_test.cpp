@@ -259,16 +259,21 @@ TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) 
   Type("4,3");
   Choose("Done");
 
+  const std::string recorded = DrawingText();
+
+  // The nested command is part of the outer command's entry, which alone replays
+  // the outline.
   Yaml log;
   ASSERT_TRUE(log.LoadFile(logPath));
-  ASSERT_EQ(log.Root()->SequenceSize(), 2);
-  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "ZOOMALL");
-  EXPECT_EQ(log.Item(1)->Child("Command")->Text(), "POLY");
-  EXPECT_EQ(InputTypes(log, 1), (Keys{"Mouse", "Mouse", "Mouse", "Dialog Box"}));
-  for (int entry : {0, 1}) {
-    EXPECT_EQ(log.Item(entry)->Child("StyleIndexes")->SequenceSize(), 0);
-    EXPECT_EQ(log.Item(entry)->Child("HiddenObjects")->SequenceSize(), 0);
-  }
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "POLY");
+  EXPECT_EQ(InputTypes(log, 0), (Keys{"Mouse", "Mouse", "Mouse", "Dialog Box"}));
+  EXPECT_EQ(log.Item(0)->Child("StyleIndexes")->SequenceSize(), 0);
+  EXPECT_EQ(log.Item(0)->Child("HiddenObjects")->SequenceSize(), 0);
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(DrawingText(), recorded);
 }
 
 // Damaged and odd run files end the replay in bounded time, with a message naming
