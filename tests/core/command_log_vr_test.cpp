@@ -246,6 +246,64 @@ TEST_F(CommandLogTest, ASessionIsLoggedAsItGoesAndReplaysToTheSameDrawing) {
     EXPECT_NE(services.dialogs.shown[i].rfind("Dialog ", 0), 0u) << "answered unseen";
 }
 
+// Each commit appends its entry: what the file held before stays byte for byte,
+// and an entry holds the objects its command changed, not the whole drawing.
+TEST_F(CommandLogTest, EntriesAreAppendedAndHoldOnlyWhatTheCommandChanged) {
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  for (int i = 0; i < 40; ++i) drawing->AddObject('P')->AddPoint(100 + i, 100, 'L');
+  DrawPoly();
+  std::ofstream(logPath, std::ios::binary | std::ios::app) << "# kept by the user\n";
+  const std::string first = ReadFile(logPath);
+  ShiftByWindow();
+  const std::string both = ReadFile(logPath);
+  ASSERT_EQ(both.rfind(first, 0), 0u) << "the file was rewritten";
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 2);
+  auto objects = [&](int entry, const char* side) {
+    pYamlNode& list = log.Item(entry)->Child("Drawings")->Child(side)->Child("Objects");
+    return list->Kind() == YamlNode::Sequence ? list->SequenceSize() : 0;
+  };
+  // POLY added its outline; SHIFT moved it.
+  EXPECT_EQ(objects(0, "Begin"), 0);
+  EXPECT_EQ(objects(0, "End"), 1);
+  EXPECT_EQ(objects(1, "Begin"), 1);
+  EXPECT_EQ(objects(1, "End"), 1);
+  EXPECT_FALSE(log.Item(1)->Child("Drawings")->Child("End")->HasKey("Layers"));
+}
+
+// A log written with whole drawings in each entry replays as before.
+TEST_F(CommandLogTest, ALogWithWholeDrawingsReplays) {
+  DrawPoly();
+  const std::string recorded = DrawingText();
+  const std::string text = ReadFile(logPath);
+  const std::size_t drawings = text.find("  Drawings: ");
+  const std::size_t inputs = text.find("  Inputs:");
+  ASSERT_NE(drawings, std::string::npos);
+  ASSERT_NE(inputs, std::string::npos);
+  DrawingData empty;
+  pYamlStringList whole = NewYamlStringList();
+  whole->AddKeyList("Begin", DrawingToYaml(&empty, false));
+  whole->AddKeyList("End", DrawingToYaml(SystemAbstract::CurrentDrawing(), false));
+  pYamlStringList entry = NewYamlStringList();
+  entry->AddKeyList("Drawings", whole);
+  std::string block = entry->JoinLines();
+  std::string indented;
+  for (std::size_t at = 0; at < block.size();) {
+    const std::size_t end = block.find('\n', at);
+    indented += "  " + block.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  const std::string old = text.substr(0, drawings) + indented + text.substr(inputs);
+  ASSERT_NE(old.find("Layers"), std::string::npos);
+
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(old), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(DrawingText(), recorded);
+}
+
 TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) {
   system.Recorder->StyleIndexes->AddSequenceItem("7");
   system.Recorder->AddHiddenObject("HIDDEN");
