@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/dialog_abs.h"
+#include "core/macro_input.h"
 #include "core/run_yaml.h"
 #include "core/select_type.h"
 #include "core/snap_modes.h"
@@ -271,6 +272,48 @@ TEST_F(CommandLogTest, EntriesAreAppendedAndHoldOnlyWhatTheCommandChanged) {
   EXPECT_EQ(objects(1, "Begin"), 1);
   EXPECT_EQ(objects(1, "End"), 1);
   EXPECT_FALSE(log.Item(1)->Child("Drawings")->Child("End")->HasKey("Layers"));
+}
+
+// A value dialog whose number row comes before its text row records, replays and
+// takes macro input row by row.
+TEST_F(CommandLogTest, DialogRowsAreRecordedAndReplayedInRowOrder) {
+  Add({.name = "TAG", .changedWhenDone = true}).OnStart = [](TFunction*, bool& error) {
+    double size = 1;
+    AnsiString name = "a";
+    DialogService->DialogBegin("Tag");
+    DialogService->DialogAddDouble("Size", size);
+    DialogService->DialogAddString("Name", name);
+    if (!DialogService->DialogRun()) {
+      error = true;
+      return;
+    }
+    SystemAbstract::CurrentDrawing()->AddObject('P')->SetName(name + "/" + std::to_string(size));
+  };
+  services.dialogs.valueAnswers = {{.texts = {"Front"}, .numbers = {2.5}}};
+  Run("TAG");
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(services.dialogs.shown.back(), "Dialog Tag: Size, Name");
+  const std::string recorded = DrawingText();
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  pYamlNode& data = log.Item(0)->Child("Dialogs")->Item(0)->Child("Data");
+  ASSERT_EQ(data->SequenceSize(), 2);
+  EXPECT_EQ(data->Item(0)->Child("Lable")->Text(), "Size");
+  EXPECT_EQ(data->Item(0)->Child("Value")->Text(), "2.5");
+  EXPECT_EQ(data->Item(1)->Child("Value")->Text(), "Front");
+
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(DrawingText(), recorded);
+
+  FreshProgram();
+  RunYaml.Unload();
+  MacroInputQueue.PushBack({.X = 2.5, .Kind = PassValue});
+  MacroInputQueue.PushBack({.Text = "Front", .Kind = PassValue});
+  system.RunCommand("TAG", true);
+  EXPECT_TRUE(MacroInputQueue.Empty());
+  EXPECT_EQ(DrawingText(), recorded);
 }
 
 // A log written with whole drawings in each entry replays as before.
