@@ -94,7 +94,10 @@ void DimMovingThree(TFunction* sender, double& x, double& y, SelBackup&, SelBack
   if (ObjectClass* dim = sender->Obj[0]) MovePoint(dim, dim->LastPoint(), x, y);
 }
 
-void DimSettingsStart(TFunction*, bool&) { SystemObject->AskDimensionSettings(); }
+// A cancelled dialog cancels the command: nothing changed, the drawing is not marked.
+void DimSettingsStart(TFunction*, bool& error) {
+  if (!SystemObject->AskDimensionSettings()) error = true;
+}
 
 void GridStart(TFunction* sender, bool& error) {
   DrawingData* drawing = SystemAbstract::CurrentDrawing();
