@@ -81,6 +81,7 @@ TEST_F(LineCommandsTest, GridSpacingMustLieBetweenAThousandthAndTenThousand) {
 TEST_F(LineCommandsTest, DimSettingsMarkTheDrawingOnlyWhenConfirmed) {
   for (const bool accept : {false, true}) {
     SCOPED_TRACE(accept ? "confirmed" : "cancelled");
+    system.ClearRecords();
     Drawing()->Modified = false;
     screen->DimTextSize = 0.5;
     services.dialogs.valueAnswers = {{accept, {}, {0.75}}};
