@@ -193,7 +193,7 @@ void FlipVertSelOne(TFunction*, SelBackup& selOne, bool&) { Flip(selOne, 1, -1);
 }  // namespace
 
 void AddCopyCommands(CommandPalette& palette) {
-  TFunction& copy = palette.Add({.name = "COPY",
+  TFunction& copy = palette.Add({.name = "Copy",
                                  .flow = rSelMoveMove,
                                  .option = {fHideNoObj},
                                  .selOne = fSelectObj,
@@ -207,8 +207,8 @@ void AddCopyCommands(CommandPalette& palette) {
   copy.OnMovingTwo = CopyMovingTwo;
   copy.OnInputTwo = CopyInputTwo;
 
-  for (const char* name : {"MIRROR", "REFLECT"}) {
-    const bool reflect = AnsiString(name) == "REFLECT";
+  for (const char* name : {"Mirror", "Reflect"}) {
+    const bool reflect = AnsiString(name) == "Reflect";
     TFunction& mirror = palette.Add({.name = name,
                                      .flow = rSelMoveMove,
                                      .option = {fHideNoObj},
@@ -226,11 +226,11 @@ void AddCopyCommands(CommandPalette& palette) {
 
   // A flip alone does not mark the drawing modified.
   palette
-      .Add({.name = "FLIPHORZ", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .help = 53170,
+      .Add({.name = "FlipHorz", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .help = 53170,
             .repeat = true, .refreshWhenDone = true})
       .OnSelOne = FlipHorzSelOne;
   palette
-      .Add({.name = "FLIPVERT", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .help = 53180,
+      .Add({.name = "FlipVert", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .help = 53180,
             .repeat = true, .refreshWhenDone = true})
       .OnSelOne = FlipVertSelOne;
 }

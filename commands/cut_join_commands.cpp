@@ -36,7 +36,7 @@ void UnGroupSelOne(TFunction*, SelBackup& selOne, bool&) {
 
 void AddCutJoinCommands(CommandPalette& palette) {
   palette
-      .Add({.name = "CUT",
+      .Add({.name = "Cut",
             .flow = rSelSel,
             .option = {fHideNoPoly, fHideNoTwoPoly},
             .selOne = fSelectOneObj,
@@ -50,7 +50,7 @@ void AddCutJoinCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelTwo = CutSelTwo;
   palette
-      .Add({.name = "JOIN",
+      .Add({.name = "Join",
             .flow = rSelSel,
             .option = {fHideNoPoly, fHideNoTwoPoly},
             .selOne = fSelectOneObj,
@@ -64,7 +64,7 @@ void AddCutJoinCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelTwo = JoinSelTwo;
   palette
-      .Add({.name = "TOFRONT",
+      .Add({.name = "ToFront",
             .flow = fSel,
             .option = {fHideNoTwoPoly},
             .selOne = fSelectObj,
@@ -74,7 +74,7 @@ void AddCutJoinCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelOne = ToFrontSelOne;
   palette
-      .Add({.name = "TOBACK",
+      .Add({.name = "ToBack",
             .flow = fSel,
             .option = {fHideNoTwoObj},
             .selOne = fSelectObj,
@@ -84,7 +84,7 @@ void AddCutJoinCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelOne = ToBackSelOne;
   palette
-      .Add({.name = "UNGROUP",
+      .Add({.name = "UnGroup",
             .flow = fSel,
             .option = {fHideNoGroup},
             .selOne = fSelectOneGroup,

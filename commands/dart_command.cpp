@@ -201,7 +201,7 @@ void DartSelThree(TFunction*, SelBackup& selOne, SelBackup& selTwo, SelBackup& s
 
 void AddDartCommands(CommandPalette& palette) {
   palette
-      .Add({.name = "DART",
+      .Add({.name = "Dart",
             .flow = rSelSelSel,
             .option = {fHideNoPoly},
             .selOne = fSelectOnePoint,

@@ -100,7 +100,7 @@ void AddFacingCommands(CommandPalette& palette) {
   // The facings' work record, with the widths they remember, lives as long as the
   // commands.
   auto seam = std::make_shared<SeamData>();
-  TFunction& facing = palette.Add({.name = "FACING",
+  TFunction& facing = palette.Add({.name = "Facing",
                                    .flow = rSelSel,
                                    .option = {fHideNoObj, fHideNoPoly, fSelNoXarcCorner},
                                    .selOne = fSelectSegment,
@@ -114,7 +114,7 @@ void AddFacingCommands(CommandPalette& palette) {
   facing.OnStart = [seam](TFunction* sender, bool& error) { FacingStart(*seam, sender, error); };
   facing.OnSelOne = [seam](TFunction*, SelBackup&, bool& error) { seam->StraightFacing(error); };
 
-  TFunction& curved = palette.Add({.name = "CURVEDFACING",
+  TFunction& curved = palette.Add({.name = "CurvedFacing",
                                    .flow = rSelSel,
                                    .option = {fHideNoObj, fHideNoPoly, fSelNoXarcCorner},
                                    .selOne = fSelectSegment,
@@ -131,7 +131,7 @@ void AddFacingCommands(CommandPalette& palette) {
 
   auto buttons = std::make_shared<ButtonMemory>();
   palette
-      .Add({.name = "BUTTONLINE",
+      .Add({.name = "ButtonLine",
             .flow = fMove,
             .movingOnePrompt = "Select first button :",
             .prompts = {kButtonNumber},

@@ -300,9 +300,9 @@ AnsiString NotesDateText() {
 }
 
 void AddFileCommands(CommandPalette& palette) {
-  palette.Add({.name = "NEW", .help = 51010, .refreshWhenDone = true}).OnStart = NewStart;
+  palette.Add({.name = "New", .help = 51010, .refreshWhenDone = true}).OnStart = NewStart;
 
-  TFunction& open = palette.Add({.name = "OPEN",
+  TFunction& open = palette.Add({.name = "Open",
                                  .flow = fMove,
                                  .movingOnePrompt = "*",
                                  .movingTwoPrompt = "*",
@@ -314,10 +314,10 @@ void AddFileCommands(CommandPalette& palette) {
   open.OnInputOne = MacroWaitInput;
   open.OnDone = OpenDone;
 
-  palette.Add({.name = "SAVE", .help = 51040}).OnStart = SaveStart;
-  palette.Add({.name = "SAVEAS", .help = 51050}).OnStart = SaveAsStart;
+  palette.Add({.name = "Save", .help = 51040}).OnStart = SaveStart;
+  palette.Add({.name = "SaveAs", .help = 51050}).OnStart = SaveAsStart;
 
-  for (const char* name : {"MACRO", "DEBUGMACRO"}) {
+  for (const char* name : {"Macro", "DebugMacro"}) {
     TFunction& macro = palette.Add({.name = name,
                                     .flow = fMove,
                                     .movingOnePrompt = "*",
@@ -326,10 +326,10 @@ void AddFileCommands(CommandPalette& palette) {
                                     .help = 51130,
                                     .refreshWhenDone = true,
                                     .changedWhenDone = true});
-    macro.OnStart = AnsiString(name) == "MACRO" ? TMyNoInput(MacroStart) : TMyNoInput(DebugMacroStart);
+    macro.OnStart = AnsiString(name) == "Macro" ? TMyNoInput(MacroStart) : TMyNoInput(DebugMacroStart);
     macro.OnInputOne = MacroWaitInput;
   }
 
-  palette.Add({.name = "QUIT", .help = 51140}).OnStart = QuitStart;
-  palette.Add({.name = "DXFSTART"}).OnStart = DxfStartStart;
+  palette.Add({.name = "Quit", .help = 51140}).OnStart = QuitStart;
+  palette.Add({.name = "DxfStart"}).OnStart = DxfStartStart;
 }

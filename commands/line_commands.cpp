@@ -94,7 +94,10 @@ void DimMovingThree(TFunction* sender, double& x, double& y, SelBackup&, SelBack
   if (ObjectClass* dim = sender->Obj[0]) MovePoint(dim, dim->LastPoint(), x, y);
 }
 
-void DimSettingsStart(TFunction*, bool&) { SystemObject->AskDimensionSettings(); }
+// A cancelled dialog cancels the command: nothing changed, the drawing is not marked.
+void DimSettingsStart(TFunction*, bool& error) {
+  if (!SystemObject->AskDimensionSettings()) error = true;
+}
 
 void GridStart(TFunction* sender, bool& error) {
   DrawingData* drawing = SystemAbstract::CurrentDrawing();
@@ -132,7 +135,7 @@ void SnapModeStart(TFunction*, bool&) { SystemObject->ChangeSnapMode(); }
 }  // namespace
 
 void AddLineCommands(CommandPalette& palette) {
-  TFunction& line = palette.Add({.name = "LINE",
+  TFunction& line = palette.Add({.name = "Line",
                                  .flow = fMoveMove,
                                  .movingOnePrompt = "First point : ",
                                  .movingTwoPrompt = "Enter end point : ",
@@ -145,7 +148,7 @@ void AddLineCommands(CommandPalette& palette) {
   line.OnMovingTwo = OnLineMovingTwo;
   line.OnInputTwo = OnLineInputTwo;
 
-  TFunction& dim = palette.Add({.name = "DIM",
+  TFunction& dim = palette.Add({.name = "Dim",
                                 .flow = fMoveMoveMove,
                                 .movingOnePrompt = "Select first point : ",
                                 .movingTwoPrompt = "Select second point : ",
@@ -161,13 +164,13 @@ void AddLineCommands(CommandPalette& palette) {
   dim.OnMovingThree = DimMovingThree;
   dim.OnInputThree = DimMovingThree;
 
-  TFunction& settings = palette.Add({.name = "DIMSETTINGS",
+  TFunction& settings = palette.Add({.name = "DimSettings",
                                      .help = 41380,
                                      .refreshWhenDone = true,
                                      .changedWhenDone = true});
   settings.OnStart = DimSettingsStart;
 
-  TFunction& grid = palette.Add({.name = "GRID",
+  TFunction& grid = palette.Add({.name = "Grid",
                                  .prompts = {"Grid set to %f cm", "Grid set to %f inches",
                                              "Grid must be between .001 and 10,000 cm",
                                              "Grid must be between .001 and 10,000 inches"},
@@ -175,6 +178,6 @@ void AddLineCommands(CommandPalette& palette) {
                                  .refreshWhenDone = true});
   grid.OnStart = GridStart;
 
-  TFunction& snap = palette.Add({.name = "SNAPMODE", .help = 25350});
+  TFunction& snap = palette.Add({.name = "SnapMode", .help = 25350});
   snap.OnStart = SnapModeStart;
 }

@@ -78,7 +78,7 @@ void CopyMeasStart(TFunction*, bool& error) {
 }  // namespace
 
 void AddMeasureTableCommands(CommandPalette& palette) {
-  palette.Add({.name = "MEAS", .help = 27160}).OnStart = MeasStart;
-  palette.Add({.name = "EDITMEAS", .help = 27170}).OnStart = EditMeasStart;
-  palette.Add({.name = "COPYMEAS", .help = 57100}).OnStart = CopyMeasStart;
+  palette.Add({.name = "Meas", .help = 27160}).OnStart = MeasStart;
+  palette.Add({.name = "EditMeas", .help = 27170}).OnStart = EditMeasStart;
+  palette.Add({.name = "CopyMeas", .help = 57100}).OnStart = CopyMeasStart;
 }

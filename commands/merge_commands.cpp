@@ -89,7 +89,7 @@ void PictureLibraryStart(TFunction*, bool&) {
 }  // namespace
 
 void AddMergeCommands(CommandPalette& palette) {
-  TFunction& merge = palette.Add({.name = "MERGE",
+  TFunction& merge = palette.Add({.name = "Merge",
                                   .flow = fMove,
                                   .movingOnePrompt = "*",
                                   .movingTwoPrompt = "*",
@@ -98,6 +98,6 @@ void AddMergeCommands(CommandPalette& palette) {
                                   .changedWhenDone = true});
   merge.OnStart = MergeStart;
   merge.OnInputOne = MergeInputOne;
-  palette.Add({.name = "IMPORTPICTURE"}).OnStart = ImportPictureStart;
-  palette.Add({.name = "PICTURELIBRARY"}).OnStart = PictureLibraryStart;
+  palette.Add({.name = "ImportPicture"}).OnStart = ImportPictureStart;
+  palette.Add({.name = "PictureLibrary"}).OnStart = PictureLibraryStart;
 }

@@ -173,13 +173,13 @@ void AddNameCommands(CommandPalette& palette) {
                         .refreshWhenDone = true,
                         .changedWhenDone = true});
   };
-  add("NAMEOBJECT", {fHideNoObj}, fSelectObj, 56090).OnSelOne = NameObjectSelOne;
-  add("NAMEPOINT", {fHideNoObj}, fSelectOnePoint, 56100).OnSelOne = NamePointSelOne;
-  add("NAMEGROUP", {fHideNoGroup}, fSelectOneGroup, 56080).OnSelOne = NameGroupSelOne;
-  TFunction& group = add("GROUP", {fHideNoObj}, fSelectObj, 56060);
+  add("NameObject", {fHideNoObj}, fSelectObj, 56090).OnSelOne = NameObjectSelOne;
+  add("NamePoint", {fHideNoObj}, fSelectOnePoint, 56100).OnSelOne = NamePointSelOne;
+  add("NameGroup", {fHideNoGroup}, fSelectOneGroup, 56080).OnSelOne = NameGroupSelOne;
+  TFunction& group = add("Group", {fHideNoObj}, fSelectObj, 56060);
   group.DonePrompt = "Group created.";
   group.OnSelOne = GroupSelOne;
-  TFunction& explode = add("EXPLODE", {fHideNoPolyOrSymbol}, fSelectObj, 56050);
+  TFunction& explode = add("Explode", {fHideNoPolyOrSymbol}, fSelectObj, 56050);
   explode.OnSelOne = ExplodeSelOne;
   explode.OnDone = ExplodeDone;
 }

@@ -358,7 +358,7 @@ void HalfPleatSelOne(PleatMemory& memory, SelBackup& selOne, bool& error) {
 
 void AddPleatCommands(CommandPalette& palette) {
   auto memory = std::make_shared<PleatMemory>();
-  TFunction& pleat = palette.Add({.name = "PLEAT",
+  TFunction& pleat = palette.Add({.name = "Pleat",
                                   .flow = rSelMoveMove,
                                   .option = {fHideNoObj},
                                   .selOne = fSelectOneObj,
@@ -377,7 +377,7 @@ void AddPleatCommands(CommandPalette& palette) {
                               bool& error) { PleatInputTwo(*memory, sender, x, y, selOne, error); };
 
   palette
-      .Add({.name = "HALFPLEAT",
+      .Add({.name = "HalfPleat",
             .flow = fSel,
             .option = {fHideNoObj},
             .selOne = fSelectOneSegment,

@@ -248,7 +248,7 @@ void PolyDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
 }  // namespace
 
 void AddPolyCommands(CommandPalette& palette) {
-  TFunction& poly = palette.Add({.name = "POLY",
+  TFunction& poly = palette.Add({.name = "Poly",
                                  .flow = fMoveMoveMove,
                                  .movingOnePrompt = "Enter first point (R.Mouse for menu) :",
                                  .movingTwoPrompt = "Enter point (R.Mouse for menu) :",

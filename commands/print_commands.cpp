@@ -132,12 +132,12 @@ void PrintRegionInputTwo(TFunction* sender, double& x, double& y, SelBackup&, Se
 }  // namespace
 
 void AddPrintCommands(CommandPalette& palette) {
-  palette.Add({.name = "PRINT", .option = {fHideNoObj}, .help = 51070, .refreshWhenDone = true})
+  palette.Add({.name = "Print", .option = {fHideNoObj}, .help = 51070, .refreshWhenDone = true})
       .OnStart = PrintStart;
-  palette.Add({.name = "PRINTSETUP", .help = 51120, .refreshWhenDone = true}).OnStart =
+  palette.Add({.name = "PrintSetup", .help = 51120, .refreshWhenDone = true}).OnStart =
       PrintSetupStart;
   palette
-      .Add({.name = "PRINTSELECT",
+      .Add({.name = "PrintSelect",
             .flow = fSel,
             .option = {fHideNoObj},
             .selOne = fSelectObj,
@@ -145,7 +145,7 @@ void AddPrintCommands(CommandPalette& palette) {
             .repeat = true,
             .refreshWhenDone = true})
       .OnSelOne = PrintSelectSelOne;
-  TFunction& region = palette.Add({.name = "PRINTREGION",
+  TFunction& region = palette.Add({.name = "PrintRegion",
                                    .flow = fMoveMove,
                                    .option = {fHideNoObj},
                                    .help = 51090,

@@ -252,8 +252,8 @@ void ResizeCleanUp(TFunction*, bool&) {
 }  // namespace
 
 void AddResizeCommands(CommandPalette& palette) {
-  for (const char* name : {"RESIZE", "SCALE"}) {
-    const bool scale = AnsiString(name) == "SCALE";
+  for (const char* name : {"Resize", "Scale"}) {
+    const bool scale = AnsiString(name) == "Scale";
     TFunction& command =
         palette.Add({.name = name,
                      .flow = fResize,

@@ -270,7 +270,7 @@ void SeamAllowanceError(TFunction*, SelBackup&, SelBackup& selTwo, SelBackup&, b
 }  // namespace
 
 void AddSeamCommands(CommandPalette& palette) {
-  TFunction& seam = palette.Add({.name = "SEAMALLOWANCE",
+  TFunction& seam = palette.Add({.name = "SeamAllowance",
                                  .flow = rSelSel,
                                  .option = {fHideNoObj, fHideNoPoly, fSelNoXarcCorner},
                                  .selOne = fSelectSegment,

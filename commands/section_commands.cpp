@@ -308,7 +308,7 @@ void AddMeasureVertexInputOne(TFunction* sender, double& x, double& y, SelBackup
 
 void AddSectionCommands(CommandPalette& palette) {
   palette
-      .Add({.name = "DIST",
+      .Add({.name = "Dist",
             .flow = fSel,
             .option = {fHideNoObj, fSelNoDot},
             .selOne = fSelectSegment,
@@ -318,7 +318,7 @@ void AddSectionCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelOne = DistSelOne;
 
-  TFunction& measured = palette.Add({.name = "ADDMEASUREVERTEX",
+  TFunction& measured = palette.Add({.name = "AddMeasureVertex",
                                      .flow = fSelMove,
                                      .option = {fHideNoObj, fHideNoPoly},
                                      .selOne = fSelectOneSegment,

@@ -61,24 +61,24 @@ void SetYardageStart(TFunction*, bool& error) {
 }  // namespace
 
 void AddServiceCommands(CommandPalette& palette) {
-  palette.Add({.name = "CALCULATOR", .help = 60030}).OnStart = CalculatorStart;
-  palette.Add({.name = "TIPSANDHINTS", .help = 60020}).OnStart = TipsandHintsStart;
-  palette.Add({.name = "DUMPTEXT"}).OnStart = DumpTextStart;
-  palette.Add({.name = "CONFIGURE", .selOne = fSelectObj, .help = 57120, .refreshWhenDone = true})
+  palette.Add({.name = "Calculator", .help = 60030}).OnStart = CalculatorStart;
+  palette.Add({.name = "TipsandHints", .help = 60020}).OnStart = TipsandHintsStart;
+  palette.Add({.name = "DumpText"}).OnStart = DumpTextStart;
+  palette.Add({.name = "Configure", .selOne = fSelectObj, .help = 57120, .refreshWhenDone = true})
       .OnStart = ConfigureStart;
   palette
-      .Add({.name = "CONFIGUREDEFAULT",
+      .Add({.name = "ConfigureDefault",
             .selOne = fSelectObj,
             .help = 57120,
             .refreshWhenDone = true})
       .OnStart = ConfigureDefaultStart;
   palette
-      .Add({.name = "LAYER", .help = 57020, .refreshWhenDone = true, .changedWhenDone = true})
+      .Add({.name = "Layer", .help = 57020, .refreshWhenDone = true, .changedWhenDone = true})
       .OnStart = LayerStart;
-  palette.Add({.name = "HELP", .help = 60010}).OnStart = HelpStart;
-  palette.Add({.name = "ABOUT", .prompts = {kAboutText}, .help = 60040}).OnStart = AboutStart;
-  palette.Add({.name = "SETYARDAGE", .help = 41150}).OnStart = SetYardageStart;
-  palette.Add({.name = "GRADE",
+  palette.Add({.name = "Help", .help = 60010}).OnStart = HelpStart;
+  palette.Add({.name = "About", .prompts = {kAboutText}, .help = 60040}).OnStart = AboutStart;
+  palette.Add({.name = "SetYardage", .help = 41150}).OnStart = SetYardageStart;
+  palette.Add({.name = "Grade",
                .flow = fSel,
                .option = {fHideNoObj, fHideNoArrow},
                .selOne = fSelectObj,
@@ -87,6 +87,6 @@ void AddServiceCommands(CommandPalette& palette) {
                .repeat = true,
                .refreshWhenDone = true,
                .changedWhenDone = true});
-  palette.Add({.name = "MANUALS"});
-  palette.Add({.name = "DXF", .option = {fHideNoObj}, .selOne = fSelectObj});
+  palette.Add({.name = "Manuals"});
+  palette.Add({.name = "Dxf", .option = {fHideNoObj}, .selOne = fSelectObj});
 }

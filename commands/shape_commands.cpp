@@ -441,7 +441,7 @@ void AddShapeCommands(CommandPalette& palette) {
     return r;
   };
 
-  TFunction& rect = palette.Add(row({.name = "RECT",
+  TFunction& rect = palette.Add(row({.name = "Rect",
                                      .flow = fMoveMove,
                                      .movingOnePrompt = "Select first point :",
                                      .movingTwoPrompt = "Select diagonal corner :",
@@ -452,12 +452,12 @@ void AddShapeCommands(CommandPalette& palette) {
   rect.OnInputTwo = RectMovingTwo;
 
   TFunction& dot = palette.Add(
-      row({.name = "DOT", .flow = fMove, .movingOnePrompt = "Select a point :", .help = 52070}));
+      row({.name = "Dot", .flow = fMove, .movingOnePrompt = "Select a point :", .help = 52070}));
   dot.OnStart = THomeFunctions::RectStart;
   dot.OnInputOne = DotInputOne;
 
   TFunction& close = palette.Add(
-      row({.name = "CLOSEOBJ",
+      row({.name = "CloseObj",
            .flow = fSel,
            .option = {fHideNoObj, fHideNoPoly},
            .selOne = fSelectOneObj,
@@ -465,7 +465,7 @@ void AddShapeCommands(CommandPalette& palette) {
            .help = 53140}));
   close.OnSelOne = CloseObjSelOne;
 
-  TFunction& circle = palette.Add(row({.name = "CIRCLE",
+  TFunction& circle = palette.Add(row({.name = "Circle",
                                        .flow = fMoveMove,
                                        .movingOnePrompt = "Select the centerpoint :",
                                        .movingTwoPrompt = "Type radius of circle or select point :",
@@ -476,7 +476,7 @@ void AddShapeCommands(CommandPalette& palette) {
   circle.OnInputTwo = CircleMovingTwo;
   circle.OnSingleInputTwo = CircleSingleInputTwo;
 
-  TFunction& compass = palette.Add(row({.name = "COMPASS",
+  TFunction& compass = palette.Add(row({.name = "Compass",
                                         .flow = fMoveMoveMoveMove,
                                         .movingOnePrompt = "Enter a center point :",
                                         .movingTwoPrompt = "Enter distance :",
@@ -495,7 +495,7 @@ void AddShapeCommands(CommandPalette& palette) {
   compass.OnSingleInputFour = CompassSingleInputFour;
 
   TFunction& right = palette.Add(
-      row({.name = "RIGHTANGLE",
+      row({.name = "RightAngle",
            .flow = rSelMoveMove,
            .selOne = fSelectOneSegment,
            .movingOnePrompt = "Click for start point :",
@@ -511,7 +511,7 @@ void AddShapeCommands(CommandPalette& palette) {
   right.OnSingleInputTwo = RightAngleSingleInputTwo;
 
   TFunction& prolong = palette.Add(
-      row({.name = "CONTINUE",
+      row({.name = "Continue",
            .flow = fSelMove,
            .selOne = fSelectOneSegment,
            .movingOnePrompt = "Draw direction and enter segment length :",

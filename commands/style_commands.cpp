@@ -288,8 +288,8 @@ void QuickCutInputTwo(TFunction* sender, double& x, double& y, SelBackup& selOne
 }  // namespace
 
 void AddStyleCommands(CommandPalette& palette) {
-  for (const char* name : {"CHANGEOBJECT", "CHANGEGROUP"}) {
-    const bool group = AnsiString(name) == "CHANGEGROUP";
+  for (const char* name : {"ChangeObject", "ChangeGroup"}) {
+    const bool group = AnsiString(name) == "ChangeGroup";
     TFunction& change =
         palette.Add({.name = name,
                      .flow = fSel,
@@ -302,12 +302,12 @@ void AddStyleCommands(CommandPalette& palette) {
                      .changedWhenDone = true});
     change.OnSelOne = ChangeObjectSelOne;
   }
-  palette.Add({.name = "SETCOLOR", .help = 41310}).OnStart = SetColorStart;
-  palette.Add({.name = "PATTERN", .help = 41320}).OnStart = PatternStart;
-  palette.Add({.name = "SETLINE", .help = 41350}).OnStart = SetLineStart;
+  palette.Add({.name = "SetColor", .help = 41310}).OnStart = SetColorStart;
+  palette.Add({.name = "Pattern", .help = 41320}).OnStart = PatternStart;
+  palette.Add({.name = "SetLine", .help = 41350}).OnStart = SetLineStart;
 
   palette
-      .Add({.name = "IDOBJECT",
+      .Add({.name = "IdObject",
             .option = {fHideNoObj},
             .selOne = fSelectOneObj,
             .selOnePrompt = "Select object to identify :",
@@ -320,7 +320,7 @@ void AddStyleCommands(CommandPalette& palette) {
       .OnStart = IdObjectStart;
 
   palette
-      .Add({.name = "NOTCH",
+      .Add({.name = "Notch",
             .flow = fSel,
             .option = {fHideNoObj, fHideNoPoly},
             .selOne = fSelectPoint,
@@ -330,7 +330,7 @@ void AddStyleCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelOne = NotchSelOne;
   palette
-      .Add({.name = "NOTCHDIR",
+      .Add({.name = "NotchDir",
             .flow = fSel,
             .option = {fHideNoObj, fHideNoPoly, fHideNoNotch},
             .selOne = fSelectPoint,
@@ -340,7 +340,7 @@ void AddStyleCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelOne = NotchDirSelOne;
 
-  TFunction& cut = palette.Add({.name = "QUICKCUT",
+  TFunction& cut = palette.Add({.name = "QuickCut",
                                 .flow = rSelMoveMove,
                                 .option = {fHideNoObj},
                                 .selOne = fSelectOneObj,

@@ -183,7 +183,7 @@ void PurgeStart(TFunction*, bool&) {
 }  // namespace
 
 void AddSymbolCommands(CommandPalette& palette) {
-  TFunction& library = palette.Add({.name = "SELECTLIBRARY",
+  TFunction& library = palette.Add({.name = "SelectLibrary",
                                     .flow = fMove,
                                     .movingOnePrompt = "*",
                                     .help = 56030,
@@ -192,7 +192,7 @@ void AddSymbolCommands(CommandPalette& palette) {
   library.OnDone = SelectLibraryDone;
   library.OnError = SelectLibraryError;
 
-  TFunction& insert = palette.Add({.name = "INSERT",
+  TFunction& insert = palette.Add({.name = "Insert",
                                    .flow = fMove,
                                    .option = {fHideNoSymbolLib},
                                    .selOne = fSelectObj,
@@ -204,6 +204,6 @@ void AddSymbolCommands(CommandPalette& palette) {
   insert.OnMovingOne = InsertFollow;
   insert.OnInputOne = InsertFollow;
 
-  palette.Add({.name = "PURGE", .option = {fHideNoSymbol}, .help = 56040, .changedWhenDone = true})
+  palette.Add({.name = "Purge", .option = {fHideNoSymbol}, .help = 56040, .changedWhenDone = true})
       .OnStart = PurgeStart;
 }

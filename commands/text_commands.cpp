@@ -123,7 +123,7 @@ void FontStart(TFunction*, bool& error) {
 }  // namespace
 
 void AddTextCommands(CommandPalette& palette) {
-  TFunction& text = palette.Add({.name = "TEXT",
+  TFunction& text = palette.Add({.name = "Text",
                                  .flow = fMove,
                                  .movingOnePrompt = "Select a point :",
                                  .help = 31110,
@@ -133,7 +133,7 @@ void AddTextCommands(CommandPalette& palette) {
   text.OnStart = THomeFunctions::RectStart;
   text.OnInputOne = TextInputOne;
 
-  TFunction& change = palette.Add({.name = "CHANGETEXT",
+  TFunction& change = palette.Add({.name = "ChangeText",
                                    .flow = fSel,
                                    .option = {fHideNoText},
                                    .selOne = fSelectOneObj,
@@ -143,7 +143,7 @@ void AddTextCommands(CommandPalette& palette) {
                                    .changedWhenDone = true});
   change.OnSelOne = ChangeTextSelOne;
 
-  TFunction& changeFont = palette.Add({.name = "CHANGEFONT",
+  TFunction& changeFont = palette.Add({.name = "ChangeFont",
                                        .flow = fSel,
                                        .option = {fHideNoText},
                                        .selOne = fSelectObj,
@@ -154,6 +154,6 @@ void AddTextCommands(CommandPalette& palette) {
                                        .changedWhenDone = true});
   changeFont.OnSelOne = ChangeFontSelOne;
 
-  TFunction& font = palette.Add({.name = "FONT", .help = 53110});
+  TFunction& font = palette.Add({.name = "Font", .help = 53110});
   font.OnStart = FontStart;
 }

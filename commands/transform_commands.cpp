@@ -360,7 +360,7 @@ void SetRotateHandlers(TFunction& command) {
 }
 
 void AddTransformCommands(CommandPalette& palette) {
-  TFunction& offset = palette.Add({.name = "OFFSET",
+  TFunction& offset = palette.Add({.name = "Offset",
                                    .flow = fSel,
                                    .option = {fHideNoObj, fHideNoPoly},
                                    .selOne = fSelectOneObj,
@@ -373,7 +373,7 @@ void AddTransformCommands(CommandPalette& palette) {
   offset.OnSelOne = OffsetSelOne;
   offset.OnDone = OffsetDone;
 
-  TFunction& rotate = palette.Add({.name = "ROTATE",
+  TFunction& rotate = palette.Add({.name = "Rotate",
                                    .flow = rSelMoveMoveMove,
                                    .option = {fHideNoObj},
                                    .selOne = fSelectObj,
@@ -387,7 +387,7 @@ void AddTransformCommands(CommandPalette& palette) {
                                    .changedWhenDone = true});
   SetRotateHandlers(rotate);
 
-  for (const char* name : {"MOVE", "MOVETEXTURE"}) {
+  for (const char* name : {"Move", "MoveTexture"}) {
     TFunction& move = palette.Add({.name = name,
                                    .flow = rSelMoveMove,
                                    .option = {fHideNoObj},
@@ -399,12 +399,12 @@ void AddTransformCommands(CommandPalette& palette) {
                                    .refreshWhenDone = true,
                                    .changedWhenDone = true});
     move.OnInputOne = MoveInputOne;
-    move.OnMovingTwo = AnsiString(name) == "MOVE" ? TMyMouseEvent(MoveMovingTwo)
+    move.OnMovingTwo = AnsiString(name) == "Move" ? TMyMouseEvent(MoveMovingTwo)
                                                   : TMyMouseEvent(MoveTextureMovingTwo);
     move.OnInputTwo = MoveInputTwo;
   }
 
-  TFunction& erase = palette.Add({.name = "ERASE",
+  TFunction& erase = palette.Add({.name = "Erase",
                                   .flow = fSel,
                                   .option = {fHideNoObj},
                                   .selOne = fSelectObj,
@@ -417,14 +417,14 @@ void AddTransformCommands(CommandPalette& palette) {
   erase.OnDone = EraseDone;
 
   palette
-      .Add({.name = "UNDO",
+      .Add({.name = "Undo",
             .option = {fHideNoUndo},
             .help = 53010,
             .refreshWhenDone = true,
             .changedWhenDone = true})
       .OnStart = UndoStart;
   palette
-      .Add({.name = "REDO",
+      .Add({.name = "Redo",
             .option = {fHideNoRedo},
             .help = 53020,
             .refreshWhenDone = true,

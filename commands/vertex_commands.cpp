@@ -424,7 +424,7 @@ void DeleteSegmentSelOne(TFunction*, SelBackup& selOne, bool& error) {
 
 void AddVertexCommands(CommandPalette& palette) {
   palette
-      .Add({.name = "DELVERTEX",
+      .Add({.name = "DelVertex",
             .flow = fSel,
             .option = {fHideNoObj, fHideNoPoly},
             .selOne = fSelectPoint,
@@ -434,7 +434,7 @@ void AddVertexCommands(CommandPalette& palette) {
             .changedWhenDone = true})
       .OnSelOne = DelVertexSelOne;
 
-  TFunction& move = palette.Add({.name = "MOVEVERTEX",
+  TFunction& move = palette.Add({.name = "MoveVertex",
                                  .flow = rSelMoveMove,
                                  .option = {fHideNoObj},
                                  .selOne = fSelectPoint,
@@ -448,7 +448,7 @@ void AddVertexCommands(CommandPalette& palette) {
   move.OnMovingTwo = MoveVertexMovingTwo;
   move.OnInputTwo = MoveVertexInputTwo;
 
-  TFunction& rotate = palette.Add({.name = "ROTATEVERTEX",
+  TFunction& rotate = palette.Add({.name = "RotateVertex",
                                    .flow = rSelMoveMoveMove,
                                    .option = {fHideNoObj},
                                    .selOne = fSelectPoint,
@@ -465,7 +465,7 @@ void AddVertexCommands(CommandPalette& palette) {
   rotate.OnSingleInputOne = nullptr;
 
   for (const bool onX : {true, false}) {
-    TFunction& align = palette.Add({.name = onX ? "ALIGNX" : "ALIGNY",
+    TFunction& align = palette.Add({.name = onX ? "AlignX" : "AlignY",
                                     .flow = rSelSel,
                                     .option = {fHideNoObj},
                                     .selOne = fSelectOnePoint,
@@ -481,7 +481,7 @@ void AddVertexCommands(CommandPalette& palette) {
     align.OnSelTwo = onX ? TSelTwoEvent(AlignXSelTwo) : TSelTwoEvent(AlignYSelTwo);
   }
 
-  TFunction& add = palette.Add({.name = "ADDVERTEX",
+  TFunction& add = palette.Add({.name = "AddVertex",
                                 .flow = fSelMove,
                                 .option = {fHideNoObj, fHideNoPoly},
                                 .selOne = fSelectOneSegment,
@@ -500,7 +500,7 @@ void AddVertexCommands(CommandPalette& palette) {
   add.OnError = AddVertexEnd;
 
   palette
-      .Add({.name = "CORNERVERTEX",
+      .Add({.name = "CornerVertex",
             .flow = fSel,
             .option = {fHideNoObj, fHideNoPoly},
             .selOne = fSelectPoint,
@@ -513,7 +513,7 @@ void AddVertexCommands(CommandPalette& palette) {
       .OnSelOne = CornerVertexSelOne;
 
   palette
-      .Add({.name = "ROUNDVERTEX",
+      .Add({.name = "RoundVertex",
             .flow = fSel,
             .option = {fHideNoObj, fHideNoPoly},
             .selOne = fSelectPoint,
@@ -526,7 +526,7 @@ void AddVertexCommands(CommandPalette& palette) {
       .OnSelOne = RoundVertexSelOne;
 
   palette
-      .Add({.name = "DIVIDESEGMENT",
+      .Add({.name = "DivideSegment",
             .flow = fSel,
             .option = {fHideNoPoly, fSelNoXarcCorner},
             .selOne = fSelectOneSegment,
@@ -538,7 +538,7 @@ void AddVertexCommands(CommandPalette& palette) {
       .OnSelOne = DivideSegmentSelOne;
 
   palette
-      .Add({.name = "DELETESEGMENT",
+      .Add({.name = "DeleteSegment",
             .flow = fSel,
             .option = {fHideNoObj, fHideNoPoly, fSelNoDot},
             .selOne = fSelectOneSegment,

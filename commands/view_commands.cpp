@@ -216,7 +216,7 @@ void TogglePrintAreaStart(TFunction*, bool&) {
 
 void AddViewCommands(CommandPalette& palette) {
   TFunction& zoom =
-      palette.Add({.name = "ZOOM",
+      palette.Add({.name = "Zoom",
                    .flow = fMoveMoveMoveMove,
                    .movingOnePrompt = "Enter first corner of zoom window :",
                    .movingTwoPrompt = "Enter second corner of zoom window :",
@@ -230,36 +230,36 @@ void AddViewCommands(CommandPalette& palette) {
   zoom.OnInputTwo = ZoomInputTwo;
   zoom.OnInputFour = ZoomInputFour;
 
-  for (const char* name : {"ZOOMALL", "ZOOMTOALL"})
+  for (const char* name : {"ZoomAll", "ZoomToAll"})
     palette.Add({.name = name, .option = {fHideNoObj}, .help = 55130, .refreshWhenDone = true})
         .OnStart = ZoomAllStart;
-  palette.Add({.name = "ZOOMPREVIOUS", .help = 55110, .refreshWhenDone = true}).OnStart =
+  palette.Add({.name = "ZoomPrevious", .help = 55110, .refreshWhenDone = true}).OnStart =
       ZoomPreviousStart;
-  palette.Add({.name = "ZOOMOUT", .help = 55120, .refreshWhenDone = true}).OnStart = ZoomOutStart;
-  palette.Add({.name = "ZOOMIN", .help = 55120, .refreshWhenDone = true}).OnStart = ZoomInStart;
+  palette.Add({.name = "ZoomOut", .help = 55120, .refreshWhenDone = true}).OnStart = ZoomOutStart;
+  palette.Add({.name = "ZoomIn", .help = 55120, .refreshWhenDone = true}).OnStart = ZoomInStart;
   palette
-      .Add({.name = "ZOOMCENTER",
+      .Add({.name = "ZoomCenter",
             .prompts = {"Zooming in on mouse "},
             .help = 55110,
             .refreshWhenDone = true})
       .OnStart = ZoomCenterStart;
   palette
-      .Add({.name = "PAN",
+      .Add({.name = "Pan",
             .flow = fMove,
             .movingOnePrompt = "New coordinate for center of screen :",
             .help = 55100,
             .refreshWhenDone = true})
       .OnInputOne = PanInputOne;
-  palette.Add({.name = "REFRESH", .help = 55140}).OnStart = RefreshStart;
-  palette.Add({.name = "UNITS", .help = 41110}).OnStart = UnitsStart;
+  palette.Add({.name = "Refresh", .help = 55140}).OnStart = RefreshStart;
+  palette.Add({.name = "Units", .help = 41110}).OnStart = UnitsStart;
 
-  palette.Add({.name = "TOGGLEGRID", .help = 55010, .refreshWhenDone = true}).OnStart =
+  palette.Add({.name = "ToggleGrid", .help = 55010, .refreshWhenDone = true}).OnStart =
       ToggleGridStart;
-  palette.Add({.name = "SHOWVERTEX", .help = 55040}).OnStart = ShowVertexStart;
-  palette.Add({.name = "SHOWPOINTNAME", .help = 55050}).OnStart = ShowPointNameStart;
-  palette.Add({.name = "OFFSETLINES", .help = 57110}).OnStart = OffsetLinesStart;
-  palette.Add({.name = "TOGGLEBACKGROUND", .help = 41170, .refreshWhenDone = true}).OnStart =
+  palette.Add({.name = "ShowVertex", .help = 55040}).OnStart = ShowVertexStart;
+  palette.Add({.name = "ShowPointName", .help = 55050}).OnStart = ShowPointNameStart;
+  palette.Add({.name = "OffsetLines", .help = 57110}).OnStart = OffsetLinesStart;
+  palette.Add({.name = "ToggleBackground", .help = 41170, .refreshWhenDone = true}).OnStart =
       ToggleBackgroundStart;
-  palette.Add({.name = "TOGGLEYARDAGE", .help = 55030}).OnStart = ToggleYardageStart;
-  palette.Add({.name = "TOGGLEPRINTAREA", .help = 55020}).OnStart = TogglePrintAreaStart;
+  palette.Add({.name = "ToggleYardage", .help = 55030}).OnStart = ToggleYardageStart;
+  palette.Add({.name = "TogglePrintArea", .help = 55020}).OnStart = TogglePrintAreaStart;
 }

@@ -298,6 +298,8 @@ void SystemAbstract::CancelSelecting() {
 
 void SystemAbstract::FinishSelecting() {
   step_selection::Finish(ActiveSelectionTool);
+  // The command takes the finished selection at once, not at the next pointer move.
+  if (!ActiveSelectionTool && CurrentCommand()) RefreshCursor();
 }
 
 void SystemAbstract::OnDigitizerMove(double x, double y) {

@@ -1,9 +1,11 @@
 // The command log recorder: entries built line by line while a command runs and
-// appended to the log when it commits.
+// appended to the log file when it commits.
 #include "core/command_log_vr.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "core/select_type.h"
 #include "core/snap_type.h"
@@ -14,6 +16,7 @@
 #include "model/drawing.h"
 #include "model/drawing_yaml.h"
 #include "model/current_drawing.h"
+#include "model/object_yaml.h"
 
 namespace {
 
@@ -49,11 +52,27 @@ void NumberPositions(Set set) {
   }
 }
 
+// An object's text without its position numbers, which every command renumbers:
+// what tells whether the command changed the object.
+AnsiString ContentText(const YamlStringList& map) {
+  AnsiString text;
+  for (const AnsiString& line : map.Lines()) {
+    const std::size_t at = line.find_first_not_of(" -");
+    if (at != AnsiString::npos) {
+      const std::string_view key = std::string_view(line).substr(at);
+      if (key.starts_with("StartPos:") || key.starts_with("EndPos:") ||
+          key.starts_with("StartObjPos:") || key.starts_with("EndObjPos:"))
+        continue;
+    }
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
-CommandLogVr::~CommandLogVr() {
-  if (IsRecording()) WriteFile();
-}
+CommandLogVr::~CommandLogVr() = default;
 
 AnsiString CommandLogVr::StateName(int state) {
   if (state < 1 || state >= static_cast<int>(kStateNames.size())) return AnsiString();
@@ -68,14 +87,68 @@ int CommandLogVr::StateNumber(const AnsiString& name) {
 
 void CommandLogVr::SetFileName(const AnsiString& fileName) {
   fileName_ = fileName;
-  if (IsRecording()) WriteFile();
+  document_.clear();
+  if (IsRecording()) StartFile();
 }
 
-void CommandLogVr::WriteFile() const {
+void CommandLogVr::StartFile() const {
   const AnsiString folder = FolderPart(fileName_);
   if (!folder.empty()) ForceFolder(folder);
   // The recorder reports nothing: a log that cannot be written is left as it was.
-  WriteFileAtomically(fileName_, DocumentText());
+  WriteFileAtomically(fileName_, AnsiString());
+}
+
+void CommandLogVr::AppendToFile(const AnsiString& text) const {
+  std::FILE* file = std::fopen(fileName_.c_str(), "ab");
+  if (!file) return;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+CommandLogVr::Snapshot CommandLogVr::TakeSnapshot(const DrawingData* drawing) {
+  Snapshot snapshot;
+  if (!drawing) return snapshot;
+  snapshot.taken = true;
+  for (ObjectClass* object : drawing->Objects()) {
+    pYamlStringList map = ObjectToYaml(object, drawing);
+    AnsiString text = ContentText(*map);
+    snapshot.objects.emplace_back(std::move(text), std::move(map));
+  }
+  snapshot.symbols = SymbolsToYaml(drawing);
+  snapshot.symbolsText = snapshot.symbols->JoinLines();
+  snapshot.layers = LayersToYaml(drawing);
+  snapshot.layersText = snapshot.layers->JoinLines();
+  return snapshot;
+}
+
+void CommandLogVr::AddChanges(YamlStringList& drawings, const Snapshot& begin,
+                              const Snapshot& end) {
+  // An object whose text is found on the other side, as often as it occurs
+  // there, is one the command left alone.
+  auto changed = [](const Snapshot& from, const Snapshot& other) {
+    std::unordered_map<std::string_view, int> counts;
+    for (const auto& [text, map] : other.objects) ++counts[text];
+    pYamlStringList objects = NewYamlStringList();
+    for (const auto& [text, map] : from.objects) {
+      auto found = counts.find(text);
+      if (found != counts.end() && found->second > 0)
+        --found->second;
+      else
+        objects->AddSequenceList(map);
+    }
+    return objects;
+  };
+  auto side = [&](const Snapshot& from, const Snapshot& other) {
+    pYamlStringList map = NewYamlStringList();
+    if (from.taken && (!other.taken || from.symbolsText != other.symbolsText))
+      map->AddKeyList("Symbols", from.symbols);
+    map->AddKeyList("Objects", changed(from, other));
+    if (from.taken && (!other.taken || from.layersText != other.layersText))
+      map->AddKeyList("Layers", from.layers);
+    return map;
+  };
+  drawings.AddKeyList("Begin", side(begin, end));
+  drawings.AddKeyList("End", side(end, begin));
 }
 
 void CommandLogVr::BeginCommand(TFunction* command) {
@@ -110,13 +183,16 @@ void CommandLogVr::CloseEntry() {
 void CommandLogVr::CommitCommand(const AnsiString& /*name*/) {
   if (!IsRecording() || !entryOpen_) return;
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
-  document_.AddSequenceList(current_.entry);
+  YamlStringList item;
+  item.AddSequenceList(current_.entry);
+  const AnsiString text = item.JoinLines();
+  document_ += text;
   StyleIndexes = NewYamlStringList();
   // A command finished as done after an error commits without ending its entry:
   // what it hid must not pass to the next entry either.
   HiddenObjects = NewYamlStringList();
   CloseEntry();
-  WriteFile();
+  AppendToFile(text);
 }
 
 void CommandLogVr::AbortCommand(const AnsiString& /*name*/) {
@@ -129,6 +205,7 @@ void CommandLogVr::AbortCommand(const AnsiString& /*name*/) {
 }
 
 void CommandLogVr::ClearCommandLists() {
+  current_.begin = Snapshot{};
   current_.inputs = NewYamlStringList();
   current_.drawings = NewYamlStringList();
   current_.selections = NewYamlStringList();
@@ -142,12 +219,12 @@ void CommandLogVr::AddDrawing(DrawingData* /*drawing*/) {
 
 void CommandLogVr::BeginDrawing(DrawingData* drawing) {
   if (!IsRecording() || !drawing) return;
-  current_.drawings->AddKeyList("Begin", DrawingToYaml(drawing, false));
+  current_.begin = TakeSnapshot(drawing);
 }
 
 void CommandLogVr::EndCommand(DrawingData* drawing) {
   if (!IsRecording()) return;
-  if (drawing) current_.drawings->AddKeyList("End", DrawingToYaml(drawing, false));
+  if (drawing) AddChanges(*current_.drawings, current_.begin, TakeSnapshot(drawing));
   YamlStringList& entry = *current_.entry;
   entry.AddKeyList("Drawings", current_.drawings);
   entry.AddKeyList("Inputs", current_.inputs);

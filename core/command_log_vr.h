@@ -3,19 +3,30 @@
 // map per command the user finished (oldest first). Recording starts when a file
 // name is set and never stops.
 //
-// The log is a file people keep, edit and replay, so it is written as each command
-// is committed, through a temporary file renamed over the log: a crash loses at
-// most the command that was running, and the file is whole YAML at every moment.
+// The log is a file people keep, edit and replay, so each entry is appended to it
+// as its command is committed: a YAML sequence stays whole when items are added at
+// its end, a crash loses at most the command that was running, and the cost of a
+// commit does not grow with the length of the recording.
 //
 // Entry layout, in key order: "Command", "Flow", any "CutData", then for a command
 // that ended normally "Drawings" {"Begin", "End"}, "Inputs", "Selections",
 // "Dialogs", "HiddenObjects", and always "StyleIndexes" last.
 //
+// "Drawings" holds what the command changed, not the whole drawing: "Begin" the
+// objects as they were of those the command changed or removed, "End" the objects
+// as they are of those it changed or added, each a drawing map whose "Objects"
+// lists those objects in drawing order, with "Symbols" and "Layers" only when the
+// command changed them. An entry thus grows with what the command did, not with
+// the drawing. (Logs written with whole drawings there replay alike: the replay
+// reads no drawings.)
+//
 // A command started while another runs (a nested command) gets an entry of its
 // own: the entry and lists of the command around it are set aside and taken up
-// again when the nested command commits or aborts.
+// again when the nested command commits or aborts. (The step machine records no
+// command nested by the user; macros' commands are not recorded either.)
 //
 // User-interface thread only.
+#include <utility>
 #include <vector>
 
 #include "core/command_log.h"
@@ -23,7 +34,6 @@
 class CommandLogVr : public CommandLog {
  public:
   CommandLogVr() = default;
-  // Writes the log once more when recording.
   ~CommandLogVr() override;
 
   bool IsRecording() override { return !fileName_.empty(); }
@@ -58,11 +68,20 @@ class CommandLogVr : public CommandLog {
   void AddHiddenObject(const AnsiString& text) override;
 
   // The log's text as the file holds it.
-  AnsiString DocumentText() const { return document_.JoinLines(); }
+  const AnsiString& DocumentText() const { return document_; }
   // Lines passed to AddPlovisLine (written nowhere).
   const YamlStringList& PlovisLines() const { return *macroLines_; }
 
  private:
+  // A drawing as the log compares it: each object's map with its text, in
+  // drawing order, and the symbol and layer maps with theirs.
+  struct Snapshot {
+    std::vector<std::pair<AnsiString, pYamlStringList>> objects;
+    AnsiString symbolsText, layersText;
+    pYamlStringList symbols, layers;
+    bool taken = false;
+  };
+
   // The entry of one running command and its per-command lists.
   struct Frame {
     pYamlStringList entry = NewYamlStringList();
@@ -70,16 +89,24 @@ class CommandLogVr : public CommandLog {
     pYamlStringList drawings = NewYamlStringList();
     pYamlStringList selections = NewYamlStringList();
     pYamlStringList dialogs = NewYamlStringList();
+    Snapshot begin;  // the drawing when the command started
   };
+
+  static Snapshot TakeSnapshot(const DrawingData* drawing);
+  // The "Begin" and "End" maps of what differs between the two drawings.
+  static void AddChanges(YamlStringList& drawings, const Snapshot& begin, const Snapshot& end);
 
   // Appends an input record to the running command's inputs.
   void AddInput(const pYamlStringList& record);
   // Ends the running entry; the entry of an outer command becomes current again.
   void CloseEntry();
-  void WriteFile() const;
+  // Starts the log file empty.
+  void StartFile() const;
+  // Appends the text at the end of the log file.
+  void AppendToFile(const AnsiString& text) const;
 
   AnsiString fileName_;
-  YamlStringList document_;
+  AnsiString document_;  // the entries written so far
   Frame current_;
   bool entryOpen_ = false;
   std::vector<Frame> outer_;  // entries of the commands around a nested one

@@ -53,7 +53,11 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   // cannot start again: its steps and selections would be overwritten.
   const bool running =
       std::find(CommandStack.begin(), CommandStack.end(), command) != CommandStack.end();
-  if (running || IsCommandBlocked(command)) {
+  // Undo and Redo move through the history, which the running command's open step
+  // belongs to: inside another command they would lose that step.
+  const bool movesHistory = command->Option.Contains(fHideNoUndo) ||
+                            command->Option.Contains(fHideNoRedo);
+  if (running || IsCommandBlocked(command) || (CurrentCommand() && !fromMacro && movesHistory)) {
     PrintLine("Can not run command now");
     return;
   }

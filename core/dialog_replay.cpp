@@ -27,15 +27,11 @@ AnsiString ValueText(const YamlNode* item) {
 
 bool FromMacroQueue(const ValueRows& rows) {
   if (MacroInputQueue.Empty()) return false;
-  for (const auto& [label, text] : rows.texts) {
+  for (const ValueRow& row : rows) {
     std::optional<PassToFuncType> entry = MacroInputQueue.TakeFront();
     if (!entry) return true;
-    *text = entry->Text;
-  }
-  for (const auto& [label, number] : rows.numbers) {
-    std::optional<PassToFuncType> entry = MacroInputQueue.TakeFront();
-    if (!entry) return true;
-    *number = entry->X;
+    if (row.text) *row.text = entry->Text;
+    if (row.number) *row.number = entry->X;
   }
   return true;
 }
@@ -45,53 +41,45 @@ Answer FromRunFile(const ValueRows& rows) {
   const pYamlNode data = RunYaml.NextDialogData();
   const YamlNodeVector* items =
       data && data->Kind() == YamlNode::Sequence ? &data->Items() : nullptr;
-  std::vector<AnsiString> texts;
-  std::vector<double> numbers;
-  std::size_t next = 0;
-  auto take = [&](const char* what) -> const YamlNode* {
-    if (!items || next >= items->size()) {
-      RunYaml.ReportFailure(AnsiString("the recorded dialog holds no value for ") + what);
-      return nullptr;
+  // Every value is read before any row changes: a record that does not fit
+  // leaves the dialog's variables as they were.
+  std::vector<AnsiString> texts(rows.size());
+  std::vector<double> numbers(rows.size());
+  const std::size_t count = std::min(rows.size(), kRows);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ValueRow& row = rows[i];
+    if (!items || i >= items->size()) {
+      RunYaml.ReportFailure("the recorded dialog holds no value for " + row.label);
+      return Answer::Failed;
     }
-    return (*items)[next++].get();
-  };
-  for (std::size_t row = 0; row < kRows; ++row) {
-    if (row < rows.texts.size()) {
-      const YamlNode* item = take(rows.texts[row].first.c_str());
-      if (!item) return Answer::Failed;
-      texts.push_back(ValueText(item));
+    const AnsiString text = ValueText((*items)[i].get());
+    if (row.number && !runYaml::ReadNumber(text, numbers[i])) {
+      RunYaml.ReportFailure("the recorded dialog value of " + row.label + " is not a number");
+      return Answer::Failed;
     }
-    if (row < rows.numbers.size()) {
-      const YamlNode* item = take(rows.numbers[row].first.c_str());
-      if (!item) return Answer::Failed;
-      double value = 0.0;
-      if (!runYaml::ReadNumber(ValueText(item), value)) {
-        RunYaml.ReportFailure("the recorded dialog value of " + rows.numbers[row].first +
-                              " is not a number");
-        return Answer::Failed;
-      }
-      numbers.push_back(value);
-    }
+    texts[i] = text;
   }
-  for (std::size_t i = 0; i < texts.size(); ++i) *rows.texts[i].second = texts[i];
-  for (std::size_t i = 0; i < numbers.size(); ++i) *rows.numbers[i].second = numbers[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rows[i].text) *rows[i].text = texts[i];
+    if (rows[i].number) *rows[i].number = numbers[i];
+  }
   return Answer::Answered;
 }
 
 void RecordConfirmed(const ValueRows& rows) {
   if (!SystemObject || !SystemObject->Recorder->IsRecording()) return;
   pYamlStringList data = NewYamlStringList();
-  auto add = [&](const AnsiString& label, const AnsiString& value, const char* type) {
+  const std::size_t count = std::min(rows.size(), kRows);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ValueRow& row = rows[i];
     pYamlStringList field = NewYamlStringList();
-    field->AddKeyValue("Value", value);
-    field->AddKeyValue("Lable", label);
-    field->AddKeyValue("Type", type);
+    if (row.number)
+      field->AddKeyValue("Value", GeneralNumberText(*row.number));
+    else
+      field->AddKeyValue("Value", row.text ? *row.text : AnsiString());
+    field->AddKeyValue("Lable", row.label);
+    field->AddKeyValue("Type", row.number ? "Double" : "String");
     data->AddSequenceList(field);
-  };
-  for (std::size_t row = 0; row < kRows; ++row) {
-    if (row < rows.texts.size()) add(rows.texts[row].first, *rows.texts[row].second, "String");
-    if (row < rows.numbers.size())
-      add(rows.numbers[row].first, GeneralNumberText(*rows.numbers[row].second), "Double");
   }
   pYamlStringList record = NewYamlStringList();
   record->AddKeyValue("Type", "Dialog");

@@ -3,22 +3,25 @@
 // of DialogAbs (the window-system one and the tests' scripted one), so that a data
 // dialog and the POLY option menu record and replay the same way everywhere.
 //
-// A data dialog's record lists, row by row (rows 0-9), the row's text field and
-// then its number field, each as {"Value", "Lable", "Type": "String" | "Double"};
-// the replay takes the values back in that same order, so a dialog with both kinds
-// of rows gets each value where it was recorded.
-#include <utility>
+// A data dialog's record lists its rows in the order they were added, each as
+// {"Value", "Lable", "Type": "String" | "Double"}; the replay and a macro's queued
+// inputs fill the rows in that same order, so a text row may follow a number row.
+// A number row records the value as stored (the number the row's variable holds),
+// not the text the user typed, so that a replay repeats it exactly.
 #include <vector>
 
 #include "platform/ansi_string.h"
 
 namespace dialog_replay {
 
-// The bound rows of a value dialog, each list in the order the rows were added.
-struct ValueRows {
-  std::vector<std::pair<AnsiString, AnsiString*>> texts;
-  std::vector<std::pair<AnsiString, double*>> numbers;
+// One bound row of a value dialog: a text row or a number row.
+struct ValueRow {
+  AnsiString label;
+  AnsiString* text = nullptr;
+  double* number = nullptr;
 };
+// The rows in the order they were added.
+using ValueRows = std::vector<ValueRow>;
 
 enum class Answer {
   Ask,       // not answered by a run file: show the dialog
@@ -28,8 +31,8 @@ enum class Answer {
 };
 
 // While macro input waits in the queue, a data dialog answers from it unseen: each
-// text row takes the text of the next entry, then each number row the value of the
-// next entry, for as long as entries last (later rows keep their values). True,
+// row in turn takes the next entry, its text for a text row and its value for a
+// number row, for as long as entries last (later rows keep their values). True,
 // the dialog counts as confirmed, when the queue held anything.
 bool FromMacroQueue(const ValueRows& rows);
 // When no macro input waits and the run file's next dialog is a data dialog, fills

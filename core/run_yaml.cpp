@@ -157,7 +157,7 @@ void runYaml::CancelRunning() {
 }
 
 bool runYaml::ReplayStep() {
-  if (!loaded_) return true;
+  if (!loaded_) return false;
   SystemAbstract& system = *SystemObject;
   if (!failure_.empty() || entryIndex_ >= EntryCount()) {
     Announce();

@@ -45,8 +45,9 @@ class runYaml {
   // Loads the run file (a missing or unreadable file gives no entries) and starts
   // the replay at its first entry. A replay loaded before is dropped.
   void LoadReplay(const AnsiString& path);
-  // Replays one entry. True while there may be more to do (always true when no run
-  // file is loaded); false once a loaded run has no entry left or has stopped.
+  // Replays one entry. True when an entry was replayed; false when nothing was: no
+  // run file is loaded, or the loaded run has no entry left or has stopped. The idle
+  // timer slows down on false, so an idle program without a run file sleeps.
   bool ReplayStep();
   // Forgets the run file and the macro hooks: as before any load.
   void Unload();

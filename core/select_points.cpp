@@ -203,7 +203,7 @@ void SelectPoint::SelectAll() {
   DrawingData* drawing = CurrentDrawing();
   if (!drawing) return;
   for (ObjectClass* object : drawing->Objects()) {
-    for (PointClass* p : object->Points()) {
+    for (PointClass* p : PickablePoints(object)) {
       if (Admits(object, p) && FindItem(object, p) < 0) Select(object, true, p, 0);
     }
   }
@@ -343,6 +343,10 @@ ObjectClass* SelectOnePlaid::HitTest(double x, double y, PointClass*& point) {
     return nullptr;
   }
   return hit;
+}
+
+const InternalList<PointClass>& SelectOnePlaid::PickablePoints(ObjectClass* object) {
+  return object->PlaidPoints();
 }
 
 void SelectOnePlaid::RedrawHighlights() {

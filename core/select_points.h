@@ -9,7 +9,8 @@
 // Class tree: SelectPoint <- SelectOnePoint <- SelectOnePlaid <- SelectPlaid;
 //             SelectOnePoint <- SelectOneSegment <- SelectSegment.
 // Every item carries a point: a plaid point for the plaid kinds, an outline point
-// for the others. 'A' and 'W' pick outline vertices in every point kind.
+// for the others. 'A' and 'W' pick plaid points in the plaid kinds and outline
+// vertices in the others.
 #include <memory>
 
 #include "core/select_type.h"
@@ -71,6 +72,7 @@ class SelectOnePlaid : public SelectOnePoint {
  public:
   explicit SelectOnePlaid(FuncOptions filter) : SelectOnePoint(filter) {}
   ObjectClass* HitTest(double x, double y, PointClass*& point) override;
+  const InternalList<PointClass>& PickablePoints(ObjectClass* object) override;
   bool IsPointTool() override { return false; }
   void DeleteSelected() override;
   void RedrawHighlights() override;

@@ -74,6 +74,9 @@ void SelectType::ReportUnselected() {}
 void SelectType::ReportSelected() {}
 bool SelectType::WindowHit(ObjectClass* /*object*/, PointClass* /*point*/) { return true; }
 bool SelectType::Admits(ObjectClass* /*object*/, PointClass* /*point*/) { return false; }
+const InternalList<PointClass>& SelectType::PickablePoints(ObjectClass* object) {
+  return object->Points();
+}
 std::vector<ObjectClass*> SelectType::SelectedObjects() { return {}; }
 void SelectType::Click(double /*x*/, double /*y*/) {}
 void SelectType::SelectItem(ObjectClass* /*object*/, PointClass* /*point*/) {}
@@ -244,7 +247,7 @@ void SelectType::PickInWindow() {
   const bool groupTest = GroupLockTest();
   for (ObjectClass* object : drawing->Objects()) {
     if (!object->IsSelectable(groupTest)) continue;
-    for (PointClass* p : object->Points()) {
+    for (PointClass* p : PickablePoints(object)) {
       // Strictly inside: a point on the border is outside, and a window of no width
       // or height holds nothing.
       if (x1 < p->x && p->x < x2 && y1 < p->y && p->y < y2) {

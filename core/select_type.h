@@ -40,6 +40,7 @@
 #include "core/command_enums.h"
 #include "core/select_item.h"
 #include "foundation/yaml_writer.h"
+#include "model/lists.h"
 #include "platform/ansi_string.h"
 
 class ObjectClass;
@@ -139,6 +140,12 @@ class SelectType {
   virtual void ShowPrompt();
   // The kind's long prompt ("" for none).
   virtual AnsiString LongPrompt();
+  // The points of the object that 'A' and the window pick from: its outline
+  // points; the plaid kinds pick its plaid points.
+  virtual const InternalList<PointClass>& PickablePoints(ObjectClass* object);
+  // The help topic of selecting, the same for every kind.
+  int Code() const { return kSelectionHelpTopic; }
+  static constexpr int kSelectionHelpTopic = 12;
   // Chooses the kind's icon page.
   virtual void ActivatePicking();
   // Adds an item (no test for doubles); 1 when added.

@@ -4,8 +4,11 @@
 // queue through which a running macro feeds its command.
 //
 // A command's undo copy is opened at Start and committed at Done or put back at
-// Cancel; a command started by a macro opens none of its own, so the whole macro
-// run is the one step of the command that started it.
+// Cancel. A command started by a macro, or by the user while another command runs
+// (a nested command), opens none of its own and writes no log entry of its own:
+// its work belongs to the step of the command around it, so Esc on that command
+// puts back everything, Undo and Redo move between whole commands, and the log
+// holds the outer command's entry alone, which a replay drives to the same end.
 #include <optional>
 #include <utility>
 
@@ -23,6 +26,9 @@ bool IsMovingState(int state) {
 }
 
 bool IsPointState(int state) { return state >= csMovingOne && state <= csInputFour; }
+
+// Whether the command has an undo step and a log entry of its own.
+bool OwnsStep(const TFunction* command) { return !command->FromMacro && !command->Nested; }
 
 // Point step 1-4 of a moving or input state.
 int PointStep(int state) { return (state - 2) / 2; }
@@ -136,7 +142,7 @@ void SystemAbstract::DropSelection(int n) {
 void SystemAbstract::CleanUpDone() {
   TFunction* command = CurrentCommand();
   if (!command) return;
-  if (!command->FromMacro) UndoStore.CommitUndoStep();
+  if (OwnsStep(command)) UndoStore.CommitUndoStep();
   if (command->ErrorAction == eaEnd) return;
   step_selection::DeleteSnapshot(command->SelectionOne.Backup);
   command->SelectionOne.Backup = nullptr;
@@ -192,7 +198,8 @@ void SystemAbstract::CleanUpCancel() {
   SetNormalCursor();
   // Also for a command run by a macro: the pending copy is then the one of the
   // command that started the macro, so the drawing returns to before the macro.
-  UndoStore.CancelUndoStep();
+  // A nested command of the user's leaves the step of the command around it open.
+  if (command->FromMacro || !command->Nested) UndoStore.CancelUndoStep();
 }
 
 bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state) {
@@ -248,7 +255,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
     if (!c->Nested) PrintPrompt("*Cancel*", c->ErrorPrompt);
     c->CleanUp();
     CleanUpCancel();
-    if (!c->FromMacro) Recorder->AbortCommand(c->CapName());
+    if (OwnsStep(c)) Recorder->AbortCommand(c->CapName());
     return end(false);
   };
 
@@ -258,7 +265,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
     const int selectionStep = SelectionStep(state);
 
     if (state == csStart) {
-      if (!c->FromMacro) {
+      if (OwnsStep(c)) {
         Recorder->NumberStartPositions();
         Recorder->BeginCommand(c);
         UndoStore.BeginUndoStep(c->CapName());
@@ -272,7 +279,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       SelectType* tool = Selection(c, selectionStep).Tool;
       if (step_selection::HasSelection(tool)) {
         SetBusyCursor();
-        if (!c->FromMacro)
+        if (OwnsStep(c))
           Recorder->AddSelection(selectionStep, tool, SelectionKind(c, selectionStep));
         if (selectionStep == 1)
           c->SelOne();
@@ -302,20 +309,20 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         bool processed = false;
         c->Accel(n, key, processed);
         if (processed) {
-          if (!c->FromMacro) Recorder->AddAccelerator(n, AnsiString(1, key));
+          if (OwnsStep(c)) Recorder->AddAccelerator(n, AnsiString(1, key));
         } else if (kind == ikPointer ||
                    ((kind == ikTypedPoint || kind == ikTypedRelative) && !c->HasTypedInput(n))) {
-          if (!c->FromMacro) Recorder->AddMouse(n, Snap.get(), x, y, kind == ikTypedRelative);
+          if (OwnsStep(c)) Recorder->AddMouse(n, Snap.get(), x, y, kind == ikTypedRelative);
           c->Input(n, x, y);
         } else if (kind == ikTypedPoint || kind == ikTypedRelative) {
-          if (!c->FromMacro) Recorder->AddTyped(n, x, y);
+          if (OwnsStep(c)) Recorder->AddTyped(n, x, y);
           c->TypedInput(n, x, y);
         } else if (kind == ikSingleValue) {
           if (!c->SingleInput(n, x)) {
             if (!c->Nested) PrintLine("Sorry, didn't understand that.");
             // The same point step again, with its prompt.
             --c->FlowIndex;
-          } else if (!c->FromMacro) {
+          } else if (OwnsStep(c)) {
             Recorder->AddSingle(n, x);
           }
         }
@@ -329,8 +336,9 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
       CleanUpDone();
       c->CleanUp();
-      Recorder->NumberEndPositions();
-      if (!c->FromMacro) {
+      // The outer command's entry numbers its end itself.
+      if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
+      if (OwnsStep(c)) {
         Recorder->EndCommand(CurrentDrawing());
         Recorder->CommitCommand(c->CapName());
       }
@@ -351,14 +359,14 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         case eaFinishDone:
           // The handler chose to keep the work: it counts as a change like a normal
           // Done does.
-          Recorder->NumberEndPositions();
+          if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
           if (c->ChangedWhenDone)
             if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
           if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
           c->Done();
           CleanUpDone();
           c->CleanUp();
-          if (!c->FromMacro) {
+          if (OwnsStep(c)) {
             Recorder->AddDrawing(CurrentDrawing());
             Recorder->CommitCommand(c->CapName());
           }

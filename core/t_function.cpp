@@ -1,5 +1,6 @@
 #include "core/t_function.h"
 
+#include "foundation/text_helpers.h"
 #include "model/object.h"
 
 TFunction::TFunction() = default;
@@ -162,7 +163,7 @@ void TFunction::Init() {
 }
 
 const AnsiString& TFunction::CapName() {
-  if (UpperName.empty()) UpperName = Name;
+  if (UpperName.empty()) UpperName = UpperCaseText(Name);
   return UpperName;
 }
 

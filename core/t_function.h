@@ -69,7 +69,8 @@ class TFunction {
   TFunction(const TFunction&) = delete;
   TFunction& operator=(const TFunction&) = delete;
 
-  // The component name: the command's name, upper case ("POLY", "INSERT").
+  // The component name: the command's name as registered ("Poly", "Insert").
+  // Lookups compare it without case, through CapName.
   AnsiString Name;
 
   // The command's message lines in English, and their translations line by line
@@ -194,7 +195,8 @@ class TFunction {
   // Builds FlowSteps from Flow; State = Start, FlowIndex = 0, ErrorAction = 0 and
   // Obj[0], Obj[1] = null. ErrorFlag is left alone (Start clears it).
   void Init();
-  // The component name, cached in UpperName on first use.
+  // The component name upper-cased, cached in UpperName on first use: the form
+  // every comparison of command names uses.
   const AnsiString& CapName();
 
   // The step-list builders, one per Flow; Init picks one. fDone and any value outside

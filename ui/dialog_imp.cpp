@@ -193,22 +193,11 @@ bool DialogImp::DialogRun() {
   if (!form) return false;
   form->Fit();
 
-  if (!MacroInputQueue.Empty()) {
-    for (int k = 0; k < form->RowCount; ++k) {
-      std::optional<PassToFuncType> entry = MacroInputQueue.TakeFront();
-      if (!entry) break;  // the rows left keep their values
-      if (form->TextTargets[k]) *form->TextTargets[k] = entry->Text;
-      if (form->NumberTargets[k]) *form->NumberTargets[k] = entry->X;
-    }
-    return true;
-  }
-
   dialog_replay::ValueRows rows;
-  for (int k = 0; k < form->RowCount; ++k) {
-    const AnsiString label = FromQt(form->RowLabels[k]->text());
-    if (form->TextTargets[k]) rows.texts.emplace_back(label, form->TextTargets[k]);
-    if (form->NumberTargets[k]) rows.numbers.emplace_back(label, form->NumberTargets[k]);
-  }
+  for (int k = 0; k < form->RowCount; ++k)
+    rows.push_back({FromQt(form->RowLabels[k]->text()), form->TextTargets[k],
+                    form->NumberTargets[k]});
+  if (dialog_replay::FromMacroQueue(rows)) return true;
   switch (dialog_replay::FromRunFile(rows)) {
     case dialog_replay::Answer::Answered:
       return true;

@@ -12,6 +12,7 @@
 
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
+#include "core/select_type.h"
 #include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
@@ -178,6 +179,8 @@ void TForm1::MenuItemHandler(const AnsiString& name) {
     if (name != item.Name || !item.Option) continue;
     if (DialogService) DialogService->PolyMenuOption(item.Option);
     if (item.Status) s.PrintStatus("%s", item.Status);
+    // The choice takes effect at once: the command sees the cursor as if it moved.
+    if (s.CurrentCommand()) s.RefreshCursor();
     return;
   }
   if (name == "ZoomOut") s.ZoomOut();
@@ -216,7 +219,7 @@ void TForm1::MenuItemHandler(const AnsiString& name) {
       s.FeedInput(0);
     }
   } else if (name == "SelectingMenuHelp" || name == "SelectSegmentMenuHelp") {
-    if (DialogService && s.ActiveSelection) DialogService->ShowHelp(RunningHelp());
+    if (DialogService && s.ActiveSelection) DialogService->ShowHelp(s.ActiveSelection->Code());
   } else if ((name == "SelectingMenuCancel" || name == "SelectSegmentMenuCancel") &&
              MacroInterface.Request.load() == MacroUiRequest::WaitSelectionEnd) {
     // A selection a macro asked for ends; the command that runs the macro goes on.

@@ -123,11 +123,17 @@ void SystemImp::HideEmptyMenus() {
 void SystemImp::UpdateCommandControls() {
   if (!Form1) return;
   for (QMenu* menu : WalkedMenus(true)) EnableMenuItems(*this, menu);
-  // Buttons stay enabled while a command runs: one may start another.
+  // While a command runs, only the buttons that act without starting a command
+  // (views, snaps, keys) stay enabled: a command or macro started from a button
+  // would cut into the running command's step and log entry.
+  const bool idle = CommandStack.empty();
   for (VesButton* button : Form1->IconPane->findChildren<VesButton*>()) {
     const AnsiString& name = button->Command;
-    button->setEnabled(name.empty() ||
-                       (CommandExists(name) && !IsCommandBlocked(FindCommand(name))));
+    if (!button->Macro.empty())
+      button->setEnabled(idle);
+    else
+      button->setEnabled(name.empty() || (idle && CommandExists(name) &&
+                                          !IsCommandBlocked(FindCommand(name))));
   }
   // The recent files and the printer set-up are always offered.
   if (QMenu* file = Form1->findChild<QMenu*>("pFile")) {

@@ -18,7 +18,7 @@ namespace {
 // The command keeps the accepted name from Start until the insertion point.
 class CreateSymbolCommand : public TFunction {
  public:
-  CreateSymbolCommand() : TFunction("CREATESYMBOL") {}
+  CreateSymbolCommand() : TFunction("CreateSymbol") {}
   AnsiString SymbolName;
 };
 
@@ -96,7 +96,7 @@ void CreateSymbolInputOne(TFunction* sender, double& x, double& y, SelBackup& se
 
 void AddCreateSymbolCommand(CommandPalette& p) {
   auto command = std::make_unique<CreateSymbolCommand>();
-  ApplyCommandRow(*command, {.name = "CREATESYMBOL",
+  ApplyCommandRow(*command, {.name = "CreateSymbol",
                              .flow = fSelMove,
                              .option = {fHideNoObj},
                              .selOne = fSelectObj,

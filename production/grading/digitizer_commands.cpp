@@ -188,10 +188,10 @@ void SetDigitizerOriginError(TFunction* sender, SelBackup&, SelBackup&, SelBacku
 
 void AddDigitizerCommands(CommandPalette& p) {
   using namespace digitizer_commands;
-  p.Add({.name = "TOGGLEDIGITIZER", .option = {fHideNoDigitizer}, .help = 57040, .repeat = true})
+  p.Add({.name = "ToggleDigitizer", .option = {fHideNoDigitizer}, .help = 57040, .repeat = true})
       .OnStart = ToggleDigitizerStart;
 
-  TFunction& drawAlign = p.Add({.name = "DRAWALIGN",
+  TFunction& drawAlign = p.Add({.name = "DrawAlign",
                                 .flow = fMoveMoveMoveMove,
                                 .option = {fHideNoDigitizer},
                                 .movingOnePrompt = "Select starting point of line on screen ",
@@ -210,7 +210,7 @@ void AddDigitizerCommands(CommandPalette& p) {
   drawAlign.OnDone = DrawAlignDone;
   drawAlign.OnError = DrawAlignError;
 
-  TFunction& origin = p.Add({.name = "SETDIGITIZERORIGIN",
+  TFunction& origin = p.Add({.name = "SetDigitizerOrigin",
                              .flow = fMoveMove,
                              .option = {fHideNoDigitizer},
                              .movingOnePrompt = "Select point on screen ",
@@ -222,6 +222,6 @@ void AddDigitizerCommands(CommandPalette& p) {
   origin.OnDone = SetDigitizerOriginDone;
   origin.OnError = SetDigitizerOriginError;
 
-  p.Add({.name = "CONFIGUREDIGITIZER", .option = {fHideNoDigitizer}, .help = 57035}).OnStart =
+  p.Add({.name = "ConfigureDigitizer", .option = {fHideNoDigitizer}, .help = 57035}).OnStart =
       ConfigureDigitizerStart;
 }

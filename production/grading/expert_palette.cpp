@@ -31,14 +31,14 @@ void TExpertFunctions::Fill() {
   CommandPalette& p = ExpertFunctions;
   p.Clear();
 
-  CommandRow row = ArrowRow("ADDTACK", fSel, {fHideNoObj}, fSelectOnePoint, 58060);
+  CommandRow row = ArrowRow("AddTack", fSel, {fHideNoObj}, fSelectOnePoint, 58060);
   row.selOnePrompt = "Point to attach tack to :";
   row.prompts = {"Previous grading arrow replaced. "};
   TFunction& addTack = p.Add(row);
   addTack.OnStart = E::AddTackStart;
   addTack.OnSelOne = E::AddTackSelOne;
 
-  row = ArrowRow("ADDARROW", fSelMove, {fHideNoObj}, fSelectOnePoint, 58050);
+  row = ArrowRow("AddArrow", fSelMove, {fHideNoObj}, fSelectOnePoint, 58050);
   row.selOnePrompt = "Point to attach arrow to :";
   row.movingOnePrompt = "Select end point for arrow :";
   TFunction& addArrow = p.Add(row);
@@ -47,21 +47,21 @@ void TExpertFunctions::Fill() {
   addArrow.OnMovingOne = E::AddArrowMovingOne;
   addArrow.OnInputOne = E::AddArrowInputOne;
 
-  row = ArrowRow("COPYARROW", rSelSel, {fHideNoObj, fHideNoArrow}, fSelectOnePoint, 58070);
+  row = ArrowRow("CopyArrow", rSelSel, {fHideNoObj, fHideNoArrow}, fSelectOnePoint, 58070);
   row.selOnePrompt = "Select arrow to copy :";
   row.selTwoPrompt = "Select point to add arrow to :";
   TFunction& copyArrow = p.Add(row);
   copyArrow.OnStart = E::CopyArrowStart;
   copyArrow.OnSelTwo = E::CopyArrowSelTwo;
 
-  row = ArrowRow("MOVEARROW", rSelSel, {fHideNoObj, fHideNoArrow}, fSelectOnePoint, 58080);
+  row = ArrowRow("MoveArrow", rSelSel, {fHideNoObj, fHideNoArrow}, fSelectOnePoint, 58080);
   row.selOnePrompt = "Select arrow to move :";
   row.selTwoPrompt = "Destination for arrow :";
   TFunction& moveArrow = p.Add(row);
   moveArrow.OnStart = E::MoveArrowStart;
   moveArrow.OnSelTwo = E::MoveArrowSelTwo;
 
-  row = ArrowRow("INTERPARROW", rSelSelSel, {fHideNoObj, fHideNoTwoArrow}, fSelectOnePoint, 58090);
+  row = ArrowRow("InterpArrow", rSelSelSel, {fHideNoObj, fHideNoTwoArrow}, fSelectOnePoint, 58090);
   row.selOnePrompt = "Point to add interpolated arrow to :";
   row.selTwoPrompt = "First control point :";
   row.selThreePrompt = "Second control point :";
@@ -70,27 +70,27 @@ void TExpertFunctions::Fill() {
   interpArrow.OnStart = E::InterpArrowStart;
   interpArrow.OnSelThree = E::InterpArrowSelThree;
 
-  row = ArrowRow("DELETEARROW", fSel, {fHideNoObj, fHideNoArrow}, fSelectPoint, 58100);
+  row = ArrowRow("DeleteArrow", fSel, {fHideNoObj, fHideNoArrow}, fSelectPoint, 58100);
   row.selOnePrompt = "Select arrow or tack to remove :";
   row.donePrompt = " - Erased -";
   TFunction& deleteArrow = p.Add(row);
   deleteArrow.OnStart = E::DeleteArrowStart;
   deleteArrow.OnSelOne = E::DeleteArrowSelOne;
 
-  row = ArrowRow("EDITARROW", fSel, {fHideNoObj, fHideNoArrow}, fSelectOnePoint, 58110);
+  row = ArrowRow("EditArrow", fSel, {fHideNoObj, fHideNoArrow}, fSelectOnePoint, 58110);
   row.selOnePrompt = "Select arrow :";
   TFunction& editArrow = p.Add(row);
   editArrow.OnStart = E::EditArrowStart;
   editArrow.OnSelOne = E::EditArrowSelOne;
 
-  p.Add(DisplayRow("ARROWON", 55060)).OnStart = E::ArrowOnStart;
-  p.Add(DisplayRow("ARROWOFF", 55060)).OnStart = E::ArrowOffStart;
-  p.Add(DisplayRow("SHOWARROWNAME", 55050)).OnStart = E::ShowArrowNameStart;
-  p.Add(DisplayRow("TOGGLEARROWDISPLAY", 55060)).OnStart = E::ToggleArrowDisplayStart;
-  p.Add(DisplayRow("TOGGLEARROWVALUE", 55060)).OnStart = E::ToggleArrowValueStart;
-  p.Add(DisplayRow("TOGGLEARROWTEXT", 55060)).OnStart = E::ToggleArrowTextStart;
+  p.Add(DisplayRow("ArrowOn", 55060)).OnStart = E::ArrowOnStart;
+  p.Add(DisplayRow("ArrowOff", 55060)).OnStart = E::ArrowOffStart;
+  p.Add(DisplayRow("ShowArrowName", 55050)).OnStart = E::ShowArrowNameStart;
+  p.Add(DisplayRow("ToggleArrowDisplay", 55060)).OnStart = E::ToggleArrowDisplayStart;
+  p.Add(DisplayRow("ToggleArrowValue", 55060)).OnStart = E::ToggleArrowValueStart;
+  p.Add(DisplayRow("ToggleArrowText", 55060)).OnStart = E::ToggleArrowTextStart;
 
-  p.Add({.name = "GRADE",
+  p.Add({.name = "Grade",
          .flow = fSel,
          .option = {fHideNoObj, fHideNoArrow},
          .selOne = fSelectObj,
@@ -101,7 +101,7 @@ void TExpertFunctions::Fill() {
          .changedWhenDone = true})
       .OnSelOne = E::GradeSelOne;
 
-  TFunction& insertTable = p.Add({.name = "INSERTGRADINGTABLE",
+  TFunction& insertTable = p.Add({.name = "InsertGradingTable",
                                   .flow = fSel,
                                   .option = {fHideNoObj},
                                   .selOne = fSelectOnePoint,
@@ -114,7 +114,7 @@ void TExpertFunctions::Fill() {
   insertTable.OnSelOne = E::InsertGradingTableSelOne;
   insertTable.OnError = E::InsertGradingTableError;
 
-  p.Add({.name = "SAVEGRADINGTABLE",
+  p.Add({.name = "SaveGradingTable",
          .flow = fSel,
          .option = {fHideNoObj, fHideNoArrow},
          .selOne = fSelectObj,
@@ -126,7 +126,7 @@ void TExpertFunctions::Fill() {
          .refreshWhenDone = true})
       .OnSelOne = E::SaveGradingTableSelOne;
 
-  p.Add({.name = "LOADGRADINGTABLE",
+  p.Add({.name = "LoadGradingTable",
          .flow = fSel,
          .option = {fHideNoObj},
          .selOne = fSelectObj,

@@ -48,7 +48,7 @@ void TMarkerFunctions::Fill() {
   CommandPalette& p = MarkerFunctions;
   p.Clear();
 
-  TFunction& markerPiece = p.Add({.name = "MARKERPIECE",
+  TFunction& markerPiece = p.Add({.name = "MarkerPiece",
                                   .flow = fSel,
                                   .option = {fHideNoPoly},
                                   .selOne = fSelectOneObj,
@@ -61,20 +61,20 @@ void TMarkerFunctions::Fill() {
   markerPiece.OnSelOne = M::MarkerPieceSelOne;
 
   TFunction& autoArrange =
-      p.Add(ArrangeRow("AUTOARRANGE", rSelMoveMoveMove, fSelectOneMarkerPiece, 59060));
+      p.Add(ArrangeRow("AutoArrange", rSelMoveMoveMove, fSelectOneMarkerPiece, 59060));
   autoArrange.OnStart = M::AutoArrangeStart;
   BindArrange(autoArrange, M::ArrangeSelOne);
 
-  TFunction& selectArrange = p.Add(ArrangeRow("SELECTARRANGE", fSel, fSelectObj, 59050));
+  TFunction& selectArrange = p.Add(ArrangeRow("SelectArrange", fSel, fSelectObj, 59050));
   selectArrange.OnStart = M::SelectArrangeStart;
   BindArrange(selectArrange, M::SelectArrangeSelOne);
 
-  TFunction& arrange = p.Add(ArrangeRow("ARRANGE", rSelMoveMoveMove, fSelectOneMarkerPiece, 59010,
+  TFunction& arrange = p.Add(ArrangeRow("Arrange", rSelMoveMoveMove, fSelectOneMarkerPiece, 59010,
                                         "Select pack function or ESC to finish :"));
   arrange.OnStart = M::ArrangeStart;
   BindArrange(arrange, M::ArrangeSelOne);
 
-  TFunction& undoPiece = p.Add({.name = "UNDOPIECE",
+  TFunction& undoPiece = p.Add({.name = "UndoPiece",
                                 .flow = fSel,
                                 .option = {fHideNoMarker},
                                 .selOne = fSelectObj,
@@ -85,7 +85,7 @@ void TMarkerFunctions::Fill() {
                                 .changedWhenDone = true});
   undoPiece.OnSelOne = M::UndoPieceSelOne;
 
-  TFunction& cutRatio = p.Add({.name = "CUTRATIO",
+  TFunction& cutRatio = p.Add({.name = "CutRatio",
                                .flow = fSel,
                                .option = {fHideNoMarker},
                                .selOne = fSelectObj,
@@ -96,19 +96,19 @@ void TMarkerFunctions::Fill() {
                                .changedWhenDone = true});
   cutRatio.OnSelOne = M::CutRatioSelOne;
 
-  TFunction& packLeft = p.Add(ArrangeRow("PACKLEFT", fSel, fSelectOneMarkerPiece, 59120));
+  TFunction& packLeft = p.Add(ArrangeRow("PackLeft", fSel, fSelectOneMarkerPiece, 59120));
   packLeft.OnStart = M::PackLeftStart;
   BindArrange(packLeft, M::ArrangeSelOne);
-  TFunction& packDown = p.Add(ArrangeRow("PACKDOWN", fSel, fSelectOneMarkerPiece, 59120));
+  TFunction& packDown = p.Add(ArrangeRow("PackDown", fSel, fSelectOneMarkerPiece, 59120));
   packDown.OnStart = M::PackDownStart;
   BindArrange(packDown, M::ArrangeSelOne);
-  TFunction& packUp = p.Add(ArrangeRow("PACKUP", fSel, fSelectOneMarkerPiece, 59120));
+  TFunction& packUp = p.Add(ArrangeRow("PackUp", fSel, fSelectOneMarkerPiece, 59120));
   packUp.OnStart = M::PackUpStart;
   BindArrange(packUp, M::ArrangeSelOne);
 
-  p.Add({.name = "MARKERREPORT", .help = 59130}).OnStart = M::MarkerReportStart;
+  p.Add({.name = "MarkerReport", .help = 59130}).OnStart = M::MarkerReportStart;
 
-  p.Add({.name = "ACTIVEPLAID",
+  p.Add({.name = "ActivePlaid",
          .flow = fSel,
          .option = {fHideNoMarker, fHideNoPlaid},
          .selOne = fSelectOnePlaid,
@@ -119,7 +119,7 @@ void TMarkerFunctions::Fill() {
          .changedWhenDone = true})
       .OnSelOne = M::ActivePlaidSelOne;
 
-  p.Add({.name = "ADDPLAID",
+  p.Add({.name = "AddPlaid",
          .flow = fSelMove,
          .option = {fHideNoMarker},
          .selOne = fSelectOneObj,
@@ -130,10 +130,10 @@ void TMarkerFunctions::Fill() {
          .changedWhenDone = true})
       .OnInputOne = M::AddPlaidInputOne;
 
-  p.Add({.name = "MARKERSETTINGS", .help = 59140, .changedWhenDone = true}).OnStart =
+  p.Add({.name = "MarkerSettings", .help = 59140, .changedWhenDone = true}).OnStart =
       M::MarkerSettingsStart;
 
-  p.Add({.name = "SETMARKERAREA",
+  p.Add({.name = "SetMarkerArea",
          .prompts = {"Marker height must be greater than 0",
                      "Marker step x value must be greater than 0",
                      "Marker step y value must be greater than 0"},
@@ -141,16 +141,16 @@ void TMarkerFunctions::Fill() {
          .changedWhenDone = true})
       .OnStart = M::SetMarkerAreaStart;
 
-  p.Add({.name = "MARKERMODE", .help = 59160, .refreshWhenDone = true}).OnStart =
+  p.Add({.name = "MarkerMode", .help = 59160, .refreshWhenDone = true}).OnStart =
       M::MarkerModeStart;
 
-  p.Add({.name = "TOGGLEMARKERAREA",
+  p.Add({.name = "ToggleMarkerArea",
          .prompts = {"Marker Area ON", "Marker Area OFF"},
          .help = 55080,
          .refreshWhenDone = true})
       .OnStart = M::ToggleMarkerAreaStart;
 
-  TFunction& erasePlaid = p.Add({.name = "ERASEPLAID",
+  TFunction& erasePlaid = p.Add({.name = "ErasePlaid",
                                  .flow = fSel,
                                  .option = {fHideNoMarker, fHideNoPlaid},
                                  .selOne = fSelectPlaid,
@@ -159,19 +159,19 @@ void TMarkerFunctions::Fill() {
   erasePlaid.OnSelOne = M::ErasePlaidSelOne;
   erasePlaid.OnDone = M::ErasePlaidDone;
 
-  p.Add({.name = "TOGGLEPLAIDPOINT",
+  p.Add({.name = "TogglePlaidPoint",
          .option = {fHideNoPlaid},
          .help = 55090,
          .refreshWhenDone = true})
       .OnStart = M::TogglePlaidPointStart;
 
-  p.Add({.name = "PRINTMARKER", .option = {fHideNoMarker}, .help = 51100}).OnStart =
+  p.Add({.name = "PrintMarker", .option = {fHideNoMarker}, .help = 51100}).OnStart =
       M::PrintMarkerStart;
 
-  p.Add({.name = "PRINTMARKERREPORT", .option = {fHideNoMarker}, .help = 51110}).OnStart =
+  p.Add({.name = "PrintMarkerReport", .option = {fHideNoMarker}, .help = 51110}).OnStart =
       M::PrintMarkerReportStart;
 
-  p.Add({.name = "NOPLAID",
+  p.Add({.name = "NoPlaid",
          .flow = fSel,
          .option = {fHideNoPlaid},
          .selOne = fSelectOneMarkerPiece,

@@ -2,6 +2,7 @@
 // piece's main plaid point is the one the arranging commands drag it by; without
 // one the first plaid point counts as main.
 #include "core/select_type.h"
+#include "core/system_abstract.h"
 #include "core/t_function.h"
 #include "model/object.h"
 #include "production/marker/marker_functions.h"
@@ -26,10 +27,20 @@ void TMarkerFunctions::NoPlaidSelOne(TFunction* /*sender*/, SelBackup& selOne, b
     if (item.object) item.object->SetMainPlaidPoint(nullptr);
 }
 
-void TMarkerFunctions::ErasePlaidSelOne(TFunction* /*sender*/, SelBackup& selOne, bool& /*error*/) {
+void TMarkerFunctions::ErasePlaidSelOne(TFunction* /*sender*/, SelBackup& selOne, bool& error) {
   // The vertex-deleting command's way: the tool deletes its plaid points and then
   // itself, so the selection is forgotten here.
   if (!selOne.Tool) return;
+  bool anyPlaid = false;
+  for (const Select& item : selOne.Tool->Items)
+    if (item.object && item.point)
+      for (PointClass* plaid : item.object->PlaidPoints()) anyPlaid = anyPlaid || plaid == item.point;
+  if (!anyPlaid) {
+    // Nothing to erase is no success: the command is cancelled and says why.
+    if (SystemObject) SystemObject->PrintLine("No plaid point erased");
+    error = true;
+    return;
+  }
   selOne.Tool->DeleteSelected();
   selOne.Tool = nullptr;
   selOne.Freed = true;

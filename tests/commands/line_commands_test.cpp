@@ -77,6 +77,22 @@ TEST_F(LineCommandsTest, GridSpacingMustLieBetweenAThousandthAndTenThousand) {
   }
 }
 
+// The dimension settings change the drawing only when the dialog is confirmed.
+TEST_F(LineCommandsTest, DimSettingsMarkTheDrawingOnlyWhenConfirmed) {
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "confirmed" : "cancelled");
+    system.ClearRecords();
+    Drawing()->Modified = false;
+    screen->DimTextSize = 0.5;
+    services.dialogs.valueAnswers = {{accept, {}, {0.75}}};
+    Run("DimSettings");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(Drawing()->Modified, accept);
+    EXPECT_EQ(screen->DimTextSize, accept ? 0.75 : 0.5);
+    EXPECT_EQ(PaneHas("*Cancel*"), !accept);
+  }
+}
+
 TEST_F(LineCommandsTest, GridDialogCancelledKeepsTheSpacing) {
   Drawing()->GridSpacing = 0.25;
   services.dialogs.valueAnswers = {{false, {}, {}}};

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "commands/palettes.h"
+#include "core/command_log_vr.h"
 #include "core/command_palette.h"
 #include "core/text_dump.h"
+#include "foundation/text_helpers.h"
+#include "foundation/yaml_reader.h"
 #include "model/arrow_point.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "production/grading/expert_functions.h"
 #include "tests/commands/basic_palette_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -103,8 +107,8 @@ TEST_F(ServiceCommandsTest, ATypedGradeRunsTheGradingPalettesGrade) {
   arrow.SetBreakPoint(0, 0.25, 0.5);
   Drawing()->FirstObject()->FirstPoint()->SetArrow(arrow);
 
-  ASSERT_NE(BasicFunctions.Find("GRADE"), nullptr) << "the basic palette lists a Grade too";
-  TFunction* grading = ExpertFunctions.Find("GRADE");
+  ASSERT_NE(BasicFunctions.Find("Grade"), nullptr) << "the basic palette lists a Grade too";
+  TFunction* grading = ExpertFunctions.Find("Grade");
   ASSERT_NE(grading, nullptr);
   Type("Grade");
   EXPECT_EQ(system.CurrentCommand(), grading);
@@ -115,3 +119,37 @@ TEST_F(ServiceCommandsTest, ATypedGradeRunsTheGradingPalettesGrade) {
 }
 
 }  // namespace
+
+// Commands carry the names a language file and a log know them by; typed names
+// still find them whatever their case.
+TEST_F(ServiceCommandsTest, CommandsAreRegisteredUnderTheirOwnNamesAndFoundWithoutCase) {
+  TExpertFunctions::Fill();
+  for (const auto& command : ExpertFunctions.Commands()) system.CommandList.Add(command.get());
+  struct Case {
+    const CommandPalette* palette;
+    const char* name;
+  };
+  for (const Case& c : {Case{&BasicFunctions, "Rotate"}, Case{&BasicFunctions, "ZoomAll"},
+                        Case{&TarvinFunctions, "SeamAllowance"}, Case{&TarvinFunctions, "Scale"},
+                        Case{&ExpertFunctions, "AddArrow"}, Case{&ExpertFunctions, "Grade"}}) {
+    SCOPED_TRACE(c.name);
+    TFunction* command = c.palette->Find(c.name);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->Name, c.name);
+    EXPECT_EQ(c.palette->Find(UpperCaseText(c.name)), nullptr);
+  }
+  EXPECT_EQ(system.FindCommand("rotate"), BasicFunctions.Find("Rotate"));
+  EXPECT_EQ(system.FindCommand("ROTATE"), BasicFunctions.Find("Rotate"));
+
+  // The log names the command as it is registered.
+  const testsupport::ScopedTempDir folder;
+  const std::string path = (folder.path() / "log.yaml").string();
+  auto recorder = std::make_unique<CommandLogVr>();
+  recorder->SetFileName(path);
+  system.Recorder = std::move(recorder);
+  Run("zoomall");
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(path));
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "ZoomAll");
+}

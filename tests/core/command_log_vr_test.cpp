@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/dialog_abs.h"
+#include "core/macro_input.h"
 #include "core/run_yaml.h"
 #include "core/select_type.h"
 #include "core/snap_modes.h"
@@ -246,6 +247,106 @@ TEST_F(CommandLogTest, ASessionIsLoggedAsItGoesAndReplaysToTheSameDrawing) {
     EXPECT_NE(services.dialogs.shown[i].rfind("Dialog ", 0), 0u) << "answered unseen";
 }
 
+// Each commit appends its entry: what the file held before stays byte for byte,
+// and an entry holds the objects its command changed, not the whole drawing.
+TEST_F(CommandLogTest, EntriesAreAppendedAndHoldOnlyWhatTheCommandChanged) {
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  for (int i = 0; i < 40; ++i) drawing->AddObject('P')->AddPoint(100 + i, 100, 'L');
+  DrawPoly();
+  std::ofstream(logPath, std::ios::binary | std::ios::app) << "# kept by the user\n";
+  const std::string first = ReadFile(logPath);
+  ShiftByWindow();
+  const std::string both = ReadFile(logPath);
+  ASSERT_EQ(both.rfind(first, 0), 0u) << "the file was rewritten";
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 2);
+  auto objects = [&](int entry, const char* side) {
+    pYamlNode& list = log.Item(entry)->Child("Drawings")->Child(side)->Child("Objects");
+    return list->Kind() == YamlNode::Sequence ? list->SequenceSize() : 0;
+  };
+  // POLY added its outline; SHIFT moved it.
+  EXPECT_EQ(objects(0, "Begin"), 0);
+  EXPECT_EQ(objects(0, "End"), 1);
+  EXPECT_EQ(objects(1, "Begin"), 1);
+  EXPECT_EQ(objects(1, "End"), 1);
+  EXPECT_FALSE(log.Item(1)->Child("Drawings")->Child("End")->HasKey("Layers"));
+}
+
+// A value dialog whose number row comes before its text row records, replays and
+// takes macro input row by row.
+TEST_F(CommandLogTest, DialogRowsAreRecordedAndReplayedInRowOrder) {
+  Add({.name = "TAG", .changedWhenDone = true}).OnStart = [](TFunction*, bool& error) {
+    double size = 1;
+    AnsiString name = "a";
+    DialogService->DialogBegin("Tag");
+    DialogService->DialogAddDouble("Size", size);
+    DialogService->DialogAddString("Name", name);
+    if (!DialogService->DialogRun()) {
+      error = true;
+      return;
+    }
+    SystemAbstract::CurrentDrawing()->AddObject('P')->SetName(name + "/" + std::to_string(size));
+  };
+  services.dialogs.valueAnswers = {{.texts = {"Front"}, .numbers = {2.5}}};
+  Run("TAG");
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(services.dialogs.shown.back(), "Dialog Tag: Size, Name");
+  const std::string recorded = DrawingText();
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  pYamlNode& data = log.Item(0)->Child("Dialogs")->Item(0)->Child("Data");
+  ASSERT_EQ(data->SequenceSize(), 2);
+  EXPECT_EQ(data->Item(0)->Child("Lable")->Text(), "Size");
+  EXPECT_EQ(data->Item(0)->Child("Value")->Text(), "2.5");
+  EXPECT_EQ(data->Item(1)->Child("Value")->Text(), "Front");
+
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(DrawingText(), recorded);
+
+  FreshProgram();
+  RunYaml.Unload();
+  MacroInputQueue.PushBack({.X = 2.5, .Kind = PassValue});
+  MacroInputQueue.PushBack({.Text = "Front", .Kind = PassValue});
+  system.RunCommand("TAG", true);
+  EXPECT_TRUE(MacroInputQueue.Empty());
+  EXPECT_EQ(DrawingText(), recorded);
+}
+
+// A log written with whole drawings in each entry replays as before.
+TEST_F(CommandLogTest, ALogWithWholeDrawingsReplays) {
+  DrawPoly();
+  const std::string recorded = DrawingText();
+  const std::string text = ReadFile(logPath);
+  const std::size_t drawings = text.find("  Drawings: ");
+  const std::size_t inputs = text.find("  Inputs:");
+  ASSERT_NE(drawings, std::string::npos);
+  ASSERT_NE(inputs, std::string::npos);
+  DrawingData empty;
+  pYamlStringList whole = NewYamlStringList();
+  whole->AddKeyList("Begin", DrawingToYaml(&empty, false));
+  whole->AddKeyList("End", DrawingToYaml(SystemAbstract::CurrentDrawing(), false));
+  pYamlStringList entry = NewYamlStringList();
+  entry->AddKeyList("Drawings", whole);
+  std::string block = entry->JoinLines();
+  std::string indented;
+  for (std::size_t at = 0; at < block.size();) {
+    const std::size_t end = block.find('\n', at);
+    indented += "  " + block.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  const std::string old = text.substr(0, drawings) + indented + text.substr(inputs);
+  ASSERT_NE(old.find("Layers"), std::string::npos);
+
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(old), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(DrawingText(), recorded);
+}
+
 TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) {
   system.Recorder->StyleIndexes->AddSequenceItem("7");
   system.Recorder->AddHiddenObject("HIDDEN");
@@ -259,16 +360,21 @@ TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) 
   Type("4,3");
   Choose("Done");
 
+  const std::string recorded = DrawingText();
+
+  // The nested command is part of the outer command's entry, which alone replays
+  // the outline.
   Yaml log;
   ASSERT_TRUE(log.LoadFile(logPath));
-  ASSERT_EQ(log.Root()->SequenceSize(), 2);
-  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "ZOOMALL");
-  EXPECT_EQ(log.Item(1)->Child("Command")->Text(), "POLY");
-  EXPECT_EQ(InputTypes(log, 1), (Keys{"Mouse", "Mouse", "Mouse", "Dialog Box"}));
-  for (int entry : {0, 1}) {
-    EXPECT_EQ(log.Item(entry)->Child("StyleIndexes")->SequenceSize(), 0);
-    EXPECT_EQ(log.Item(entry)->Child("HiddenObjects")->SequenceSize(), 0);
-  }
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "POLY");
+  EXPECT_EQ(InputTypes(log, 0), (Keys{"Mouse", "Mouse", "Mouse", "Dialog Box"}));
+  EXPECT_EQ(log.Item(0)->Child("StyleIndexes")->SequenceSize(), 0);
+  EXPECT_EQ(log.Item(0)->Child("HiddenObjects")->SequenceSize(), 0);
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(DrawingText(), recorded);
 }
 
 // Damaged and odd run files end the replay in bounded time, with a message naming

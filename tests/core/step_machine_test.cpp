@@ -60,6 +60,60 @@ TEST_F(StepMachineTest, ANestedCommandPrintsNothingAndHandsBackToTheOuterOne) {
   EXPECT_EQ(probe->State, csMovingTwo);
 }
 
+// A command the user starts inside another works within the outer command's undo
+// step and writes no log entry of its own, whether the outer one ends or is
+// cancelled; Undo and Redo cannot start inside a command.
+TEST_F(StepMachineTest, ACommandStartedInsideAnotherBelongsToItsUndoStep) {
+  TFunction& mark = Add({.name = "MARK", .changedWhenDone = true});
+  mark.OnStart = [](TFunction*, bool&) {
+    SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(9, 9, 'L');
+  };
+  probe->ChangedWhenDone = true;
+  probe->OnInputOne = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
+                         bool&) { SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(x, y, 'L'); };
+  system.QuickMenu = false;
+  Run("MARK");  // one finished command before: the state the Esc must give back
+  ASSERT_EQ(Drawing()->ObjectCount(), 1);
+  ASSERT_EQ(UndoStore.StateCount(), 2);
+
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "Esc on the outer command" : "the outer command ends");
+    log->calls.clear();
+    Run("PROBE");
+    system.OnMouseMove(1, 1);
+    system.OnMouseClick();
+    Run("MARK");
+    Run("MARK");
+    ASSERT_EQ(Drawing()->ObjectCount(), 4);
+    system.ClearRecords();
+    Run("UNDO");
+    EXPECT_NE(PaneIndex("Can not run command now"), -1);
+    EXPECT_EQ(system.CurrentCommand(), probe);
+    EXPECT_TRUE(UndoStore.HasPendingCopy());
+    if (cancel) {
+      system.OnEscape();
+      EXPECT_EQ(Drawing()->ObjectCount(), 1);
+      EXPECT_EQ(UndoStore.StateCount(), 2);
+      EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "Mouse 1",
+                                   "Abort PROBE"}));
+    } else {
+      system.OnMouseMove(2, 2);
+      system.OnMouseClick();
+      EXPECT_EQ(Drawing()->ObjectCount(), 4);
+      EXPECT_EQ(UndoStore.StateCount(), 3);
+      EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "Mouse 1",
+                                   "Mouse 2", "NumberEnd", "EndCommand", "Commit PROBE"}));
+      // Undo and Redo step over the whole outer command.
+      UndoStore.UndoStep();
+      EXPECT_EQ(Drawing()->ObjectCount(), 1);
+      UndoStore.RedoStep();
+      EXPECT_EQ(Drawing()->ObjectCount(), 4);
+    }
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_FALSE(UndoStore.HasPendingCopy());
+  }
+}
+
 TEST_F(StepMachineTest, AMacroCommandTakesQueuedInputsInOrderWithoutAnUndoStep) {
   probe->OnSingleInputTwo = [&](TFunction* sender, double& value, SelBackup&, SelBackup&,
                                 SelBackup&, bool&) {

@@ -64,6 +64,20 @@ TEST_F(StepSelectionTest, EscWhilePickingOpensTheSelectingMenuAndNothingPickedCa
   EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
 }
 
+// "Done Selecting" from the menu hands the pick to the command at once.
+TEST_F(StepSelectionTest, DoneSelectingTakesEffectWithoutAPointerMove) {
+  system.QuickMenu = false;
+  Run("MOVE");
+  system.OnMouseMove(4, 0);
+  system.OnMouseClick();
+  system.FinishSelecting();
+  EXPECT_EQ(system.ActiveSelectionTool, nullptr);
+  EXPECT_TRUE(selectedAtSelOne);
+  EXPECT_EQ(moveCommand->State, csMovingOne);
+  system.OnEscape();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+}
+
 TEST_F(StepSelectionTest, AMacroHandsOverItsSelectionAndPoint) {
   std::unique_ptr<SelectType> handed(system.CreateSelectionTool(fSelectObj, {}));
   handed->Items.push_back({piece, nullptr});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/step_selection.h"
 #include "model/undo_store.h"
 #include "tests/marker/marker_fixture.h"
 
@@ -183,6 +184,53 @@ TEST_F(MarkerPieceTest, PlaidCommandsChangeExactlyTheirPlaidPoints) {
   EXPECT_EQ(plaids(), (Texts{"3,3 main"}));
   EXPECT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_TRUE(UndoStore.CanUndo());
+}
+
+// 'W' and 'A' in a plaid selection pick plaid points, never outline vertices.
+TEST_F(MarkerPieceTest, PlaidSelectionsPickPlaidPointsOnlyByWindowAndAll) {
+  ObjectClass* piece = Piece(0, 0, 10, 10);
+  piece->AddPlaidPoint(3, 3);
+  piece->AddPlaidPoint(7, 7);
+  piece->AddPlaidPoint(3, 7);
+  const auto plaidCount = [&] { return static_cast<int>(piece->PlaidPoints().Count()); };
+  const auto key = [&](char k) {
+    step_selection::SetInputState(system.ActiveSelectionTool, 1);
+    step_selection::OnInput(system.ActiveSelectionTool, 0, 0, k);
+  };
+  // A window around the corner (10,10) and the plaid point (7,7).
+  Run("ErasePlaid");
+  key('W');
+  Click(6, 6);
+  Click(11, 11);
+  Esc();
+  Move(6, 6);
+  EXPECT_EQ(plaidCount(), 2);
+  EXPECT_EQ(piece->PointCount(), 4) << "no outline vertex goes";
+
+  Run("ActivePlaid");
+  Pick({{3, 7}});
+  ASSERT_NE(piece->MainPlaidPoint(), nullptr);
+  EXPECT_EQ(piece->MainPlaidPoint()->y, 7);
+  // A window around the corner (0,0) alone picks nothing: the main plaid point
+  // stays, and the command says it did nothing.
+  Run("ActivePlaid");
+  key('W');
+  Click(-1, -1);
+  Click(1, 1);
+  Esc();
+  Move(1, 1);
+  EXPECT_TRUE(PaneHas("*Cancel*"));
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  piece = Drawing()->FirstObject();  // the cancel put back the drawing's copy
+  ASSERT_NE(piece->MainPlaidPoint(), nullptr);
+  EXPECT_EQ(piece->MainPlaidPoint()->y, 7);
+
+  Run("ErasePlaid");
+  key('A');
+  Esc();
+  Move(0, 0);
+  EXPECT_EQ(plaidCount(), 0);
+  EXPECT_EQ(piece->PointCount(), 4);
 }
 
 TEST_F(MarkerPieceTest, SetMarkerAreaShowsDisplayUnitsAndKeepsRefusedValues) {

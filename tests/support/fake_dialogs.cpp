@@ -93,13 +93,13 @@ void FakeDialogs::DialogBegin(const AnsiString& caption) {
   valueCaption = caption;
   valueTexts.clear();
   valueNumbers.clear();
+  valueRows.clear();
 }
 
 bool FakeDialogs::DialogRun() {
   std::string rows;
-  for (const auto& [label, text] : valueTexts) rows += (rows.empty() ? "" : ", ") + label;
-  for (const auto& [label, value] : valueNumbers) rows += (rows.empty() ? "" : ", ") + label;
-  const dialog_replay::ValueRows bound{valueTexts, valueNumbers};
+  for (const dialog_replay::ValueRow& row : valueRows) rows += (rows.empty() ? "" : ", ") + row.label;
+  const dialog_replay::ValueRows& bound = valueRows;
   // A macro's queued inputs, then a replayed run's file, answer unseen.
   if (dialog_replay::FromMacroQueue(bound)) return true;
   switch (dialog_replay::FromRunFile(bound)) {

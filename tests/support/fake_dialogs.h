@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dialog_abs.h"
+#include "core/dialog_replay.h"
 
 class ObjectClass;
 
@@ -57,6 +58,8 @@ class FakeDialogs : public DialogAbs {
   std::string valueCaption;
   std::vector<std::pair<AnsiString, AnsiString*>> valueTexts;
   std::vector<std::pair<AnsiString, double*>> valueNumbers;
+  // Every row of the value dialog in the order it was added.
+  dialog_replay::ValueRows valueRows;
   // The values the number rows offered when the last value dialog was shown (the
   // bound variables may be gone by the time a test looks).
   std::vector<double> offeredNumbers;
@@ -82,9 +85,11 @@ class FakeDialogs : public DialogAbs {
   void DialogBegin(const AnsiString& caption) override;
   void DialogAddString(const AnsiString& label, AnsiString& text) override {
     valueTexts.emplace_back(label, &text);
+    valueRows.push_back({label, &text, nullptr});
   }
   void DialogAddDouble(const AnsiString& label, double& value) override {
     valueNumbers.emplace_back(label, &value);
+    valueRows.push_back({label, nullptr, &value});
   }
   bool DialogRun() override;
   void Inform(const AnsiString& text, const AnsiString& caption) override {

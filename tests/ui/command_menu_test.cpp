@@ -15,8 +15,11 @@
 #include "core/command_palette.h"
 #include "core/dialog_abs.h"
 #include "core/poly_options.h"
+#include "core/select_type.h"
+#include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
+#include "tests/support/fake_dialogs.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/ui_session.h"
 #include "ui/hot_keys.h"
@@ -209,7 +212,7 @@ TEST(CommandMenu, HiddenCommandsEmptyTheirMenusAndSeparators) {
   EXPECT_FALSE(form.findChild<QMenu*>("HotKeys1")->menuAction()->isVisible());
 }
 
-TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndRunnableButtonsAreEnabled) {
+TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndButtonsStartingNoCommandAreEnabled) {
   testsupport::UiSession session;
   TForm1& form = session.Form();
   int starts = 0;
@@ -227,7 +230,10 @@ TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndRunnableButtonsAreEnabled) 
   EXPECT_TRUE(form.MenuItem("PrintSetup")->isEnabled());
   for (const char* tagged : {"ToggleGrid", "ShowVertex", "PromptAtTop", "ZoomIn", "ZoomToAll"})
     EXPECT_TRUE(form.MenuItem(tagged)->isEnabled()) << tagged;
-  EXPECT_TRUE(newButton->isEnabled());
+  // A button that would start a command inside the running one is off; the view
+  // buttons, which start none, stay on.
+  EXPECT_FALSE(newButton->isEnabled());
+  EXPECT_TRUE(form.ToolButton("ZoomInButton")->isEnabled());
   SystemObject->CommandStack.clear();
   SystemObject->UpdateCommandControls();
   EXPECT_TRUE(form.MenuItem("New")->isEnabled());
@@ -236,6 +242,40 @@ TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndRunnableButtonsAreEnabled) 
   SystemObject->CommandList.Remove(SystemObject->FindCommand("MANUALS"));
   SystemObject->UpdateCommandControls();
   EXPECT_FALSE(form.MenuItem("Manuals")->isEnabled());
+}
+
+// Help from a selecting menu shows the topic of selecting, not the command's.
+TEST(CommandMenu, HelpFromASelectingMenuShowsTheSelectionTopic) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  testsupport::FakeDialogs dialogs;
+  DialogAbs* real = DialogService;
+  DialogService = &dialogs;
+  session.TestCommand->Help = 777;
+  SystemObject->CommandStack.push_back(session.TestCommand);
+  SelectType* tool = SystemObject->CreateSelectionTool(fSelectObj, FuncOptions{});
+  SystemObject->ActiveSelection = tool;
+  for (const char* item : {"SelectingMenuHelp", "SelectSegmentMenuHelp", "CommandHelp"})
+    form.findChild<QAction*>(item)->trigger();
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Help 12", "Help 12", "Help 777"}));
+  SystemObject->ActiveSelection = nullptr;
+  step_selection::Destroy(tool);
+  SystemObject->CommandStack.clear();
+  DialogService = real;
+}
+
+// A choice of the polyline menu acts at once, not at the next pointer move.
+TEST(PolyMenu, DoneTakesEffectAtOnce) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  session.TestCommand->Flow = fMoveMove;
+  SystemObject->RunCommand("TESTCMD", false);
+  ASSERT_EQ(SystemObject->CurrentCommand(), session.TestCommand);
+  PolyOptions->Command = session.TestCommand;
+  form.findChild<QAction*>("PolyDone")->trigger();
+  EXPECT_EQ(SystemObject->CurrentCommand(), nullptr);
+  PolyOptions->Command = nullptr;
+  session.TestCommand->Flow = fDone;
 }
 
 // Records what the POLY menu hands to the command log.

@@ -7,12 +7,16 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/mouse_guard.h"
+#include "core/run_yaml.h"
 #include "core/system_abstract.h"
+#include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
 #include "model/symbol.h"
@@ -84,6 +88,45 @@ TEST(MainWindow, OnlyOtherFormsStopMouseEvents) {
     EXPECT_TRUE(MouseEventsStopped);
   }
   EXPECT_FALSE(MouseEventsStopped);
+}
+
+// The idle tick runs every millisecond while work may be pending and every half
+// second otherwise; an open dialog leaves the interval alone.
+TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  form.Idle->stop();  // the test ticks by hand
+  form.IdleTimer();   // start-up's two stages
+  form.IdleTimer();
+  ASSERT_EQ(StartupStage, 3);
+  auto tick = [&form](int before) {
+    form.Idle->setInterval(before);
+    form.IdleTimer();
+    return form.Idle->interval();
+  };
+  EXPECT_EQ(tick(1), 500) << "idle, no run file";
+
+  SystemObject->PushCommand(session.TestCommand);
+  EXPECT_EQ(tick(500), 1) << "a command runs";
+  SystemObject->CommandStack.clear();
+
+  MacroInterface.Request.store(MacroUiRequest::WaitClick);
+  EXPECT_EQ(tick(500), 1) << "a macro request waits";
+  MacroInterface.Request.store(MacroUiRequest::None);
+
+  {
+    const StopMouseEvent dialog;
+    EXPECT_EQ(tick(1), 1) << "a dialog is open";
+    EXPECT_EQ(tick(500), 500) << "a dialog is open";
+  }
+
+  const std::string runFile = TestOutputPath("idle_tick_run.yaml");
+  std::ofstream(runFile, std::ios::binary) << "- Command: TESTCMD\n";
+  RunYaml.LoadReplay(runFile);
+  EXPECT_EQ(tick(500), 1) << "an entry was replayed";
+  EXPECT_EQ(session.TestCommandStarts, 1);
+  EXPECT_EQ(tick(1), 500) << "the run file is used up";
+  RunYaml.Unload();
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {

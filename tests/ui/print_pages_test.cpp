@@ -118,6 +118,8 @@ TEST_F(PageGridTest, GridsAnchoredAndCentred) {
       {"fit stays anchored", 0.5, 17.5, 0.0, 10.0, 1.0, PrintScaleChoice::Fit, false, 0, 3, 0, 1, 0, 0},
       // A given region is centred at 100 % too: 17 in 24 inches, 10 in 10.5.
       {"given region", 0.5, 17.5, 0.0, 10.0, 1.0, PrintScaleChoice::Full, true, 0, 3, 0, 1, 3.0, 0.25},
+      // Fit to Page with a chosen region is centred like any given region.
+      {"fit, given region", 0.5, 17.5, 0.0, 10.0, 1.0, PrintScaleChoice::Fit, true, 0, 3, 0, 1, 3.0, 0.25},
       {"empty region", 0.0, 0.0, 0.0, 0.0, 1.0, PrintScaleChoice::Full, false, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
