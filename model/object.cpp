@@ -40,17 +40,6 @@ void ObjectClass::MakeSelectionBox() {
 
 int ObjectClass::PointIndex(const PointClass* point) const { return points_.IndexOf(point) + 1; }
 
-PointClass* ObjectClass::NextPoint(const PointClass* point) const {
-  if (!points_.Contains(point)) return nullptr;
-  return point->Next() ? point->Next() : points_.First();
-}
-
-PointClass* ObjectClass::PrevPoint(const PointClass* point) const {
-  if (!point) return points_.Last();
-  if (point == points_.First()) return points_.Last();
-  return points_.Previous(point);
-}
-
 PointClass* ObjectClass::NextVertex(const PointClass* point) const {
   PointClass* next = NextPoint(point);
   if (next && next->type == 'C') next = NextPoint(next);
