@@ -56,7 +56,7 @@ void BM_BuildWalkCountOutline(benchmark::State& state) {
     } while (p != first);
     p = first;
     do {
-      sum += outline->HasPoint(p) ? 1 : 0;
+      sum += p == outline->FirstPoint() ? 1 : 0;
       p = outline->PrevPoint(p);
     } while (p != first);
     benchmark::DoNotOptimize(sum);

@@ -467,7 +467,7 @@ void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, Draw
 
   // One segment: from the point to the next vertex. A notch at either end is drawn
   // only by the first segment that reaches it.
-  if (!object->HasPoint(point)) return;
+  if (object->NextPoint(point) == nullptr) return;
   SetXorMode(1);
   PointClass* next = object->NextVertex(point);
   if (next == nullptr) return;

@@ -96,7 +96,7 @@ class ObjectClass : public NameType, public DrawFlags {
   // Successor in the ring (the first after the last); null for a point that is
   // not in the chain, or none.
   PointClass* NextPoint(const PointClass* point) const {
-    if (!points_.Contains(point)) return nullptr;
+    if (!points_.Holds(point)) return nullptr;
     return point->Next() ? point->Next() : points_.First();
   }
   // Predecessor in the ring (the last before the first); null for a point that is
