@@ -1,7 +1,9 @@
 // Outline geometry on pieces of 100, 1000 and 10000 points, half of them on curves:
 // the containment test, the nearest point of the outline, the crossings of one
-// segment with the outline, and flattening the curves. Each should cost a fixed time per outline point; the
-// "items" rate is outline points per second.
+// segment with the outline, and flattening the curves. Each iteration builds its
+// piece point by point and frees it again, as reading a drawing builds its outlines,
+// so the building is timed with the geometry. Each should cost a fixed time per
+// outline point; the "items" rate is outline points per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -38,8 +40,8 @@ void Setup(benchmark::State& state) {
 
 void BM_PointInObject(benchmark::State& state) {
   Setup(state);
-  auto piece = MakePiece(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    auto piece = MakePiece(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(PointInObject(piece.get(), 1.5, 2.5));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -47,10 +49,10 @@ void BM_PointInObject(benchmark::State& state) {
 
 void BM_NearestPointOnObject(benchmark::State& state) {
   Setup(state);
-  auto piece = MakePiece(static_cast<int>(state.range(0)));
   double x = 0, y = 0;
   PointClass* edge = nullptr;
   for (auto _ : state) {
+    auto piece = MakePiece(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(NearestPointOnObject(3, 9.5, piece.get(), x, y, &edge));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -58,8 +60,8 @@ void BM_NearestPointOnObject(benchmark::State& state) {
 
 void BM_SegmentCrossingsWithObject(benchmark::State& state) {
   Setup(state);
-  auto piece = MakePiece(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    auto piece = MakePiece(static_cast<int>(state.range(0)));
     // A segment right across the piece, cutting two edges.
     benchmark::DoNotOptimize(CountCrossings(piece.get(), -12, 0.3, 12, 0.7));
   }
@@ -68,17 +70,10 @@ void BM_SegmentCrossingsWithObject(benchmark::State& state) {
 
 void BM_DecurveObject(benchmark::State& state) {
   Setup(state);
-  auto piece = MakePiece(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    state.PauseTiming();
-    auto copy = std::make_unique<ObjectClass>('P');
-    copy->CopyFrom(*piece);
-    state.ResumeTiming();
-    DecurveObject(copy.get());
-    benchmark::DoNotOptimize(copy->FirstPoint());
-    state.PauseTiming();
-    copy.reset();
-    state.ResumeTiming();
+    auto piece = MakePiece(static_cast<int>(state.range(0)));
+    DecurveObject(piece.get());
+    benchmark::DoNotOptimize(piece->FirstPoint());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -5,6 +5,12 @@
 // over the reference is the world-to-device conversion and a pen and brush made
 // for each primitive.
 //
+// BM_RepaintThroughGraphicsImp repaints in blocks of a few repaints, each followed
+// by a block of the reference, so that both meet the same load on the machine and
+// each block finds the caches as its own work left them; it shows the ratio of the
+// times as "vs_qpainter" (at most 1.3 is the aim) and its time is that of one
+// repaint. It fails when the two images differ in any pixel.
+//
 // BM_RedrawAllWithoutCanvas is the model's share of the repaint.
 // BM_RepaintOnce repaints once per process run: run it alone
 // (--benchmark_filter=Once) for the cost of a first repaint in a fresh process.
@@ -12,6 +18,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -104,7 +111,34 @@ long SegmentCount(const RecordingImp& recorder) {
   return segments;
 }
 
-void RepaintThroughRenderer(benchmark::State& state) {
+// The reference: QPainter drawing the recorded device primitives with the pen the
+// renderer's outlines have.
+class Reference {
+ public:
+  explicit Reference(const RecordingImp& recorder)
+      : recorder_(recorder), image_(kAreaSize, QImage::Format_RGB32), painter_(&image_) {
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+  }
+  void Paint() {
+    painter_.fillRect(image_.rect(), Qt::white);
+    for (const QPolygon& polygon : recorder_.Polygons) painter_.drawPolygon(polygon);
+    for (const QLine& line : recorder_.Lines) painter_.drawLine(line);
+    benchmark::DoNotOptimize(image_.constBits());
+  }
+  const QImage& Image() const { return image_; }
+
+ private:
+  const RecordingImp& recorder_;
+  QImage image_;
+  QPainter painter_;
+};
+
+// Repaints `block` times per iteration, then paints the reference as often.
+void RepaintThroughRenderer(benchmark::State& state, int block) {
+  using Clock = std::chrono::steady_clock;
   Scene scene;
   QImage image(kAreaSize, QImage::Format_RGB32);
   TCanvas canvas(&image);
@@ -113,37 +147,41 @@ void RepaintThroughRenderer(benchmark::State& state) {
   RecordingImp recorder;
   scene.SetView(recorder);
   recorder.RedrawAll();
+  Reference reference(recorder);
+  std::chrono::duration<double> rendererTime{0};
+  std::chrono::duration<double> referenceTime{0};
   for (auto _ : state) {
-    canvas.Painter().fillRect(image.rect(), Qt::white);
-    renderer.RedrawAll();
-    benchmark::DoNotOptimize(image.constBits());
+    const auto start = Clock::now();
+    for (int i = 0; i < block; ++i) {
+      canvas.Painter().fillRect(image.rect(), Qt::white);
+      renderer.RedrawAll();
+      benchmark::DoNotOptimize(image.constBits());
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    rendererTime += took;
+    state.SetIterationTime(took.count() / block);
+    const auto referenceStart = Clock::now();
+    for (int i = 0; i < block; ++i) reference.Paint();
+    referenceTime += Clock::now() - referenceStart;
   }
   state.counters["segments"] = static_cast<double>(SegmentCount(recorder));
+  state.counters["vs_qpainter"] = rendererTime / referenceTime;
+  if (image != reference.Image()) state.SkipWithError("the repaint differs from QPainter's");
 }
 
-void BM_RepaintThroughGraphicsImp(benchmark::State& state) { RepaintThroughRenderer(state); }
-BENCHMARK(BM_RepaintThroughGraphicsImp)->Unit(benchmark::kMillisecond);
+void BM_RepaintThroughGraphicsImp(benchmark::State& state) { RepaintThroughRenderer(state, 4); }
+BENCHMARK(BM_RepaintThroughGraphicsImp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_RepaintOnce(benchmark::State& state) { RepaintThroughRenderer(state); }
-BENCHMARK(BM_RepaintOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_RepaintOnce(benchmark::State& state) { RepaintThroughRenderer(state, 1); }
+BENCHMARK(BM_RepaintOnce)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_QPainterDirect(benchmark::State& state) {
   Scene scene;
   RecordingImp recorder;
   scene.SetView(recorder);
   recorder.RedrawAll();
-  QImage image(kAreaSize, QImage::Format_RGB32);
-  QPainter painter(&image);
-  QPen pen(Qt::black);
-  pen.setCapStyle(Qt::FlatCap);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  for (auto _ : state) {
-    painter.fillRect(image.rect(), Qt::white);
-    for (const QPolygon& polygon : recorder.Polygons) painter.drawPolygon(polygon);
-    for (const QLine& line : recorder.Lines) painter.drawLine(line);
-    benchmark::DoNotOptimize(image.constBits());
-  }
+  Reference reference(recorder);
+  for (auto _ : state) reference.Paint();
   state.counters["segments"] = static_cast<double>(SegmentCount(recorder));
 }
 BENCHMARK(BM_QPainterDirect)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,17 @@
 // with a name, coordinates, a notch and a grading arrow of two break points. The
 // read is set beside splitting the same bytes into lines with std::getline: the
 // getline benchmarks run on their own, and the reading benchmarks also time a
-// getline pass in each iteration and show the ratio of the speeds as "vs_getline".
+// getline pass over the file in each iteration and show the ratio of the speeds as
+// "vs_getline". The anchor is always getline over the file, as a reader meets it:
+// a copy of the text into a string stream first would slow the anchor and flatter
+// the reader.
 //
 // BM_FirstLoadFile reads the file once in a new process, as a user opening a file
 // meets it, and beside it splits the file with std::getline in another new process;
-// it shows the speed ratio and the reading process's peak memory growth over the
-// file's size ("peak_vs_file"). The program runs itself for that: `yaml_bench
+// it shows the speed ratio, the reading process's peak memory growth over the
+// file's size ("peak_vs_file"), the reading process's peak resident size
+// ("peak_rss", bytes, start-up included) and that of the getline process beside it
+// ("getline_peak_rss"). The program runs itself for that: `yaml_bench
 // --read-once yaml|getline FILE` prints the seconds taken, the resident bytes before
 // reading and the peak resident bytes (the document is still held at the end).
 #include <benchmark/benchmark.h>
@@ -84,10 +89,30 @@ const std::string& DumpText(int points) {
   return text;
 }
 
+// The dump written to a file, which every read figure is anchored on.
+const std::string& DumpFile(int points) {
+  // The files go when the benchmark ends.
+  struct Files {
+    std::map<int, std::string> paths;
+    ~Files() {
+      for (const auto& entry : paths) std::remove(entry.second.c_str());
+    }
+  };
+  static Files files;
+  auto& path = files.paths[points];
+  if (path.empty()) {
+    path = CreateUniqueFile(TemporaryFolder() + "/vestrel-yaml-bench-XXXXXX.yaml", 5);
+    std::ofstream(path, std::ios::binary) << DumpText(points);
+  }
+  return path;
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 }
 
+// Splitting text held in memory; the time includes copying it into the string
+// stream, so no read figure is set beside this one.
 void BM_GetlineSplit(benchmark::State& state) {
   const std::string& text = DumpText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -158,10 +183,11 @@ class GetlineRatio {
 
 void BM_ReadDump(benchmark::State& state) {
   const std::string& text = DumpText(static_cast<int>(state.range(0)));
+  const std::string& path = DumpFile(static_cast<int>(state.range(0)));
   GetlineRatio ratio;
   for (auto _ : state) {
     ratio.TimeGetline(state, [&] {
-      std::istringstream in(text);
+      std::ifstream in(path);
       return GetlineLines(in);
     });
     Yaml document;
@@ -178,23 +204,6 @@ void BM_ReadDump(benchmark::State& state) {
 BENCHMARK(BM_ReadDump)->Apply(Sizes);
 
 // The same comparison from a file: std::getline over an ifstream against LoadFile.
-const std::string& DumpFile(int points) {
-  // The files go when the benchmark ends.
-  struct Files {
-    std::map<int, std::string> paths;
-    ~Files() {
-      for (const auto& entry : paths) std::remove(entry.second.c_str());
-    }
-  };
-  static Files files;
-  auto& path = files.paths[points];
-  if (path.empty()) {
-    path = CreateUniqueFile(TemporaryFolder() + "/vestrel-yaml-bench-XXXXXX.yaml", 5);
-    std::ofstream(path, std::ios::binary) << DumpText(points);
-  }
-  return path;
-}
-
 void BM_GetlineFile(benchmark::State& state) {
   const std::string& path = DumpFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -310,6 +319,8 @@ void BM_FirstLoadFile(benchmark::State& state) {
   double getline = 0;
   double read = 0;
   double growth = 0;
+  double peak = 0;
+  double getlinePeak = 0;
   for (auto _ : state) {
     OnceResult split, load;
     if (!ReadOnceInNewProcess("getline", path, split) || !ReadOnceInNewProcess("yaml", path, load)) {
@@ -320,9 +331,13 @@ void BM_FirstLoadFile(benchmark::State& state) {
     getline += split.seconds;
     read += load.seconds;
     growth = std::max(growth, load.peak - load.before);
+    peak = std::max(peak, load.peak);
+    getlinePeak = std::max(getlinePeak, split.peak);
   }
   state.counters["vs_getline"] = read > 0 ? getline / read : 0;
   state.counters["peak_vs_file"] = growth / bytes;
+  state.counters["peak_rss"] = peak;
+  state.counters["getline_peak_rss"] = getlinePeak;
   state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * bytes));
   state.SetComplexityN(state.range(0));
 }

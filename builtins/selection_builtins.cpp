@@ -98,7 +98,7 @@ void BuiltinSelect(ParseMacro& macro, Symbol* call, const pGenericVar& result, c
   // A point that is not the object's own (one removed meanwhile among them) is
   // never handed on: the items of a selection are an object and one of its points.
   const bool pointFits =
-      point == nullptr || (object != nullptr && (object->HasPoint(point) || object->PlaidPoints().HoldsAddress(point)));
+      point == nullptr || (object != nullptr && (object->HasPoint(point) || object->PlaidPoints().Contains(point)));
   if (tool != nullptr && object != nullptr && pointFits) tool->Select(object, false, point, 0);
   PushContinuation(macro, &LeaveScopeContinuation, call, result, pack);
 }

@@ -215,6 +215,16 @@ class AbstractGraphics {
   void ExtendLineToView(PointClass* p1, PointClass* p2);
   // === end of drawing of objects, grading arrows and backgrounds ===================
 
+ private:
+  // DrawPointMarks for a point of an object already known to be visible, with the
+  // current drawing.
+  void DrawMarksOfPoint(PointClass* point, ObjectClass* object, int mode,
+                        const DrawingData* drawing);
+  // Room for an outline's records, kept from one outline to the next.
+  std::vector<WorldPoint> outlineBuffer_;
+
+ public:
+
   // --- Helpers of the drawing of text and dimensions ------------------------------
 
   // A line from P1 to P2 with an arrow head of length `head` at P2, and at P1 too

@@ -89,8 +89,9 @@ void AddNotchRecords(std::vector<WorldPoint>& out, const PointClass& p, const No
   const double s = f.s;
   const double b = f.bisector;
   const double edge = EdgeDistance(kind, s);
-  const WorldPoint e1 = Polar(at, edge, f.toPrev);
-  const WorldPoint e2 = Polar(at, edge, f.toNext);
+  // A single cut's edge points are the point itself.
+  const WorldPoint e1 = edge == 0.0 ? at : Polar(at, edge, f.toPrev);
+  const WorldPoint e2 = edge == 0.0 ? at : Polar(at, edge, f.toNext);
   switch (kind) {
     case 1:  // a single cut
       out.push_back(e1);
@@ -152,49 +153,36 @@ void DrawRecordLines(AbstractGraphics& renderer, const std::vector<WorldPoint>& 
 }
 
 // The outline of an object as the renderer draws it: for every point its notch
-// records, then its segment records (the point itself, or a curve's samples).
+// records, then its segment records (the point itself, or a curve's samples). It
+// steps through the object's own ring, so a point's records cost the same whatever
+// the outline's size.
 class OutlineRecords {
  public:
   OutlineRecords(const ObjectClass& object, double notchScale)
-      : notchScale_(notchScale), table_(CurrentXarcSampleTable()) {
-    for (PointClass* p : object.Points()) ring_.push_back(p);
-  }
+      : object_(object), notchScale_(notchScale), table_(CurrentXarcSampleTable()) {}
 
-  std::size_t Size() const { return ring_.size(); }
-  int IndexOf(const PointClass* p) const {
-    const auto it = std::find(ring_.begin(), ring_.end(), p);
-    return it == ring_.end() ? -1 : static_cast<int>(it - ring_.begin());
-  }
-  const PointClass& Prev(int i) const { return *ring_[Wrap(i - 1)]; }
-  const PointClass& Next(int i) const { return *ring_[Wrap(i + 1)]; }
-
-  // Appends the records of point i; returns the number of notch records.
-  int Add(std::vector<WorldPoint>& out, int i) const {
-    const PointClass& p = *ring_[Wrap(i)];
-    const PointClass& prev = Prev(i);
-    const PointClass& next = Next(i);
+  // Appends the records of a point of the outline; returns the number of notch
+  // records.
+  int Add(std::vector<WorldPoint>& out, const PointClass& p) const {
     const int kind = p.GetNotch();
     const std::size_t before = out.size();
-    if (kind != 0) AddNotchRecords(out, p, FrameAt(p, prev, next, notchScale_), notchScale_);
+    if (kind != 0) AddNotchRecords(out, p, FrameAt(p, Prev(p), Next(p), notchScale_), notchScale_);
     const int notchCount = static_cast<int>(out.size() - before);
     if (p.type == 'L' || p.type == 'O') {
       if (kind == 0) out.push_back(At(p));
     } else if (p.type == 'X') {
-      AddCurve(out, i);
+      AddCurve(out, p);
     }
     return notchCount;
   }
 
  private:
-  int Wrap(int i) const {
-    const int n = static_cast<int>(ring_.size());
-    return ((i % n) + n) % n;
-  }
+  const PointClass& Prev(const PointClass& p) const { return *PrevInRing(&object_, &p); }
+  const PointClass& Next(const PointClass& p) const { return *NextInRing(&object_, &p); }
 
-  void AddCurve(std::vector<WorldPoint>& out, int i) const {
-    const PointClass& x = *ring_[Wrap(i)];
-    const PointClass& c = *ring_[Wrap(i + 1)];
-    const PointClass& e = *ring_[Wrap(i + 2)];
+  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x) const {
+    const PointClass& c = Next(x);
+    const PointClass& e = Next(c);
     const int pieces = table_->pieces;
     // Where a notch cuts into the curve, the curve stops at the notch's edge point.
     const int xKind = x.GetNotch();
@@ -204,11 +192,11 @@ class OutlineRecords {
     WorldPoint xEdge;
     WorldPoint eEdge;
     if (cutAtX) {
-      const NotchFrame f = FrameAt(x, Prev(i), c, notchScale_);
+      const NotchFrame f = FrameAt(x, Prev(x), c, notchScale_);
       xEdge = Polar(At(x), EdgeDistance(xKind, f.s), f.toNext);
     }
     if (cutAtE) {
-      const NotchFrame f = FrameAt(e, c, *ring_[Wrap(i + 3)], notchScale_);
+      const NotchFrame f = FrameAt(e, c, Next(e), notchScale_);
       eEdge = Polar(At(e), EdgeDistance(eKind, f.s), f.toPrev);
     }
     const double xReach = cutAtX ? PointGap(xEdge, At(x)) : 0.0;
@@ -232,9 +220,9 @@ class OutlineRecords {
     }
   }
 
+  const ObjectClass& object_;
   double notchScale_;
   std::shared_ptr<const XarcSampleTable> table_;
-  std::vector<PointClass*> ring_;
 };
 
 double NotchScaleOf(const DrawingData* drawing) { return drawing ? drawing->NotchScale : 1.0; }
@@ -426,10 +414,10 @@ void AbstractGraphics::DrawObject(ObjectClass* object, DrawColor color, int high
     DrawPointMarks(point, object, -1);
     if (point->type == 'X') DrawPointMarks(object->NextPoint(point), object, -1);
     if (point->type == 'C') DrawPointMarks(object->PrevPoint(point), object, -1);
-  } else {
-    // The point-mark drawing may redraw segments of the object; collect first.
-    std::vector<PointClass*> points(object->Points().begin(), object->Points().end());
-    for (PointClass* p : points) DrawPointMarks(p, object, highlighted ? 1 : 0);
+  } else if (object->IsVisible()) {
+    // Redrawing a segment for its mark changes no link of the chain.
+    for (PointClass* p : object->Points())
+      DrawMarksOfPoint(p, object, highlighted ? 1 : 0, drawing);
   }
 }
 
@@ -462,40 +450,45 @@ void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, Draw
                                     int highlight) {
   if (object == nullptr || object->FirstPoint() == nullptr) return;
   const OutlineRecords outline(*object, NotchScaleOf(CurrentDrawing()));
-  std::vector<WorldPoint> records;
 
   if (point == nullptr) {
+    // The records go into the renderer's buffer, which keeps its room from one
+    // outline to the next; it is taken while in use, so that a nested drawing gets
+    // a buffer of its own.
+    std::vector<WorldPoint> records = std::move(outlineBuffer_);
+    records.clear();
     bool closed = true;
     for (const PointClass* p : object->Points()) {
       if (p->type == 'O') closed = false;
+      outline.Add(records, *p);
     }
-    for (std::size_t i = 0; i < outline.Size(); ++i) outline.Add(records, static_cast<int>(i));
-    if (records.empty()) return;
-    if (closed) {
-      SetFillPattern(highlight == 1 ? PatternType() : object->pattern);
-      DrawPolygon(records);
-    } else {
-      DrawRecordLines(*this, records, 0, records.size() - 1);
+    if (!records.empty()) {
+      if (closed) {
+        SetFillPattern(highlight == 1 ? PatternType() : object->pattern);
+        DrawPolygon(records);
+      } else {
+        DrawRecordLines(*this, records, 0, records.size() - 1);
+      }
     }
+    outlineBuffer_ = std::move(records);
     return;
   }
 
+  std::vector<WorldPoint> records;
+
   // One segment: from the point to the next vertex. A notch at either end is drawn
   // only by the first segment that reaches it.
-  const int at = outline.IndexOf(point);
-  if (at < 0) return;
+  if (object->NextPoint(point) == nullptr) return;
   SetXorMode(1);
   PointClass* next = object->NextVertex(point);
-  const int nextAt = outline.IndexOf(next);
-  if (nextAt < 0) return;
+  if (next == nullptr) return;
   const PointClass* prev = object->PrevVertex(point);
-  const int prevAt = outline.IndexOf(prev);
-  if (prevAt >= 0) outline.Add(records, prevAt);
+  if (prev != nullptr) outline.Add(records, *prev);
   const std::size_t pointStart = records.size();
-  const int pointNotch = outline.Add(records, at);
+  const int pointNotch = outline.Add(records, *point);
   const std::size_t pointEnd = records.size();
   const std::size_t nextStart = records.size();
-  const int nextNotch = outline.Add(records, nextAt);
+  const int nextNotch = outline.Add(records, *next);
 
   // The segment before the point starts at the previous vertex; the one after the
   // next vertex starts there.
@@ -533,9 +526,13 @@ void AbstractGraphics::DrawInsert(ObjectClass* insert, DrawColor /*color*/, int 
 
 void AbstractGraphics::DrawPointMarks(PointClass* point, ObjectClass* object, int mode) {
   if (point == nullptr || object == nullptr || !object->IsVisible()) return;
+  DrawMarksOfPoint(point, object, mode, CurrentDrawing());
+}
+
+void AbstractGraphics::DrawMarksOfPoint(PointClass* point, ObjectClass* object, int mode,
+                                        const DrawingData* drawing) {
   const bool thisPointOnly = mode == -1;
   if (thisPointOnly) mode = 0;
-  const DrawingData* drawing = CurrentDrawing();
 
   SetXorMode(1);
   const unsigned flags = point->HighlightFlags;
@@ -544,9 +541,16 @@ void AbstractGraphics::DrawPointMarks(PointClass* point, ObjectClass* object, in
                                                                  : OtherSelectionColor();
   PenColor = pointColor;
 
+  const bool vertices = drawing != nullptr && drawing->VerticesShown();
+  const bool name = drawing != nullptr && drawing->PointNamesShown() && point->HasName();
+  const bool segment = (flags & DrawFlags::kSegmentStyle) != 0 && !thisPointOnly;
+  if (!vertices && !name && !segment && !point->HasArrow() &&
+      (flags & DrawFlags::kPointStyle) == 0)
+    return;  // no mark of this point shows
+
   if ((flags & DrawFlags::kPointStyle) != 0 && (flags & DrawFlags::kExtraMark) == 0) {
     DrawXMark(point->x, point->y, point->type == 'I' ? 7 : 5);
-  } else if (drawing != nullptr && drawing->VerticesShown()) {
+  } else if (vertices) {
     if (point->type == 'I') {
       DrawXMark(point->x, point->y, 6);
     } else if (point->type == 'C') {
@@ -559,8 +563,8 @@ void AbstractGraphics::DrawPointMarks(PointClass* point, ObjectClass* object, in
   }
 
   if ((flags & kToolBits) != 0) mode = 1;
-  const FontTypeClass nameFont;
-  if (drawing != nullptr && drawing->PointNamesShown() && point->HasName()) {
+  const FontTypeClass& nameFont = DefaultFontType();
+  if (name) {
     DrawText(point->x + 0.2, point->y, 0.0, DimTextSize, DimTextSize, mode, nameFont,
              point->Name());
   }
@@ -584,7 +588,7 @@ void AbstractGraphics::DrawPointMarks(PointClass* point, ObjectClass* object, in
     }
   }
 
-  if ((flags & DrawFlags::kSegmentStyle) != 0 && !thisPointOnly) {
+  if (segment) {
     const int width = object->GetLineWidth();
     object->SetLineWidth(width + 1);
     DrawObject(object, pointColor, 1, point, 0, 0);

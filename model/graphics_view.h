@@ -2,6 +2,8 @@
 // One view of a renderer: which part of the drawing the device shows and at what
 // scale, plus the view before the last zoom or pan so that "zoom previous" can go
 // back (and forth) one step.
+#include <cmath>
+#include <limits>
 #include <vector>
 
 class AbstractGraphics;
@@ -38,11 +40,31 @@ struct GraphicsTabData {
   void SavePrevious();
 };
 
+// A device coordinate: adds 0.5 and truncates toward zero. Values beyond the range
+// of int (a point far outside a strongly zoomed view) are clamped rather than
+// converted, which would be undefined.
+inline int RoundToDevice(double value) {
+  const double shifted = value + 0.5;
+  if (std::isnan(shifted)) return 0;
+  constexpr double kMax = static_cast<double>(std::numeric_limits<int>::max());
+  constexpr double kMin = static_cast<double>(std::numeric_limits<int>::min());
+  if (shifted >= kMax) return std::numeric_limits<int>::max();
+  if (shifted <= kMin) return std::numeric_limits<int>::min();
+  return static_cast<int>(shifted);
+}
+
 // The view transform every renderer honours. `deviceHeight` is the height of the
 // drawing area in device pixels; device y grows downward. Each coordinate is
-// rounded by adding 0.5 and truncating toward zero.
-void ViewWorldToDevice(const GraphicsTabData& view, double deviceHeight, double x, double y,
-                       int& deviceX, int& deviceY);
+// rounded by RoundToDevice. Inline: a repaint converts every point it draws.
+inline void ViewWorldToDevice(const GraphicsTabData& view, double deviceHeight, double x,
+                              double y, int& deviceX, int& deviceY) {
+  // Each product is a double of its own before 0.5 is added.
+  const double px = (x - view.OriginX) * view.Scale;
+  const double py = deviceHeight - (y - view.OriginY) * view.Scale;
+  deviceX = RoundToDevice(px);
+  deviceY = RoundToDevice(py);
+}
+
 void ViewDeviceToWorld(const GraphicsTabData& view, double deviceHeight, int deviceX,
                        int deviceY, double& x, double& y);
 

@@ -15,8 +15,9 @@
 //   const InternalList<T>* list_ = nullptr;    // the list that holds it, if any
 // The list keeps its first and last item and its count. Because every item knows
 // its neighbours and its list, counting, appending, asking whether an item is
-// listed, finding its neighbours, linking before or after it and unlinking it all
-// take a fixed time; only positions (IndexOf, At) walk. Moving a list and splicing
+// held (Holds), finding its neighbours, linking before or after it and unlinking it
+// all take a fixed time for a living item; only positions (IndexOf, At) and Contains,
+// which may be asked about an item that is gone, walk. Moving a list and splicing
 // one behind another walk the items that change hands, to tell them their new list.
 // It is the form of an object's point chain, its plaid points, the drawing's object
 // list and a symbol's parts. An item belongs to at most one list.
@@ -257,21 +258,18 @@ class InternalList {
   iterator end() const { return iterator(); }
 
   std::size_t Count() const { return count_; }
-  bool Contains(const T* item) const { return item && item->list_ == this; }
-  // Contains for a pointer that may be stale (an item already deleted, as a macro
-  // variable or a snap can still hold): only addresses are compared, never the
-  // item read, so the walk is the work.
-  bool HoldsAddress(const T* item) const {
-    for (const T* p = first_; p != nullptr; p = p->next_)
-      if (p == item) return true;
-    return false;
-  }
-  // 0-based position, -1 when absent.
+  // Whether a living item is in this list, in a fixed time: the item is read.
+  bool Holds(const T* item) const { return item && item->list_ == this; }
+  // Whether the pointer is one of the listed items. It walks the chain and never
+  // reads the item, so it may be asked about an item that is gone.
+  bool Contains(const T* item) const { return IndexOf(item) >= 0; }
+  // 0-based position, -1 when absent; never reads the item.
   int IndexOf(const T* item) const {
-    if (!Contains(item)) return -1;
+    if (!item) return -1;
     int index = 0;
-    for (T* p = first_; p != item; p = p->next_) ++index;
-    return index;
+    for (T* p = first_; p; p = p->next_, ++index)
+      if (p == item) return index;
+    return -1;
   }
   T* At(std::size_t index) const {
     if (index >= count_) return nullptr;
@@ -281,12 +279,12 @@ class InternalList {
   }
   // The item after the given one: null for the last item and for an item that is
   // not listed.
-  T* Next(const T* item) const { return Contains(item) ? item->next_ : nullptr; }
+  T* Next(const T* item) const { return Holds(item) ? item->next_ : nullptr; }
   // The item before the given one: null for the first item and for an item that
   // is not listed; for a null item, the last item.
   T* Previous(const T* item) const {
     if (!item) return last_;
-    return Contains(item) ? item->prev_ : nullptr;
+    return Holds(item) ? item->prev_ : nullptr;
   }
 
   // Ownership passes to the list. The item must not be in any list.
@@ -306,14 +304,14 @@ class InternalList {
       Link(nullptr, item, first_);
       return;
     }
-    if (!Contains(after)) after = last_;
+    if (!Holds(after)) after = last_;
     Link(after, item, after ? after->next_ : nullptr);
   }
   // Links the item in front of `before`; at the end when `before` is null or not
   // listed.
   void LinkBefore(T* before, T* item) {
     assert(item->list_ == nullptr);
-    if (!Contains(before)) {
+    if (!Holds(before)) {
       Link(last_, item, nullptr);
       return;
     }
@@ -323,7 +321,7 @@ class InternalList {
   // Takes the item out without deleting it (the caller owns it again); returns
   // false when it is not listed.
   bool Unlink(T* item) {
-    if (!Contains(item)) return false;
+    if (!Holds(item)) return false;
     if (item->prev_)
       item->prev_->next_ = item->next_;
     else
@@ -367,7 +365,7 @@ class InternalList {
   // Makes the chain start at `item` with the items before it moved behind the old
   // last one (a rotation of the ring); nothing when it is not listed.
   void RotateToFront(T* item) {
-    if (!Contains(item) || item == first_) return;
+    if (!Holds(item) || item == first_) return;
     T* prev = item->prev_;
     last_->next_ = first_;
     first_->prev_ = last_;

@@ -40,17 +40,6 @@ void ObjectClass::MakeSelectionBox() {
 
 int ObjectClass::PointIndex(const PointClass* point) const { return points_.IndexOf(point) + 1; }
 
-PointClass* ObjectClass::NextPoint(const PointClass* point) const {
-  if (!points_.Contains(point)) return nullptr;
-  return point->Next() ? point->Next() : points_.First();
-}
-
-PointClass* ObjectClass::PrevPoint(const PointClass* point) const {
-  if (!point) return points_.Last();
-  if (point == points_.First()) return points_.Last();
-  return points_.Previous(point);
-}
-
 PointClass* ObjectClass::NextVertex(const PointClass* point) const {
   PointClass* next = NextPoint(point);
   if (next && next->type == 'C') next = NextPoint(next);
@@ -69,7 +58,7 @@ PointClass* ObjectClass::InsertPointAfter(PointClass* after) {
     points_.Append(point);
     return point;
   }
-  if (!points_.Contains(after)) return nullptr;
+  if (!points_.Holds(after)) return nullptr;
   auto* point = new PointClass;
   points_.LinkAfter(after, point);
   return point;
@@ -91,7 +80,7 @@ void ObjectClass::LinkPointBefore(PointClass* p, PointClass* q) {
 }
 
 PointClass* ObjectClass::UnlinkPoint(PointClass* point) {
-  if (!point || !points_.Contains(point)) return nullptr;
+  if (!points_.Holds(point)) return nullptr;
   PointClass* prev = points_.Previous(point);
   points_.Unlink(point);
   return prev ? prev : points_.First();
@@ -99,7 +88,7 @@ PointClass* ObjectClass::UnlinkPoint(PointClass* point) {
 
 void ObjectClass::DeletePoint(PointClass* point) {
   // A point of another chain is left alone: deleting it would break its owner.
-  if (!point || !points_.Contains(point)) return;
+  if (!points_.Holds(point)) return;
   point->type = 0;
   points_.Delete(point);
 }
@@ -219,7 +208,7 @@ namespace {
 // given direction; the point itself when the object has no arrows; null when the
 // point is not in the chain.
 PointClass* WalkToArrow(const ObjectClass& object, PointClass* point, bool forward) {
-  if (!object.HasPoint(point)) {
+  if (object.NextPoint(point) == nullptr) {
     for (PointClass* p : object.Points())
       if (p->HasArrow()) return nullptr;
     return point;

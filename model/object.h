@@ -92,14 +92,20 @@ class ObjectClass : public NameType, public DrawFlags {
   // 1-based position; 0 when absent.
   int PointIndex(const PointClass* point) const;
   // Safe for a stale pointer: callers ask it exactly when a point may be gone.
-  bool HasPoint(const PointClass* point) const { return points_.HoldsAddress(point); }
+  bool HasPoint(const PointClass* point) const { return points_.Contains(point); }
 
   // Successor in the ring (the first after the last); null for a point that is
   // not in the chain, or none.
-  PointClass* NextPoint(const PointClass* point) const;
+  PointClass* NextPoint(const PointClass* point) const {
+    if (!points_.Holds(point)) return nullptr;
+    return point->Next() ? point->Next() : points_.First();
+  }
   // Predecessor in the ring (the last before the first); null for a point that is
   // not in the chain; for none, the last point.
-  PointClass* PrevPoint(const PointClass* point) const;
+  PointClass* PrevPoint(const PointClass* point) const {
+    if (!point || point == points_.First()) return points_.Last();
+    return points_.Previous(point);
+  }
   // As NextPoint / PrevPoint, one step further when that step lands on a 'C'.
   PointClass* NextVertex(const PointClass* point) const;
   PointClass* PrevVertex(const PointClass* point) const;

@@ -11,12 +11,19 @@ inline PointClass* FirstPointOf(const ObjectClass* object) {
 
 // The point after `point` in the object's ring (the first after the last); null when
 // either is absent. The point must be one of the object's: unlike
-// ObjectClass::NextPoint this does not search the chain for it, so walking an outline
-// costs a fixed time per point.
+// ObjectClass::NextPoint this does not ask whether the object holds it.
 inline PointClass* NextInRing(const ObjectClass* object, const PointClass* point) {
   if (object == nullptr || point == nullptr) return nullptr;
   PointClass* next = point->Next();
   return next != nullptr ? next : object->FirstPoint();
+}
+
+// The point before `point` in the object's ring (the last before the first); null
+// when either is absent. The point must be one of the object's, as for NextInRing.
+inline PointClass* PrevInRing(const ObjectClass* object, const PointClass* point) {
+  if (object == nullptr || point == nullptr) return nullptr;
+  PointClass* prev = point->Prev();
+  return prev != nullptr ? prev : object->LastPoint();
 }
 
 // 'm' (a marker piece) counts as 'P' wherever a kind of outline is chosen.

@@ -39,21 +39,25 @@ using NotchType = int;
 class PointClass : public NameType, public DrawFlags {
  public:
   PointClass() = default;
-  PointClass(double px, double py, PointType ptype) : x(px), y(py), type(ptype) {}
+  PointClass(double px, double py, PointType ptype) : type(ptype), x(px), y(py) {}
   ~PointClass();
   PointClass(const PointClass&) = delete;
   PointClass& operator=(const PointClass&) = delete;
 
+  // 'L' straight edge to the next point, 'X' start of a curve, 'C' its corner,
+  // 'O' no edge to the next point, 'I' from YAML only, 0 untyped. (Held before the
+  // position, where it fills the room the highlight bits leave: outlines of a million
+  // points are common, and every byte of a point counts.)
+  PointType type = 0;
   double x = 0.0;  // inches, to the right
   double y = 0.0;  // inches, up
-  // 'L' straight edge to the next point, 'X' start of a curve, 'C' its corner,
-  // 'O' no edge to the next point, 'I' from YAML only, 0 untyped.
-  PointType type = 0;
   // The side of the notch: the outline ran counter-clockwise when it was set.
   bool NotchDir = false;
 
   // The next point of the owning chain; null on the last point.
   PointClass* Next() const { return next_; }
+  // The point before it in the owning chain; null on the first point.
+  PointClass* Prev() const { return prev_; }
 
   // The grading arrow, owned by the point; null when it has none.
   ArrowPointClass* Arrow() const { return arrow_.get(); }
@@ -92,8 +96,8 @@ class PointClass : public NameType, public DrawFlags {
   template <class>
   friend class InternalList;
 
-  std::unique_ptr<ArrowPointClass> arrow_;
   NotchType notch_ = 0;
+  std::unique_ptr<ArrowPointClass> arrow_;
   // Links of the list that holds this point (see InternalList).
   PointClass* next_ = nullptr;
   PointClass* prev_ = nullptr;

@@ -6,32 +6,6 @@
 
 #include "model/graphics.h"
 
-namespace {
-
-// Adds 0.5 and truncates toward zero, as the device transform rounds. Values beyond
-// the range of int (a point far outside a strongly zoomed view) are clamped rather
-// than converted, which would be undefined.
-int RoundToDevice(double value) {
-  const double shifted = value + 0.5;
-  if (std::isnan(shifted)) return 0;
-  constexpr double kMax = static_cast<double>(std::numeric_limits<int>::max());
-  constexpr double kMin = static_cast<double>(std::numeric_limits<int>::min());
-  if (shifted >= kMax) return std::numeric_limits<int>::max();
-  if (shifted <= kMin) return std::numeric_limits<int>::min();
-  return static_cast<int>(shifted);
-}
-
-}  // namespace
-
-void ViewWorldToDevice(const GraphicsTabData& view, double deviceHeight, double x, double y,
-                       int& deviceX, int& deviceY) {
-  // Each product is a double of its own before 0.5 is added.
-  const double px = (x - view.OriginX) * view.Scale;
-  const double py = deviceHeight - (y - view.OriginY) * view.Scale;
-  deviceX = RoundToDevice(px);
-  deviceY = RoundToDevice(py);
-}
-
 void ViewDeviceToWorld(const GraphicsTabData& view, double deviceHeight, int deviceX,
                        int deviceY, double& x, double& y) {
   x = deviceX / view.Scale + view.OriginX;

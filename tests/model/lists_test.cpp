@@ -111,6 +111,7 @@ void ExpectListMatches(const InternalList<Item>& list, const std::vector<Item*>&
   ASSERT_EQ(list.Previous(nullptr), list.Last());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_TRUE(list.Contains(expected[i]));
+    ASSERT_TRUE(list.Holds(expected[i]));
     ASSERT_EQ(list.IndexOf(expected[i]), static_cast<int>(i));
     ASSERT_EQ(list.At(i), expected[i]);
     ASSERT_EQ(list.Previous(expected[i]), i == 0 ? nullptr : expected[i - 1]);
@@ -162,6 +163,7 @@ TEST(ListsTest, InternalListKeepsCountEndsAndLinksThroughEveryEdit) {
         EXPECT_TRUE(list.Unlink(item));
         EXPECT_FALSE(list.Unlink(item));
         EXPECT_FALSE(list.Contains(item));
+        EXPECT_FALSE(list.Holds(item));
         model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
         unlinked.emplace_back(item);
       } else if (op < 70 && item) {
