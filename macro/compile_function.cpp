@@ -7,49 +7,13 @@
 
 #include "foundation/text_helpers.h"
 #include "macro/compiled_code.h"
+#include "macro/expression_forms.h"
 #include "macro/generic_var.h"
 #include "macro/parse_macro.h"
 
 namespace {
 
-// The levels of precedence from the loosest, as the expression continuations
-// hand a node on.
-enum Level { kAssignLevel, kOrLevel, kAndLevel, kEquateLevel, kCompareLevel, kAddLevel, kMultLevel, kUnaryLevel,
-             kArrayLevel, kValueLevel };
 
-Level LevelOfKind(int kind) {
-  switch (kind) {
-    case symOpAssign: return kAssignLevel;
-    case symOpOr: return kOrLevel;
-    case symOpAnd: return kAndLevel;
-    case symOpEquate: return kEquateLevel;
-    case symOpCompare: return kCompareLevel;
-    case symOpAdd: return kAddLevel;
-    case symOpMult: return kMultLevel;
-    case symOpUnary: return kUnaryLevel;
-    case symOpArray: return kArrayLevel;
-    default: return kValueLevel;
-  }
-}
-
-// A string literal's text, as the continuations read it: the quotes removed,
-// \" and \\ unescaped, CR LF read as one line feed.
-AnsiString LiteralText(const AnsiString& literal) {
-  std::string_view body = literal;
-  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
-  AnsiString out;
-  out.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
-      out += body[++i];
-    } else if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
-      continue;
-    } else {
-      out += body[i];
-    }
-  }
-  return out;
-}
 
 // Thrown when the tree lacks a child the continuations would read, or nests
 // too deep: the function then runs through the continuations.

@@ -9,6 +9,7 @@
 
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
+#include "macro/expression_forms.h"
 #include "macro/parse_macro.h"
 
 namespace {
@@ -18,25 +19,6 @@ void Push(ParseMacro& macro, ContinuationHandler handler, Symbol* symbol, const 
   PushContinuation(macro, handler, symbol, result, pack);
 }
 
-// The levels of precedence from the loosest; a node that is none of their
-// operators is a Value.
-enum Level { kAssignLevel, kOrLevel, kAndLevel, kEquateLevel, kCompareLevel, kAddLevel, kMultLevel, kUnaryLevel,
-             kArrayLevel, kValueLevel };
-
-Level LevelOfKind(int kind) {
-  switch (kind) {
-    case symOpAssign: return kAssignLevel;
-    case symOpOr: return kOrLevel;
-    case symOpAnd: return kAndLevel;
-    case symOpEquate: return kEquateLevel;
-    case symOpCompare: return kCompareLevel;
-    case symOpAdd: return kAddLevel;
-    case symOpMult: return kMultLevel;
-    case symOpUnary: return kUnaryLevel;
-    case symOpArray: return kArrayLevel;
-    default: return kValueLevel;
-  }
-}
 
 // The handler that evaluates `node` when it reaches level `from`. A level whose
 // operator the node is not would only hand it on to the next, so the node goes
@@ -81,25 +63,6 @@ bool ElementIndex(ParseMacro& macro, Symbol* node, const GenericVarType& index, 
   return true;
 }
 
-// A string literal's text: the quotes removed, \" and \\ unescaped, and a line
-// break written as CR LF (as pattern files end every line) read as one line feed.
-AnsiString LiteralText(const AnsiString& literal) {
-  std::string_view body = literal;
-  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
-  if (std::none_of(body.begin(), body.end(), [](char c) { return c == '\\' || c == '\r'; })) return AnsiString(body);
-  AnsiString out;
-  out.reserve(body.size());
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
-      out += body[++i];
-    } else if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
-      continue;
-    } else {
-      out += body[i];
-    }
-  }
-  return out;
-}
 
 // Assigns the literal `first` (the first child of a Value) into r; false, and r
 // untouched, when it is no number or text literal.
@@ -236,6 +199,39 @@ void CallExpression(ParseMacro& macro, Symbol* node, const Symbol* id, const pGe
 }
 
 }  // namespace
+
+Level LevelOfKind(int kind) {
+  switch (kind) {
+    case symOpAssign: return kAssignLevel;
+    case symOpOr: return kOrLevel;
+    case symOpAnd: return kAndLevel;
+    case symOpEquate: return kEquateLevel;
+    case symOpCompare: return kCompareLevel;
+    case symOpAdd: return kAddLevel;
+    case symOpMult: return kMultLevel;
+    case symOpUnary: return kUnaryLevel;
+    case symOpArray: return kArrayLevel;
+    default: return kValueLevel;
+  }
+}
+
+AnsiString LiteralText(const AnsiString& literal) {
+  std::string_view body = literal;
+  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') body = body.substr(1, body.size() - 2);
+  if (std::none_of(body.begin(), body.end(), [](char c) { return c == '\\' || c == '\r'; })) return AnsiString(body);
+  AnsiString out;
+  out.reserve(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+      out += body[++i];
+    } else if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') {
+      continue;
+    } else {
+      out += body[i];
+    }
+  }
+  return out;
+}
 
 bool PushArgument(ParseMacro& macro, Symbol* node, const pGenericVar& value) {
   return PushArgumentAt(macro, node, value, true);
