@@ -17,6 +17,21 @@
 
 namespace {
 
+// Starts the program as a user whose home is `home` would, with no display.
+void StartInHome(QProcess& program, const testsupport::ScopedTempDir& home, const QStringList& arguments) {
+  const std::filesystem::path suppressions = home.path() / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", QString::fromStdString(home.str()));
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / ".config").string()));
+  environment.remove("XDG_DOCUMENTS_DIR");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
+  program.setProcessEnvironment(environment);
+  program.setWorkingDirectory(QString::fromStdString(home.str()));
+  program.start(VESTREL_PROGRAM, arguments);
+}
+
 TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   testsupport::ScopedTempDir home;
   {
@@ -27,21 +42,10 @@ TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
     CreateProgramSettings().WriteFloat("Units", 1);
     ASSERT_TRUE(ReleaseProgramSettings());
   }
-  const std::filesystem::path suppressions = home.path() / "lsan.supp";
-  std::ofstream(suppressions) << "leak:libfontconfig.so\n";
-
-  QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("HOME", QString::fromStdString(home.str()));
-  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / ".config").string()));
-  environment.remove("XDG_DOCUMENTS_DIR");
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
-  program.setProcessEnvironment(environment);
-  program.setWorkingDirectory(QString::fromStdString(home.str()));
   // Given no file, the Macro command that an unattended start runs would ask for one.
   std::ofstream(home.path() / "empty.mac");
-  program.start(VESTREL_PROGRAM, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1", "empty.mac"});
+  QProcess program;
+  StartInHome(program, home, {"-Test", "-SaveDrawing=out.yaml", "-DontSaveOnExit=1", "empty.mac"});
   ASSERT_TRUE(program.waitForStarted(10000));
   // The unattended save is set up once start-up has acted on the command line; give
   // a loaded machine time to get there before asking the program to close.
@@ -91,15 +95,7 @@ TEST(Program, TerminatedDuringTheFirstStartStoresNoSettings) {
     }
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", QString::fromStdString(home.str()));
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / ".config").string()));
-    environment.remove("XDG_DOCUMENTS_DIR");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QString::fromStdString(home.str()));
-    program.start(VESTREL_PROGRAM, {});
+    StartInHome(program, home, {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // Long enough on a loaded machine for the units question to be open; whether it
     // is or start-up is earlier still, the outcome must be the same.
