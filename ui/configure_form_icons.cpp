@@ -327,7 +327,10 @@ void TConfigureForm::ApplyButtonList() {
       button->setToolTip(ToQt(entry->Macro));
     } else {
       button->Macro.clear();
-      if (!entry->Command.empty()) {
+      if (!entry->Command.empty() && SameUpperCaseText(button->Command, entry->Command)) {
+        // Commands are found without regard to case: a button that already runs the
+        // command keeps its own spelling and hint.
+      } else if (!entry->Command.empty()) {
         bool matched = false;
         for (TFunction* command : System()->CommandList)
           if (command->NameLang == entry->Command) {

@@ -720,15 +720,16 @@ std::vector<std::string> ButtonStates() {
 }
 
 TEST_F(ConfigureFormTest, OkOrCancelWithNoChangeKeepsEveryButtonAndSetting) {
-  // The layout as shut-down stores it is the starting point: the built-in buttons
-  // with no command of the list (Help among them) must come through unchanged. The
-  // defaults' OK stores both settings groups; their current values are stored here
-  // first, so that only a change shows.
-  System().SaveSettings();
-  System().SaveMoreSettings();
+  // The built-in buttons with no command of the list (Help among them) must come
+  // through unchanged.
+  const std::vector<std::string> buttons = ButtonStates();
+  // A form stores its own window layout when it closes, and the defaults store an
+  // unchosen designer as "Nothing Selected" (read back as none): one OK of each
+  // form comes first, so that the file shows only a real change.
+  for (const bool defaults : {false, true}) TConfigureForm(Form1, defaults).OkButton->click();
+  EXPECT_EQ(ButtonStates(), buttons) << "the first OK";
   System().SaveWindowLayout();
   ProgramSettings->Save();
-  const std::vector<std::string> buttons = ButtonStates();
   ASSERT_NE(std::find_if(buttons.begin(), buttons.end(),
                          [](const std::string& b) { return b.rfind("HelpButton|", 0) == 0; }),
             buttons.end());
