@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -113,7 +114,10 @@ void TBaseForm::LocalizeTexts() {
   suffixed.Match(name_);
   if (suffixed.Matched) formName = suffixed.Group(1);
 
-  const QList<QObject*> components = form_->findChildren<QObject*>();
+  // Setting a text can make a control replace parts of its own (a list's items,
+  // a group's buttons): a part gone since is passed over, never read.
+  std::vector<QPointer<QObject>> components;
+  for (QObject* component : form_->findChildren<QObject*>()) components.emplace_back(component);
   std::set<AnsiString> names;
   for (const QObject* component : components) names.insert(NameOf(component));
   AnsiString listName;  // the list control whose item lines follow
@@ -128,6 +132,7 @@ void TBaseForm::LocalizeTexts() {
         continue;
       }
       for (QObject* component : components) {
+        if (component == nullptr) continue;
         AnsiString compared = pair.Key;
         // An item line names its list; a key that is itself a component's name
         // ("Memo1" after the list "Memo") is that component's own line.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QThreadPool>
 #include <filesystem>
 
 #include "tests/ui/ui_test_app.h"
@@ -42,6 +43,9 @@ TEST(TPrintDIB, DrawsOnAPdfPrinterAndTellsWhichStepFailed) {
   EXPECT_FALSE(dib.StretchDrawDIB(&painter, 0, 0, 10, 10, picture)) << "a painter no longer open";
   EXPECT_EQ(dib.LastError, 0);
   EXPECT_FALSE(dib.GetBltCapable());
+  // Scaling a picture this large runs on Qt's pool threads; they are ended here, not
+  // while the leak check stops the process's threads at exit.
+  QThreadPool::globalInstance()->waitForDone();
 }
 
 }  // namespace
