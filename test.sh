@@ -33,7 +33,9 @@ mapfile -t programs < <(find "$BUILD_DIR/tests" -name '*_tests' -type f -perm -u
 failed=0
 for program in "${programs[@]}"; do
   log="$(mktemp)"
-  if ! "$program" --gtest_shuffle --gtest_random_seed="$SEED" --gtest_brief=1 >"$log" 2>&1; then
+  # The printing test runs under CTest alone, without the leak check (see tests/ui).
+  if ! "$program" --gtest_shuffle --gtest_random_seed="$SEED" --gtest_brief=1 \
+      --gtest_filter='-TPrintDIB.*' >"$log" 2>&1; then
     cat "$log"
     echo "test.sh: $program failed with --gtest_shuffle --gtest_random_seed=$SEED" >&2
     failed=1
