@@ -26,6 +26,7 @@ class Compiler {
   void Function(const FuncListItem& function, bool entry) {
     Symbol* declaration = function.Declaration;
     FindSometimesNames(declaration);
+    FindDeclaredNames(declaration, function);
     scopes_.emplace_back();
     if (!entry) {
       for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
@@ -109,6 +110,19 @@ class Compiler {
       for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
     }
   }
+  // Every name the function declares, its parameters' included.
+  void FindDeclaredNames(Symbol* root, const FuncListItem& function) {
+    for (const ParamDefType& param : function.Params) declared_.insert(UpperCaseText(param.Name));
+    std::vector<Symbol*> work{root};
+    while (!work.empty()) {
+      Symbol* node = work.back();
+      work.pop_back();
+      if (node->Kind == symVar) {
+        if (Symbol* id = node->GetChild(0)) declared_.insert(UpperCaseText(id->GetText()));
+      }
+      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
+    }
+  }
   bool Sometimes(const AnsiString& name) const {
     return !sometimes_.empty() && sometimes_.count(UpperCaseText(name)) != 0;
   }
@@ -136,6 +150,7 @@ class Compiler {
     CodeName entry;
     entry.text = name;
     entry.cacheable = cacheable;
+    entry.local = declared_.count(UpperCaseText(name)) != 0;
     out_.names.push_back(std::move(entry));
     return static_cast<int>(out_.names.size()) - 1;
   }
@@ -882,6 +897,7 @@ class Compiler {
   int top_ = 1;
   std::vector<std::vector<std::pair<AnsiString, int>>> scopes_;
   std::unordered_set<std::string> sometimes_;
+  std::unordered_set<std::string> declared_;
 };
 
 }  // namespace

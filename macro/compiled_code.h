@@ -84,6 +84,9 @@ enum class BinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Modulo, Le
 struct CodeName {
   AnsiString text;
   bool cacheable = true;
+  // The function declares this name somewhere (a parameter or a variable): a
+  // look-up by name may find one of the call's own records.
+  bool local = false;
   VarListItem* global = nullptr;
   std::uint64_t epoch = 0;
 };

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "foundation/text_helpers.h"
 #include "macro/compiled_code.h"
 #include "macro/continuations.h"
 #include "macro/parse_macro.h"
 
 namespace {
 
-inline void MakeNew(GenericVarType& v, int type) { v.Renew(type); }
+[[gnu::always_inline]] inline void MakeNew(GenericVarType& v, int type) { v.Renew(type); }
 
 // GenericVarType::IsTrue: a double is false when NearlyEqual to 0 with the
 // finest setting, which infinity also is.
@@ -66,7 +67,7 @@ inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 
 
 // Apply with a double right value, for a double left value; false (nothing
 // done) for an operation that takes the general way.
-inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
+[[gnu::always_inline]] inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
   switch (static_cast<BinaryOp>(op)) {
     case BinaryOp::Add: d.Number += x; return true;
     case BinaryOp::Subtract: d.Number -= x; return true;
@@ -80,7 +81,7 @@ inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
 }
 
 // ApplyNumber on numbers alone.
-inline bool NumberOperation(std::uint8_t op, double& d, double x) {
+[[gnu::always_inline]] inline bool NumberOperation(std::uint8_t op, double& d, double x) {
   switch (static_cast<BinaryOp>(op)) {
     case BinaryOp::Add: d += x; return true;
     case BinaryOp::Subtract: d -= x; return true;
@@ -116,7 +117,17 @@ class Machine {
 
   void Run(CompiledFunction* main, GenericVarType* result) {
     Enter(main, result, m_.BlockDepth);
-    Loop();
+    frames_.back().lazy = false;
+    materialised_ = 1;
+    // Whatever stops the run leaves every call's records where the run's
+    // reader and the tests look for them.
+    try {
+      Loop();
+    } catch (...) {
+      Materialise();
+      throw;
+    }
+    Materialise();
   }
 
   CompiledFunction* Compiled(const FuncListItem* function, bool entry) {
@@ -141,12 +152,29 @@ class Machine {
     std::vector<VarListItem*> aux;
     std::vector<pGenericVar> vals;
     std::vector<pParamType> packs;
+    // The records of the slots' variables while the call keeps them to
+    // itself, kept for the next call at this depth when no one else holds
+    // them; `pending` lists the slots whose records are not on the
+    // interpreter's list yet, oldest first.
+    std::vector<pVarListItem> records;
+    std::vector<const AnsiString*> recordNames;  // what each record's name was copied from
+    std::vector<int> pending;
   };
+  // A call keeps its variable records (and its call record) to itself, off
+  // the interpreter's variable list, until something runs that may look for
+  // them by name: a built-in, a function run through the continuations, a
+  // look-up by name of a name the function declares, a declaration of an
+  // array, or the end of the run by an error or a stop. Then every call under
+  // way puts its records on the list, in call order (Materialise), and goes
+  // on as the continuations would.
   struct Frame {
     CompiledFunction* fn;
     const CodeStep* pc;
     Store* store;
     int depth;  // the block depth to return to
+    bool lazy;  // its records are its own yet
+    int callDepth;
+    const AnsiString* name;  // as written at the call
   };
   struct Entry {
     bool tried = false;
@@ -167,9 +195,62 @@ class Machine {
       s->firsts.resize(s->vars.size());
       s->aux.resize(std::max(s->aux.size(), static_cast<std::size_t>(fn->auxSlots)));
       s->packs.resize(std::max(s->packs.size(), static_cast<std::size_t>(fn->packSlots)));
+      s->records.resize(s->vars.size());
+      s->recordNames.resize(s->vars.size());
     }
     s->regs[0] = result;
-    frames_.push_back(Frame{fn, fn->code.data(), s, depth});
+    frames_.push_back(Frame{fn, fn->code.data(), s, depth, true, m_.CallDepth, nullptr});
+  }
+
+  // Puts the records of every call that keeps them to itself on the
+  // interpreter's list, with the call records, oldest call first.
+  void Materialise() {
+    if (materialised_ < frames_.size()) MaterialiseFrames();
+  }
+  void MaterialiseFrames() {
+    for (; materialised_ < frames_.size(); ++materialised_) {
+      Frame& f = frames_[materialised_];
+      m_.CallStack.push_back(FunctionStackType{f.name != nullptr ? *f.name : AnsiString(), f.callDepth});
+      for (const int slot : f.store->pending) m_.AdoptVariable(f.store->records[static_cast<std::size_t>(slot)]);
+      f.store->pending.clear();
+      f.lazy = false;
+    }
+  }
+
+  // The record for a slot of a call that keeps its records: the one kept
+  // from the last call at this depth when no one else holds it.
+  VarListItem& OwnRecord(Store& s, std::size_t slot, int type, const AnsiString& name, Symbol* declaration) {
+    pVarListItem& record = s.records[slot];
+    const AnsiString*& named = s.recordNames[slot];
+    if (!record || record.use_count() != 1) {
+      record = std::make_shared<VarListItem>();
+      named = nullptr;
+    }
+    VarListItem& v = *record;
+    v.Type = type;
+    if (named != &name) {
+      v.Name = name;
+      named = &name;
+    }
+    v.Declaration = declaration;
+    v.BlockDepth = m_.BlockDepth;
+    v.Frame = m_.CallDepth;
+    s.pending.push_back(static_cast<int>(slot));
+    return v;
+  }
+
+  // A scope of the call on top ends: its records go, as LeaveScope takes them
+  // off the list.
+  void LeaveScope(Frame& f) {
+    if (!f.lazy) {
+      m_.LeaveScope();
+      return;
+    }
+    std::vector<int>& pending = f.store->pending;
+    const int depth = m_.BlockDepth;
+    while (!pending.empty() && f.store->records[static_cast<std::size_t>(pending.back())]->BlockDepth >= depth)
+      pending.pop_back();
+    --m_.BlockDepth;
   }
 
   static void Bind(Store& s, std::size_t slot, VarListItem* v) {
@@ -195,13 +276,32 @@ class Machine {
     CodeName& name = fn.names[static_cast<std::size_t>(nameIndex)];
     const std::uint64_t epoch = m_.VariablesEpoch();
     if (name.global != nullptr && name.epoch == epoch) return name.global;
-    const pVarListItem found = m_.FindVariable(name.text);
-    if (!found) return nullptr;
-    if (name.cacheable && found->Frame == 0) {
-      name.global = found.get();
-      name.epoch = epoch;
+    VarListItem* found = nullptr;
+    if (name.local) {
+      Materialise();
+      found = m_.FindVariable(name.text).get();
+    } else {
+      found = FindGlobal(name.text);
     }
-    return found.get();
+    if (found != nullptr && name.cacheable && found->Frame == 0) {
+      name.global = found;
+      name.epoch = m_.VariablesEpoch();
+    }
+    return found;
+  }
+
+  // What FindVariable finds for a name that the function on top does not
+  // declare: none of the call's own records can have it, so it is the newest
+  // global of that name, whether the call's records are on the list or not.
+  VarListItem* FindGlobal(const AnsiString& name) const {
+    const auto& variables = m_.Variables();
+    const auto end = std::partition_point(variables.begin(), variables.end(),
+                                          [](const pVarListItem& g) { return g->Frame == 0; });
+    for (auto it = end; it != variables.begin();) {
+      --it;
+      if (SameUpperCaseText((*it)->Name, name)) return it->get();
+    }
+    return nullptr;
   }
 
   // Element `index` of the variable, grown as GetVariableElement grows it;
@@ -256,11 +356,12 @@ class Machine {
 
   // The operation of a variable with a variable or a number (BinaryLeaf);
   // false with the run stopped.
-  bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s) {
+  // With `tried`, TryNumber has already failed on it.
+  bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s, bool tried = false) {
     GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
     const int type = r.Type;  // what the right value is made new as
     double x = 0;
-    if (TryNumber(st, fn, s, type, x)) {
+    if (!tried && TryNumber(st, fn, s, type, x)) {
       r.Number = x;
       r.Type = GenericVarType::kDouble;
       return true;
@@ -314,7 +415,7 @@ class Machine {
   // values it would make in between are never seen, and the value it is
   // evaluated into changes only in its number and type. False (nothing done)
   // otherwise; the step then runs the general way.
-  bool TryNumber(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
+  [[gnu::always_inline]] bool TryNumber(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
     switch (part.op) {
       case CodeOp::ReadElement: {
         // An element that exists, at an index read from a double variable.
@@ -349,7 +450,7 @@ class Machine {
           const GenericVarType* right = First(s, part.slot2);
           if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
           y = right->Number;
-        } else if (!TryNumber(fn.parts[static_cast<std::size_t>(part.c)], fn, s, type, y)) {
+        } else if (!TryNumberNested(fn.parts[static_cast<std::size_t>(part.c)], fn, s, type, y)) {
           return false;
         }
         x = left->Number;
@@ -370,6 +471,23 @@ class Machine {
     if (m_.Stopped()) return false;
     if (e != nullptr) Copy(r, *e);
     return true;
+  }
+
+  [[gnu::noinline]] bool TryNumberNested(const CodeStep& part, CompiledFunction& fn, Store& s, int type,
+                                         double& x) {
+    return TryNumber(part, fn, s, type, x);
+  }
+
+  // RunPart, with the plain number done at once.
+  [[gnu::always_inline]] bool Part(const CodeStep& part, CompiledFunction& fn, Store& s) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
+    double x = 0;
+    if (TryNumber(part, fn, s, r.Type, x)) {
+      r.Number = x;
+      r.Type = GenericVarType::kDouble;
+      return true;
+    }
+    return part.op == CodeOp::BinaryLeaf ? BinaryLeaf(part, fn, s, true) : RunPart(part, fn, s);
   }
 
   // A one-step evaluation run within another step; false with the run stopped.
@@ -410,10 +528,17 @@ class Machine {
   // Leaves the function on top: its scopes, its call record and its frame.
   // False when it was the run's first call, which ends the run.
   bool Leave() {
-    if (frames_.back().fn->entry) return false;
-    if (!m_.CallStack.empty()) m_.CallStack.pop_back();
+    Frame& f = frames_.back();
+    if (f.fn->entry) return false;
     --m_.CallDepth;
-    while (m_.BlockDepth > frames_.back().depth) m_.LeaveScope();
+    if (f.lazy) {
+      f.store->pending.clear();
+      m_.BlockDepth = f.depth;
+    } else {
+      if (!m_.CallStack.empty()) m_.CallStack.pop_back();
+      while (m_.BlockDepth > f.depth) m_.LeaveScope();
+      materialised_ = frames_.size() - 1;
+    }
     frames_.pop_back();
     return true;
   }
@@ -428,8 +553,15 @@ class Machine {
       if (m_.CallDepth >= ParseMacro::kMaxCallDepth) return false;
       for (std::size_t i = 0; i < n; ++i) {
         const auto reg = static_cast<std::size_t>(call.firstArg) + i;
-        s.vals[reg] = m_.NewValue(f.Params[params - n + i].Type);
-        s.regs[reg] = s.vals[reg].get();
+        pGenericVar& value = s.vals[reg];
+        // The value a parameter of this register's last call gave back.
+        const int type = f.Params[params - n + i].Type;
+        if (value && value.use_count() == 1) {
+          value->Renew(type);
+        } else {
+          value = m_.NewValue(type);
+        }
+        s.regs[reg] = value.get();
       }
       return true;
     }
@@ -453,6 +585,7 @@ class Machine {
     const FuncListItem& f = *call.function;
     const std::size_t n = call.arguments.size();
     if (f.Declaration == nullptr) {
+      Materialise();
       pParamType pack = std::move(s.packs[static_cast<std::size_t>(call.pack)]);
       if (f.FixedArity) std::reverse(pack->Values.begin(), pack->Values.end());
       m_.RunNested(&CallFunctionContinuation, node, Borrowed(result), pack);
@@ -465,6 +598,7 @@ class Machine {
     }
     CompiledFunction* fn = call.compiled;
     if (fn == nullptr) {
+      Materialise();
       pParamType pack = m_.NewPack();
       pack->Function = &f;
       pack->DeclName = call.name;
@@ -477,21 +611,27 @@ class Machine {
     }
     const int depth = m_.BlockDepth;
     ++m_.CallDepth;
-    FunctionStackType& record = m_.CallStack.emplace_back();
-    record.Name = call.name;
-    record.Frame = m_.CallDepth;
-    m_.EnterScope();
     if (f.Params.size() != n) {
+      Materialise();
+      m_.CallStack.push_back(FunctionStackType{call.name, m_.CallDepth});
+      m_.EnterScope();
       ReportRuntimeError(m_, node, "Wrong number of parameters");
       return false;
     }
-    for (std::size_t i = 0; i < n; ++i)
-      m_.AddVariable(f.Params[i].Type, call.declaring, f.Params[i].Name,
-                     std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
+    m_.EnterScope();
     Enter(fn, result, depth);
-    Store& callee = *frames_.back().store;
-    const auto& variables = m_.Variables();
-    for (std::size_t i = 0; i < n; ++i) Bind(callee, i, variables[variables.size() - n + i].get());
+    Frame& frame = frames_.back();
+    frame.name = &call.name;
+    Store& callee = *frame.store;
+    for (std::size_t i = 0; i < n; ++i) {
+      // The parameter takes over the argument's value; the register gets the
+      // parameter's value of this depth's last call, for its next argument.
+      VarListItem& v = OwnRecord(callee, i, f.Params[i].Type, f.Params[i].Name, call.declaring);
+      if (v.Elements.size() != 1) v.Elements.resize(1);
+      v.Elements[0].swap(s.vals[static_cast<std::size_t>(call.firstArg) + i]);
+      callee.vars[i] = &v;
+      callee.firsts[i] = v.Elements[0].get();
+    }
     return true;
   }
 
@@ -502,6 +642,7 @@ class Machine {
   std::vector<std::unique_ptr<Store>> stores_;
   std::unordered_map<const FuncListItem*, Entry> compiled_;
   Entry entry_;
+  std::size_t materialised_ = 0;  // the frames from here up keep their records
 };
 
 void Machine::Loop() {
@@ -645,7 +786,7 @@ void Machine::Loop() {
           R[st.b] = c;
           MakeNew(*c, GenericVarType::kDouble);
         }
-        if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        if (!Part(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
         const bool truth = IsTrue(*R[st.b]);
         if ((st.sub & 2) == 0) {
           if (!truth) pc = fn->code.data() + st.a;
@@ -669,13 +810,27 @@ void Machine::Loop() {
         m_.EnterScope();
         break;
       case CodeOp::LeaveScope:
-        m_.LeaveScope();
+        LeaveScope(*frame);
         break;
       case CodeOp::Declare:
+        if (frame->lazy && st.number == 1) {
+          const auto slot = static_cast<std::size_t>(st.a);
+          VarListItem& v = OwnRecord(*s, slot, st.c, fn->names[static_cast<std::size_t>(st.b)].text, st.node);
+          if (v.Elements.size() == 1 && v.Elements[0] && v.Elements[0].use_count() == 1) {
+            v.Elements[0]->Renew(st.c);
+          } else {
+            v.Elements.clear();
+            v.Elements.push_back(m_.NewValue(st.c));
+          }
+          Bind(*s, slot, &v);
+          break;
+        }
+        Materialise();
         m_.AddVariable(st.c, st.node, fn->names[static_cast<std::size_t>(st.b)].text, static_cast<int>(st.number));
         Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
         break;
       case CodeOp::DeclareArray: {
+        Materialise();
         const double size = R[st.d]->ToNumber();
         if (!(size < ParseMacro::kMaxArrayElements + 1.0)) {
           ReportRuntimeError(m_, st.node, "Array size " + MacroNumberText(size) + " out of range");
@@ -721,7 +876,7 @@ void Machine::Loop() {
         GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
         R[st.a] = q;
         MakeNew(*q, type);
-        if (!RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        if (!Part(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
         // The source reads variables only, so the target found is the one to store into.
         if (target != nullptr && st.sub != kNoOp) Apply(st.sub, *target, *q);
         break;
@@ -741,8 +896,8 @@ void Machine::Loop() {
         break;
       }
       case CodeOp::Return:
-        if (st.sub == 2 && !RunPart(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
-        if (st.sub != 0 && st.a != 0) R[0]->Assign(*R[st.a]);
+        if (st.sub == 2 && !Part(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        if (st.sub != 0 && st.a != 0) Copy(*R[0], *R[st.a]);
         if (!Leave()) return;
         reload();
         break;
@@ -759,7 +914,7 @@ void Machine::Loop() {
           }
           if (st.sub == 0) break;
           for (int i = 0; i < st.d; ++i)
-            if (!RunPart(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+            if (!Part(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
         }
         if (m_.StopRequested()) return;
         frame->pc = pc;

@@ -69,7 +69,7 @@ class GenericVarType {
   void Clear();
   // Makes the value what MakeGenericVar(typeCode) makes, in place, writing only
   // the members that differ from it.
-  void Renew(int typeCode) {
+  [[gnu::always_inline]] void Renew(int typeCode) {
     Selection = nullptr;
     Point = nullptr;
     Object = nullptr;

@@ -133,6 +133,12 @@ class ParseMacro {
   // A variable whose one element is `value` itself, not a copy: a parameter
   // takes over the argument's value, which its call does not read again.
   void AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, pGenericVar value);
+  // Appends a record made elsewhere (a compiled call keeps its own records
+  // until something may look for them by name), as AddVariable appends one.
+  void AdoptVariable(pVarListItem variable) {
+    variables_.push_back(std::move(variable));
+    ++variablesEpoch_;
+  }
   pVarListItem FindVariable(const AnsiString& name) const;
   // Changes whenever a variable record is made or a scope's records go: what
   // FindVariable found for a name holds as long as this stays the same, within

@@ -71,4 +71,60 @@ TEST(CompiledRun, AFunctionTooDeepToCompileGivesTheSameResults) {
   EXPECT_EQ(run->macro->Variables().size(), 1u);
 }
 
+// What a run leaves that others read by name: every variable record in list
+// order, and the calls under way. (The two modes count block depths
+// differently: a compiled function's body is no scope of its own.)
+std::string RecordsOf(const ParseMacro& macro) {
+  std::string out;
+  for (const pVarListItem& v : macro.Variables()) {
+    out += v->Name + " type " + std::to_string(v->Type) + " frame " + std::to_string(v->Frame) + ":";
+    for (const pGenericVar& e : v->Elements) out += " " + (e ? e->ToText() : AnsiString("-"));
+    out += "\n";
+  }
+  for (const FunctionStackType& call : macro.CallStack) out += "call " + std::to_string(call.Frame) + "\n";
+  return out + "calls " + std::to_string(macro.CallDepth);
+}
+
+// Scopes are left by taking their records off the list's end: the block
+// depths never fall from oldest to newest, and none is deeper than the run's.
+bool DepthsRise(const ParseMacro& macro) {
+  int depth = 0;
+  for (const pVarListItem& v : macro.Variables()) {
+    if (v->BlockDepth < depth) return false;
+    depth = v->BlockDepth;
+  }
+  return depth <= macro.BlockDepth;
+}
+
+// A compiled call keeps its records to itself until something may look for
+// them; a run that ends deep in calls leaves the list as the continuations do.
+TEST(CompiledRun, ARunEndingDeepInCallsLeavesTheRecordsOfEveryCall) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"double n;\nf(double k, string s) { double g = k * 2; if (k > 3) { double z = missing; } f(k + 1, s); }\n"
+       "main() { double g = 7; f(0, \"a\"); }\n",
+       "Error on code: missing\nVariable missing not found"},
+      // A built-in's argument that fails, after a built-in made the records
+      // of the calls below it public and the calls above kept theirs again.
+      {"double n;\nf(double k) { double t = sqrt(k); { double u = k; if (k > 2) t = sqrt(u + gone); } f(k + 1); }\n"
+       "main() { f(0); }\n",
+       "Error on code: gone\nVariable gone not found"},
+      {"f(double k) { double a[2]; a[k] = k; f(k - 1); }\nmain() { f(1); }\n",
+       "Error on code: a[k]\nArray index -1 out of range"},
+      {"f(double k, double j) { double i; for (i = 0; i < 2; i = i + 1) { double d = i; } if (k > 2) f(k); "
+       "f(k + 1, j); }\nmain() { f(0, 1); }\n",
+       "Error on code: f(k)\nWrong number of parameters"},
+  };
+  for (const auto& c : cases) {
+    const auto stepped = RunMacroHeadless(c.text, "deep.mac", true);
+    const auto direct = RunMacroHeadless(c.text, "deep.mac", false);
+    EXPECT_EQ(stepped->error, c.error) << c.text;
+    EXPECT_EQ(direct->error, c.error) << c.text;
+    EXPECT_EQ(RecordsOf(*stepped->macro), RecordsOf(*direct->macro)) << c.text;
+    EXPECT_TRUE(DepthsRise(*stepped->macro)) << c.text;
+  }
+}
+
 }  // namespace
