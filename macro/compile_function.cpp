@@ -777,6 +777,21 @@ class Compiler {
       top_ = q;
       return;
     }
+    // An element at an index read from a plain variable, with a one-step
+    // source: the same in one step.
+    Symbol* indexName = plain ? nullptr : PlainRead(Child(target, 2), kAssignLevel);
+    if (indexName != nullptr && LeafStep(source, q, kAssignLevel, leaf)) {
+      out_.parts.push_back(leaf);
+      CodeStep& s = Emit(CodeOp::AssignElementLeaf);
+      s.sub = code;
+      s.a = q;
+      s.d = static_cast<int>(out_.parts.size()) - 1;
+      s.node = target;
+      Variable(s, name);
+      IndexVariable(s, indexName, Child(target, 2));
+      top_ = q;
+      return;
+    }
     {
       CodeStep& s = Emit(CodeOp::AssignFind);
       s.a = q;
@@ -790,7 +805,7 @@ class Compiler {
       s.a = q;
       s.node = target;
       Variable(s, name);
-    } else if (Symbol* indexName = PlainRead(Child(target, 2), kAssignLevel)) {
+    } else if (indexName != nullptr) {
       // Finding the target, reading the index and storing in one step.
       CodeStep& s = Emit(CodeOp::AssignElementVar);
       s.sub = code;

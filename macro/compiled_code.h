@@ -18,8 +18,13 @@
 //   variable list next changes. A declaration that runs only sometimes (the
 //   unbraced body of an if, else or loop) keeps every access to its name a
 //   look-up by name;
-// - the variable records stay on the interpreter's variable list, so that
-//   built-ins, hosts and the results record find them by name as before;
+// - a call keeps its variable records to itself while only its own steps can
+//   reach them, and puts them (with those of every call under it) on the
+//   interpreter's variable list as soon as something may look for them by
+//   name: a built-in or a function run through the continuations (and so a
+//   host), a look-up by name of a name the function declares, an array
+//   declaration, or the end of the run by an error or a stop. Built-ins,
+//   hosts and the results record find them there as before;
 // - a built-in is called through the continuations (ParseMacro::RunNested),
 //   which is where it evaluates its own arguments and hands work to the user
 //   interface.
@@ -67,6 +72,7 @@ enum class CodeOp : std::uint8_t {
                   // (sub 2); reg b its right value
   AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
   AssignElementVar,  // AssignBind, the index read from var2 (nodes[c]), AssignElement (sub)
+  AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
   Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
   Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
                   // d arguments as parts[c..] (last first) between

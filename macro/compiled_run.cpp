@@ -269,13 +269,17 @@ class Machine {
   VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
     return FindVariable(fn, st.slot2, st.name2, s);
   }
-  VarListItem* FindVariable(CompiledFunction& fn, int slot, int nameIndex, Store& s) {
+  // A slot's variable, or the global a name last found while the list stayed
+  // the same, at once; anything else by name.
+  [[gnu::always_inline]] VarListItem* FindVariable(CompiledFunction& fn, int slot, int nameIndex, Store& s) {
     if (slot >= 0) {
       if (VarListItem* v = s.vars[static_cast<std::size_t>(slot)]) return v;
     }
     CodeName& name = fn.names[static_cast<std::size_t>(nameIndex)];
-    const std::uint64_t epoch = m_.VariablesEpoch();
-    if (name.global != nullptr && name.epoch == epoch) return name.global;
+    if (name.global != nullptr && name.epoch == m_.VariablesEpoch()) return name.global;
+    return FindByName(name);
+  }
+  [[gnu::noinline]] VarListItem* FindByName(CodeName& name) {
     VarListItem* found = nullptr;
     if (name.local) {
       Materialise();
@@ -334,7 +338,17 @@ class Machine {
   // The element position that an index read from the step's second variable
   // gives, as evaluating the read into a new double value and checking it
   // would; false with the run stopped.
-  bool IndexFrom(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
+  [[gnu::always_inline]] bool IndexFrom(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
+    if (const GenericVarType* first = First(s, st.slot2)) {
+      if (first->Type == GenericVarType::kDouble && first->Number > -1.0 &&
+          first->Number < ParseMacro::kMaxArrayElements) {
+        n = static_cast<int>(first->Number);
+        return true;
+      }
+    }
+    return IndexFromVariable(st, fn, s, n);
+  }
+  [[gnu::noinline]] bool IndexFromVariable(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
     VarListItem* v = FindSecond(fn, st, s);
     if (v == nullptr) {
       ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
@@ -893,6 +907,40 @@ void Machine::Loop() {
         const int type = elements.empty() ? v->Type : elements[0]->Type;
         while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
         if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
+        break;
+      }
+      case CodeOp::AssignElementLeaf: {
+        VarListItem* v = Find(*fn, st, *s);
+        if (v == nullptr) {
+          NotFound(*fn, st);
+          return;
+        }
+        auto& elements = v->Elements;
+        const int type = elements.empty() ? v->Type : elements[0]->Type;
+        const CodeStep& part = fn->parts[static_cast<std::size_t>(st.d)];
+        // The source into a new value of the element type: when it gives a
+        // plain number, that value is a new double holding it.
+        double x = 0;
+        const bool number = TryNumber(part, *fn, *s, type, x);
+        GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
+        if (!number) {
+          R[st.a] = q;
+          MakeNew(*q, type);
+          if (!Part(part, *fn, *s)) return;
+        }
+        int n = 0;
+        // The source reads variables only, so the target found is the one to store into.
+        if (!IndexFrom(st, *fn, *s, n)) return;
+        while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
+        if (st.sub == kNoOp) break;
+        GenericVarType& e = *elements[static_cast<std::size_t>(n)];
+        if (number) {
+          if (e.Type == GenericVarType::kDouble && NumberOperation(st.sub, e.Number, x)) break;
+          R[st.a] = q;
+          MakeNew(*q, GenericVarType::kDouble);
+          q->Number = x;
+        }
+        Apply(st.sub, e, *q);
         break;
       }
       case CodeOp::Return:

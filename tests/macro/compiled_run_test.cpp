@@ -127,4 +127,24 @@ TEST(CompiledRun, ARunEndingDeepInCallsLeavesTheRecordsOfEveryCall) {
   }
 }
 
+// A store into an element at an index held in a variable finds the array,
+// evaluates the source and then reads the index, failing at the first that fails.
+TEST(CompiledRun, AStoreIntoAnElementFailsAtItsFirstFailingPart) {
+  const struct {
+    const char* body;
+    const char* error;
+  } cases[] = {
+      {"double i; nope[i] = missing;", "Error on code: nope[i]\nVariable nope not found"},
+      {"double i; flow[i] = missing;", "Error on code: missing\nVariable missing not found"},
+      {"double i; flow[j] = i;", "Error on code: j\nVariable j not found"},
+      {"double i = -1; flow[i] = 2;", "Error on code: flow[i]\nArray index -1 out of range"},
+      {"string i = \"x\"; flow[i] += 2;", "'x' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("double flow[2];\nmain() { ") + c.body + " }\n";
+    for (bool stepMode : {true, false})
+      EXPECT_EQ(RunMacroHeadless(text, "store.mac", stepMode)->error, c.error) << c.body << " " << stepMode;
+  }
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, MacroPrograms,
                                            "globals", "return", "err_variable", "err_function", "err_too_many",
                                            "err_too_few", "err_user_params", "err_typing", "err_conversion",
                                            "err_negative_index", "err_index_cap", "err_sqrt",
-                                           "err_unknown_kind", "compiled", "frames"));
+                                           "err_unknown_kind", "compiled", "frames", "elements"));
 
 // Error texts are "Error on code: " + the rebuilt source + a line break + the
 // message, byte for byte.
