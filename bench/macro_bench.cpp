@@ -5,15 +5,19 @@
 // Each iteration runs both, in this process, from source text (parse included),
 // and reports the CPU seconds of each and their ratio (ours / Lua's) as
 // counters; the run stops with an error when the two disagree on the program's
-// result.
+// result. The *_MacroThread variants run ours as the program's macro thread
+// does: on a worker thread of its own, with the run reading the program's stop
+// flag.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "macro/macro_hosts.h"
 #include "macro/macro_run.h"
+#include "macro/macro_thread.h"
 #include "macro/parse_macro.h"
 
 extern "C" {
@@ -71,9 +75,10 @@ const Program kArray{
     "end\n"
     "return s\n"};
 
-double RunOurs(const char* text) {
+double RunOurs(const char* text, bool stoppable) {
   ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, text, std::make_shared<MacroAutoRunGraphics>(),
                    std::make_shared<MacroAutoRunSystem>(), std::make_shared<MacroAutoRunCommand>());
+  if (stoppable) macro.SetStopRequest(&MacroInterface.StopRequested);
   AnsiString error;
   if (!RunToEnd(macro, error)) throw std::runtime_error(error);
   return macro.FindVariable("flow")->Elements[0]->Number;
@@ -106,13 +111,30 @@ double Seconds(F&& run, double& result) {
   return ThreadSeconds() - start;
 }
 
-void Compare(benchmark::State& state, const Program& program) {
+// Ours on a worker thread, as the macro thread runs it: the worker's CPU seconds.
+double SecondsOnWorker(const char* text, double& result) {
+  double seconds = 0;
+  std::string failure;
+  std::thread worker([&] {
+    try {
+      seconds = Seconds([&] { return RunOurs(text, true); }, result);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+  });
+  worker.join();
+  if (!failure.empty()) throw std::runtime_error(failure);
+  return seconds;
+}
+
+void Compare(benchmark::State& state, const Program& program, bool macroThread = false) {
   double ours = 0;
   double lua = 0;
   for (auto _ : state) {
     double ourResult = 0;
     double luaResult = 0;
-    ours += Seconds([&] { return RunOurs(program.macro); }, ourResult);
+    ours += macroThread ? SecondsOnWorker(program.macro, ourResult)
+                        : Seconds([&] { return RunOurs(program.macro, false); }, ourResult);
     lua += Seconds([&] { return RunLua(program.lua); }, luaResult);
     if (ourResult != luaResult) {
       state.SkipWithError("the two interpreters disagree");
@@ -128,9 +150,15 @@ void Compare(benchmark::State& state, const Program& program) {
 void BM_Loop(benchmark::State& state) { Compare(state, kLoop); }
 void BM_Fib(benchmark::State& state) { Compare(state, kFib); }
 void BM_Array(benchmark::State& state) { Compare(state, kArray); }
+void BM_Loop_MacroThread(benchmark::State& state) { Compare(state, kLoop, true); }
+void BM_Fib_MacroThread(benchmark::State& state) { Compare(state, kFib, true); }
+void BM_Array_MacroThread(benchmark::State& state) { Compare(state, kArray, true); }
 
 BENCHMARK(BM_Loop)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Fib)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Array)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Loop_MacroThread)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Fib_MacroThread)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Array_MacroThread)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
