@@ -181,11 +181,18 @@ class Machine {
     std::unique_ptr<CompiledFunction> code;
   };
 
-  void Enter(CompiledFunction* fn, GenericVarType* result, int depth) {
+  [[gnu::always_inline]] void Enter(CompiledFunction* fn, GenericVarType* result, int depth) {
     const std::size_t level = frames_.size();
+    Store* s = level < stores_.size() ? stores_[level].get() : nullptr;
+    if (s == nullptr || s->fn != fn) s = StoreFor(level, fn);
+    s->regs[0] = result;
+    frames_.push_back(Frame{fn, fn->code.data(), s, depth, true, m_.CallDepth, nullptr});
+  }
+  // The frame store of a depth, made or sized for the function.
+  [[gnu::noinline]] Store* StoreFor(std::size_t level, CompiledFunction* fn) {
     if (stores_.size() <= level) stores_.push_back(std::make_unique<Store>());
     Store* s = stores_[level].get();
-    if (s->fn != fn) {
+    {
       s->fn = fn;
       const auto registers = static_cast<std::size_t>(fn->registers);
       if (s->temps.size() < registers) s->temps.resize(registers);
@@ -198,8 +205,7 @@ class Machine {
       s->records.resize(s->vars.size());
       s->recordNames.resize(s->vars.size());
     }
-    s->regs[0] = result;
-    frames_.push_back(Frame{fn, fn->code.data(), s, depth, true, m_.CallDepth, nullptr});
+    return s;
   }
 
   // Puts the records of every call that keeps them to itself on the
@@ -222,10 +228,7 @@ class Machine {
   VarListItem& OwnRecord(Store& s, std::size_t slot, int type, const AnsiString& name, Symbol* declaration) {
     pVarListItem& record = s.records[slot];
     const AnsiString*& named = s.recordNames[slot];
-    if (!record || record.use_count() != 1) {
-      record = std::make_shared<VarListItem>();
-      named = nullptr;
-    }
+    if (!record || record.use_count() != 1) NewRecord(record, named);
     VarListItem& v = *record;
     v.Type = type;
     if (named != &name) {
@@ -237,6 +240,11 @@ class Machine {
     v.Frame = m_.CallDepth;
     s.pending.push_back(static_cast<int>(slot));
     return v;
+  }
+
+  [[gnu::noinline]] static void NewRecord(pVarListItem& record, const AnsiString*& named) {
+    record = std::make_shared<VarListItem>();
+    named = nullptr;
   }
 
   // A scope of the call on top ends: its records go, as LeaveScope takes them
@@ -559,11 +567,15 @@ class Machine {
 
   // Makes the values the call's arguments are evaluated into; false (nothing
   // made) when a user function's call would nest too deep.
-  bool Prepare(const CodeCall& call, Store& s) {
+  [[gnu::always_inline]] bool Prepare(const CodeCall& call, Store& s) {
     const FuncListItem& f = *call.function;
+    if (f.Declaration == nullptr) {
+      PreparePack(call, s);
+      return true;
+    }
     const std::size_t n = call.arguments.size();
     const std::size_t params = f.Params.size();
-    if (f.Declaration != nullptr) {
+    {
       if (m_.CallDepth >= ParseMacro::kMaxCallDepth) return false;
       for (std::size_t i = 0; i < n; ++i) {
         const auto reg = static_cast<std::size_t>(call.firstArg) + i;
@@ -579,6 +591,12 @@ class Machine {
       }
       return true;
     }
+  }
+  // The pack of a built-in's call, its values the argument registers.
+  [[gnu::noinline]] void PreparePack(const CodeCall& call, Store& s) {
+    const FuncListItem& f = *call.function;
+    const std::size_t n = call.arguments.size();
+    const std::size_t params = f.Params.size();
     pParamType pack = m_.NewPack();
     pack->Function = &f;
     if (f.FixedArity) {
@@ -591,19 +609,14 @@ class Machine {
       pack->ReserveValues(n);
     }
     s.packs[static_cast<std::size_t>(call.pack)] = std::move(pack);
-    return true;
   }
 
   // Calls the function of `call` into `result`; true when a compiled frame was entered.
-  bool Invoke(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
+  [[gnu::always_inline]] bool Invoke(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
     const FuncListItem& f = *call.function;
     const std::size_t n = call.arguments.size();
     if (f.Declaration == nullptr) {
-      Materialise();
-      pParamType pack = std::move(s.packs[static_cast<std::size_t>(call.pack)]);
-      if (f.FixedArity) std::reverse(pack->Values.begin(), pack->Values.end());
-      m_.RunNested(&CallFunctionContinuation, node, Borrowed(result), pack);
-      m_.ReleasePack(std::move(pack));
+      InvokeBuiltin(call, node, s, result);
       return false;
     }
     if (!call.compiledLooked) {
@@ -612,24 +625,13 @@ class Machine {
     }
     CompiledFunction* fn = call.compiled;
     if (fn == nullptr) {
-      Materialise();
-      pParamType pack = m_.NewPack();
-      pack->Function = &f;
-      pack->DeclName = call.name;
-      pack->Phase = m_.BlockDepth;
-      for (std::size_t i = n; i-- > 0;)
-        pack->Values.push_back(std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
-      m_.RunNested(&UncompiledCallContinuation, node, Borrowed(result), pack);
-      m_.ReleasePack(std::move(pack));
+      InvokeUncompiled(call, node, s, result);
       return false;
     }
     const int depth = m_.BlockDepth;
     ++m_.CallDepth;
     if (f.Params.size() != n) {
-      Materialise();
-      m_.CallStack.push_back(FunctionStackType{call.name, m_.CallDepth});
-      m_.EnterScope();
-      ReportRuntimeError(m_, node, "Wrong number of parameters");
+      WrongParameterCount(call, node);
       return false;
     }
     m_.EnterScope();
@@ -649,6 +651,32 @@ class Machine {
     return true;
   }
 
+  [[gnu::noinline]] void InvokeBuiltin(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
+    Materialise();
+    pParamType pack = std::move(s.packs[static_cast<std::size_t>(call.pack)]);
+    if (call.function->FixedArity) std::reverse(pack->Values.begin(), pack->Values.end());
+    m_.RunNested(&CallFunctionContinuation, node, Borrowed(result), pack);
+    m_.ReleasePack(std::move(pack));
+  }
+  [[gnu::noinline]] void InvokeUncompiled(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
+    Materialise();
+    pParamType pack = m_.NewPack();
+    pack->Function = call.function;
+    pack->DeclName = call.name;
+    pack->Phase = m_.BlockDepth;
+    for (std::size_t i = call.arguments.size(); i-- > 0;)
+      pack->Values.push_back(std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
+    m_.RunNested(&UncompiledCallContinuation, node, Borrowed(result), pack);
+    m_.ReleasePack(std::move(pack));
+  }
+  // As the continuations fail it: with the call under way and its scope entered.
+  [[gnu::noinline]] void WrongParameterCount(const CodeCall& call, Symbol* node) {
+    Materialise();
+    m_.CallStack.push_back(FunctionStackType{call.name, m_.CallDepth});
+    m_.EnterScope();
+    ReportRuntimeError(m_, node, "Wrong number of parameters");
+  }
+
   void Loop();
 
   ParseMacro& m_;
@@ -666,7 +694,7 @@ void Machine::Loop() {
   GenericVarType** R = s->regs.data();
   const CodeStep* pc = frame->pc;
   // After a call or a return: the frame on top is the one to run.
-  auto reload = [&] {
+  auto reload = [&]() __attribute__((always_inline)) {
     frame = &frames_.back();
     fn = frame->fn;
     s = frame->store;
@@ -944,7 +972,20 @@ void Machine::Loop() {
         break;
       }
       case CodeOp::Return:
-        if (st.sub == 2 && !Part(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
+        if (st.sub == 2) {
+          const CodeStep& part = fn->parts[static_cast<std::size_t>(st.c)];
+          double x = 0;
+          if (st.a != 0 && TryNumber(part, *fn, *s, R[st.a]->Type, x)) {
+            // The value the part ran into goes with the frame: only the
+            // number it would hand on counts.
+            R[0]->Number = x;
+            R[0]->Type = GenericVarType::kDouble;
+            if (!Leave()) return;
+            reload();
+            break;
+          }
+          if (!Part(part, *fn, *s)) return;
+        }
         if (st.sub != 0 && st.a != 0) Copy(*R[0], *R[st.a]);
         if (!Leave()) return;
         reload();
