@@ -284,7 +284,11 @@ class Machine {
       if (VarListItem* v = s.vars[static_cast<std::size_t>(slot)]) return v;
     }
     CodeName& name = fn.names[static_cast<std::size_t>(nameIndex)];
-    if (name.global != nullptr && name.epoch == m_.VariablesEpoch()) return name.global;
+    // A record a call keeps to itself does not change the epoch: a name the
+    // function declares is looked up again while one may.
+    if (name.global != nullptr && name.epoch == m_.VariablesEpoch() &&
+        (!name.local || materialised_ == frames_.size()))
+      return name.global;
     return FindByName(name);
   }
   [[gnu::noinline]] VarListItem* FindByName(CodeName& name) {
@@ -438,6 +442,13 @@ class Machine {
   // evaluated into changes only in its number and type. False (nothing done)
   // otherwise; the step then runs the general way.
   [[gnu::always_inline]] bool TryNumber(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
+    return TryNumberTo<1>(part, fn, s, type, x);
+  }
+  // TryNumber with `Inline` levels of a right operand's own operation done in
+  // place; deeper ones by a call.
+  template <int Inline>
+  [[gnu::always_inline]] bool TryNumberTo(const CodeStep& part, CompiledFunction& fn, Store& s, int type,
+                                          double& x) {
     switch (part.op) {
       case CodeOp::ReadElement: {
         // An element that exists, at an index read from a double variable.
@@ -472,8 +483,15 @@ class Machine {
           const GenericVarType* right = First(s, part.slot2);
           if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
           y = right->Number;
-        } else if (!TryNumberNested(fn.parts[static_cast<std::size_t>(part.c)], fn, s, type, y)) {
-          return false;
+        } else {
+          const CodeStep& right = fn.parts[static_cast<std::size_t>(part.c)];
+          bool number = false;
+          if constexpr (Inline > 0) {
+            number = TryNumberTo<Inline - 1>(right, fn, s, type, y);
+          } else {
+            number = TryNumberNested(right, fn, s, type, y);
+          }
+          if (!number) return false;
         }
         x = left->Number;
         return NumberOperation(static_cast<std::uint8_t>(part.d), x, y);
