@@ -1,9 +1,11 @@
 #pragma once
 // The run loop of compiled functions (compiled_code.h): one loop over the steps
 // of the function on top of an explicit frame stack, so that a recursion of any
-// depth runs in constant C++ stack. Each frame holds its registers unboxed and
-// its variable slots; the frame stores of each depth are kept for the next call
-// at that depth. A user function that cannot be compiled, and every built-in,
+// depth runs in constant C++ stack. Each frame holds its registers unboxed, its
+// variable slots and, until something may look for them by name, its variable
+// records (compiled_code.h); the frame stores of each depth, with their records
+// and values, are kept for the next call at that depth, so that a call makes
+// nothing on the heap. A user function that cannot be compiled, and every built-in,
 // runs through the continuations (ParseMacro::RunNested).
 //
 // The stop request (ParseMacro::SetStopRequest) is read on every loop pass and
