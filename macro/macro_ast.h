@@ -119,10 +119,53 @@ MacroAstNode* MakeGlobalVariableNode(MacroAstNode* declaration);
 
 // Appends a definition: the head of an empty chain, else the tail's fourth child.
 void AppendDefinition(MacroAstNode* node);
+
+// Takes the definitions that the parse on this thread reads, in file order, as
+// soon as each part is read: a global declaration when it is complete, a
+// function in parts (its head, then each statement of its body's outermost
+// list, then its end), so that no more than one statement of a function is
+// ever held as parser nodes. A false return ends the parse at once: nothing
+// more is read, and the receiver has reported why or keeps it to tell.
+class AstDefinitionReceiver {
+ public:
+  virtual ~AstDefinitionReceiver() = default;
+  // A global declaration ("Global Variable" node); owned from here on.
+  virtual bool Declaration(MacroAstNode* definition) = 0;
+  // The head of a function (its name, with a "Return Type" node when typed)
+  // and its parameters (null for none): read here, owned by the parser.
+  virtual bool FunctionBegin(const MacroAstNode* head, const MacroAstNode* parameters) = 0;
+  // The next statement of the body's outermost list; owned from here on.
+  virtual bool FunctionStatement(MacroAstNode* statement) = 0;
+  // The closing brace of the body has been read (ScanLine is its line).
+  virtual bool FunctionBodyEnd() = 0;
+  // The function is complete (ScanLine is where the parser stands).
+  virtual bool FunctionEnd() = 0;
+};
+
+// Sets the receiver of this thread's parses; null (the default) has each
+// definition built whole and appended to the chain instead.
+void SetAstDefinitionReceiver(AstDefinitionReceiver* receiver);
+// This thread's receiver; null when there is none.
+AstDefinitionReceiver* DefinitionReceiver();
+// Hands a complete global declaration to the receiver, or appends it to the
+// chain when there is none. False when the receiver ended the parse.
+bool AddDefinition(MacroAstNode* node);
 // Head of the chain built by the parse on this thread; null when there is none.
 MacroAstNode* AstDefinitions();
 // Replaces the chain (null starts a new one).
 void SetAstDefinitions(MacroAstNode* node);
+
+// While one lives, the memory of released parser nodes stays with this thread's
+// parser for the nodes made next, instead of going back to the heap; it goes
+// when the last keeper of the thread ends. For a parse that releases its nodes
+// as it goes, so that it works in the same few pages throughout.
+class AstMemoryKeeper {
+ public:
+  AstMemoryKeeper();
+  ~AstMemoryKeeper();
+  AstMemoryKeeper(const AstMemoryKeeper&) = delete;
+  AstMemoryKeeper& operator=(const AstMemoryKeeper&) = delete;
+};
 
 // Releases a parser tree and, through the fourth links, the rest of a chain,
 // every node and text exactly once, without recursion and without memory of
