@@ -47,13 +47,10 @@ constexpr const char* kAstKindNames[] = {
 
 // Parser nodes are carved in turn from large blocks of the heap: one allocation
 // per block instead of one per node, and no allocator header or size rounding
-// per node. A block counts the nodes it still holds and is done with its last
-// one. While a parse keeps its blocks (AstMemoryKeeper), a block that is done
-// waits on a list of spares for the next definition's nodes, which are then
-// carved from pages already touched: freed to the heap, blocks at its top would
-// be given back to the system and every page of the next definition would
-// fault anew. The spares go back to the heap when the parse ends; outside such
-// a parse a block goes back at once.
+// per node. A block counts the nodes it still holds and goes back to the heap
+// with its last one, so that a parse that converts and releases each statement
+// as soon as it is read carves the next statement's nodes from the same few
+// blocks.
 //
 // A node finds its block through the page it starts on: every page of a block
 // begins with a pointer to the block. Nodes are carved within a page; one longer
@@ -64,12 +61,7 @@ constexpr std::size_t kNodeAlign = alignof(MacroAstNode);
 
 struct NodeBlock {
   std::size_t live;  // nodes not yet released, plus one while nodes are carved from it
-  std::size_t bytes;  // the block's size
-  NodeBlock* nextSpare;
 };
-
-thread_local int keepers = 0;  // AstMemoryKeepers alive on this thread
-thread_local NodeBlock* spareBlocks = nullptr;
 
 constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 constexpr std::size_t kPageHeader = RoundUp(sizeof(NodeBlock*), kNodeAlign);
@@ -93,40 +85,15 @@ char* StartPage(NodeBlock* block, char* page) {
 }
 
 NodeBlock* NewBlock(std::size_t bytes) {
-  void* memory = nullptr;
-  if (bytes == kBlockBytes && spareBlocks != nullptr) {
-    memory = spareBlocks;
-    spareBlocks = spareBlocks->nextSpare;
-#ifdef VESTREL_MARK_RELEASED_NODES
-    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
-#endif
-  } else {
-    memory = ::operator new(bytes, std::nothrow);
-    if (memory == nullptr) return nullptr;
-  }
+  void* memory = ::operator new(bytes, std::nothrow);
+  if (memory == nullptr) return nullptr;
   auto* block = ::new (memory) NodeBlock;
   block->live = 1;
-  block->bytes = bytes;
-  block->nextSpare = nullptr;
   return block;
 }
 
 void ReleaseBlock(NodeBlock* block) {
-  if (--block->live != 0) return;
-  if (keepers > 0 && block->bytes == kBlockBytes) {
-    block->nextSpare = spareBlocks;
-    spareBlocks = block;
-    return;
-  }
-  ::operator delete(block);
-}
-
-void FreeSpareBlocks() {
-  while (spareBlocks != nullptr) {
-    NodeBlock* block = spareBlocks;
-    spareBlocks = block->nextSpare;
-    ::operator delete(block);
-  }
+  if (--block->live == 0) ::operator delete(block);
 }
 
 void ReleaseNode(MacroAstNode* node) {
@@ -233,12 +200,6 @@ MacroAstNode* FillNode(MacroAstNode* node, MacroAstNode* first, MacroAstNode* se
 }
 
 }  // namespace
-
-AstMemoryKeeper::AstMemoryKeeper() { ++keepers; }
-
-AstMemoryKeeper::~AstMemoryKeeper() {
-  if (--keepers == 0) FreeSpareBlocks();
-}
 
 const char* AstKindName(int kind) {
   constexpr int count = static_cast<int>(sizeof kAstKindNames / sizeof kAstKindNames[0]);

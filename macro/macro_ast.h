@@ -1,6 +1,7 @@
 #pragma once
 // The parser's own syntax tree. It lives only inside one parse: the conversion
-// turns it into the Symbol tree and it is released right after.
+// turns each definition, or each statement of a function, into the Symbol tree
+// as soon as the parser has read it, and its nodes are released right after.
 //
 // The chain of top-level definitions, like the scan position, belongs to the
 // thread that parses, so parses on two threads never share it.
@@ -154,18 +155,6 @@ bool AddDefinition(MacroAstNode* node);
 MacroAstNode* AstDefinitions();
 // Replaces the chain (null starts a new one).
 void SetAstDefinitions(MacroAstNode* node);
-
-// While one lives, the memory of released parser nodes stays with this thread's
-// parser for the nodes made next, instead of going back to the heap; it goes
-// when the last keeper of the thread ends. For a parse that releases its nodes
-// as it goes, so that it works in the same few pages throughout.
-class AstMemoryKeeper {
- public:
-  AstMemoryKeeper();
-  ~AstMemoryKeeper();
-  AstMemoryKeeper(const AstMemoryKeeper&) = delete;
-  AstMemoryKeeper& operator=(const AstMemoryKeeper&) = delete;
-};
 
 // Releases a parser tree and, through the fourth links, the rest of a chain,
 // every node and text exactly once, without recursion and without memory of

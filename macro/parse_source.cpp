@@ -186,7 +186,6 @@ std::unique_ptr<Symbol> ParseSource(const AnsiString& text, bool convert, bool& 
 
   std::unique_ptr<Symbol> root = MakeSymbolTree(symDecls, "", 0, 0);
   {
-    const AstMemoryKeeper keeper;
     StreamingConversion conversion(root.get(), convert);
     {
       // The text outlives the scanner here: it reads it in place.
