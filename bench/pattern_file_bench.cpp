@@ -8,7 +8,9 @@
 // the first YAML read, of a fresh process are what a user meets: "first_ratio"
 // measures each of them in a new process of this program of its own (started
 // with --first-pass), so that both pay for the fresh memory they take and
-// neither reuses memory the other one freed.
+// neither reuses memory the other one freed. The page faults of its parse and
+// of its run are reported beside the seconds: fresh pages are what a first
+// open mostly pays for.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
