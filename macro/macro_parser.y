@@ -1,7 +1,8 @@
 /* Grammar of the macro language: an LALR(1) parser with one token of lookahead
    and no error recovery; the first syntax error ends the parse. Every action
-   builds parser nodes; each top-level definition is handed on (AddDefinition)
-   as soon as its last token has been read. The parser keeps no global state. */
+   builds parser nodes; a global declaration is handed on (AddDefinition) as
+   soon as its last token has been read, a function in parts as it is read. The
+   parser keeps no global state. */
 
 %require "3.8"
 %define api.pure full
