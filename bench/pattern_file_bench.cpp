@@ -8,7 +8,9 @@
 // the first YAML read, of a fresh process are what a user meets: "first_ratio"
 // measures each of them in a new process of this program of its own (started
 // with --first-pass), so that both pay for the fresh memory they take and
-// neither reuses memory the other one freed.
+// neither reuses memory the other one freed. The page faults of its parse and
+// of its run are reported beside the seconds: fresh pages are what a first
+// open mostly pays for.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <cstring>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +81,13 @@ void BuildDrawing(DrawingData& drawing) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The page faults of this process so far, which is what fresh memory costs.
+double PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 double ReadYaml(const std::string& text) {
   const auto start = std::chrono::steady_clock::now();
   CurrentDrawingGuard target;
@@ -95,6 +105,8 @@ struct Stages {
   double parse = 0;  // reading the file, parsing it and converting it
   double run = 0;
   double bytes = 0;
+  double parseFaults = 0;  // page faults while parsing, and while running
+  double runFaults = 0;
 };
 
 double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
@@ -102,20 +114,25 @@ double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
   SaveFile writer(path);
   if (!writer.WriteDrawing(0, 0, 14.3)) throw std::runtime_error(writer.Message());
   const auto saved = std::chrono::steady_clock::now();
+  const double savedFaults = PageFaults();
   CurrentDrawingGuard target;
   ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, LoadTextFile(path),
                    std::make_shared<MacroAutoRunGraphics>(), std::make_shared<MacroAutoRunSystem>(),
                    std::make_shared<MacroAutoRunCommand>());
   const auto parsed = std::chrono::steady_clock::now();
+  const double parsedFaults = PageFaults();
   AnsiString error;
   if (!RunToEnd(macro, error)) throw std::runtime_error(error);
   const auto end = std::chrono::steady_clock::now();
+  const double endFaults = PageFaults();
   const double seconds = Seconds(end - start);
   if (stages != nullptr) {
     stages->save += Seconds(saved - start);
     stages->parse += Seconds(parsed - saved);
     stages->run += Seconds(end - parsed);
     stages->bytes = static_cast<double>(std::filesystem::file_size(path));
+    stages->parseFaults += parsedFaults - savedFaults;
+    stages->runFaults += endFaults - parsedFaults;
   }
   if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the pattern file lost objects");
   return seconds;
@@ -129,7 +146,8 @@ constexpr const char* kFirstPassOption = "--first-pass=";
 
 // The body of a process started with --first-pass=pattern or --first-pass=yaml:
 // builds the drawing and its YAML text as the benchmark does, measures that one
-// pass and prints its seconds (total, save, parse, run) and the file's size.
+// pass and prints its seconds (total, save, parse, run), the file's size and the
+// page faults of parsing and of running.
 int RunFirstPass(const std::string& which) {
   try {
     CurrentDrawingGuard source;
@@ -147,7 +165,8 @@ int RunFirstPass(const std::string& which) {
       std::fprintf(stderr, "unknown first pass %s\n", which.c_str());
       return 2;
     }
-    std::printf("%.9f %.9f %.9f %.9f %.0f\n", seconds, stages.save, stages.parse, stages.run, stages.bytes);
+    std::printf("%.9f %.9f %.9f %.9f %.0f %.0f %.0f\n", seconds, stages.save, stages.parse, stages.run, stages.bytes,
+                stages.parseFaults, stages.runFaults);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
@@ -183,8 +202,8 @@ Stages FirstPassInNewProcess(const char* which, double& seconds) {
   waitpid(child, &status, 0);
   Stages stages;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &seconds, &stages.save, &stages.parse, &stages.run,
-                  &stages.bytes) != 5) {
+      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &seconds, &stages.save, &stages.parse, &stages.run,
+                  &stages.bytes, &stages.parseFaults, &stages.runFaults) != 7) {
     throw std::runtime_error(std::string("the first pass of ") + which + " failed");
   }
   return stages;
@@ -201,6 +220,8 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
   state.counters["first_yaml_read_s"] = firstYaml;
   // Reading, parsing and converting the pattern file, in MB of source a second.
   state.counters["first_parse_mb_s"] = first.parse > 0 ? first.bytes / 1e6 / first.parse : 0;
+  state.counters["first_parse_faults"] = first.parseFaults;
+  state.counters["first_run_faults"] = first.runFaults;
 
   CurrentDrawingGuard source;
   BuildDrawing(*source);

@@ -30,6 +30,7 @@ constexpr std::uint8_t kStoredThird = 3;
 
 thread_local MacroAstNode* chainHead = nullptr;
 thread_local MacroAstNode* chainTail = nullptr;
+thread_local AstDefinitionReceiver* definitionReceiver = nullptr;
 
 constexpr const char* kAstKindNames[] = {
     "Constant",  "String",    "Function Call", "ID",       "Array",        "!",
@@ -47,9 +48,9 @@ constexpr const char* kAstKindNames[] = {
 // Parser nodes are carved in turn from large blocks of the heap: one allocation
 // per block instead of one per node, and no allocator header or size rounding
 // per node. A block counts the nodes it still holds and goes back to the heap
-// with its last one, so that the conversion, which releases each statement's
-// nodes as soon as it has converted them, builds the Symbol tree in memory the
-// parser's tree has given back.
+// with its last one, so that a parse that converts and releases each statement
+// as soon as it is read carves the next statement's nodes from the same few
+// blocks.
 //
 // A node finds its block through the page it starts on: every page of a block
 // begins with a pointer to the block. Nodes are carved within a page; one longer
@@ -288,6 +289,16 @@ void AppendDefinition(MacroAstNode* node) {
   else
     chainTail->fourth = node;
   chainTail = node;
+}
+
+void SetAstDefinitionReceiver(AstDefinitionReceiver* receiver) { definitionReceiver = receiver; }
+
+AstDefinitionReceiver* DefinitionReceiver() { return definitionReceiver; }
+
+bool AddDefinition(MacroAstNode* node) {
+  if (definitionReceiver != nullptr) return definitionReceiver->Declaration(node);
+  AppendDefinition(node);
+  return true;
 }
 
 MacroAstNode* AstDefinitions() { return chainHead; }

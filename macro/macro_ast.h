@@ -1,6 +1,7 @@
 #pragma once
 // The parser's own syntax tree. It lives only inside one parse: the conversion
-// turns it into the Symbol tree and it is released right after.
+// turns each definition, or each statement of a function, into the Symbol tree
+// as soon as the parser has read it, and its nodes are released right after.
 //
 // The chain of top-level definitions, like the scan position, belongs to the
 // thread that parses, so parses on two threads never share it.
@@ -119,6 +120,37 @@ MacroAstNode* MakeGlobalVariableNode(MacroAstNode* declaration);
 
 // Appends a definition: the head of an empty chain, else the tail's fourth child.
 void AppendDefinition(MacroAstNode* node);
+
+// Takes the definitions that the parse on this thread reads, in file order, as
+// soon as each part is read: a global declaration when it is complete, a
+// function in parts (its head, then each statement of its body's outermost
+// list, then its end), so that no more than one statement of a function is
+// ever held as parser nodes. A false return ends the parse at once: nothing
+// more is read, and the receiver has reported why or keeps it to tell.
+class AstDefinitionReceiver {
+ public:
+  virtual ~AstDefinitionReceiver() = default;
+  // A global declaration ("Global Variable" node); owned from here on.
+  virtual bool Declaration(MacroAstNode* definition) = 0;
+  // The head of a function (its name, with a "Return Type" node when typed)
+  // and its parameters (null for none): read here, owned by the parser.
+  virtual bool FunctionBegin(const MacroAstNode* head, const MacroAstNode* parameters) = 0;
+  // The next statement of the body's outermost list; owned from here on.
+  virtual bool FunctionStatement(MacroAstNode* statement) = 0;
+  // The closing brace of the body has been read (ScanLine is its line).
+  virtual bool FunctionBodyEnd() = 0;
+  // The function is complete (ScanLine is where the parser stands).
+  virtual bool FunctionEnd() = 0;
+};
+
+// Sets the receiver of this thread's parses; null (the default) has each
+// definition built whole and appended to the chain instead.
+void SetAstDefinitionReceiver(AstDefinitionReceiver* receiver);
+// This thread's receiver; null when there is none.
+AstDefinitionReceiver* DefinitionReceiver();
+// Hands a complete global declaration to the receiver, or appends it to the
+// chain when there is none. False when the receiver ended the parse.
+bool AddDefinition(MacroAstNode* node);
 // Head of the chain built by the parse on this thread; null when there is none.
 MacroAstNode* AstDefinitions();
 // Replaces the chain (null starts a new one).

@@ -1,7 +1,8 @@
 /* Grammar of the macro language: an LALR(1) parser with one token of lookahead
    and no error recovery; the first syntax error ends the parse. Every action
-   builds parser nodes; top-level definitions are appended to the chain as soon
-   as their last token has been read. The parser keeps no global state. */
+   builds parser nodes; a global declaration is handed on (AddDefinition) as
+   soon as its last token has been read, a function in parts as it is read. The
+   parser keeps no global state. */
 
 %require "3.8"
 %define api.pure full
@@ -94,8 +95,8 @@ std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
 
 %type <node> function_head parameter_list parameter declaration declarator array_suffix
 %type <node> more_declarators type statement closed_statement simple_statement
-%type <node> opt_expression block expression assignment binary
-%type <list> statement_list
+%type <node> opt_expression block body expression assignment binary
+%type <list> statement_list body_statements
 %type <node> postfix identifier
 
 /* From the loosest to the tightest binding. */
@@ -123,13 +124,78 @@ program
 
 definition
   : function_definition
-  | declaration                  { MADE(MakeGlobalVariableNode($1)); }
+  | declaration                  { MacroAstNode* node = MakeAstNode(astGlobalVariable, $1, nullptr);
+                                   MADE(node);
+                                   if (!AddDefinition(node)) YYABORT; }
   ;
 
+/* With a receiver of definitions, a function goes to it in parts as it is read
+   (see AstDefinitionReceiver); without one, it is built whole and chained. */
 function_definition
-  : function_head '(' parameter_list ')' block
-                                 { MADE(MakeFunctionNode($1, $3, $5)); }
-  | function_head '(' ')' block  { MADE(MakeFunctionNode($1, nullptr, $4)); }
+  : function_head '(' parameter_list ')'
+                                 { if (DefinitionReceiver() != nullptr &&
+                                       !DefinitionReceiver()->FunctionBegin($1, $3)) YYABORT; }
+    body                         { if (DefinitionReceiver() != nullptr) {
+                                     FreeAst($1);
+                                     FreeAst($3);
+                                     if (!DefinitionReceiver()->FunctionEnd()) YYABORT;
+                                   } else {
+                                     MacroAstNode* node = MakeAstNode4(astFunction, $1, $3, $6, nullptr);
+                                     MADE(node);
+                                     AppendDefinition(node);
+                                   } }
+  | function_head '(' ')'        { if (DefinitionReceiver() != nullptr &&
+                                       !DefinitionReceiver()->FunctionBegin($1, nullptr)) YYABORT; }
+    body                         { if (DefinitionReceiver() != nullptr) {
+                                     FreeAst($1);
+                                     if (!DefinitionReceiver()->FunctionEnd()) YYABORT;
+                                   } else {
+                                     MacroAstNode* node = MakeAstNode4(astFunction, $1, nullptr, $5, nullptr);
+                                     MADE(node);
+                                     AppendDefinition(node);
+                                   } }
+  ;
+
+/* A function's body: a block whose statements go to the receiver one by one,
+   when there is one (the body's value is then null). */
+body
+  : '{' body_statements '}'      { if (DefinitionReceiver() != nullptr) {
+                                     if (!DefinitionReceiver()->FunctionBodyEnd()) YYABORT;
+                                     $$ = nullptr;
+                                   } else {
+                                     /* The list's nodes stand on the line of the closing brace. */
+                                     for (MacroAstNode* node = $2.head; node != nullptr; node = node->second)
+                                       node->line = ScanLine;
+                                     $$ = $2.head;
+                                   } }
+  | '{' '}'                      { if (DefinitionReceiver() != nullptr) {
+                                     if (!DefinitionReceiver()->FunctionBodyEnd()) YYABORT;
+                                     $$ = nullptr;
+                                   } else {
+                                     MADE($$ = NewAstNode(astNull));
+                                   } }
+  ;
+
+body_statements
+  : body_statements statement    { if (DefinitionReceiver() != nullptr) {
+                                     if (!DefinitionReceiver()->FunctionStatement($2)) YYABORT;
+                                     $$ = $1;
+                                   } else {
+                                     MacroAstNode* node = MakeAstNode(astStatement, $2, nullptr);
+                                     if (node == nullptr) FreeAst($1.head);
+                                     MADE(node);
+                                     $1.tail->second = node;
+                                     $$.head = $1.head;
+                                     $$.tail = node;
+                                   } }
+  | statement                    { if (DefinitionReceiver() != nullptr) {
+                                     if (!DefinitionReceiver()->FunctionStatement($1)) YYABORT;
+                                     $$.head = nullptr;
+                                     $$.tail = nullptr;
+                                   } else {
+                                     MADE($$.tail = MakeAstNode(astStatement, $1, nullptr));
+                                     $$.head = $$.tail;
+                                   } }
   ;
 
 parameter_list

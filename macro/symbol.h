@@ -275,8 +275,9 @@ class Symbol {
   static constexpr std::uint8_t kPooled = 16;   // lives in a tree's pages
   static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's pages
   static constexpr std::uint8_t kShortText = 64;  // its own text follows the node, after its length
-  // A terminal of a tree's pages (with kShortText) whose text starts in place of
-  // its child link: a terminal has no children to link.
+  // A terminal of a tree's pages without a child link (a terminal has no
+  // children to link): with kShortText its text starts in its place, without
+  // it the node ends before it.
   static constexpr std::uint8_t kCompact = 128;
   // Where the length and text of a node with kShortText set start.
   const unsigned char* ShortTextStart() const {
@@ -356,10 +357,28 @@ class SymbolMaker {
 
  private:
   static Symbol* Plain(Symbol* parent, int kind, unsigned line, bool terminal, std::uint8_t flags) {
+    if (terminal && (parent->flags_ & Symbol::kPooled) != 0) return PlainKeyword(parent, kind, line, flags);
     void* memory = (parent->flags_ & Symbol::kPooled) != 0 ? Symbol::PoolOf(parent)->Take(sizeof(Symbol))
                                                            : ::operator new(sizeof(Symbol));
     auto* node = ::new (memory) Symbol(terminal);
     node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | flags);
+    node->Kind = static_cast<std::uint8_t>(kind);
+    node->Line = line;
+    parent->Append(node);
+    return node;
+  }
+  // A terminal of a tree's pages whose text is its kind's name (a keyword or a
+  // punctuation mark, most of a parsed macro's terminals): without the child
+  // link, which a terminal does not use, it takes two thirds of a node.
+  static Symbol* PlainKeyword(Symbol* parent, int kind, unsigned line, std::uint8_t flags) {
+    constexpr std::size_t kHead = sizeof(Symbol) - sizeof(Symbol*);
+    Symbol::Pool* pool = Symbol::PoolOf(parent);
+    // The node is made whole and its child link given back to the page at once.
+    auto* memory = static_cast<unsigned char*>(pool->Take(sizeof(Symbol)));
+    auto* node = ::new (memory) Symbol(true);
+    pool->cursor = memory + kHead;
+    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kCompact | Symbol::kPooled |
+                                             flags);
     node->Kind = static_cast<std::uint8_t>(kind);
     node->Line = line;
     parent->Append(node);

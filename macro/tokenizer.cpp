@@ -257,6 +257,13 @@ Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root, bool release) : release_
   }
 }
 
+Tokenizer::Tokenizer(TokenMode mode, MacroAstNode* node, Symbol* parent) {
+  PushMode(mode, node, parent);
+  while (!stack_.empty()) {
+    if (Step(stack_.size() - 1)) stack_.pop_back();
+  }
+}
+
 void Tokenizer::Push(MacroAstNode* node, Symbol* parent) {
   if (node == nullptr || ConvertLeaf(node, parent)) return;
   PushMode(TokenMode::ByKind, node, parent);
@@ -396,7 +403,10 @@ bool Tokenizer::Step(std::size_t index) {
       return kDone;
 
     case astFunction:
-      return StepFunction(index, step);
+      return StepFunction(index, step, false);
+
+    case static_cast<int>(TokenMode::FunctionHead):
+      return StepFunction(index, step, true);
 
     case astParamType:
       if (step == 0) {
@@ -678,7 +688,7 @@ bool Tokenizer::Step(std::size_t index) {
 
 // "Func Decl" [ "Func ID" [ type?, name ], "(", parameters, ")", body ], then
 // "Decls" [ the rest of the program ].
-bool Tokenizer::StepFunction(std::size_t index, int step) {
+bool Tokenizer::StepFunction(std::size_t index, int step, bool headOnly) {
   Token& token = stack_[index];
   MacroAstNode* node = token.Node;
   MacroAstNode* head = node->first;
@@ -703,6 +713,7 @@ bool Tokenizer::StepFunction(std::size_t index, int step) {
     case 3: {
       Symbol* funcDecl = token.Construct;
       KeywordOnLine(funcDecl, symRightParen, head, node);
+      if (headOnly) return kDone;
       PushMode(TokenMode::FunctionBody, AstThird(node), funcDecl);
       return kMore;
     }

@@ -25,6 +25,7 @@ enum class TokenMode : std::int32_t {
   LoopBody = 67,         // the body of a while, do or for
   ForPart = 68,          // one of the three parts in the head of a for
   LoneStatement = 69,    // a statement that stands alone as a body or branch
+  FunctionHead = 70,     // a function without its body: the parts before it
 };
 
 // One pending conversion.
@@ -57,6 +58,12 @@ class Tokenizer {
   // statement and linked to what is still to convert, so that releasing the
   // tree afterwards releases the rest.
   Tokenizer(MacroAstNode* first, Symbol* root, bool release = false);
+  // Converts `node` under `parent` in `mode`, as a record in that mode would
+  // inside a whole conversion, before it returns; the node is left as it is.
+  // With FunctionHead, `node` is a "Function" node whose body is not read: the
+  // "Func Decl" and "Decls" it makes are the last two children of `parent`,
+  // and the body's "Block" is left to the caller.
+  Tokenizer(TokenMode mode, MacroAstNode* node, Symbol* parent);
   Tokenizer(const Tokenizer&) = delete;
   Tokenizer& operator=(const Tokenizer&) = delete;
 
@@ -77,7 +84,7 @@ class Tokenizer {
   // length, or a chain of operators, needs one record. Returns whether the
   // record is done (a null node, or a leaf made at once, leaves nothing to do).
   bool Continue(std::size_t index, MacroAstNode* node, Symbol* parent, TokenMode mode = TokenMode::ByKind);
-  bool StepFunction(std::size_t index, int step);
+  bool StepFunction(std::size_t index, int step, bool headOnly);
   bool StepListedStatement(std::size_t index, int step, MacroAstNode* statement);
   bool StepDeclaration(std::size_t index, int step);
   bool StepDeclarator(std::size_t index, int step);

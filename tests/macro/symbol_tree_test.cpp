@@ -96,6 +96,32 @@ TEST(SymbolTree, ParsedTerminalsHoldTheirTexts) {
   EXPECT_FALSE(literal->TakeChildren(work));
   EXPECT_TRUE(work.empty());
   EXPECT_EQ(value->GetChild(2), keyword);
+
+  // Keywords and punctuation take no child link either: made in a row with a
+  // construct after them, each keeps its own kind, line and parent, and a
+  // child added to one neither shows nor disturbs its neighbours.
+  Symbol* open = SymbolMaker::Keyword(value, symLeftParen, 7, 0);
+  Symbol* close = SymbolMaker::Keyword(value, symRightParen, 8, 0);
+  Symbol* after = SymbolMaker::Construct(value, symExpr, 9, 0);
+  Symbol* inside = SymbolMaker::Keyword(after, symSemicolon, 10, 0);
+  Symbol* addedToKeyword = close->AddChild(symId, "z", 11, 0);
+  EXPECT_EQ(addedToKeyword->GetParent(), close);
+  ASSERT_EQ(value->ChildCount(), 6);
+  EXPECT_EQ(value->GetChild(3), open);
+  EXPECT_EQ(value->GetChild(4), close);
+  EXPECT_EQ(value->GetChild(5), after);
+  EXPECT_EQ(open->GetText(), "(");
+  EXPECT_EQ(close->GetText(), ")");
+  EXPECT_EQ(open->Line, 7u);
+  EXPECT_EQ(close->Line, 8u);
+  EXPECT_EQ(close->ChildCount(), 0);
+  EXPECT_EQ(close->GetParent(), value);
+  EXPECT_FALSE(close->TakeChildren(work));
+  EXPECT_EQ(after->Kind, symExpr);
+  EXPECT_EQ(after->Line, 9u);
+  EXPECT_EQ(after->ChildCount(), 1);
+  EXPECT_EQ(after->GetChild(0), inside);
+  EXPECT_EQ(inside->GetParent(), after);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "macro/macro_parser.h"
 #include "macro/parse_source.h"
 #include "tests/macro/tree_dump.h"
+#include "tests/support/test_env.h"
 
 using macrotest::SymbolDump;
 
@@ -351,6 +353,61 @@ TEST(Tokenizer, LeavesTheParsersTreeAsItWas) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(SymbolDump(root.get()), SymbolDump(ParseSource(text, true).get()));
   FreeAst(chain);
+}
+
+}  // namespace
+
+namespace {
+
+// A tree as SymbolDump shows it, with each symbol's line.
+std::string LinedDump(const Symbol* node) {
+  std::string out = std::string(node->KindName()) + "@" + std::to_string(node->Line);
+  if (node->Terminal) return out + " " + node->GetText();
+  out += " [";
+  for (int i = 0; i < node->ChildCount(); ++i) out += " " + LinedDump(node->GetChild(static_cast<std::uint32_t>(i)));
+  return out + " ]";
+}
+
+// The tree of the whole chain of definitions, parsed first and converted after.
+std::string ConvertedAfterParsing(const std::string& text) {
+  ScanLine = 1;
+  ScanColumn = 0;
+  SetSyntaxError(false);
+  SetAstDefinitions(nullptr);
+  {
+    MacroScanner scanner(text);
+    MacroParser(scanner);
+  }
+  MacroAstNode* chain = AstDefinitions();
+  SetAstDefinitions(nullptr);
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  { Tokenizer conversion(chain, root.get()); }
+  FreeAst(chain);
+  return LinedDump(root.get());
+}
+
+// ParseSource converts each statement of a function as soon as it is read, and
+// the lines that are known only at the function's end (the closing brace's,
+// the function's own) are settled then: the tree, lines included, is the one a
+// conversion of the whole parsed text makes. Also after a syntax error, which
+// leaves out the function it cuts short.
+TEST(Tokenizer, ConvertsWhileParsingAsAfterParsing) {
+  std::vector<std::string> texts = {
+      "main\n(\n)\n{\n  f\n  (\n  1\n  );\n  double\n  v;\n}\n",
+      "double a = 1;\nf(double x)\n{\n  { y = x;\n  }\n  if (x)\n    z = 2;\n  else\n  {\n  }\n"
+      "  while (x) x--;\n  for (;;) { ; }\n  do { } while (0)\n  ;\n  return x\n  ;\n}\nstring s;\n"
+      "point g() {\n}\nmain() { f(1); }\n",
+      "a() {\n x = 1;\n y = 2;\n}\nb() {\n x = 1;\n y = ;\n}\n",
+      "a() { } b(",
+  };
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VESTREL_TEST_DATA_DIR) + "/macro/run")) {
+    if (entry.path().extension() == ".mac") texts.push_back(testsupport::ReadFileBytes(entry.path()));
+  }
+  for (const std::string& text : texts) {
+    const std::string expected = ConvertedAfterParsing(text);
+    const std::unique_ptr<Symbol> root = ParseSource(text, true);
+    EXPECT_EQ(LinedDump(root.get()), expected) << text;
+  }
 }
 
 }  // namespace
