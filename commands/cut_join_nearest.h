@@ -28,6 +28,8 @@ class NearestPlaceGrid {
     const double n = static_cast<double>(places_.size());
     const double w = right_ - left_;
     const double h = top_ - bottom_;
+    // About four cells a place: points along an outline crowd a few cells of a
+    // coarser grid, and a search reads every place of the cells it visits.
     cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-9});
     columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
     rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
@@ -54,8 +56,9 @@ class NearestPlaceGrid {
     // cells searched so far bounds the distance to the others.
     const double margin = 1e-6 * cell_ + 1e-9 * (std::fabs(x) + std::fabs(y) + std::fabs(left_) + std::fabs(bottom_));
     for (int k = 0; k <= rings; ++k) {
-      // How far a place may lie and still count: the nearest so far, else the limit.
-      const double reach = best >= 0 ? distance : limit;
+      // How far a place may lie and still count: the nearest so far or the limit,
+      // whichever is nearer (a place beyond the limit is no answer).
+      const double reach = best >= 0 ? std::min(distance, limit) : limit;
       if ((best >= 0 || limit < std::numeric_limits<double>::infinity()) && (k - 1) * cell_ > reach) break;
       if (k > 0) {
         // Every place not yet seen lies outside the block of rings 0 to k-1: at least
