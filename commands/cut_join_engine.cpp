@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <unordered_set>
 
@@ -83,7 +84,7 @@ void CutPointList::CellTable::Resize(std::size_t size) {
   used_ = 0;
   for (Record* slot : old) {
     if (!slot || slot == Gone()) continue;
-    std::size_t i = Home(KeyOf(slot->point.X, slot->point.Y));
+    std::size_t i = Home(slot->cell);
     while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
     slots_[i] = slot;
     ++used_;
@@ -99,6 +100,7 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
 void CutPointList::CellTable::Add(Record* record) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
   const CellKey key = KeyOf(record->point.X, record->point.Y);
+  record->cell = key;
   std::size_t free = slots_.size();
   std::size_t i = Home(key);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
@@ -106,7 +108,7 @@ void CutPointList::CellTable::Add(Record* record) {
     if (!slot) break;
     if (slot == Gone()) {
       if (free == slots_.size()) free = i;
-    } else if (KeyOf(slot->point.X, slot->point.Y) == key) {
+    } else if (slot->cell == key) {
       record->nextInCell = slot;
       slots_[i] = record;
       return;
@@ -122,11 +124,11 @@ void CutPointList::CellTable::Add(Record* record) {
 
 void CutPointList::CellTable::Remove(Record* record) {
   if (slots_.empty()) return;
-  const CellKey key = KeyOf(record->point.X, record->point.Y);
+  const CellKey key = record->cell;
   for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
     Record* slot = slots_[i];
     if (!slot) return;
-    if (slot == Gone() || !(KeyOf(slot->point.X, slot->point.Y) == key)) continue;
+    if (slot == Gone() || !(slot->cell == key)) continue;
     if (slot == record) {
       slots_[i] = record->nextInCell ? record->nextInCell : Gone();
     } else {
@@ -403,6 +405,7 @@ class CutHashedCells {
     });
     const double n = static_cast<double>(std::max<std::size_t>(count, 1));
     cell_ = std::max({2 * extent / n, span * 1e-9, 1e-9});
+    perCell_ = 1.0 / cell_;
     for (;;) {
       double covered = 0.0;
       each([&](const CutPoint* a, const CutPoint* b) {
@@ -410,10 +413,11 @@ class CutHashedCells {
         // the slack of a short edge spans more cells than the edge itself.
         const Range r = RangeOf(a, b);
         const double taken = (static_cast<double>(r.x1 - r.x0) + 1) * (static_cast<double>(r.y1 - r.y0) + 1);
-        covered += std::max(taken, (std::fabs(b->X - a->X) / cell_ + 2) * (std::fabs(b->Y - a->Y) / cell_ + 2));
+        covered += std::max(taken, (std::fabs(b->X - a->X) * perCell_ + 2) * (std::fabs(b->Y - a->Y) * perCell_ + 2));
       });
       if (covered <= 8.0 * n) break;
       cell_ *= 2;
+      perCell_ = 1.0 / cell_;
     }
     buckets_ = 16;
     while (static_cast<double>(buckets_) < 2 * n) buckets_ *= 2;
@@ -437,13 +441,16 @@ class CutHashedCells {
   std::int64_t Index(double v, double origin) const {
     // Far beyond the edges filed (a piece made later): the outermost index still
     // orders it correctly.
-    const double k = std::clamp((v - origin) / cell_, -4.0e15, 4.0e15);
+    // A product rather than a quotient: it grows with v all the same, which is all
+    // that filing and searching by the same index need.
+    const double k = std::clamp((v - origin) * perCell_, -4.0e15, 4.0e15);
     const auto i = static_cast<std::int64_t>(k);  // toward zero: one less below zero
     return k < static_cast<double>(i) ? i - 1 : i;
   }
   double left_ = 0.0;
   double bottom_ = 0.0;
   double cell_ = 1.0;
+  double perCell_ = 1.0;
   std::size_t buckets_ = 16;
 };
 
@@ -1112,15 +1119,103 @@ void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   }
 }
 
+// The same as ForEachPairWhoseBoxesMeet (pairs in another order) from the edges'
+// boxes filed in as many columns by their left sides, each box looking right only as
+// far as its own right side: cheaper than the grid where few edges lie above one
+// another, as along most outlines. Gives up, answering false, after looking at more
+// pairs than the grid would (edges that mostly lie above one another); else true.
+template <class Visit>
+bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
+  struct Box {
+    double left, right, bottom, top;
+  };
+  const std::size_t n = edges.size();
+  if (n == 0) return true;
+  std::vector<Box> boxes;
+  boxes.reserve(n);
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  double farthest = 0.0;
+  for (const Edge& g : edges) {
+    const Box box{std::min(g.Start->X, g.End->X), std::max(g.Start->X, g.End->X), std::min(g.Start->Y, g.End->Y),
+                  std::max(g.Start->Y, g.End->Y)};
+    low = std::min(low, box.left);
+    high = std::max(high, box.left);
+    farthest = std::max({farthest, std::fabs(box.left), std::fabs(box.right), std::fabs(box.bottom), std::fabs(box.top)});
+    boxes.push_back(box);
+  }
+  // At least the hair BoxSlack allows between any two of these boxes.
+  const double slack = 2 * farthest * 1e-12 + 1e-12;
+  // A column never decreases with the left side, so a box in a later column lies
+  // farther right than every box in an earlier one.
+  const double width = (high - low) / static_cast<double>(n);
+  auto column = [&](double left) -> std::size_t {
+    if (!(width > 0)) return 0;
+    const double c = (left - low) / width;
+    return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
+  };
+  std::vector<std::uint32_t> start(n + 1, 0);
+  for (const Box& box : boxes) ++start[column(box.left) + 1];
+  for (std::size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+  std::vector<std::uint32_t> filed(n);
+  std::vector<double> leftmost(n, std::numeric_limits<double>::infinity());
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t e = 0; e < n; ++e) {
+      const std::size_t k = column(boxes[e].left);
+      filed[fill[k]++] = e;
+      leftmost[k] = std::min(leftmost[k], boxes[e].left);
+    }
+  }
+  // The first column from k on that holds a box (n when none).
+  std::vector<std::uint32_t> nextHeld(n + 1, static_cast<std::uint32_t>(n));
+  for (std::size_t k = n; k-- > 0;)
+    nextHeld[k] = start[k] < start[k + 1] ? static_cast<std::uint32_t>(k) : nextHeld[k + 1];
+  std::size_t budget = 16 * n + 64;
+  auto meet = [&](std::uint32_t u, std::uint32_t v, bool& stop) {
+    const Box& a = boxes[u];
+    const Box& b = boxes[v];
+    if (b.left > a.right + slack || a.left > b.right + slack || b.bottom > a.top + slack || a.bottom > b.top + slack)
+      return;
+    const std::uint32_t e = std::min(u, v);
+    const std::uint32_t o = std::max(u, v);
+    stop = SegmentBoxesMeet(&edges[e], &edges[o]) && visit(e, o);
+  };
+  bool stop = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    for (std::uint32_t p = start[k]; p < start[k + 1]; ++p) {
+      const std::uint32_t u = filed[p];
+      const double right = boxes[u].right + slack;
+      for (std::uint32_t q = p + 1; q < start[k + 1]; ++q) {
+        if (budget-- == 0) return false;
+        meet(u, filed[q], stop);
+        if (stop) return true;
+      }
+      for (std::size_t c = nextHeld[k + 1]; c < n && leftmost[c] <= right; c = nextHeld[c + 1]) {
+        for (std::uint32_t q = start[c]; q < start[c + 1]; ++q) {
+          if (budget-- == 0) return false;
+          meet(u, filed[q], stop);
+          if (stop) return true;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 // How many pairs of the edges the split scan would replace, counted up to `limit`:
-// with no split along the way it tries each pair whose boxes meet once.
+// with no split along the way it tries each pair whose boxes meet once, and the count
+// does not depend on the order of the pairs.
 std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t limit) {
   std::size_t count = 0;
-  ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
+  auto visit = [&](std::uint32_t e, std::uint32_t o) {
     const int answer = OverlapClass(&edges[e], &edges[o]);
     if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes))) ++count;
     return count >= limit;
-  });
+  };
+  if (SweepPairsWhoseBoxesMeet(edges, visit)) return count;
+  count = 0;
+  ForEachPairWhoseBoxesMeet(edges, visit);
   return count;
 }
 
