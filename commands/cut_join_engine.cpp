@@ -1239,11 +1239,14 @@ void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
 
 // The outline the arrangement traces for a closed contour that meets itself only
 // where consecutive edges share their node; null for any other contour. `many` tells
-// whether the contour's edges meet each other more than kFewSelfMeetings times.
-std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
+// whether the contour's edges meet each other more than kFewSelfMeetings times. With
+// an outline, `kept` (when given) takes the list of its nodes in outline order.
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
+                                         std::unique_ptr<CutPointList>* kept = nullptr) {
   many = false;
   if (contour.Points.size() < 4) return nullptr;
-  CutPointList nodes;
+  auto list = std::make_unique<CutPointList>();
+  CutPointList& nodes = *list;
   std::vector<Edge> edges;
   BuildContourEdges(contour, nodes, edges);
   const std::size_t meetings = CountPairSplits(edges, nodes, kFewSelfMeetings + 1);
@@ -1263,6 +1266,10 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
   for (std::size_t i = 0; i <= n; ++i) {
     const CutPoint* node = area < 0 ? nodes.At(i % n) : nodes.At((2 * n - 1 - i) % n);
     outline->AddPoint(node->X, node->Y);
+  }
+  if (kept) {
+    if (area > 0) nodes.Reverse();
+    *kept = std::move(list);
   }
   return outline;
 }
@@ -1389,11 +1396,16 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+namespace {
+
+// SplitIntoSimpleContours; when the contour is recognised as simple, `kept` takes the
+// nodes of its outline, At(i) being its point i.
+std::vector<std::unique_ptr<CutObject>> SplitKeepingNodes(const CutObject& contour, bool recognise,
+                                                          std::unique_ptr<CutPointList>* kept) {
   RequireUsablePoints(&contour);
   if (recognise) {
     bool many = false;
-    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many);
+    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many, kept);
     if (!outline && many) outline = OuterOutline(contour);
     if (outline) {
       std::vector<std::unique_ptr<CutObject>> contours;
@@ -1411,12 +1423,20 @@ std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject&
   return contours;
 }
 
+}  // namespace
+
+std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+  return SplitKeepingNodes(contour, recognise, nullptr);
+}
+
 // ---- Cut and join ----
 
 void CutClass::LoadContours() {
   std::vector<std::unique_ptr<CutObject>> first;
   std::vector<std::unique_ptr<CutObject>> second;
-  if (ObjectOne) first = SplitIntoSimpleContours(*ObjectOne);
+  // The nodes of a recognised outline, which the check that recognised it has made.
+  std::unique_ptr<CutPointList> firstNodes;
+  if (ObjectOne) first = SplitKeepingNodes(*ObjectOne, true, &firstNodes);
   if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
   // Room in the node index for every point at once, which the first contour's list
   // brings along when it becomes this engine's list.
@@ -1426,6 +1446,36 @@ void CutClass::LoadContours() {
   // A contour known to split nowhere by itself numbers its edges, which the split
   // scan then does not try against each other while nodes and order are unchanged.
   std::uint32_t contours = 0;
+  // Each contour of a list alone makes its nodes and edges (BuildSegments of an
+  // engine of its own), and takes the nodes of those before it that equal its own.
+  // A contour whose points are known apart is built here directly, as that would
+  // build it: its points in order are its nodes, and its edges join each to the next.
+  auto distinctEdges = [this](const CutObject& contour, const std::vector<CutPoint*>& nodes, std::uint8_t value,
+                              std::uint32_t checked, const std::vector<char>* taken) {
+    const bool clockwise = contour.SignedArea() > 0;
+    const std::size_t m = nodes.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      const std::size_t j = i + 1 < m ? i + 1 : 0;
+      CutSegment* s = Segments.Make(nodes[i], nodes[j], clockwise, value);
+      s->checkedContour_ = taken && ((*taken)[i] || (*taken)[j]) ? 0 : checked;
+      Segments.Append(s);
+    }
+  };
+  auto knownApart = [](const CutObject& contour) {
+    const std::vector<CutPoint>& points = contour.Points;
+    return contour.DistinctPoints && points.size() >= 2 && points.front().X == points.back().X &&
+           points.front().Y == points.back().Y;
+  };
+  if (firstNodes && first.size() == 1 && Nodes.Count() == 0 && Segments.IsEmpty() &&
+      firstNodes->Count() + 1 == first.front()->Points.size() && knownApart(*first.front())) {
+    Nodes.MoveFrom(*firstNodes);
+    Nodes.Reserve(points - Nodes.Count());
+    std::vector<CutPoint*> nodes(Nodes.Count());
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = Nodes.At(i);
+    const std::uint32_t checked = first.front()->SplitsNowhere ? ++contours : 0;
+    distinctEdges(*first.front(), nodes, 1, checked, nullptr);
+    first.clear();
+  }
   for (auto& contour : first) {
     CutClass nested;
     nested.ShareBlocksWith(*this);
@@ -1441,6 +1491,26 @@ void CutClass::LoadContours() {
     Nodes.MoveFrom(nested.Nodes);
   }
   for (auto& contour : second) {
+    if (knownApart(*contour)) {
+      // No two of its points are equal, so a node equal to one of them can only be
+      // one that was there before it.
+      const std::size_t m = contour->Points.size() - 1;
+      std::vector<CutPoint*> nodes(m);
+      std::vector<char> taken(m, 0);
+      for (std::size_t i = 0; i < m; ++i) {
+        const CutPoint& p = contour->Points[i];
+        if (CutPoint* equal = Nodes.FindEqual(p.X, p.Y)) {
+          inputsMeet_ = true;
+          nodes[i] = equal;
+          taken[i] = 1;
+        } else {
+          nodes[i] = Nodes.AddNew(p.X, p.Y);
+        }
+      }
+      // An edge that took a node of the first contours is no longer as checked.
+      distinctEdges(*contour, nodes, 2, contour->SplitsNowhere ? ++contours : 0, &taken);
+      continue;
+    }
     CutClass nested;
     nested.ShareBlocksWith(*this);
     const std::uint32_t checked = contour->SplitsNowhere ? ++contours : 0;
