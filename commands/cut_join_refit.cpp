@@ -10,6 +10,7 @@
 // sample searches the ring again only when a refit may have changed its answer.
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -168,11 +169,14 @@ class PointRing {
     }
   }
 
-  // The points deleted so far (freed with the ring), in address order.
-  std::vector<const PointClass*> Deleted() const {
-    std::vector<const PointClass*> sorted = deleted_;
-    std::sort(sorted.begin(), sorted.end(), std::less<const PointClass*>());
-    return sorted;
+  // Those of the given points (in address order) that were deleted so far (freed
+  // with the ring), in address order.
+  std::vector<const PointClass*> DeletedOf(const std::vector<const PointClass*>& watched) const {
+    std::vector<const PointClass*> gone;
+    for (const PointClass* p : deleted_)
+      if (std::binary_search(watched.begin(), watched.end(), p, std::less<const PointClass*>())) gone.push_back(p);
+    std::sort(gone.begin(), gone.end(), std::less<const PointClass*>());
+    return gone;
   }
 
   // A new point after u.
@@ -427,7 +431,15 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     const ObjectClass* object;
     ~ForgetDeleted() {
       if (!corners) return;
-      const std::vector<const PointClass*> deleted = ring.Deleted();
+      // The points the records hold, looked for among the deleted ones.
+      std::vector<const PointClass*> watched;
+      for (const auto& corner : *corners)
+        if (corner->Result == object)
+          for (const PointClass* p : std::initializer_list<const PointClass*>{corner->RunStart, corner->RunEnd, corner->NewCorner})
+            if (p) watched.push_back(p);
+      if (watched.empty()) return;
+      std::sort(watched.begin(), watched.end(), std::less<const PointClass*>());
+      const std::vector<const PointClass*> deleted = ring.DeletedOf(watched);
       auto gone = [&](const PointClass* p) { return std::binary_search(deleted.begin(), deleted.end(), p, std::less<const PointClass*>()); };
       for (auto& corner : *corners) {
         if (corner->Result != object) continue;
