@@ -1030,27 +1030,39 @@ struct Edge {
   CutPoint* End;
 };
 
+// PointInsideSegment, answered at once for a point that lies off the edge's box by
+// more than the tolerance IsOnSegment allows at its ends (most points the check asks
+// about are the far ends of neighbouring edges).
+bool InsideEdge(const CutPoint* p, const Edge* g) {
+  auto off = [](double v, double a, double b) {
+    const double reach = (std::fabs(v) + std::fabs(a) + std::fabs(b)) * 1e-13 + 1e-12;
+    return v < std::min(a, b) - reach || v > std::max(a, b) + reach;
+  };
+  if (off(p->X, g->Start->X, g->End->X) || off(p->Y, g->Start->Y, g->End->Y)) return false;
+  return PointInsideSegment(p, g);
+}
+
 // What the overlap analysis answers for the pair (f listed before s), followed branch
 // by branch without making pieces: 0 nothing, 2 a shared node only, -1 any answer
 // that replaces the pair by pieces.
 int OverlapClass(const Edge* f, const Edge* s) {
   constexpr int kSplits = -1;
   if (f->Start == s->Start) {
-    if (f->End == s->End || PointInsideSegment(s->End, f) || PointInsideSegment(f->End, s)) return kSplits;
+    if (f->End == s->End || InsideEdge(s->End, f) || InsideEdge(f->End, s)) return kSplits;
     return CutClass::kSharedNode;
   }
   if (f->End == s->End) {
-    if (PointInsideSegment(s->Start, f) || PointInsideSegment(f->Start, s)) return kSplits;
+    if (InsideEdge(s->Start, f) || InsideEdge(f->Start, s)) return kSplits;
     return CutClass::kSharedNode;
   }
   for (auto [a, b] : {std::pair{f, s}, std::pair{s, f}}) {
     if (a->Start != b->End) continue;
-    if (a->End == b->Start || PointInsideSegment(b->Start, a) || PointInsideSegment(a->End, b)) return kSplits;
+    if (a->End == b->Start || InsideEdge(b->Start, a) || InsideEdge(a->End, b)) return kSplits;
     return CutClass::kSharedNode;
   }
   for (auto [first, second] : {std::pair{f, s}, std::pair{s, f}}) {
-    if (PointInsideSegment(second->Start, first)) return kSplits;
-    if (PointInsideSegment(second->End, first) && !PointInsideSegment(first->Start, second)) return kSplits;
+    if (InsideEdge(second->Start, first)) return kSplits;
+    if (InsideEdge(second->End, first) && !InsideEdge(first->Start, second)) return kSplits;
   }
   return CutClass::kNothing;
 }
