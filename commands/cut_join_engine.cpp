@@ -69,7 +69,14 @@ constexpr double kNodeCellReach = 1e7;
 constexpr double kNodeCellLimit = 4e18;
 
 std::int64_t CellOf(double v) {
-  const double cell = std::floor(v * kNodeCellsPerInch);
+  // The floor by a cast where the cell number is a whole number a double holds
+  // exactly (every position within kNodeCellReach), which costs less than a call.
+  const double scaled = v * kNodeCellsPerInch;
+  if (std::fabs(scaled) < 4e15) {
+    const auto i = static_cast<std::int64_t>(scaled);
+    return scaled < static_cast<double>(i) ? i - 1 : i;
+  }
+  const double cell = std::floor(scaled);
   if (!(cell > -kNodeCellLimit)) return static_cast<std::int64_t>(-kNodeCellLimit);
   if (!(cell < kNodeCellLimit)) return static_cast<std::int64_t>(kNodeCellLimit);
   return static_cast<std::int64_t>(cell);

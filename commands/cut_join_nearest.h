@@ -103,13 +103,13 @@ class NearestPlaceGrid {
     int id;
   };
 
-  int Column(double x) const {
-    const double c = std::floor((x - left_) / cell_);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
-  }
-  int Row(double y) const {
-    const double r = std::floor((y - bottom_) / cell_);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
+  int Column(double x) const { return Clamped((x - left_) / cell_, columns_); }
+  int Row(double y) const { return Clamped((y - bottom_) / cell_, rows_); }
+  // The whole part of q (its floor, by a cast) clamped to 0 .. count - 1.
+  static int Clamped(double q, int count) {
+    if (!(q >= 0)) return 0;
+    if (!(q < count - 1)) return count - 1;
+    return static_cast<int>(q);
   }
   std::size_t Index(int c, int r) const { return static_cast<std::size_t>(r) * columns_ + c; }
 

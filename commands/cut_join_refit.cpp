@@ -201,7 +201,14 @@ class PointRing {
   // only slower to search.
   static long Cell(double v) {
     constexpr double kLimit = 4e18;
-    const double cell = std::floor(v * (1.0 / kCell));
+    // The floor by a cast where the cell number is a whole number a double holds
+    // exactly, which costs less than a call.
+    const double scaled = v * (1.0 / kCell);
+    if (std::fabs(scaled) < 4e15) {
+      const long i = static_cast<long>(scaled);
+      return scaled < static_cast<double>(i) ? i - 1 : i;
+    }
+    const double cell = std::floor(scaled);
     if (!(cell > -kLimit)) return static_cast<long>(-kLimit);
     if (!(cell < kLimit)) return static_cast<long>(kLimit);
     return static_cast<long>(cell);
@@ -276,13 +283,13 @@ class PointRing {
     }
   }
   // Areas beyond the box are clamped to its edge, which only widens a search.
-  int AreaColumn(double x) const {
-    const double c = std::floor((x - left_) / area_);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(areaColumns_ - 1)));
-  }
-  int AreaRow(double y) const {
-    const double r = std::floor((y - bottom_) / area_);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(areaRows_ - 1)));
+  int AreaColumn(double x) const { return Clamped((x - left_) / area_, areaColumns_); }
+  int AreaRow(double y) const { return Clamped((y - bottom_) / area_, areaRows_); }
+  // The whole part of q clamped to 0 .. count - 1.
+  static int Clamped(double q, int count) {
+    if (!(q >= 0)) return 0;
+    if (!(q < count - 1)) return count - 1;
+    return static_cast<int>(q);
   }
 
   ObjectClass* object_;
