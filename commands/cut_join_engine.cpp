@@ -1222,6 +1222,11 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   return true;
 }
 
+// Up to this many edges the sweep costs less than the grid. Beyond, an outline's
+// flanks, where many edges lie above one another over a long stretch, give the sweep
+// pairs that grow faster than the grid's.
+constexpr std::size_t kSweepEdges = 4096;
+
 // How many pairs of the edges the split scan would replace, counted up to `limit`:
 // with no split along the way it tries each pair whose boxes meet once, and the count
 // does not depend on the order of the pairs.
@@ -1232,7 +1237,7 @@ std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& 
     if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes))) ++count;
     return count >= limit;
   };
-  if (SweepPairsWhoseBoxesMeet(edges, visit)) return count;
+  if (edges.size() <= kSweepEdges && SweepPairsWhoseBoxesMeet(edges, visit)) return count;
   count = 0;
   ForEachPairWhoseBoxesMeet(edges, visit);
   return count;
