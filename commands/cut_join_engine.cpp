@@ -1264,13 +1264,15 @@ void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
 // The outline the arrangement traces for a closed contour that meets itself only
 // where consecutive edges share their node; null for any other contour. `many` tells
 // whether the contour's edges meet each other more than kFewSelfMeetings times. With
-// an outline, `kept` (when given) takes the list of its nodes in outline order.
+// an outline, `kept` (when given) takes the list of its nodes in outline order, made
+// with room for `room` nodes.
 std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
-                                         std::unique_ptr<CutPointList>* kept = nullptr) {
+                                         std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
   many = false;
   if (contour.Points.size() < 4) return nullptr;
   auto list = std::make_unique<CutPointList>();
   CutPointList& nodes = *list;
+  if (kept) nodes.Reserve(room);
   std::vector<Edge> edges;
   BuildContourEdges(contour, nodes, edges);
   const std::size_t meetings = CountPairSplits(edges, nodes, kFewSelfMeetings + 1);
@@ -1423,13 +1425,13 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
 namespace {
 
 // SplitIntoSimpleContours; when the contour is recognised as simple, `kept` takes the
-// nodes of its outline, At(i) being its point i.
+// nodes of its outline, At(i) being its point i, in a list with room for `room`.
 std::vector<std::unique_ptr<CutObject>> SplitKeepingNodes(const CutObject& contour, bool recognise,
-                                                          std::unique_ptr<CutPointList>* kept) {
+                                                          std::unique_ptr<CutPointList>* kept, std::size_t room) {
   RequireUsablePoints(&contour);
   if (recognise) {
     bool many = false;
-    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many, kept);
+    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many, kept, room);
     if (!outline && many) outline = OuterOutline(contour);
     if (outline) {
       std::vector<std::unique_ptr<CutObject>> contours;
@@ -1450,7 +1452,7 @@ std::vector<std::unique_ptr<CutObject>> SplitKeepingNodes(const CutObject& conto
 }  // namespace
 
 std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
-  return SplitKeepingNodes(contour, recognise, nullptr);
+  return SplitKeepingNodes(contour, recognise, nullptr, 0);
 }
 
 // ---- Cut and join ----
@@ -1460,7 +1462,9 @@ void CutClass::LoadContours() {
   std::vector<std::unique_ptr<CutObject>> second;
   // The nodes of a recognised outline, which the check that recognised it has made.
   std::unique_ptr<CutPointList> firstNodes;
-  if (ObjectOne) first = SplitKeepingNodes(*ObjectOne, true, &firstNodes);
+  // Room in it for the nodes of both, so that its index is made once.
+  const std::size_t room = (ObjectOne ? ObjectOne->Points.size() : 0) + (ObjectTwo ? ObjectTwo->Points.size() : 0);
+  if (ObjectOne) first = SplitKeepingNodes(*ObjectOne, true, &firstNodes, room);
   if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
   // Room in the node index for every point at once, which the first contour's list
   // brings along when it becomes this engine's list.
