@@ -28,8 +28,6 @@ class NearestPlaceGrid {
     const double n = static_cast<double>(places_.size());
     const double w = right_ - left_;
     const double h = top_ - bottom_;
-    // About four cells a place: points along an outline crowd a few cells of a
-    // coarser grid, and a search reads every place of the cells it visits.
     cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-9});
     columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
     rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
