@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <unordered_set>
 
@@ -68,7 +69,14 @@ constexpr double kNodeCellReach = 1e7;
 constexpr double kNodeCellLimit = 4e18;
 
 std::int64_t CellOf(double v) {
-  const double cell = std::floor(v * kNodeCellsPerInch);
+  // The floor by a cast where the cell number is a whole number a double holds
+  // exactly (every position within kNodeCellReach), which costs less than a call.
+  const double scaled = v * kNodeCellsPerInch;
+  if (std::fabs(scaled) < 4e15) {
+    const auto i = static_cast<std::int64_t>(scaled);
+    return scaled < static_cast<double>(i) ? i - 1 : i;
+  }
+  const double cell = std::floor(scaled);
   if (!(cell > -kNodeCellLimit)) return static_cast<std::int64_t>(-kNodeCellLimit);
   if (!(cell < kNodeCellLimit)) return static_cast<std::int64_t>(kNodeCellLimit);
   return static_cast<std::int64_t>(cell);
@@ -83,7 +91,7 @@ void CutPointList::CellTable::Resize(std::size_t size) {
   used_ = 0;
   for (Record* slot : old) {
     if (!slot || slot == Gone()) continue;
-    std::size_t i = Home(KeyOf(slot->point.X, slot->point.Y));
+    std::size_t i = Home(slot->cell);
     while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
     slots_[i] = slot;
     ++used_;
@@ -99,6 +107,7 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
 void CutPointList::CellTable::Add(Record* record) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
   const CellKey key = KeyOf(record->point.X, record->point.Y);
+  record->cell = key;
   std::size_t free = slots_.size();
   std::size_t i = Home(key);
   for (;; i = (i + 1) & (slots_.size() - 1)) {
@@ -106,7 +115,7 @@ void CutPointList::CellTable::Add(Record* record) {
     if (!slot) break;
     if (slot == Gone()) {
       if (free == slots_.size()) free = i;
-    } else if (KeyOf(slot->point.X, slot->point.Y) == key) {
+    } else if (slot->cell == key) {
       record->nextInCell = slot;
       slots_[i] = record;
       return;
@@ -122,11 +131,11 @@ void CutPointList::CellTable::Add(Record* record) {
 
 void CutPointList::CellTable::Remove(Record* record) {
   if (slots_.empty()) return;
-  const CellKey key = KeyOf(record->point.X, record->point.Y);
+  const CellKey key = record->cell;
   for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
     Record* slot = slots_[i];
     if (!slot) return;
-    if (slot == Gone() || !(KeyOf(slot->point.X, slot->point.Y) == key)) continue;
+    if (slot == Gone() || !(slot->cell == key)) continue;
     if (slot == record) {
       slots_[i] = record->nextInCell ? record->nextInCell : Gone();
     } else {
@@ -403,6 +412,7 @@ class CutHashedCells {
     });
     const double n = static_cast<double>(std::max<std::size_t>(count, 1));
     cell_ = std::max({2 * extent / n, span * 1e-9, 1e-9});
+    perCell_ = 1.0 / cell_;
     for (;;) {
       double covered = 0.0;
       each([&](const CutPoint* a, const CutPoint* b) {
@@ -410,10 +420,11 @@ class CutHashedCells {
         // the slack of a short edge spans more cells than the edge itself.
         const Range r = RangeOf(a, b);
         const double taken = (static_cast<double>(r.x1 - r.x0) + 1) * (static_cast<double>(r.y1 - r.y0) + 1);
-        covered += std::max(taken, (std::fabs(b->X - a->X) / cell_ + 2) * (std::fabs(b->Y - a->Y) / cell_ + 2));
+        covered += std::max(taken, (std::fabs(b->X - a->X) * perCell_ + 2) * (std::fabs(b->Y - a->Y) * perCell_ + 2));
       });
       if (covered <= 8.0 * n) break;
       cell_ *= 2;
+      perCell_ = 1.0 / cell_;
     }
     buckets_ = 16;
     while (static_cast<double>(buckets_) < 2 * n) buckets_ *= 2;
@@ -437,13 +448,16 @@ class CutHashedCells {
   std::int64_t Index(double v, double origin) const {
     // Far beyond the edges filed (a piece made later): the outermost index still
     // orders it correctly.
-    const double k = std::clamp((v - origin) / cell_, -4.0e15, 4.0e15);
+    // A product rather than a quotient: it grows with v all the same, which is all
+    // that filing and searching by the same index need.
+    const double k = std::clamp((v - origin) * perCell_, -4.0e15, 4.0e15);
     const auto i = static_cast<std::int64_t>(k);  // toward zero: one less below zero
     return k < static_cast<double>(i) ? i - 1 : i;
   }
   double left_ = 0.0;
   double bottom_ = 0.0;
   double cell_ = 1.0;
+  double perCell_ = 1.0;
   std::size_t buckets_ = 16;
 };
 
@@ -1023,27 +1037,39 @@ struct Edge {
   CutPoint* End;
 };
 
+// PointInsideSegment, answered at once for a point that lies off the edge's box by
+// more than the tolerance IsOnSegment allows at its ends (most points the check asks
+// about are the far ends of neighbouring edges).
+bool InsideEdge(const CutPoint* p, const Edge* g) {
+  auto off = [](double v, double a, double b) {
+    const double reach = (std::fabs(v) + std::fabs(a) + std::fabs(b)) * 1e-13 + 1e-12;
+    return v < std::min(a, b) - reach || v > std::max(a, b) + reach;
+  };
+  if (off(p->X, g->Start->X, g->End->X) || off(p->Y, g->Start->Y, g->End->Y)) return false;
+  return PointInsideSegment(p, g);
+}
+
 // What the overlap analysis answers for the pair (f listed before s), followed branch
 // by branch without making pieces: 0 nothing, 2 a shared node only, -1 any answer
 // that replaces the pair by pieces.
 int OverlapClass(const Edge* f, const Edge* s) {
   constexpr int kSplits = -1;
   if (f->Start == s->Start) {
-    if (f->End == s->End || PointInsideSegment(s->End, f) || PointInsideSegment(f->End, s)) return kSplits;
+    if (f->End == s->End || InsideEdge(s->End, f) || InsideEdge(f->End, s)) return kSplits;
     return CutClass::kSharedNode;
   }
   if (f->End == s->End) {
-    if (PointInsideSegment(s->Start, f) || PointInsideSegment(f->Start, s)) return kSplits;
+    if (InsideEdge(s->Start, f) || InsideEdge(f->Start, s)) return kSplits;
     return CutClass::kSharedNode;
   }
   for (auto [a, b] : {std::pair{f, s}, std::pair{s, f}}) {
     if (a->Start != b->End) continue;
-    if (a->End == b->Start || PointInsideSegment(b->Start, a) || PointInsideSegment(a->End, b)) return kSplits;
+    if (a->End == b->Start || InsideEdge(b->Start, a) || InsideEdge(a->End, b)) return kSplits;
     return CutClass::kSharedNode;
   }
   for (auto [first, second] : {std::pair{f, s}, std::pair{s, f}}) {
-    if (PointInsideSegment(second->Start, first)) return kSplits;
-    if (PointInsideSegment(second->End, first) && !PointInsideSegment(first->Start, second)) return kSplits;
+    if (InsideEdge(second->Start, first)) return kSplits;
+    if (InsideEdge(second->End, first) && !InsideEdge(first->Start, second)) return kSplits;
   }
   return CutClass::kNothing;
 }
@@ -1112,15 +1138,108 @@ void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   }
 }
 
+// The same as ForEachPairWhoseBoxesMeet (pairs in another order) from the edges'
+// boxes filed in as many columns by their left sides, each box looking right only as
+// far as its own right side: cheaper than the grid where few edges lie above one
+// another, as along most outlines. Gives up, answering false, after looking at more
+// pairs than the grid would (edges that mostly lie above one another); else true.
+template <class Visit>
+bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
+  struct Box {
+    double left, right, bottom, top;
+  };
+  const std::size_t n = edges.size();
+  if (n == 0) return true;
+  std::vector<Box> boxes;
+  boxes.reserve(n);
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  double farthest = 0.0;
+  for (const Edge& g : edges) {
+    const Box box{std::min(g.Start->X, g.End->X), std::max(g.Start->X, g.End->X), std::min(g.Start->Y, g.End->Y),
+                  std::max(g.Start->Y, g.End->Y)};
+    low = std::min(low, box.left);
+    high = std::max(high, box.left);
+    farthest = std::max({farthest, std::fabs(box.left), std::fabs(box.right), std::fabs(box.bottom), std::fabs(box.top)});
+    boxes.push_back(box);
+  }
+  // At least the hair BoxSlack allows between any two of these boxes.
+  const double slack = 2 * farthest * 1e-12 + 1e-12;
+  // A column never decreases with the left side, so a box in a later column lies
+  // farther right than every box in an earlier one.
+  const double width = (high - low) / static_cast<double>(n);
+  auto column = [&](double left) -> std::size_t {
+    if (!(width > 0)) return 0;
+    const double c = (left - low) / width;
+    return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
+  };
+  std::vector<std::uint32_t> start(n + 1, 0);
+  for (const Box& box : boxes) ++start[column(box.left) + 1];
+  for (std::size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+  std::vector<std::uint32_t> filed(n);
+  std::vector<double> leftmost(n, std::numeric_limits<double>::infinity());
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t e = 0; e < n; ++e) {
+      const std::size_t k = column(boxes[e].left);
+      filed[fill[k]++] = e;
+      leftmost[k] = std::min(leftmost[k], boxes[e].left);
+    }
+  }
+  // The first column from k on that holds a box (n when none).
+  std::vector<std::uint32_t> nextHeld(n + 1, static_cast<std::uint32_t>(n));
+  for (std::size_t k = n; k-- > 0;)
+    nextHeld[k] = start[k] < start[k + 1] ? static_cast<std::uint32_t>(k) : nextHeld[k + 1];
+  std::size_t budget = 16 * n + 64;
+  auto meet = [&](std::uint32_t u, std::uint32_t v, bool& stop) {
+    const Box& a = boxes[u];
+    const Box& b = boxes[v];
+    if (b.left > a.right + slack || a.left > b.right + slack || b.bottom > a.top + slack || a.bottom > b.top + slack)
+      return;
+    const std::uint32_t e = std::min(u, v);
+    const std::uint32_t o = std::max(u, v);
+    stop = SegmentBoxesMeet(&edges[e], &edges[o]) && visit(e, o);
+  };
+  bool stop = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    for (std::uint32_t p = start[k]; p < start[k + 1]; ++p) {
+      const std::uint32_t u = filed[p];
+      const double right = boxes[u].right + slack;
+      for (std::uint32_t q = p + 1; q < start[k + 1]; ++q) {
+        if (budget-- == 0) return false;
+        meet(u, filed[q], stop);
+        if (stop) return true;
+      }
+      for (std::size_t c = nextHeld[k + 1]; c < n && leftmost[c] <= right; c = nextHeld[c + 1]) {
+        for (std::uint32_t q = start[c]; q < start[c + 1]; ++q) {
+          if (budget-- == 0) return false;
+          meet(u, filed[q], stop);
+          if (stop) return true;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// Up to this many edges the sweep costs less than the grid. Beyond, an outline's
+// flanks, where many edges lie above one another over a long stretch, give the sweep
+// pairs that grow faster than the grid's.
+constexpr std::size_t kSweepEdges = 4096;
+
 // How many pairs of the edges the split scan would replace, counted up to `limit`:
-// with no split along the way it tries each pair whose boxes meet once.
+// with no split along the way it tries each pair whose boxes meet once, and the count
+// does not depend on the order of the pairs.
 std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t limit) {
   std::size_t count = 0;
-  ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
+  auto visit = [&](std::uint32_t e, std::uint32_t o) {
     const int answer = OverlapClass(&edges[e], &edges[o]);
     if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes))) ++count;
     return count >= limit;
-  });
+  };
+  if (edges.size() <= kSweepEdges && SweepPairsWhoseBoxesMeet(edges, visit)) return count;
+  count = 0;
+  ForEachPairWhoseBoxesMeet(edges, visit);
   return count;
 }
 
@@ -1144,11 +1263,16 @@ void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
 
 // The outline the arrangement traces for a closed contour that meets itself only
 // where consecutive edges share their node; null for any other contour. `many` tells
-// whether the contour's edges meet each other more than kFewSelfMeetings times.
-std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
+// whether the contour's edges meet each other more than kFewSelfMeetings times. With
+// an outline, `kept` (when given) takes the list of its nodes in outline order, made
+// with room for `room` nodes.
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
+                                         std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
   many = false;
   if (contour.Points.size() < 4) return nullptr;
-  CutPointList nodes;
+  auto list = std::make_unique<CutPointList>();
+  CutPointList& nodes = *list;
+  if (kept) nodes.Reserve(room);
   std::vector<Edge> edges;
   BuildContourEdges(contour, nodes, edges);
   const std::size_t meetings = CountPairSplits(edges, nodes, kFewSelfMeetings + 1);
@@ -1168,6 +1292,10 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
   for (std::size_t i = 0; i <= n; ++i) {
     const CutPoint* node = area < 0 ? nodes.At(i % n) : nodes.At((2 * n - 1 - i) % n);
     outline->AddPoint(node->X, node->Y);
+  }
+  if (kept) {
+    if (area > 0) nodes.Reverse();
+    *kept = std::move(list);
   }
   return outline;
 }
@@ -1294,11 +1422,16 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+namespace {
+
+// SplitIntoSimpleContours; when the contour is recognised as simple, `kept` takes the
+// nodes of its outline, At(i) being its point i, in a list with room for `room`.
+std::vector<std::unique_ptr<CutObject>> SplitKeepingNodes(const CutObject& contour, bool recognise,
+                                                          std::unique_ptr<CutPointList>* kept, std::size_t room) {
   RequireUsablePoints(&contour);
   if (recognise) {
     bool many = false;
-    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many);
+    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many, kept, room);
     if (!outline && many) outline = OuterOutline(contour);
     if (outline) {
       std::vector<std::unique_ptr<CutObject>> contours;
@@ -1316,12 +1449,22 @@ std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject&
   return contours;
 }
 
+}  // namespace
+
+std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject& contour, bool recognise) {
+  return SplitKeepingNodes(contour, recognise, nullptr, 0);
+}
+
 // ---- Cut and join ----
 
 void CutClass::LoadContours() {
   std::vector<std::unique_ptr<CutObject>> first;
   std::vector<std::unique_ptr<CutObject>> second;
-  if (ObjectOne) first = SplitIntoSimpleContours(*ObjectOne);
+  // The nodes of a recognised outline, which the check that recognised it has made.
+  std::unique_ptr<CutPointList> firstNodes;
+  // Room in it for the nodes of both, so that its index is made once.
+  const std::size_t room = (ObjectOne ? ObjectOne->Points.size() : 0) + (ObjectTwo ? ObjectTwo->Points.size() : 0);
+  if (ObjectOne) first = SplitKeepingNodes(*ObjectOne, true, &firstNodes, room);
   if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
   // Room in the node index for every point at once, which the first contour's list
   // brings along when it becomes this engine's list.
@@ -1331,6 +1474,36 @@ void CutClass::LoadContours() {
   // A contour known to split nowhere by itself numbers its edges, which the split
   // scan then does not try against each other while nodes and order are unchanged.
   std::uint32_t contours = 0;
+  // Each contour of a list alone makes its nodes and edges (BuildSegments of an
+  // engine of its own), and takes the nodes of those before it that equal its own.
+  // A contour whose points are known apart is built here directly, as that would
+  // build it: its points in order are its nodes, and its edges join each to the next.
+  auto distinctEdges = [this](const CutObject& contour, const std::vector<CutPoint*>& nodes, std::uint8_t value,
+                              std::uint32_t checked, const std::vector<char>* taken) {
+    const bool clockwise = contour.SignedArea() > 0;
+    const std::size_t m = nodes.size();
+    for (std::size_t i = 0; i < m; ++i) {
+      const std::size_t j = i + 1 < m ? i + 1 : 0;
+      CutSegment* s = Segments.Make(nodes[i], nodes[j], clockwise, value);
+      s->checkedContour_ = taken && ((*taken)[i] || (*taken)[j]) ? 0 : checked;
+      Segments.Append(s);
+    }
+  };
+  auto knownApart = [](const CutObject& contour) {
+    const std::vector<CutPoint>& points = contour.Points;
+    return contour.DistinctPoints && points.size() >= 2 && points.front().X == points.back().X &&
+           points.front().Y == points.back().Y;
+  };
+  if (firstNodes && first.size() == 1 && Nodes.Count() == 0 && Segments.IsEmpty() &&
+      firstNodes->Count() + 1 == first.front()->Points.size() && knownApart(*first.front())) {
+    Nodes.MoveFrom(*firstNodes);
+    Nodes.Reserve(points - Nodes.Count());
+    std::vector<CutPoint*> nodes(Nodes.Count());
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = Nodes.At(i);
+    const std::uint32_t checked = first.front()->SplitsNowhere ? ++contours : 0;
+    distinctEdges(*first.front(), nodes, 1, checked, nullptr);
+    first.clear();
+  }
   for (auto& contour : first) {
     CutClass nested;
     nested.ShareBlocksWith(*this);
@@ -1346,6 +1519,26 @@ void CutClass::LoadContours() {
     Nodes.MoveFrom(nested.Nodes);
   }
   for (auto& contour : second) {
+    if (knownApart(*contour)) {
+      // No two of its points are equal, so a node equal to one of them can only be
+      // one that was there before it.
+      const std::size_t m = contour->Points.size() - 1;
+      std::vector<CutPoint*> nodes(m);
+      std::vector<char> taken(m, 0);
+      for (std::size_t i = 0; i < m; ++i) {
+        const CutPoint& p = contour->Points[i];
+        if (CutPoint* equal = Nodes.FindEqual(p.X, p.Y)) {
+          inputsMeet_ = true;
+          nodes[i] = equal;
+          taken[i] = 1;
+        } else {
+          nodes[i] = Nodes.AddNew(p.X, p.Y);
+        }
+      }
+      // An edge that took a node of the first contours is no longer as checked.
+      distinctEdges(*contour, nodes, 2, contour->SplitsNowhere ? ++contours : 0, &taken);
+      continue;
+    }
     CutClass nested;
     nested.ShareBlocksWith(*this);
     const std::uint32_t checked = contour->SplitsNowhere ? ++contours : 0;

@@ -116,12 +116,13 @@ class CutPointList {
       return static_cast<std::size_t>(k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + 0x632BE59BD9B4E019ULL));
     }
   };
-  // A node with its place in the list and the next node of its cell; the node comes
-  // first, so a node's address is its record's.
+  // A node with its place in the list, its cell (nodes never move) and the next node
+  // of its cell; the node comes first, so a node's address is its record's.
   struct Record {
     CutPoint point;
     std::size_t order = 0;
     Record* nextInCell = nullptr;
+    CellKey cell{0, 0};
   };
   static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
   static CellKey KeyOf(double x, double y);
@@ -142,10 +143,10 @@ class CutPointList {
       for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
         Record* slot = slots_[i];
         if (!slot) return nullptr;
-        if (slot != Gone() && KeyOf(slot->point.X, slot->point.Y) == key) return slot;
+        if (slot != Gone() && slot->cell == key) return slot;
       }
     }
-    // Puts the node first in its cell.
+    // Puts the node first in its cell (which it notes).
     void Add(Record* record);
     // Takes the node out of its cell.
     void Remove(Record* record);

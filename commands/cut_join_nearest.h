@@ -54,8 +54,9 @@ class NearestPlaceGrid {
     // cells searched so far bounds the distance to the others.
     const double margin = 1e-6 * cell_ + 1e-9 * (std::fabs(x) + std::fabs(y) + std::fabs(left_) + std::fabs(bottom_));
     for (int k = 0; k <= rings; ++k) {
-      // How far a place may lie and still count: the nearest so far, else the limit.
-      const double reach = best >= 0 ? distance : limit;
+      // How far a place may lie and still count: the nearest so far or the limit,
+      // whichever is nearer (a place beyond the limit is no answer).
+      const double reach = best >= 0 ? std::min(distance, limit) : limit;
       if ((best >= 0 || limit < std::numeric_limits<double>::infinity()) && (k - 1) * cell_ > reach) break;
       if (k > 0) {
         // Every place not yet seen lies outside the block of rings 0 to k-1: at least
@@ -100,13 +101,13 @@ class NearestPlaceGrid {
     int id;
   };
 
-  int Column(double x) const {
-    const double c = std::floor((x - left_) / cell_);
-    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(columns_ - 1)));
-  }
-  int Row(double y) const {
-    const double r = std::floor((y - bottom_) / cell_);
-    return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(rows_ - 1)));
+  int Column(double x) const { return Clamped((x - left_) / cell_, columns_); }
+  int Row(double y) const { return Clamped((y - bottom_) / cell_, rows_); }
+  // The whole part of q (its floor, by a cast) clamped to 0 .. count - 1.
+  static int Clamped(double q, int count) {
+    if (!(q >= 0)) return 0;
+    if (!(q < count - 1)) return count - 1;
+    return static_cast<int>(q);
   }
   std::size_t Index(int c, int r) const { return static_cast<std::size_t>(r) * columns_ + c; }
 

@@ -6,8 +6,11 @@
 // The result's points are taken out of the object while the runs are found and
 // refitted and linked back in order at the end, so that finding the point near a
 // sample, stepping to a neighbour and deleting a run cost no walk along the outline.
+// A curve is sampled only when some point of the result lies by its box, and a
+// sample searches the ring again only when a refit may have changed its answer.
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -48,6 +51,7 @@ class PointRing {
     next_.reserve(room);
     prev_.reserve(room);
     nextInCell_.reserve(room);
+    cellKey_.reserve(room);
     for (PointClass* p : taken) {
       Add(p, static_cast<double>(points_.size()));
       left_ = std::min(left_, p->x);
@@ -60,6 +64,7 @@ class PointRing {
       next_[i] = (i + 1) % n;
       prev_[i] = (i + n - 1) % n;
     }
+    MarkAreas();
   }
 
   // Links the live points back into the object in ring order; deletes the others.
@@ -81,8 +86,25 @@ class PointRing {
   // Some point the ring began with may lie within kOnSample of the box on both axes.
   // (Points added later are curve corners, which no run takes.)
   bool MayHoldNear(double left, double right, double bottom, double top) const {
-    return left - kOnSample <= right_ && left_ <= right + kOnSample && bottom - kOnSample <= top_ &&
-           bottom_ <= top + kOnSample;
+    if (!(left - kOnSample <= right_ && left_ <= right + kOnSample && bottom - kOnSample <= top_ &&
+          bottom_ <= top + kOnSample))
+      return false;
+    if (areas_.empty()) return true;
+    const int c0 = AreaColumn(left), c1 = AreaColumn(right);
+    const int r0 = AreaRow(bottom), r1 = AreaRow(top);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+        if (areas_[static_cast<std::size_t>(r) * areaColumns_ + c]) return true;
+    return false;
+  }
+  bool Alive(int i) const { return alive_[i] != 0; }
+  // Some point added after the first `count` is alive and within kOnSample of (x, y)
+  // on both axes.
+  bool AddedNear(int count, double x, double y) const {
+    for (int k = count; k < Count(); ++k)
+      if (alive_[k] && std::fabs(points_[k]->x - x) <= kOnSample && std::fabs(points_[k]->y - y) <= kOnSample)
+        return true;
+    return false;
   }
   PointClass* At(int i) const { return points_[i]; }
   int Next(int i) const { return next_[i]; }
@@ -97,7 +119,8 @@ class PointRing {
     const long c1 = Cell(x + kOnSample), r1 = Cell(y + kOnSample);
     for (long i = Cell(x - kOnSample); i <= c1; ++i) {
       for (long j = Cell(y - kOnSample); j <= r1; ++j) {
-        for (int k = HeadOf(Key(i, j)); k >= 0; k = nextInCell_[k]) {
+        const std::uint64_t key = Key(i, j);
+        for (int k = HeadOf(key); k >= 0; k = nextInCell_[k]) {
           if (!alive_[k]) continue;
           const PointClass* p = points_[k];
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
@@ -146,11 +169,14 @@ class PointRing {
     }
   }
 
-  // The points deleted so far (freed with the ring), in address order.
-  std::vector<const PointClass*> Deleted() const {
-    std::vector<const PointClass*> sorted = deleted_;
-    std::sort(sorted.begin(), sorted.end(), std::less<const PointClass*>());
-    return sorted;
+  // Those of the given points (in address order) that were deleted so far (freed
+  // with the ring), in address order.
+  std::vector<const PointClass*> DeletedOf(const std::vector<const PointClass*>& watched) const {
+    std::vector<const PointClass*> gone;
+    for (const PointClass* p : deleted_)
+      if (std::binary_search(watched.begin(), watched.end(), p, std::less<const PointClass*>())) gone.push_back(p);
+    std::sort(gone.begin(), gone.end(), std::less<const PointClass*>());
+    return gone;
   }
 
   // A new point after u.
@@ -175,7 +201,14 @@ class PointRing {
   // only slower to search.
   static long Cell(double v) {
     constexpr double kLimit = 4e18;
-    const double cell = std::floor(v * (1.0 / kCell));
+    // The floor by a cast where the cell number is a whole number a double holds
+    // exactly, which costs less than a call.
+    const double scaled = v * (1.0 / kCell);
+    if (std::fabs(scaled) < 4e15) {
+      const long i = static_cast<long>(scaled);
+      return scaled < static_cast<double>(i) ? i - 1 : i;
+    }
+    const double cell = std::floor(scaled);
     if (!(cell > -kLimit)) return static_cast<long>(-kLimit);
     if (!(cell < kLimit)) return static_cast<long>(kLimit);
     return static_cast<long>(cell);
@@ -187,7 +220,7 @@ class PointRing {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots_.size() - 1);
   }
   // The cell of a point that is in the table.
-  std::uint64_t KeyOf(int k) const { return Key(Cell(points_[k]->x), Cell(points_[k]->y)); }
+  std::uint64_t KeyOf(int k) const { return cellKey_[static_cast<std::size_t>(k)]; }
   // The last point added to the cell, -1 when none.
   int HeadOf(std::uint64_t key) const {
     if (slots_.empty()) return -1;
@@ -223,13 +256,48 @@ class PointRing {
       next_.push_back(k);
       prev_.push_back(k);
     }
-    int& head = HeadFor(Key(Cell(p->x), Cell(p->y)));
+    const std::uint64_t cell = Key(Cell(p->x), Cell(p->y));
+    cellKey_.push_back(cell);
+    int& head = HeadFor(cell);
     nextInCell_.push_back(head);
     head = k;
     return k;
   }
 
+  // A coarse map of the ring's box, about four areas a point, that marks every area
+  // within kOnSample of a point the ring began with: a curve whose box covers no
+  // marked area has no sample that can find one.
+  void MarkAreas() {
+    const double w = right_ - left_, h = top_ - bottom_;
+    if (points_.empty() || !(w >= 0 && h >= 0) || !std::isfinite(w) || !std::isfinite(h)) return;
+    const double n = static_cast<double>(points_.size());
+    area_ = std::max({std::sqrt(w * h / (4 * n)), std::max(w, h) / (4 * n), 4 * kOnSample});
+    areaColumns_ = static_cast<int>(std::min(w / area_, 4096.0)) + 1;
+    areaRows_ = static_cast<int>(std::min(h / area_, 4096.0)) + 1;
+    areas_.assign(static_cast<std::size_t>(areaColumns_) * areaRows_, 0);
+    for (const PointClass* p : points_) {
+      const int c0 = AreaColumn(p->x - kOnSample), c1 = AreaColumn(p->x + kOnSample);
+      const int r0 = AreaRow(p->y - kOnSample), r1 = AreaRow(p->y + kOnSample);
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) areas_[static_cast<std::size_t>(r) * areaColumns_ + c] = 1;
+    }
+  }
+  // Areas beyond the box are clamped to its edge, which only widens a search.
+  int AreaColumn(double x) const { return Clamped((x - left_) / area_, areaColumns_); }
+  int AreaRow(double y) const { return Clamped((y - bottom_) / area_, areaRows_); }
+  // The whole part of q clamped to 0 .. count - 1.
+  static int Clamped(double q, int count) {
+    if (!(q >= 0)) return 0;
+    if (!(q < count - 1)) return count - 1;
+    return static_cast<int>(q);
+  }
+
   ObjectClass* object_;
+  std::vector<char> areas_;
+  double area_ = 1.0;
+  int areaColumns_ = 0;
+  int areaRows_ = 0;
+  std::vector<std::uint64_t> cellKey_;
   double left_ = std::numeric_limits<double>::infinity();
   double right_ = -std::numeric_limits<double>::infinity();
   double bottom_ = std::numeric_limits<double>::infinity();
@@ -370,7 +438,15 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     const ObjectClass* object;
     ~ForgetDeleted() {
       if (!corners) return;
-      const std::vector<const PointClass*> deleted = ring.Deleted();
+      // The points the records hold, looked for among the deleted ones.
+      std::vector<const PointClass*> watched;
+      for (const auto& corner : *corners)
+        if (corner->Result == object)
+          for (const PointClass* p : std::initializer_list<const PointClass*>{corner->RunStart, corner->RunEnd, corner->NewCorner})
+            if (p) watched.push_back(p);
+      if (watched.empty()) return;
+      std::sort(watched.begin(), watched.end(), std::less<const PointClass*>());
+      const std::vector<const PointClass*> deleted = ring.DeletedOf(watched);
       auto gone = [&](const PointClass* p) { return std::binary_search(deleted.begin(), deleted.end(), p, std::less<const PointClass*>()); };
       for (auto& corner : *corners) {
         if (corner->Result != object) continue;
@@ -382,9 +458,12 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
   } forget{ring, corners, object};
 
   Curve curve{source, nullptr, nullptr, nullptr, pieces, {}};
-  // What each sample found on the upward walk: while no run has been refitted the
-  // ring is as it was, and the downward walk finds the same.
+  // What each sample found on the upward walk and how many points the ring had
+  // then. A refit only deletes points and adds corners, so the downward walk finds
+  // the same as long as that point is alive and no corner added since lies by the
+  // sample.
   std::vector<int> foundUpward(static_cast<std::size_t>(pieces), -1);
+  std::vector<int> countUpward(static_cast<std::size_t>(pieces), 0);
   for (const PointClass* x : source->Points()) {
     if (x->type != 'X') continue;
     // The points of the source's ring after X: its corner and its end.
@@ -420,8 +499,13 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
         double sx = 0, sy = 0;
         curve.Sample(i, sx, sy);
         int& known = foundUpward[static_cast<std::size_t>(i)];
-        const int found = upward || refitted ? ring.FindNear(sx, sy) : known;
-        if (upward) known = found;
+        int& count = countUpward[static_cast<std::size_t>(i)];
+        const bool same = !upward && (!refitted || ((known < 0 || ring.Alive(known)) && !ring.AddedNear(count, sx, sy)));
+        const int found = same ? known : ring.FindNear(sx, sy);
+        if (upward) {
+          known = found;
+          count = ring.Count();
+        }
         if (found < 0 || ring.At(found)->type == 'X' || ring.At(found)->type == 'C') {
           refit();
         } else if (first < 0) {

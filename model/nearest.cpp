@@ -1,6 +1,8 @@
 #include "model/nearest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "model/intersections.h"
 #include "model/object.h"
@@ -182,6 +184,32 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
   if (edgePoint != nullptr) *edgePoint = nullptr;
   if (object == nullptr) return best;
   const bool piece = IsPieceType(object->type);
+  // An edge whose box (a curve lies within the triangle of its three points) lies
+  // farther than the nearest point so far, by more than any rounding of a measure,
+  // cannot come nearer: it is passed over without measuring.
+  auto beyondBest = [&](std::initializer_list<const PointClass*> corners) {
+    if (best >= kNothingMeasured) return false;
+    double l = px, r = px, b = py, t = py;
+    bool first = true;
+    for (const PointClass* q : corners) {
+      if (first) {
+        l = r = q->x;
+        b = t = q->y;
+        first = false;
+        continue;
+      }
+      l = std::min(l, q->x);
+      r = std::max(r, q->x);
+      b = std::min(b, q->y);
+      t = std::max(t, q->y);
+    }
+    const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
+    const double dy = py < b ? b - py : (py > t ? py - t : 0.0);
+    const double reach =
+        best + (best + std::fabs(px) + std::fabs(py) + std::fabs(l) + std::fabs(r) + std::fabs(b) + std::fabs(t)) * 1e-9 +
+        1e-12;
+    return dx * dx + dy * dy > reach * reach;
+  };
   for (PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
     double d = kNothingMeasured;
     double cx = 0;
@@ -193,6 +221,7 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
         break;
       case 'L': {
         const PointClass* next = NextInRing(object, p);
+        if (beyondBest({p, next})) break;
         d = DistanceToSegment(px, py, p->x, p->y, next->x, next->y, cx, cy);
         measured = true;
         break;
@@ -200,7 +229,9 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
       case 'X': {
         if (piece) {
           const PointClass* c = NextInRing(object, p);
-          d = NearestOnCurve(*p, *c, *NextInRing(object, c), px, py, cx, cy);
+          const PointClass* e = NextInRing(object, c);
+          if (beyondBest({p, c, e})) break;
+          d = NearestOnCurve(*p, *c, *e, px, py, cx, cy);
           measured = true;
         }
         break;
