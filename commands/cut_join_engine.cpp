@@ -16,22 +16,58 @@ bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
   return NearlyEqual(a.X, b.X, 0) && NearlyEqual(a.Y, b.Y, 0);
 }
 
+std::uint32_t IntersectionReportList::AddSegment(const CutPoint& start, const CutPoint& end) {
+  // The reports of one pair come one after the other: they share its segments.
+  if (!segments_.empty()) {
+    const Segment& last = segments_.back();
+    if (last.start.X == start.X && last.start.Y == start.Y && last.end.X == end.X && last.end.Y == end.Y)
+      return static_cast<std::uint32_t>(segments_.size() - 1);
+  }
+  segments_.push_back({start, end});
+  return static_cast<std::uint32_t>(segments_.size() - 1);
+}
+
 void IntersectionReportList::Add(const IntersectionReport& report) {
-  items_.push_back(report);
-  if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+  const std::uint32_t first = AddSegment(report.FirstStart, report.FirstEnd);
+  const std::uint32_t second = AddSegment(report.SecondStart, report.SecondEnd);
+  Add(report.Point, report.Kind, first, second);
+}
+
+IntersectionReport IntersectionReportList::At(std::size_t i) const {
+  const Item& item = items_[i];
+  const Segment& first = segments_[item.first];
+  const Segment& second = segments_[item.second];
+  return {item.point, item.kind, first.start, first.end, second.start, second.end};
+}
+
+std::vector<IntersectionReport> IntersectionReportList::Items() const {
+  std::vector<IntersectionReport> items;
+  items.reserve(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) items.push_back(At(i));
+  return items;
+}
+
+std::vector<CutPoint> IntersectionReportList::Crossings() const {
+  std::vector<CutPoint> crossings;
+  crossings.reserve(crossingCount_);
+  for (const Item& item : items_)
+    if (item.kind == IntersectionReport::kCrossing) crossings.push_back(item.point);
+  return crossings;
 }
 
 bool IntersectionReportList::HasCrossingAt(double x, double y) const {
-  if (crossings_.empty()) return false;
+  if (crossingCount_ == 0) return false;
   if (!index_) index_ = std::make_unique<CutPointList>();
-  index_->Reserve(crossings_.size() - indexed_);
-  for (; indexed_ < crossings_.size(); ++indexed_) index_->AddNew(crossings_[indexed_].X, crossings_[indexed_].Y);
+  for (; indexed_ < items_.size(); ++indexed_)
+    if (items_[indexed_].kind == IntersectionReport::kCrossing)
+      index_->AddNew(items_[indexed_].point.X, items_[indexed_].point.Y);
   return index_->FindEqual(x, y) != nullptr;
 }
 
 void IntersectionReportList::Clear() {
-  items_.clear();
-  crossings_.clear();
+  std::vector<Item>().swap(items_);
+  std::vector<Segment>().swap(segments_);
+  crossingCount_ = 0;
   index_.reset();
   indexed_ = 0;
 }
@@ -39,11 +75,15 @@ void IntersectionReportList::Clear() {
 void IntersectionReportList::Truncate(std::size_t size) {
   if (size >= items_.size()) return;
   items_.resize(size);
-  crossings_.clear();
+  std::uint32_t segments = 0;
+  crossingCount_ = 0;
+  for (const Item& item : items_) {
+    segments = std::max({segments, item.first + 1, item.second + 1});
+    if (item.kind == IntersectionReport::kCrossing) ++crossingCount_;
+  }
+  segments_.resize(segments);
   index_.reset();
   indexed_ = 0;
-  for (const IntersectionReport& report : items_)
-    if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
 }
 
 void RequireUsablePoints(const CutObject* contour) {
@@ -1172,6 +1212,55 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
   return outline;
 }
 
+// Which of the new nodes a contour's crossings make may equal another crossing: a
+// compact table of the cells (of the node index) the crossings fall in, each known by
+// a 31-bit tag of its place, with a mark for a cell met more than once. Two tags that
+// happen to be equal only make a crossing look crowded, which costs it the full search.
+class CrossingCells {
+ public:
+  explicit CrossingCells(std::size_t count) {
+    std::size_t size = 16;
+    while (3 * size < 4 * count) size *= 2;
+    slots_.assign(size, 0);
+  }
+  void Add(std::int64_t cx, std::int64_t cy) {
+    const std::uint64_t h = Mix(cx, cy);
+    const std::uint32_t tag = Tag(h);
+    for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == 0) {
+        slots_[i] = tag;
+        return;
+      }
+      if ((slots_[i] & ~kMore) == tag) {
+        slots_[i] |= kMore;
+        return;
+      }
+    }
+  }
+  // 0 no crossing in the cell, 1 one, 2 more.
+  int Held(std::int64_t cx, std::int64_t cy) const {
+    const std::uint64_t h = Mix(cx, cy);
+    const std::uint32_t tag = Tag(h);
+    for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == 0) return 0;
+      if ((slots_[i] & ~kMore) == tag) return slots_[i] & kMore ? 2 : 1;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kMore = 0x80000000u;
+  static std::uint64_t Mix(std::int64_t cx, std::int64_t cy) {
+    std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBULL;
+    return h ^ (h >> 32);
+  }
+  static std::uint32_t Tag(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 33) | 1u; }
+  std::vector<std::uint32_t> slots_;
+};
+
 // The outline of everything a contour that meets itself many times encloses: the
 // walk round the outside of the arrangement of its edges, counter-clockwise, which
 // touches itself only where the contour crossed itself. Every edge is cut at each
@@ -1180,12 +1269,41 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
 // leftmost node and at every node turns to the next piece counter-clockwise from the
 // one it came along, as the face tracing does, without linking or tracing the
 // inside. The work grows with the edges and their meetings.
+//
+// A random outline of n points meets itself about n^2 / 10 times, so what each
+// meeting costs is what counts: nodes are numbers into one array of positions, a
+// meeting is two numbers, and a crossing is looked for among the nodes (the full
+// search by position) only when another crossing falls in or beside its cell, or
+// to find an end of an edge it may round onto.
 std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   CutPointList nodes;
   std::vector<Edge> edges;
   BuildContourEdges(contour, nodes, edges);
   if (edges.empty()) return nullptr;
-  std::vector<std::vector<CutPoint*>> meetings(edges.size());
+  // Node numbers: the contour's nodes by their place in `nodes`, then the new nodes
+  // of crossings as they are made.
+  using Id = std::uint32_t;
+  const auto vertexCount = static_cast<Id>(nodes.Count());
+  std::vector<CutPoint> at;
+  at.reserve(vertexCount);
+  for (Id i = 0; i < vertexCount; ++i) at.push_back(*nodes.At(i));
+  std::vector<Id> startOf(edges.size());
+  std::vector<Id> endOf(edges.size());
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    startOf[e] = static_cast<Id>(nodes.PlaceOf(edges[e].Start));
+    endOf[e] = static_cast<Id>(nodes.PlaceOf(edges[e].End));
+  }
+  // The meetings in the order the pairs are met: an end of an edge on the inside of
+  // another (the edge and the end's node), or a crossing of two edges (the first
+  // edge marked, its position in `hits`), placed on its edges once its node is known.
+  constexpr Id kCrossingMark = 0x80000000u;
+  struct Meeting {
+    Id edge;
+    Id node;
+  };
+  std::vector<Meeting> meetings;
+  std::vector<CutPoint> hits;
+  std::vector<Id> hitSecond;  // the second edge of each crossing
   ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
     const Edge& f = edges[e];
     const Edge& s = edges[o];
@@ -1193,7 +1311,7 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     for (auto [a, b, place] : {std::tuple{&f, &s, e}, std::tuple{&s, &f, o}}) {
       for (CutPoint* end : {b->Start, b->End}) {
         if (PointInsideSegment(end, a)) {
-          meetings[place].push_back(end);
+          meetings.push_back({place, static_cast<Id>(nodes.PlaceOf(end))});
           touches = true;
         }
       }
@@ -1204,61 +1322,167 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     if (!IntersectSegments(f.Start->X, f.Start->Y, f.End->X, f.End->Y, s.Start->X, s.Start->Y, s.End->X, s.End->Y,
                            x, y, false))
       return false;
-    CutPoint* node = nodes.FindOrAdd(x, y);
-    const bool onF = node != f.Start && node != f.End;
-    const bool onS = node != s.Start && node != s.End;
-    if (onF) meetings[e].push_back(node);
-    if (onS) meetings[o].push_back(node);
-    // Reported as the split scan reports the crossings it splits at.
-    if (onF || onS) IntersectionReports.Add({*node, IntersectionReport::kCrossing, *f.Start, *f.End, *s.Start, *s.End});
+    meetings.push_back({e | kCrossingMark, static_cast<Id>(hits.size())});
+    hits.push_back({x, y});
+    hitSecond.push_back(o);
     return false;
   });
-  // Each edge as the chain of its nodes from start to end.
+  if (hits.size() >= kCrossingMark - vertexCount) throw CutEngineError(kSplitsDoNotSettle);
+  // A crossing can equal only a node whose cell lies within its reach (the search by
+  // position looks no farther), so one with no other crossing there can equal at
+  // most an end of an edge: only the others join the search by position.
+  std::vector<bool> crowded(hits.size(), false);
+  {
+    CrossingCells cells(hits.size());
+    for (const CutPoint& p : hits) cells.Add(CellOf(p.X), CellOf(p.Y));
+    for (std::size_t h = 0; h < hits.size(); ++h) {
+      const double x = hits[h].X;
+      const double y = hits[h].Y;
+      if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
+        crowded[h] = true;
+        continue;
+      }
+      const std::int64_t cx = CellOf(x);
+      const std::int64_t cy = CellOf(y);
+      if (cells.Held(cx, cy) > 1) {
+        crowded[h] = true;
+        continue;
+      }
+      const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
+      const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
+      const std::int64_t x0 = CellOf(x - slackX), x1 = CellOf(x + slackX);
+      const std::int64_t y0 = CellOf(y - slackY), y1 = CellOf(y + slackY);
+      for (std::int64_t i = x0; i <= x1 && !crowded[h]; ++i)
+        for (std::int64_t j = y0; j <= y1 && !crowded[h]; ++j)
+          crowded[h] = (i != cx || j != cy) && cells.Held(i, j) > 0;
+    }
+  }
+  // The nodes of the crossings, in the order the pairs were met, as the search by
+  // position would give them: a crowded crossing joins `nodes` (its number kept by
+  // its place there), any other is new unless it equals an end of an edge. Each
+  // crossing is reported as the split scan reports the crossings it splits at; the
+  // meetings are counted per edge.
+  std::vector<Id> idOfPlace;  // for places in `nodes` past the contour's nodes
+  std::vector<Id> hitNode(hits.size());
+  std::vector<Id> reportedEdge(edges.size(), static_cast<Id>(-1));
+  auto reportedSegment = [&](Id e) {
+    if (reportedEdge[e] == static_cast<Id>(-1))
+      reportedEdge[e] = IntersectionReports.AddSegment(at[startOf[e]], at[endOf[e]]);
+    return reportedEdge[e];
+  };
+  std::vector<std::size_t> meetingsStart(edges.size() + 1, 0);
+  IntersectionReports.Reserve(hits.size());
+  at.reserve(at.size() + hits.size());
+  for (const Meeting& m : meetings) {
+    if (!(m.edge & kCrossingMark)) {
+      ++meetingsStart[m.edge + 1];
+      continue;
+    }
+    const Id e = m.edge & ~kCrossingMark;
+    const Id o = hitSecond[m.node];
+    const CutPoint& p = hits[m.node];
+    Id node = 0;
+    if (crowded[m.node]) {
+      const std::size_t before = nodes.Count();
+      const CutPoint* found = nodes.FindOrAdd(p.X, p.Y);
+      const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
+      if (place < vertexCount) {
+        node = static_cast<Id>(place);
+      } else {
+        if (nodes.Count() > before) {
+          idOfPlace.push_back(static_cast<Id>(at.size()));
+          at.push_back(p);
+        }
+        node = idOfPlace[place - vertexCount];
+      }
+    } else if (const CutPoint* found = nodes.FindEqual(p.X, p.Y)) {
+      const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
+      node = place < vertexCount ? static_cast<Id>(place) : idOfPlace[place - vertexCount];
+    } else {
+      node = static_cast<Id>(at.size());
+      at.push_back(p);
+    }
+    hitNode[m.node] = node;
+    const bool onF = node != startOf[e] && node != endOf[e];
+    const bool onS = node != startOf[o] && node != endOf[o];
+    if (onF) ++meetingsStart[e + 1];
+    if (onS) ++meetingsStart[o + 1];
+    if (onF || onS)
+      IntersectionReports.Add(at[node], IntersectionReport::kCrossing, reportedSegment(e), reportedSegment(o));
+  }
+  std::vector<CutPoint>().swap(hits);
+  std::vector<bool>().swap(crowded);
+  // Each edge as the chain of its nodes from start to end: its meetings in the order
+  // met, sorted along the edge, between its two ends.
+  for (std::size_t e = 0; e < edges.size(); ++e) meetingsStart[e + 1] += meetingsStart[e];
+  std::vector<Id> onEdges(meetingsStart[edges.size()]);
+  {
+    std::vector<std::size_t> fill(meetingsStart.begin(), meetingsStart.end() - 1);
+    for (const Meeting& m : meetings) {
+      if (!(m.edge & kCrossingMark)) {
+        onEdges[fill[m.edge]++] = m.node;
+        continue;
+      }
+      const Id e = m.edge & ~kCrossingMark;
+      const Id o = hitSecond[m.node];
+      const Id node = hitNode[m.node];
+      if (node != startOf[e] && node != endOf[e]) onEdges[fill[e]++] = node;
+      if (node != startOf[o] && node != endOf[o]) onEdges[fill[o]++] = node;
+    }
+  }
+  std::vector<Meeting>().swap(meetings);
+  std::vector<Id>().swap(hitSecond);
+  std::vector<Id>().swap(hitNode);
   std::vector<std::uint32_t> chainStart(edges.size() + 1, 0);
-  std::vector<CutPoint*> chains;
+  std::vector<Id> chains;
+  chains.reserve(onEdges.size() + edges.size() + 1);
+  std::vector<std::pair<double, Id>> along;
   for (std::size_t e = 0; e < edges.size(); ++e) {
-    const Edge& edge = edges[e];
-    std::vector<CutPoint*>& on = meetings[e];
-    const double dx = edge.End->X - edge.Start->X;
-    const double dy = edge.End->Y - edge.Start->Y;
-    auto along = [&](const CutPoint* p) { return (p->X - edge.Start->X) * dx + (p->Y - edge.Start->Y) * dy; };
-    std::sort(on.begin(), on.end(), [&](const CutPoint* a, const CutPoint* b) { return along(a) < along(b); });
-    chains.push_back(edge.Start);
-    on.push_back(edge.End);
-    for (CutPoint* node : on)
+    const CutPoint& s = at[startOf[e]];
+    const CutPoint& t = at[endOf[e]];
+    const double dx = t.X - s.X;
+    const double dy = t.Y - s.Y;
+    along.clear();
+    for (std::size_t k = meetingsStart[e]; k < meetingsStart[e + 1]; ++k) {
+      const CutPoint& p = at[onEdges[k]];
+      along.push_back({(p.X - s.X) * dx + (p.Y - s.Y) * dy, onEdges[k]});
+    }
+    std::sort(along.begin(), along.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    chains.push_back(startOf[e]);
+    along.push_back({0.0, endOf[e]});
+    for (const auto& [distance, node] : along)
       if (node != chains.back()) chains.push_back(node);
     chainStart[e + 1] = static_cast<std::uint32_t>(chains.size());
-    std::vector<CutPoint*>().swap(on);
   }
+  std::vector<Id>().swap(onEdges);
   // The places in the chains where each node stands.
-  const std::size_t nodeCount = nodes.Count();
+  const std::size_t nodeCount = at.size();
   std::vector<std::uint32_t> placesStart(nodeCount + 1, 0);
-  for (const CutPoint* node : chains) ++placesStart[static_cast<std::size_t>(nodes.PlaceOf(node)) + 1];
+  for (const Id node : chains) ++placesStart[node + 1];
   for (std::size_t i = 1; i <= nodeCount; ++i) placesStart[i] += placesStart[i - 1];
   std::vector<std::uint32_t> places(chains.size());
   {
     std::vector<std::uint32_t> fill(placesStart.begin(), placesStart.end() - 1);
-    for (std::uint32_t k = 0; k < chains.size(); ++k)
-      places[fill[static_cast<std::size_t>(nodes.PlaceOf(chains[k]))]++] = k;
+    for (std::uint32_t k = 0; k < chains.size(); ++k) places[fill[chains[k]]++] = k;
   }
   std::vector<std::uint32_t> edgeOf(chains.size());
   for (std::uint32_t e = 0; e < edges.size(); ++e)
     for (std::uint32_t k = chainStart[e]; k < chainStart[e + 1]; ++k) edgeOf[k] = e;
   // The nodes next to a node along the pieces, by the direction to them (atan2, 0
-  // for a node at the same place), each once.
-  std::vector<std::pair<double, const CutPoint*>> around;
-  auto neighbours = [&](const CutPoint* node) {
+  // for a node at the same place; equal directions in the order the nodes were
+  // made), each once.
+  std::vector<std::pair<double, Id>> around;
+  auto neighbours = [&](Id node) {
     around.clear();
-    const auto place = static_cast<std::size_t>(nodes.PlaceOf(node));
-    for (std::uint32_t i = placesStart[place]; i < placesStart[place + 1]; ++i) {
+    const CutPoint& p = at[node];
+    for (std::uint32_t i = placesStart[node]; i < placesStart[node + 1]; ++i) {
       const std::uint32_t k = places[i];
       const std::uint32_t e = edgeOf[k];
       for (std::uint32_t m : {k - 1, k + 1}) {
         if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
-        const CutPoint* other = chains[m];
-        const double angle =
-            other->X == node->X && other->Y == node->Y ? 0.0 : std::atan2(other->Y - node->Y, other->X - node->X);
-        around.push_back({angle, other});
+        const CutPoint& q = at[chains[m]];
+        const double angle = q.X == p.X && q.Y == p.Y ? 0.0 : std::atan2(q.Y - p.Y, q.X - p.X);
+        around.push_back({angle, chains[m]});
       }
     }
     std::sort(around.begin(), around.end());
@@ -1266,27 +1490,27 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
                              [](const auto& a, const auto& b) { return a.second == b.second; }),
                  around.end());
   };
-  const CutPoint* first = chains.front();
-  for (const CutPoint* node : chains)
-    if (node->X < first->X || (node->X == first->X && node->Y < first->Y)) first = node;
+  Id first = chains.front();
+  for (const Id node : chains)
+    if (at[node].X < at[first].X || (at[node].X == at[first].X && at[node].Y < at[first].Y)) first = node;
   // Leaving the leftmost node on its lowest piece keeps the outside on the right.
   neighbours(first);
   if (around.empty()) return nullptr;
-  const CutPoint* second = around.front().second;
+  const Id second = around.front().second;
   auto outline = std::make_unique<CutObject>();
-  outline->AddPoint(first->X, first->Y);
-  const CutPoint* from = first;
-  const CutPoint* at = second;
+  outline->AddPoint(at[first].X, at[first].Y);
+  Id from = first;
+  Id to = second;
   for (std::size_t steps = 0;; ++steps) {
     if (steps > 2 * chains.size()) throw CutEngineError(kSplitsDoNotSettle);
-    if (from == first && at == second && steps > 0) break;
-    outline->AddPoint(at->X, at->Y);
-    neighbours(at);
+    if (from == first && to == second && steps > 0) break;
+    outline->AddPoint(at[to].X, at[to].Y);
+    neighbours(to);
     std::size_t back = 0;
     while (back < around.size() && around[back].second != from) ++back;
-    const CutPoint* next = around[(back + 1) % around.size()].second;
-    from = at;
-    at = next;
+    const Id next = around[(back + 1) % around.size()].second;
+    from = to;
+    to = next;
   }
   // The last point added is the first again.
   return outline;
