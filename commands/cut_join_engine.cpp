@@ -37,7 +37,7 @@ IntersectionReport IntersectionReportList::At(std::size_t i) const {
   const Item& item = items_[i];
   const Segment& first = segments_[item.first];
   const Segment& second = segments_[item.second];
-  return {item.point, item.kind, first.start, first.end, second.start, second.end};
+  return {item.point, kinds_[i], first.start, first.end, second.start, second.end};
 }
 
 std::vector<IntersectionReport> IntersectionReportList::Items() const {
@@ -50,8 +50,8 @@ std::vector<IntersectionReport> IntersectionReportList::Items() const {
 std::vector<CutPoint> IntersectionReportList::Crossings() const {
   std::vector<CutPoint> crossings;
   crossings.reserve(crossingCount_);
-  for (const Item& item : items_)
-    if (item.kind == IntersectionReport::kCrossing) crossings.push_back(item.point);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (kinds_[i] == IntersectionReport::kCrossing) crossings.push_back(items_[i].point);
   return crossings;
 }
 
@@ -59,13 +59,14 @@ bool IntersectionReportList::HasCrossingAt(double x, double y) const {
   if (crossingCount_ == 0) return false;
   if (!index_) index_ = std::make_unique<CutPointList>();
   for (; indexed_ < items_.size(); ++indexed_)
-    if (items_[indexed_].kind == IntersectionReport::kCrossing)
+    if (kinds_[indexed_] == IntersectionReport::kCrossing)
       index_->AddNew(items_[indexed_].point.X, items_[indexed_].point.Y);
   return index_->FindEqual(x, y) != nullptr;
 }
 
 void IntersectionReportList::Clear() {
   std::vector<Item>().swap(items_);
+  std::vector<std::uint8_t>().swap(kinds_);
   std::vector<Segment>().swap(segments_);
   crossingCount_ = 0;
   index_.reset();
@@ -75,11 +76,12 @@ void IntersectionReportList::Clear() {
 void IntersectionReportList::Truncate(std::size_t size) {
   if (size >= items_.size()) return;
   items_.resize(size);
+  kinds_.resize(size);
   std::uint32_t segments = 0;
   crossingCount_ = 0;
-  for (const Item& item : items_) {
-    segments = std::max({segments, item.first + 1, item.second + 1});
-    if (item.kind == IntersectionReport::kCrossing) ++crossingCount_;
+  for (std::size_t i = 0; i < size; ++i) {
+    segments = std::max({segments, items_[i].first + 1, items_[i].second + 1});
+    if (kinds_[i] == IntersectionReport::kCrossing) ++crossingCount_;
   }
   segments_.resize(segments);
   index_.reset();
@@ -1280,8 +1282,10 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   std::vector<Edge> edges;
   BuildContourEdges(contour, nodes, edges);
   if (edges.empty()) return nullptr;
-  // Node numbers: the contour's nodes by their place in `nodes`, then the new nodes
-  // of crossings as they are made.
+  // Node numbers: the contour's nodes by their place in `nodes`, then the crossings
+  // in the order they are met. A crossing that makes a new node keeps its number for
+  // it; one that equals a node made before leaves its number unused. Numbers thus
+  // follow the order in which the nodes were made.
   using Id = std::uint32_t;
   const auto vertexCount = static_cast<Id>(nodes.Count());
   std::vector<CutPoint> at;
@@ -1295,15 +1299,13 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   }
   // The meetings in the order the pairs are met: an end of an edge on the inside of
   // another (the edge and the end's node), or a crossing of two edges (the first
-  // edge marked, its position in `hits`), placed on its edges once its node is known.
+  // edge marked, and the second), placed on its edges once its node is known.
   constexpr Id kCrossingMark = 0x80000000u;
   struct Meeting {
     Id edge;
-    Id node;
+    Id node;  // or the second edge of a crossing
   };
   std::vector<Meeting> meetings;
-  std::vector<CutPoint> hits;
-  std::vector<Id> hitSecond;  // the second edge of each crossing
   ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
     const Edge& f = edges[e];
     const Edge& s = edges[o];
@@ -1322,22 +1324,22 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     if (!IntersectSegments(f.Start->X, f.Start->Y, f.End->X, f.End->Y, s.Start->X, s.Start->Y, s.End->X, s.End->Y,
                            x, y, false))
       return false;
-    meetings.push_back({e | kCrossingMark, static_cast<Id>(hits.size())});
-    hits.push_back({x, y});
-    hitSecond.push_back(o);
+    meetings.push_back({e | kCrossingMark, o});
+    at.push_back({x, y});
     return false;
   });
-  if (hits.size() >= kCrossingMark - vertexCount) throw CutEngineError(kSplitsDoNotSettle);
+  const std::size_t crossings = at.size() - vertexCount;
+  if (at.size() >= kCrossingMark) throw CutEngineError(kSplitsDoNotSettle);
   // A crossing can equal only a node whose cell lies within its reach (the search by
   // position looks no farther), so one with no other crossing there can equal at
   // most an end of an edge: only the others join the search by position.
-  std::vector<bool> crowded(hits.size(), false);
+  std::vector<bool> crowded(crossings, false);
   {
-    CrossingCells cells(hits.size());
-    for (const CutPoint& p : hits) cells.Add(CellOf(p.X), CellOf(p.Y));
-    for (std::size_t h = 0; h < hits.size(); ++h) {
-      const double x = hits[h].X;
-      const double y = hits[h].Y;
+    CrossingCells cells(crossings);
+    for (std::size_t h = vertexCount; h < at.size(); ++h) cells.Add(CellOf(at[h].X), CellOf(at[h].Y));
+    for (std::size_t h = 0; h < crossings; ++h) {
+      const double x = at[vertexCount + h].X;
+      const double y = at[vertexCount + h].Y;
       if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
         crowded[h] = true;
         continue;
@@ -1363,7 +1365,7 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   // crossing is reported as the split scan reports the crossings it splits at; the
   // meetings are counted per edge.
   std::vector<Id> idOfPlace;  // for places in `nodes` past the contour's nodes
-  std::vector<Id> hitNode(hits.size());
+  std::vector<Id> nodeOf(crossings);
   std::vector<Id> reportedEdge(edges.size(), static_cast<Id>(-1));
   auto reportedSegment = [&](Id e) {
     if (reportedEdge[e] == static_cast<Id>(-1))
@@ -1371,38 +1373,29 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     return reportedEdge[e];
   };
   std::vector<std::size_t> meetingsStart(edges.size() + 1, 0);
-  IntersectionReports.Reserve(hits.size());
-  at.reserve(at.size() + hits.size());
+  IntersectionReports.Reserve(crossings);
+  std::size_t h = 0;
   for (const Meeting& m : meetings) {
     if (!(m.edge & kCrossingMark)) {
       ++meetingsStart[m.edge + 1];
       continue;
     }
     const Id e = m.edge & ~kCrossingMark;
-    const Id o = hitSecond[m.node];
-    const CutPoint& p = hits[m.node];
-    Id node = 0;
-    if (crowded[m.node]) {
+    const Id o = m.node;
+    const auto own = static_cast<Id>(vertexCount + h);
+    const CutPoint p = at[own];
+    Id node = own;
+    if (crowded[h]) {
       const std::size_t before = nodes.Count();
       const CutPoint* found = nodes.FindOrAdd(p.X, p.Y);
       const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
-      if (place < vertexCount) {
-        node = static_cast<Id>(place);
-      } else {
-        if (nodes.Count() > before) {
-          idOfPlace.push_back(static_cast<Id>(at.size()));
-          at.push_back(p);
-        }
-        node = idOfPlace[place - vertexCount];
-      }
+      if (nodes.Count() > before) idOfPlace.push_back(own);
+      node = place < vertexCount ? static_cast<Id>(place) : idOfPlace[place - vertexCount];
     } else if (const CutPoint* found = nodes.FindEqual(p.X, p.Y)) {
       const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
       node = place < vertexCount ? static_cast<Id>(place) : idOfPlace[place - vertexCount];
-    } else {
-      node = static_cast<Id>(at.size());
-      at.push_back(p);
     }
-    hitNode[m.node] = node;
+    nodeOf[h++] = node;
     const bool onF = node != startOf[e] && node != endOf[e];
     const bool onS = node != startOf[o] && node != endOf[o];
     if (onF) ++meetingsStart[e + 1];
@@ -1410,7 +1403,6 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     if (onF || onS)
       IntersectionReports.Add(at[node], IntersectionReport::kCrossing, reportedSegment(e), reportedSegment(o));
   }
-  std::vector<CutPoint>().swap(hits);
   std::vector<bool>().swap(crowded);
   // Each edge as the chain of its nodes from start to end: its meetings in the order
   // met, sorted along the edge, between its two ends.
@@ -1418,21 +1410,21 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   std::vector<Id> onEdges(meetingsStart[edges.size()]);
   {
     std::vector<std::size_t> fill(meetingsStart.begin(), meetingsStart.end() - 1);
+    h = 0;
     for (const Meeting& m : meetings) {
       if (!(m.edge & kCrossingMark)) {
         onEdges[fill[m.edge]++] = m.node;
         continue;
       }
       const Id e = m.edge & ~kCrossingMark;
-      const Id o = hitSecond[m.node];
-      const Id node = hitNode[m.node];
+      const Id o = m.node;
+      const Id node = nodeOf[h++];
       if (node != startOf[e] && node != endOf[e]) onEdges[fill[e]++] = node;
       if (node != startOf[o] && node != endOf[o]) onEdges[fill[o]++] = node;
     }
   }
   std::vector<Meeting>().swap(meetings);
-  std::vector<Id>().swap(hitSecond);
-  std::vector<Id>().swap(hitNode);
+  std::vector<Id>().swap(nodeOf);
   std::vector<std::uint32_t> chainStart(edges.size() + 1, 0);
   std::vector<Id> chains;
   chains.reserve(onEdges.size() + edges.size() + 1);
@@ -1465,9 +1457,11 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     std::vector<std::uint32_t> fill(placesStart.begin(), placesStart.end() - 1);
     for (std::uint32_t k = 0; k < chains.size(); ++k) places[fill[chains[k]]++] = k;
   }
-  std::vector<std::uint32_t> edgeOf(chains.size());
-  for (std::uint32_t e = 0; e < edges.size(); ++e)
-    for (std::uint32_t k = chainStart[e]; k < chainStart[e + 1]; ++k) edgeOf[k] = e;
+  // The edge whose chain holds place k.
+  auto edgeOf = [&](std::uint32_t k) {
+    const auto after = std::upper_bound(chainStart.begin(), chainStart.end(), k);
+    return static_cast<std::uint32_t>(after - chainStart.begin() - 1);
+  };
   // The nodes next to a node along the pieces, by the direction to them (atan2, 0
   // for a node at the same place; equal directions in the order the nodes were
   // made), each once.
@@ -1477,7 +1471,7 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     const CutPoint& p = at[node];
     for (std::uint32_t i = placesStart[node]; i < placesStart[node + 1]; ++i) {
       const std::uint32_t k = places[i];
-      const std::uint32_t e = edgeOf[k];
+      const std::uint32_t e = edgeOf(k);
       for (std::uint32_t m : {k - 1, k + 1}) {
         if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
         const CutPoint& q = at[chains[m]];

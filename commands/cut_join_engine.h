@@ -323,9 +323,9 @@ struct IntersectionReport {
 
 // The reports of every engine since the top-level engine began; emptied when that
 // engine is destroyed (on every way out of an operation). A self-crossing outline
-// can give millions of reports, so each is held in 32 bytes: its point and kind, and
-// the places of its two segments in a list of segment ends that reports of the same
-// segment share.
+// can give millions of reports, so each is held in 25 bytes: its point, its kind,
+// and the places of its two segments in a list of segment ends that the reports of
+// the same segment share.
 class IntersectionReportList {
  public:
   void Add(const IntersectionReport& report);
@@ -333,11 +333,15 @@ class IntersectionReportList {
   std::uint32_t AddSegment(const CutPoint& start, const CutPoint& end);
   // A report of two segments kept by AddSegment.
   void Add(const CutPoint& point, std::int32_t kind, std::uint32_t first, std::uint32_t second) {
-    items_.push_back({point, first, second, kind});
+    items_.push_back({point, first, second});
+    kinds_.push_back(static_cast<std::uint8_t>(kind));
     if (kind == IntersectionReport::kCrossing) ++crossingCount_;
   }
   // Makes room for this many more reports.
-  void Reserve(std::size_t more) { items_.reserve(items_.size() + more); }
+  void Reserve(std::size_t more) {
+    items_.reserve(items_.size() + more);
+    kinds_.reserve(kinds_.size() + more);
+  }
   void Clear();
   std::size_t Size() const { return items_.size(); }
   // Drops the reports made after the list had `size` of them.
@@ -357,15 +361,15 @@ class IntersectionReportList {
  private:
   struct Item {
     CutPoint point;
-    std::uint32_t first;   // places in segments_
+    std::uint32_t first;  // places in segments_
     std::uint32_t second;
-    std::int32_t kind;
   };
   struct Segment {
     CutPoint start;
     CutPoint end;
   };
   std::vector<Item> items_;
+  std::vector<std::uint8_t> kinds_;  // IntersectionReport::Kind of each item
   std::vector<Segment> segments_;
   std::size_t crossingCount_ = 0;
   mutable std::unique_ptr<CutPointList> index_;
