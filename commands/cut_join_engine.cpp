@@ -55,13 +55,28 @@ std::vector<CutPoint> IntersectionReportList::Crossings() const {
   return crossings;
 }
 
+const std::vector<CutPoint>& IntersectionReportList::CrossingsByX() const {
+  if (sorted_ == items_.size()) return byX_;
+  const auto byX = [](const CutPoint& a, const CutPoint& b) { return a.X < b.X; };
+  const std::size_t before = byX_.size();
+  for (; sorted_ < items_.size(); ++sorted_)
+    if (kinds_[sorted_] == IntersectionReport::kCrossing) byX_.push_back(items_[sorted_].point);
+  const auto middle = byX_.begin() + static_cast<std::ptrdiff_t>(before);
+  std::sort(middle, byX_.end(), byX);
+  std::inplace_merge(byX_.begin(), middle, byX_.end(), byX);
+  return byX_;
+}
+
 bool IntersectionReportList::HasCrossingAt(double x, double y) const {
   if (crossingCount_ == 0) return false;
-  if (!index_) index_ = std::make_unique<CutPointList>();
-  for (; indexed_ < items_.size(); ++indexed_)
-    if (kinds_[indexed_] == IntersectionReport::kCrossing)
-      index_->AddNew(items_[indexed_].point.X, items_[indexed_].point.Y);
-  return index_->FindEqual(x, y) != nullptr;
+  const std::vector<CutPoint>& byX = CrossingsByX();
+  // Equal coordinates lie within a relative 1e-13 of each other (or both within
+  // 1e-13 of 0): well inside this reach.
+  const double reach = std::max(std::fabs(x), 1.0) * 4e-13;
+  auto it = std::lower_bound(byX.begin(), byX.end(), x - reach, [](const CutPoint& p, double v) { return p.X < v; });
+  for (; it != byX.end() && it->X <= x + reach; ++it)
+    if (NearlyEqual(it->X, x, 0) && NearlyEqual(it->Y, y, 0)) return true;
+  return false;
 }
 
 void IntersectionReportList::Clear() {
@@ -69,8 +84,8 @@ void IntersectionReportList::Clear() {
   std::vector<std::uint8_t>().swap(kinds_);
   std::vector<Segment>().swap(segments_);
   crossingCount_ = 0;
-  index_.reset();
-  indexed_ = 0;
+  std::vector<CutPoint>().swap(byX_);
+  sorted_ = 0;
 }
 
 void IntersectionReportList::Truncate(std::size_t size) {
@@ -84,8 +99,8 @@ void IntersectionReportList::Truncate(std::size_t size) {
     if (kinds_[i] == IntersectionReport::kCrossing) ++crossingCount_;
   }
   segments_.resize(segments);
-  index_.reset();
-  indexed_ = 0;
+  byX_.clear();
+  sorted_ = 0;
 }
 
 void RequireUsablePoints(const CutObject* contour) {

@@ -353,9 +353,11 @@ class IntersectionReportList {
   // The points of the reports of kind 5, in order: the only ones ever consulted.
   std::vector<CutPoint> Crossings() const;
   std::size_t CrossingCount() const { return crossingCount_; }
+  // The points of the reports of kind 5 in order of x (16 bytes each), taking in the
+  // crossings reported since the last question.
+  const std::vector<CutPoint>& CrossingsByX() const;
   // Some kind-5 report lies at the point (x and y NearlyEqual, 0 digits), answered
-  // from an index of the crossings by position that takes in the crossings reported
-  // since the last question.
+  // from the crossings in order of x.
   bool HasCrossingAt(double x, double y) const;
 
  private:
@@ -372,8 +374,8 @@ class IntersectionReportList {
   std::vector<std::uint8_t> kinds_;  // IntersectionReport::Kind of each item
   std::vector<Segment> segments_;
   std::size_t crossingCount_ = 0;
-  mutable std::unique_ptr<CutPointList> index_;
-  mutable std::size_t indexed_ = 0;  // reports looked at for the index
+  mutable std::vector<CutPoint> byX_;
+  mutable std::size_t sorted_ = 0;  // reports taken into byX_
 };
 extern IntersectionReportList IntersectionReports;
 
