@@ -1123,7 +1123,8 @@ bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
 }
 
 // Calls visit(e, o) (e < o, places in `edges`) once for every pair of edges whose
-// boxes meet, until visit answers true. Answered from a grid over the edges' boxes.
+// boxes meet, in order of e, until visit answers true. Answered from a grid over the
+// edges' boxes.
 template <class Visit>
 void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   if (edges.empty()) return;
@@ -1418,28 +1419,41 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     if (onF || onS)
       IntersectionReports.Add(at[node], IntersectionReport::kCrossing, reportedSegment(e), reportedSegment(o));
   }
-  std::vector<bool>().swap(crowded);
+  // A crossing that made a node of its own which no other crossing can find (not
+  // crowded) stands in the chains of its two edges only: the walk finds it there.
+  // Every other node is marked in the chains, and its places are listed.
+  constexpr Id kListed = 0x80000000u;
+  auto plain = [&](std::size_t crossing) { return !crowded[crossing] && nodeOf[crossing] == vertexCount + crossing; };
   // Each edge as the chain of its nodes from start to end: its meetings in the order
   // met, sorted along the edge, between its two ends.
   for (std::size_t e = 0; e < edges.size(); ++e) meetingsStart[e + 1] += meetingsStart[e];
   std::vector<Id> onEdges(meetingsStart[edges.size()]);
+  // The first crossing whose first edge is e (the pairs are met in order of it).
+  std::vector<std::size_t> firstCrossing(edges.size() + 1, 0);
   {
     std::vector<std::size_t> fill(meetingsStart.begin(), meetingsStart.end() - 1);
     h = 0;
     for (const Meeting& m : meetings) {
       if (!(m.edge & kCrossingMark)) {
-        onEdges[fill[m.edge]++] = m.node;
+        onEdges[fill[m.edge]++] = m.node | kListed;
         continue;
       }
       const Id e = m.edge & ~kCrossingMark;
       const Id o = m.node;
-      const Id node = nodeOf[h++];
-      if (node != startOf[e] && node != endOf[e]) onEdges[fill[e]++] = node;
-      if (node != startOf[o] && node != endOf[o]) onEdges[fill[o]++] = node;
+      const bool own = plain(h);
+      const Id node = nodeOf[h] | (own ? 0 : kListed);
+      if ((node & ~kListed) != startOf[e] && (node & ~kListed) != endOf[e]) onEdges[fill[e]++] = node;
+      if ((node & ~kListed) != startOf[o] && (node & ~kListed) != endOf[o]) onEdges[fill[o]++] = node;
+      // From here on a crossing's place in `nodeOf` holds its second edge, marked
+      // unless the crossing is plain; its first edge is found by its number.
+      nodeOf[h++] = o | (own ? 0 : kListed);
+      ++firstCrossing[e + 1];
     }
   }
+  for (std::size_t e = 0; e < edges.size(); ++e) firstCrossing[e + 1] += firstCrossing[e];
   std::vector<Meeting>().swap(meetings);
-  std::vector<Id>().swap(nodeOf);
+  std::vector<bool>().swap(crowded);
+  std::vector<Id>& secondEdge = nodeOf;
   std::vector<std::uint32_t> chainStart(edges.size() + 1, 0);
   std::vector<Id> chains;
   chains.reserve(onEdges.size() + edges.size() + 1);
@@ -1451,57 +1465,64 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     const double dy = t.Y - s.Y;
     along.clear();
     for (std::size_t k = meetingsStart[e]; k < meetingsStart[e + 1]; ++k) {
-      const CutPoint& p = at[onEdges[k]];
+      const CutPoint& p = at[onEdges[k] & ~kListed];
       along.push_back({(p.X - s.X) * dx + (p.Y - s.Y) * dy, onEdges[k]});
     }
     std::sort(along.begin(), along.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    chains.push_back(startOf[e]);
-    along.push_back({0.0, endOf[e]});
+    chains.push_back(startOf[e] | kListed);
+    along.push_back({0.0, endOf[e] | kListed});
     for (const auto& [distance, node] : along)
       if (node != chains.back()) chains.push_back(node);
     chainStart[e + 1] = static_cast<std::uint32_t>(chains.size());
   }
   std::vector<Id>().swap(onEdges);
-  // The places in the chains where each node stands.
-  const std::size_t nodeCount = at.size();
-  std::vector<std::uint32_t> placesStart(nodeCount + 1, 0);
-  for (const Id node : chains) ++placesStart[node + 1];
-  for (std::size_t i = 1; i <= nodeCount; ++i) placesStart[i] += placesStart[i - 1];
-  std::vector<std::uint32_t> places(chains.size());
-  {
-    std::vector<std::uint32_t> fill(placesStart.begin(), placesStart.end() - 1);
-    for (std::uint32_t k = 0; k < chains.size(); ++k) places[fill[chains[k]]++] = k;
-  }
+  // The listed nodes' places in the chains, by node.
+  std::vector<std::pair<Id, std::uint32_t>> listed;
+  for (std::uint32_t k = 0; k < chains.size(); ++k)
+    if (chains[k] & kListed) listed.push_back({chains[k] & ~kListed, k});
+  std::sort(listed.begin(), listed.end());
   // The edge whose chain holds place k.
   auto edgeOf = [&](std::uint32_t k) {
     const auto after = std::upper_bound(chainStart.begin(), chainStart.end(), k);
     return static_cast<std::uint32_t>(after - chainStart.begin() - 1);
   };
+  auto nodeAt = [&](std::uint32_t k) { return chains[k] & ~kListed; };
   // The nodes next to a node along the pieces, by the direction to them (atan2, 0
   // for a node at the same place; equal directions in the order the nodes were
   // made), each once.
   std::vector<std::pair<double, Id>> around;
+  auto aroundPlace = [&](Id node, std::uint32_t k, std::uint32_t e) {
+    const CutPoint& p = at[node];
+    for (std::uint32_t m : {k - 1, k + 1}) {
+      if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
+      const CutPoint& q = at[nodeAt(m)];
+      const double angle = q.X == p.X && q.Y == p.Y ? 0.0 : std::atan2(q.Y - p.Y, q.X - p.X);
+      around.push_back({angle, nodeAt(m)});
+    }
+  };
   auto neighbours = [&](Id node) {
     around.clear();
-    const CutPoint& p = at[node];
-    for (std::uint32_t i = placesStart[node]; i < placesStart[node + 1]; ++i) {
-      const std::uint32_t k = places[i];
-      const std::uint32_t e = edgeOf(k);
-      for (std::uint32_t m : {k - 1, k + 1}) {
-        if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
-        const CutPoint& q = at[chains[m]];
-        const double angle = q.X == p.X && q.Y == p.Y ? 0.0 : std::atan2(q.Y - p.Y, q.X - p.X);
-        around.push_back({angle, chains[m]});
-      }
+    const std::size_t crossing = node - vertexCount;
+    if (node >= vertexCount && !(secondEdge[crossing] & kListed)) {
+      const auto firstEdge = static_cast<Id>(
+          std::upper_bound(firstCrossing.begin(), firstCrossing.end(), crossing) - firstCrossing.begin() - 1);
+      for (const Id e : {firstEdge, secondEdge[crossing]})
+        for (std::uint32_t k = chainStart[e]; k < chainStart[e + 1]; ++k)
+          if (chains[k] == node) aroundPlace(node, k, e);
+    } else {
+      auto it = std::lower_bound(listed.begin(), listed.end(), std::pair<Id, std::uint32_t>{node, 0});
+      for (; it != listed.end() && it->first == node; ++it) aroundPlace(node, it->second, edgeOf(it->second));
     }
     std::sort(around.begin(), around.end());
     around.erase(std::unique(around.begin(), around.end(),
                              [](const auto& a, const auto& b) { return a.second == b.second; }),
                  around.end());
   };
-  Id first = chains.front();
-  for (const Id node : chains)
+  Id first = nodeAt(0);
+  for (std::uint32_t k = 0; k < chains.size(); ++k) {
+    const Id node = nodeAt(k);
     if (at[node].X < at[first].X || (at[node].X == at[first].X && at[node].Y < at[first].Y)) first = node;
+  }
   // Leaving the leftmost node on its lowest piece keeps the outside on the right.
   neighbours(first);
   if (around.empty()) return nullptr;
