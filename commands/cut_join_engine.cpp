@@ -1230,54 +1230,97 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many) {
   return outline;
 }
 
-// Which of the new nodes a contour's crossings make may equal another crossing: a
-// compact table of the cells (of the node index) the crossings fall in, each known by
-// a 31-bit tag of its place, with a mark for a cell met more than once. Two tags that
-// happen to be equal only make a crossing look crowded, which costs it the full search.
-class CrossingCells {
- public:
-  explicit CrossingCells(std::size_t count) {
-    std::size_t size = 16;
-    while (3 * size < 4 * count) size *= 2;
-    slots_.assign(size, 0);
+// Which of the points from `first` on (the crossings of a contour) have another of
+// them in their cell of the node index or within their reach of it: only those can
+// equal each other. Found block by block: the points are sorted by cell within
+// square blocks of cells holding a few thousand points each, so that the work on
+// one block stays in the cache. A point whose reach leaves its block, or lies too
+// far out for cells, counts as crowded (it only costs it the full search).
+std::vector<bool> CrowdedCrossings(const std::vector<CutPoint>& points, std::size_t first) {
+  const std::size_t count = points.size() - first;
+  std::vector<bool> crowded(count, false);
+  auto near = [](const CutPoint& p) { return std::fabs(p.X) <= kNodeCellReach && std::fabs(p.Y) <= kNodeCellReach; };
+  std::int64_t left = 0, right = -1, bottom = 0, top = -1;
+  for (std::size_t h = 0; h < count; ++h) {
+    const CutPoint& p = points[first + h];
+    if (!near(p)) {
+      crowded[h] = true;
+      continue;
+    }
+    const std::int64_t cx = CellOf(p.X);
+    const std::int64_t cy = CellOf(p.Y);
+    if (right < left) {
+      left = right = cx;
+      bottom = top = cy;
+    }
+    left = std::min(left, cx);
+    right = std::max(right, cx);
+    bottom = std::min(bottom, cy);
+    top = std::max(top, cy);
   }
-  void Add(std::int64_t cx, std::int64_t cy) {
-    const std::uint64_t h = Mix(cx, cy);
-    const std::uint32_t tag = Tag(h);
-    for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i] == 0) {
-        slots_[i] = tag;
-        return;
+  if (right < left) return crowded;
+  constexpr double kPerBlock = 4096;
+  const auto side = static_cast<std::int64_t>(std::max(1.0, std::sqrt(static_cast<double>(count) / kPerBlock)));
+  const std::int64_t width = (right - left) / side + 1;
+  const std::int64_t height = (top - bottom) / side + 1;
+  auto blockOf = [&](std::int64_t cx, std::int64_t cy) {
+    return static_cast<std::size_t>(((cx - left) / width) * side + (cy - bottom) / height);
+  };
+  const auto blocks = static_cast<std::size_t>(side * side);
+  std::vector<std::uint32_t> start(blocks + 1, 0);
+  auto blockOfPoint = [&](std::size_t h) {
+    return blockOf(CellOf(points[first + h].X), CellOf(points[first + h].Y));
+  };
+  for (std::size_t h = 0; h < count; ++h)
+    if (!crowded[h]) ++start[blockOfPoint(h) + 1];
+  for (std::size_t b = 0; b < blocks; ++b) start[b + 1] += start[b];
+  std::vector<std::uint32_t> order(start[blocks]);
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t h = 0; h < count; ++h)
+      if (!crowded[h]) order[fill[blockOfPoint(h)]++] = static_cast<std::uint32_t>(h);
+  }
+  struct Cell {
+    std::int64_t x;
+    std::int64_t y;
+    std::uint32_t point;
+    bool operator<(const Cell& other) const { return x < other.x || (x == other.x && y < other.y); }
+  };
+  std::vector<Cell> cells;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    cells.clear();
+    for (std::uint32_t i = start[b]; i < start[b + 1]; ++i) {
+      const CutPoint& p = points[first + order[i]];
+      cells.push_back({CellOf(p.X), CellOf(p.Y), order[i]});
+    }
+    std::sort(cells.begin(), cells.end());
+    auto held = [&](std::int64_t x, std::int64_t y) {
+      return std::binary_search(cells.begin(), cells.end(), Cell{x, y, 0});
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const Cell& c = cells[i];
+      const bool shared = (i > 0 && !(cells[i - 1] < c)) || (i + 1 < cells.size() && !(c < cells[i + 1]));
+      if (shared) {
+        crowded[c.point] = true;
+        continue;
       }
-      if ((slots_[i] & ~kMore) == tag) {
-        slots_[i] |= kMore;
-        return;
+      const CutPoint& p = points[first + c.point];
+      const double slackX = std::max(std::fabs(p.X), 1.0) * 4e-13;
+      const double slackY = std::max(std::fabs(p.Y), 1.0) * 4e-13;
+      const std::int64_t x0 = CellOf(p.X - slackX), x1 = CellOf(p.X + slackX);
+      const std::int64_t y0 = CellOf(p.Y - slackY), y1 = CellOf(p.Y + slackY);
+      if (x0 == x1 && y0 == y1) continue;
+      if (x0 < left || x1 > right || y0 < bottom || y1 > top || blockOf(x0, y0) != b || blockOf(x1, y1) != b) {
+        crowded[c.point] = true;
+        continue;
       }
+      for (std::int64_t x = x0; x <= x1 && !crowded[c.point]; ++x)
+        for (std::int64_t y = y0; y <= y1 && !crowded[c.point]; ++y)
+          crowded[c.point] = (x != c.x || y != c.y) && held(x, y);
     }
   }
-  // 0 no crossing in the cell, 1 one, 2 more.
-  int Held(std::int64_t cx, std::int64_t cy) const {
-    const std::uint64_t h = Mix(cx, cy);
-    const std::uint32_t tag = Tag(h);
-    for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i] == 0) return 0;
-      if ((slots_[i] & ~kMore) == tag) return slots_[i] & kMore ? 2 : 1;
-    }
-  }
-
- private:
-  static constexpr std::uint32_t kMore = 0x80000000u;
-  static std::uint64_t Mix(std::int64_t cx, std::int64_t cy) {
-    std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(cy);
-    h ^= h >> 31;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 29;
-    h *= 0x94D049BB133111EBULL;
-    return h ^ (h >> 32);
-  }
-  static std::uint32_t Tag(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 33) | 1u; }
-  std::vector<std::uint32_t> slots_;
-};
+  return crowded;
+}
 
 // The outline of everything a contour that meets itself many times encloses: the
 // walk round the outside of the arrangement of its edges, counter-clockwise, which
@@ -1348,33 +1391,8 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   if (at.size() >= kCrossingMark) throw CutEngineError(kSplitsDoNotSettle);
   // A crossing can equal only a node whose cell lies within its reach (the search by
   // position looks no farther), so one with no other crossing there can equal at
-  // most an end of an edge: only the others join the search by position.
-  std::vector<bool> crowded(crossings, false);
-  {
-    CrossingCells cells(crossings);
-    for (std::size_t h = vertexCount; h < at.size(); ++h) cells.Add(CellOf(at[h].X), CellOf(at[h].Y));
-    for (std::size_t h = 0; h < crossings; ++h) {
-      const double x = at[vertexCount + h].X;
-      const double y = at[vertexCount + h].Y;
-      if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
-        crowded[h] = true;
-        continue;
-      }
-      const std::int64_t cx = CellOf(x);
-      const std::int64_t cy = CellOf(y);
-      if (cells.Held(cx, cy) > 1) {
-        crowded[h] = true;
-        continue;
-      }
-      const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
-      const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
-      const std::int64_t x0 = CellOf(x - slackX), x1 = CellOf(x + slackX);
-      const std::int64_t y0 = CellOf(y - slackY), y1 = CellOf(y + slackY);
-      for (std::int64_t i = x0; i <= x1 && !crowded[h]; ++i)
-        for (std::int64_t j = y0; j <= y1 && !crowded[h]; ++j)
-          crowded[h] = (i != cx || j != cy) && cells.Held(i, j) > 0;
-    }
-  }
+  // most an end of an edge: only the others (crowded) join the search by position.
+  std::vector<bool> crowded = CrowdedCrossings(at, vertexCount);
   // The nodes of the crossings, in the order the pairs were met, as the search by
   // position would give them: a crowded crossing joins `nodes` (its number kept by
   // its place there), any other is new unless it equals an end of an edge. Each
