@@ -1419,7 +1419,9 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     const auto own = static_cast<Id>(vertexCount + h);
     const CutPoint p = at[own];
     Id node = own;
-    if (crowded[h]) {
+    const bool search = crowded[h];
+    crowded[h] = false;  // from here on: whether a later crossing found this one's node
+    if (search) {
       const std::size_t before = nodes.Count();
       const CutPoint* found = nodes.FindOrAdd(p.X, p.Y);
       const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
@@ -1429,6 +1431,7 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
       const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
       node = place < vertexCount ? static_cast<Id>(place) : idOfPlace[place - vertexCount];
     }
+    if (node >= vertexCount && node != own) crowded[node - vertexCount] = true;
     nodeOf[h++] = node;
     const bool onF = node != startOf[e] && node != endOf[e];
     const bool onS = node != startOf[o] && node != endOf[o];
@@ -1437,11 +1440,14 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     if (onF || onS)
       IntersectionReports.Add(at[node], IntersectionReport::kCrossing, reportedSegment(e), reportedSegment(o));
   }
-  // A crossing that made a node of its own which no other crossing can find (not
-  // crowded) stands in the chains of its two edges only: the walk finds it there.
-  // Every other node is marked in the chains, and its places are listed.
+  // A crossing that made a node of its own which no other crossing found stands in
+  // the chains of its two edges only: the walk finds it there. Every other node is
+  // marked in the chains, and its places are listed.
   constexpr Id kListed = 0x80000000u;
-  auto plain = [&](std::size_t crossing) { return !crowded[crossing] && nodeOf[crossing] == vertexCount + crossing; };
+  const std::vector<bool>& foundAgain = crowded;
+  auto plain = [&](std::size_t crossing) {
+    return !foundAgain[crossing] && nodeOf[crossing] == vertexCount + crossing;
+  };
   // Each edge as the chain of its nodes from start to end: its meetings in the order
   // met, sorted along the edge, between its two ends.
   for (std::size_t e = 0; e < edges.size(); ++e) meetingsStart[e + 1] += meetingsStart[e];
