@@ -337,10 +337,12 @@ class IntersectionReportList {
     kinds_.push_back(static_cast<std::uint8_t>(kind));
     if (kind == IntersectionReport::kCrossing) ++crossingCount_;
   }
-  // Makes room for this many more reports.
+  // Makes room for this many more reports, and for a few more beyond them (those of
+  // the arrangement that usually follows), so that these do not move them all.
   void Reserve(std::size_t more) {
-    items_.reserve(items_.size() + more);
-    kinds_.reserve(kinds_.size() + more);
+    const std::size_t room = items_.size() + more + more / 16 + 64;
+    items_.reserve(room);
+    kinds_.reserve(room);
   }
   void Clear();
   std::size_t Size() const { return items_.size(); }
