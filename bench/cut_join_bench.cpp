@@ -260,10 +260,23 @@ void BM_ClipperSelfCrossingUnion(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_JoinCommand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-// At 10^4 points such an outline crosses itself about ten million times: the engine
-// finishes it, but it is too heavy to repeat here.
-BENCHMARK(BM_SelfCrossingJoin)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipperSelfCrossingUnion)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+// At 10^4 points such an outline crosses itself about 11.6 million times.
+BENCHMARK(BM_SelfCrossingJoin)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperSelfCrossingUnion)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineJoin)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperUnion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineCut)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

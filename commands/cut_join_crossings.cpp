@@ -116,10 +116,7 @@ bool StartsEdge(const PointClass* p) { return p->type != 'O' && p->type != 'C'; 
 // looked for only among those in its range of x.
 class CrossingsByX {
  public:
-  CrossingsByX() {
-    sorted_ = IntersectionReports.Crossings();
-    std::sort(sorted_.begin(), sorted_.end(), [](const CutPoint& a, const CutPoint& b) { return a.X < b.X; });
-  }
+  CrossingsByX() : sorted_(IntersectionReports.CrossingsByX()) {}
   bool Empty() const { return sorted_.empty(); }
   // Some crossing lies in the box: only such an edge can give an intersection point
   // at a crossing.
@@ -132,7 +129,8 @@ class CrossingsByX {
   }
 
  private:
-  std::vector<CutPoint> sorted_;
+  // No crossing is reported while the entries are made.
+  const std::vector<CutPoint>& sorted_;
 };
 
 }  // namespace

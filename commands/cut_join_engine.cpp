@@ -17,34 +17,91 @@ bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
   return NearlyEqual(a.X, b.X, 0) && NearlyEqual(a.Y, b.Y, 0);
 }
 
+std::uint32_t IntersectionReportList::AddSegment(const CutPoint& start, const CutPoint& end) {
+  // The reports of one pair come one after the other: they share its segments.
+  if (!segments_.empty()) {
+    const Segment& last = segments_.back();
+    if (last.start.X == start.X && last.start.Y == start.Y && last.end.X == end.X && last.end.Y == end.Y)
+      return static_cast<std::uint32_t>(segments_.size() - 1);
+  }
+  segments_.push_back({start, end});
+  return static_cast<std::uint32_t>(segments_.size() - 1);
+}
+
 void IntersectionReportList::Add(const IntersectionReport& report) {
-  items_.push_back(report);
-  if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+  const std::uint32_t first = AddSegment(report.FirstStart, report.FirstEnd);
+  const std::uint32_t second = AddSegment(report.SecondStart, report.SecondEnd);
+  Add(report.Point, report.Kind, first, second);
+}
+
+IntersectionReport IntersectionReportList::At(std::size_t i) const {
+  const Item& item = items_[i];
+  const Segment& first = segments_[item.first];
+  const Segment& second = segments_[item.second];
+  return {item.point, kinds_[i], first.start, first.end, second.start, second.end};
+}
+
+std::vector<IntersectionReport> IntersectionReportList::Items() const {
+  std::vector<IntersectionReport> items;
+  items.reserve(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) items.push_back(At(i));
+  return items;
+}
+
+std::vector<CutPoint> IntersectionReportList::Crossings() const {
+  std::vector<CutPoint> crossings;
+  crossings.reserve(crossingCount_);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (kinds_[i] == IntersectionReport::kCrossing) crossings.push_back(items_[i].point);
+  return crossings;
+}
+
+const std::vector<CutPoint>& IntersectionReportList::CrossingsByX() const {
+  if (sorted_ == items_.size()) return byX_;
+  const auto byX = [](const CutPoint& a, const CutPoint& b) { return a.X < b.X; };
+  const std::size_t before = byX_.size();
+  for (; sorted_ < items_.size(); ++sorted_)
+    if (kinds_[sorted_] == IntersectionReport::kCrossing) byX_.push_back(items_[sorted_].point);
+  const auto middle = byX_.begin() + static_cast<std::ptrdiff_t>(before);
+  std::sort(middle, byX_.end(), byX);
+  std::inplace_merge(byX_.begin(), middle, byX_.end(), byX);
+  return byX_;
 }
 
 bool IntersectionReportList::HasCrossingAt(double x, double y) const {
-  if (crossings_.empty()) return false;
-  if (!index_) index_ = std::make_unique<CutPointList>();
-  index_->Reserve(crossings_.size() - indexed_);
-  for (; indexed_ < crossings_.size(); ++indexed_) index_->AddNew(crossings_[indexed_].X, crossings_[indexed_].Y);
-  return index_->FindEqual(x, y) != nullptr;
+  if (crossingCount_ == 0) return false;
+  const std::vector<CutPoint>& byX = CrossingsByX();
+  // Equal coordinates lie within a relative 1e-13 of each other (or both within
+  // 1e-13 of 0): well inside this reach.
+  const double reach = std::max(std::fabs(x), 1.0) * 4e-13;
+  auto it = std::lower_bound(byX.begin(), byX.end(), x - reach, [](const CutPoint& p, double v) { return p.X < v; });
+  for (; it != byX.end() && it->X <= x + reach; ++it)
+    if (NearlyEqual(it->X, x, 0) && NearlyEqual(it->Y, y, 0)) return true;
+  return false;
 }
 
 void IntersectionReportList::Clear() {
-  items_.clear();
-  crossings_.clear();
-  index_.reset();
-  indexed_ = 0;
+  std::vector<Item>().swap(items_);
+  std::vector<std::uint8_t>().swap(kinds_);
+  std::vector<Segment>().swap(segments_);
+  crossingCount_ = 0;
+  std::vector<CutPoint>().swap(byX_);
+  sorted_ = 0;
 }
 
 void IntersectionReportList::Truncate(std::size_t size) {
   if (size >= items_.size()) return;
   items_.resize(size);
-  crossings_.clear();
-  index_.reset();
-  indexed_ = 0;
-  for (const IntersectionReport& report : items_)
-    if (report.Kind == IntersectionReport::kCrossing) crossings_.push_back(report.Point);
+  kinds_.resize(size);
+  std::uint32_t segments = 0;
+  crossingCount_ = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    segments = std::max({segments, items_[i].first + 1, items_[i].second + 1});
+    if (kinds_[i] == IntersectionReport::kCrossing) ++crossingCount_;
+  }
+  segments_.resize(segments);
+  byX_.clear();
+  sorted_ = 0;
 }
 
 void RequireUsablePoints(const CutObject* contour) {
@@ -1092,7 +1149,8 @@ bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
 }
 
 // Calls visit(e, o) (e < o, places in `edges`) once for every pair of edges whose
-// boxes meet, until visit answers true. Answered from a grid over the edges' boxes.
+// boxes meet, in order of e, until visit answers true. Answered from a grid over the
+// edges' boxes.
 template <class Visit>
 void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   if (edges.empty()) return;
@@ -1300,6 +1358,98 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
   return outline;
 }
 
+// Which of the points from `first` on (the crossings of a contour) have another of
+// them in their cell of the node index or within their reach of it: only those can
+// equal each other. Found block by block: the points are sorted by cell within
+// square blocks of cells holding a few thousand points each, so that the work on
+// one block stays in the cache. A point whose reach leaves its block, or lies too
+// far out for cells, counts as crowded (it only costs it the full search).
+std::vector<bool> CrowdedCrossings(const std::vector<CutPoint>& points, std::size_t first) {
+  const std::size_t count = points.size() - first;
+  std::vector<bool> crowded(count, false);
+  auto near = [](const CutPoint& p) { return std::fabs(p.X) <= kNodeCellReach && std::fabs(p.Y) <= kNodeCellReach; };
+  std::int64_t left = 0, right = -1, bottom = 0, top = -1;
+  for (std::size_t h = 0; h < count; ++h) {
+    const CutPoint& p = points[first + h];
+    if (!near(p)) {
+      crowded[h] = true;
+      continue;
+    }
+    const std::int64_t cx = CellOf(p.X);
+    const std::int64_t cy = CellOf(p.Y);
+    if (right < left) {
+      left = right = cx;
+      bottom = top = cy;
+    }
+    left = std::min(left, cx);
+    right = std::max(right, cx);
+    bottom = std::min(bottom, cy);
+    top = std::max(top, cy);
+  }
+  if (right < left) return crowded;
+  constexpr double kPerBlock = 4096;
+  const auto side = static_cast<std::int64_t>(std::max(1.0, std::sqrt(static_cast<double>(count) / kPerBlock)));
+  const std::int64_t width = (right - left) / side + 1;
+  const std::int64_t height = (top - bottom) / side + 1;
+  auto blockOf = [&](std::int64_t cx, std::int64_t cy) {
+    return static_cast<std::size_t>(((cx - left) / width) * side + (cy - bottom) / height);
+  };
+  const auto blocks = static_cast<std::size_t>(side * side);
+  std::vector<std::uint32_t> start(blocks + 1, 0);
+  auto blockOfPoint = [&](std::size_t h) {
+    return blockOf(CellOf(points[first + h].X), CellOf(points[first + h].Y));
+  };
+  for (std::size_t h = 0; h < count; ++h)
+    if (!crowded[h]) ++start[blockOfPoint(h) + 1];
+  for (std::size_t b = 0; b < blocks; ++b) start[b + 1] += start[b];
+  std::vector<std::uint32_t> order(start[blocks]);
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t h = 0; h < count; ++h)
+      if (!crowded[h]) order[fill[blockOfPoint(h)]++] = static_cast<std::uint32_t>(h);
+  }
+  struct Cell {
+    std::int64_t x;
+    std::int64_t y;
+    std::uint32_t point;
+    bool operator<(const Cell& other) const { return x < other.x || (x == other.x && y < other.y); }
+  };
+  std::vector<Cell> cells;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    cells.clear();
+    for (std::uint32_t i = start[b]; i < start[b + 1]; ++i) {
+      const CutPoint& p = points[first + order[i]];
+      cells.push_back({CellOf(p.X), CellOf(p.Y), order[i]});
+    }
+    std::sort(cells.begin(), cells.end());
+    auto held = [&](std::int64_t x, std::int64_t y) {
+      return std::binary_search(cells.begin(), cells.end(), Cell{x, y, 0});
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const Cell& c = cells[i];
+      const bool shared = (i > 0 && !(cells[i - 1] < c)) || (i + 1 < cells.size() && !(c < cells[i + 1]));
+      if (shared) {
+        crowded[c.point] = true;
+        continue;
+      }
+      const CutPoint& p = points[first + c.point];
+      const double slackX = std::max(std::fabs(p.X), 1.0) * 4e-13;
+      const double slackY = std::max(std::fabs(p.Y), 1.0) * 4e-13;
+      const std::int64_t x0 = CellOf(p.X - slackX), x1 = CellOf(p.X + slackX);
+      const std::int64_t y0 = CellOf(p.Y - slackY), y1 = CellOf(p.Y + slackY);
+      if (x0 == x1 && y0 == y1) continue;
+      if (x0 < left || x1 > right || y0 < bottom || y1 > top || blockOf(x0, y0) != b || blockOf(x1, y1) != b) {
+        crowded[c.point] = true;
+        continue;
+      }
+      for (std::int64_t x = x0; x <= x1 && !crowded[c.point]; ++x)
+        for (std::int64_t y = y0; y <= y1 && !crowded[c.point]; ++y)
+          crowded[c.point] = (x != c.x || y != c.y) && held(x, y);
+    }
+  }
+  return crowded;
+}
+
 // The outline of everything a contour that meets itself many times encloses: the
 // walk round the outside of the arrangement of its edges, counter-clockwise, which
 // touches itself only where the contour crossed itself. Every edge is cut at each
@@ -1308,12 +1458,41 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
 // leftmost node and at every node turns to the next piece counter-clockwise from the
 // one it came along, as the face tracing does, without linking or tracing the
 // inside. The work grows with the edges and their meetings.
+//
+// A random outline of n points meets itself about n^2 / 10 times, so what each
+// meeting costs is what counts: nodes are numbers into one array of positions, a
+// meeting is two numbers, and a crossing is looked for among the nodes (the full
+// search by position) only when another crossing falls in or beside its cell, or
+// to find an end of an edge it may round onto.
 std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
   CutPointList nodes;
   std::vector<Edge> edges;
   BuildContourEdges(contour, nodes, edges);
   if (edges.empty()) return nullptr;
-  std::vector<std::vector<CutPoint*>> meetings(edges.size());
+  // Node numbers: the contour's nodes by their place in `nodes`, then the crossings
+  // in the order they are met. A crossing that makes a new node keeps its number for
+  // it; one that equals a node made before leaves its number unused. Numbers thus
+  // follow the order in which the nodes were made.
+  using Id = std::uint32_t;
+  const auto vertexCount = static_cast<Id>(nodes.Count());
+  std::vector<CutPoint> at;
+  at.reserve(vertexCount);
+  for (Id i = 0; i < vertexCount; ++i) at.push_back(*nodes.At(i));
+  std::vector<Id> startOf(edges.size());
+  std::vector<Id> endOf(edges.size());
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    startOf[e] = static_cast<Id>(nodes.PlaceOf(edges[e].Start));
+    endOf[e] = static_cast<Id>(nodes.PlaceOf(edges[e].End));
+  }
+  // The meetings in the order the pairs are met: an end of an edge on the inside of
+  // another (the edge and the end's node), or a crossing of two edges (the first
+  // edge marked, and the second), placed on its edges once its node is known.
+  constexpr Id kCrossingMark = 0x80000000u;
+  struct Meeting {
+    Id edge;
+    Id node;  // or the second edge of a crossing
+  };
+  std::vector<Meeting> meetings;
   ForEachPairWhoseBoxesMeet(edges, [&](std::uint32_t e, std::uint32_t o) {
     const Edge& f = edges[e];
     const Edge& s = edges[o];
@@ -1321,7 +1500,7 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     for (auto [a, b, place] : {std::tuple{&f, &s, e}, std::tuple{&s, &f, o}}) {
       for (CutPoint* end : {b->Start, b->End}) {
         if (PointInsideSegment(end, a)) {
-          meetings[place].push_back(end);
+          meetings.push_back({place, static_cast<Id>(nodes.PlaceOf(end))});
           touches = true;
         }
       }
@@ -1332,89 +1511,188 @@ std::unique_ptr<CutObject> OuterOutline(const CutObject& contour) {
     if (!IntersectSegments(f.Start->X, f.Start->Y, f.End->X, f.End->Y, s.Start->X, s.Start->Y, s.End->X, s.End->Y,
                            x, y, false))
       return false;
-    CutPoint* node = nodes.FindOrAdd(x, y);
-    const bool onF = node != f.Start && node != f.End;
-    const bool onS = node != s.Start && node != s.End;
-    if (onF) meetings[e].push_back(node);
-    if (onS) meetings[o].push_back(node);
-    // Reported as the split scan reports the crossings it splits at.
-    if (onF || onS) IntersectionReports.Add({*node, IntersectionReport::kCrossing, *f.Start, *f.End, *s.Start, *s.End});
+    meetings.push_back({e | kCrossingMark, o});
+    at.push_back({x, y});
     return false;
   });
-  // Each edge as the chain of its nodes from start to end.
+  const std::size_t crossings = at.size() - vertexCount;
+  if (at.size() >= kCrossingMark) throw CutEngineError(kSplitsDoNotSettle);
+  // A crossing can equal only a node whose cell lies within its reach (the search by
+  // position looks no farther), so one with no other crossing there can equal at
+  // most an end of an edge: only the others (crowded) join the search by position.
+  std::vector<bool> crowded = CrowdedCrossings(at, vertexCount);
+  // The nodes of the crossings, in the order the pairs were met, as the search by
+  // position would give them: a crowded crossing joins `nodes` (its number kept by
+  // its place there), any other is new unless it equals an end of an edge. Each
+  // crossing is reported as the split scan reports the crossings it splits at; the
+  // meetings are counted per edge.
+  std::vector<Id> idOfPlace;  // for places in `nodes` past the contour's nodes
+  std::vector<Id> nodeOf(crossings);
+  std::vector<Id> reportedEdge(edges.size(), static_cast<Id>(-1));
+  auto reportedSegment = [&](Id e) {
+    if (reportedEdge[e] == static_cast<Id>(-1))
+      reportedEdge[e] = IntersectionReports.AddSegment(at[startOf[e]], at[endOf[e]]);
+    return reportedEdge[e];
+  };
+  std::vector<std::size_t> meetingsStart(edges.size() + 1, 0);
+  IntersectionReports.Reserve(crossings);
+  std::size_t h = 0;
+  for (const Meeting& m : meetings) {
+    if (!(m.edge & kCrossingMark)) {
+      ++meetingsStart[m.edge + 1];
+      continue;
+    }
+    const Id e = m.edge & ~kCrossingMark;
+    const Id o = m.node;
+    const auto own = static_cast<Id>(vertexCount + h);
+    const CutPoint p = at[own];
+    Id node = own;
+    const bool search = crowded[h];
+    crowded[h] = false;  // from here on: whether a later crossing found this one's node
+    if (search) {
+      const std::size_t before = nodes.Count();
+      const CutPoint* found = nodes.FindOrAdd(p.X, p.Y);
+      const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
+      if (nodes.Count() > before) idOfPlace.push_back(own);
+      node = place < vertexCount ? static_cast<Id>(place) : idOfPlace[place - vertexCount];
+    } else if (const CutPoint* found = nodes.FindEqual(p.X, p.Y)) {
+      const auto place = static_cast<std::size_t>(nodes.PlaceOf(found));
+      node = place < vertexCount ? static_cast<Id>(place) : idOfPlace[place - vertexCount];
+    }
+    if (node >= vertexCount && node != own) crowded[node - vertexCount] = true;
+    nodeOf[h++] = node;
+    const bool onF = node != startOf[e] && node != endOf[e];
+    const bool onS = node != startOf[o] && node != endOf[o];
+    if (onF) ++meetingsStart[e + 1];
+    if (onS) ++meetingsStart[o + 1];
+    if (onF || onS)
+      IntersectionReports.Add(at[node], IntersectionReport::kCrossing, reportedSegment(e), reportedSegment(o));
+  }
+  // A crossing that made a node of its own which no other crossing found stands in
+  // the chains of its two edges only: the walk finds it there. Every other node is
+  // marked in the chains, and its places are listed.
+  constexpr Id kListed = 0x80000000u;
+  const std::vector<bool>& foundAgain = crowded;
+  auto plain = [&](std::size_t crossing) {
+    return !foundAgain[crossing] && nodeOf[crossing] == vertexCount + crossing;
+  };
+  // Each edge as the chain of its nodes from start to end: its meetings in the order
+  // met, sorted along the edge, between its two ends.
+  for (std::size_t e = 0; e < edges.size(); ++e) meetingsStart[e + 1] += meetingsStart[e];
+  std::vector<Id> onEdges(meetingsStart[edges.size()]);
+  // The first crossing whose first edge is e (the pairs are met in order of it).
+  std::vector<std::size_t> firstCrossing(edges.size() + 1, 0);
+  {
+    std::vector<std::size_t> fill(meetingsStart.begin(), meetingsStart.end() - 1);
+    h = 0;
+    for (const Meeting& m : meetings) {
+      if (!(m.edge & kCrossingMark)) {
+        onEdges[fill[m.edge]++] = m.node | kListed;
+        continue;
+      }
+      const Id e = m.edge & ~kCrossingMark;
+      const Id o = m.node;
+      const bool own = plain(h);
+      const Id node = nodeOf[h] | (own ? 0 : kListed);
+      if ((node & ~kListed) != startOf[e] && (node & ~kListed) != endOf[e]) onEdges[fill[e]++] = node;
+      if ((node & ~kListed) != startOf[o] && (node & ~kListed) != endOf[o]) onEdges[fill[o]++] = node;
+      // From here on a crossing's place in `nodeOf` holds its second edge, marked
+      // unless the crossing is plain; its first edge is found by its number.
+      nodeOf[h++] = o | (own ? 0 : kListed);
+      ++firstCrossing[e + 1];
+    }
+  }
+  for (std::size_t e = 0; e < edges.size(); ++e) firstCrossing[e + 1] += firstCrossing[e];
+  std::vector<Meeting>().swap(meetings);
+  std::vector<bool>().swap(crowded);
+  std::vector<Id>& secondEdge = nodeOf;
   std::vector<std::uint32_t> chainStart(edges.size() + 1, 0);
-  std::vector<CutPoint*> chains;
+  std::vector<Id> chains;
+  chains.reserve(onEdges.size() + edges.size() + 1);
+  std::vector<std::pair<double, Id>> along;
   for (std::size_t e = 0; e < edges.size(); ++e) {
-    const Edge& edge = edges[e];
-    std::vector<CutPoint*>& on = meetings[e];
-    const double dx = edge.End->X - edge.Start->X;
-    const double dy = edge.End->Y - edge.Start->Y;
-    auto along = [&](const CutPoint* p) { return (p->X - edge.Start->X) * dx + (p->Y - edge.Start->Y) * dy; };
-    std::sort(on.begin(), on.end(), [&](const CutPoint* a, const CutPoint* b) { return along(a) < along(b); });
-    chains.push_back(edge.Start);
-    on.push_back(edge.End);
-    for (CutPoint* node : on)
+    const CutPoint& s = at[startOf[e]];
+    const CutPoint& t = at[endOf[e]];
+    const double dx = t.X - s.X;
+    const double dy = t.Y - s.Y;
+    along.clear();
+    for (std::size_t k = meetingsStart[e]; k < meetingsStart[e + 1]; ++k) {
+      const CutPoint& p = at[onEdges[k] & ~kListed];
+      along.push_back({(p.X - s.X) * dx + (p.Y - s.Y) * dy, onEdges[k]});
+    }
+    std::sort(along.begin(), along.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    chains.push_back(startOf[e] | kListed);
+    along.push_back({0.0, endOf[e] | kListed});
+    for (const auto& [distance, node] : along)
       if (node != chains.back()) chains.push_back(node);
     chainStart[e + 1] = static_cast<std::uint32_t>(chains.size());
-    std::vector<CutPoint*>().swap(on);
   }
-  // The places in the chains where each node stands.
-  const std::size_t nodeCount = nodes.Count();
-  std::vector<std::uint32_t> placesStart(nodeCount + 1, 0);
-  for (const CutPoint* node : chains) ++placesStart[static_cast<std::size_t>(nodes.PlaceOf(node)) + 1];
-  for (std::size_t i = 1; i <= nodeCount; ++i) placesStart[i] += placesStart[i - 1];
-  std::vector<std::uint32_t> places(chains.size());
-  {
-    std::vector<std::uint32_t> fill(placesStart.begin(), placesStart.end() - 1);
-    for (std::uint32_t k = 0; k < chains.size(); ++k)
-      places[fill[static_cast<std::size_t>(nodes.PlaceOf(chains[k]))]++] = k;
-  }
-  std::vector<std::uint32_t> edgeOf(chains.size());
-  for (std::uint32_t e = 0; e < edges.size(); ++e)
-    for (std::uint32_t k = chainStart[e]; k < chainStart[e + 1]; ++k) edgeOf[k] = e;
+  std::vector<Id>().swap(onEdges);
+  // The listed nodes' places in the chains, by node.
+  std::vector<std::pair<Id, std::uint32_t>> listed;
+  for (std::uint32_t k = 0; k < chains.size(); ++k)
+    if (chains[k] & kListed) listed.push_back({chains[k] & ~kListed, k});
+  std::sort(listed.begin(), listed.end());
+  // The edge whose chain holds place k.
+  auto edgeOf = [&](std::uint32_t k) {
+    const auto after = std::upper_bound(chainStart.begin(), chainStart.end(), k);
+    return static_cast<std::uint32_t>(after - chainStart.begin() - 1);
+  };
+  auto nodeAt = [&](std::uint32_t k) { return chains[k] & ~kListed; };
   // The nodes next to a node along the pieces, by the direction to them (atan2, 0
-  // for a node at the same place), each once.
-  std::vector<std::pair<double, const CutPoint*>> around;
-  auto neighbours = [&](const CutPoint* node) {
+  // for a node at the same place; equal directions in the order the nodes were
+  // made), each once.
+  std::vector<std::pair<double, Id>> around;
+  auto aroundPlace = [&](Id node, std::uint32_t k, std::uint32_t e) {
+    const CutPoint& p = at[node];
+    for (std::uint32_t m : {k - 1, k + 1}) {
+      if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
+      const CutPoint& q = at[nodeAt(m)];
+      const double angle = q.X == p.X && q.Y == p.Y ? 0.0 : std::atan2(q.Y - p.Y, q.X - p.X);
+      around.push_back({angle, nodeAt(m)});
+    }
+  };
+  auto neighbours = [&](Id node) {
     around.clear();
-    const auto place = static_cast<std::size_t>(nodes.PlaceOf(node));
-    for (std::uint32_t i = placesStart[place]; i < placesStart[place + 1]; ++i) {
-      const std::uint32_t k = places[i];
-      const std::uint32_t e = edgeOf[k];
-      for (std::uint32_t m : {k - 1, k + 1}) {
-        if (m < chainStart[e] || m >= chainStart[e + 1]) continue;
-        const CutPoint* other = chains[m];
-        const double angle =
-            other->X == node->X && other->Y == node->Y ? 0.0 : std::atan2(other->Y - node->Y, other->X - node->X);
-        around.push_back({angle, other});
-      }
+    const std::size_t crossing = node - vertexCount;
+    if (node >= vertexCount && !(secondEdge[crossing] & kListed)) {
+      const auto firstEdge = static_cast<Id>(
+          std::upper_bound(firstCrossing.begin(), firstCrossing.end(), crossing) - firstCrossing.begin() - 1);
+      for (const Id e : {firstEdge, secondEdge[crossing]})
+        for (std::uint32_t k = chainStart[e]; k < chainStart[e + 1]; ++k)
+          if (chains[k] == node) aroundPlace(node, k, e);
+    } else {
+      auto it = std::lower_bound(listed.begin(), listed.end(), std::pair<Id, std::uint32_t>{node, 0});
+      for (; it != listed.end() && it->first == node; ++it) aroundPlace(node, it->second, edgeOf(it->second));
     }
     std::sort(around.begin(), around.end());
     around.erase(std::unique(around.begin(), around.end(),
                              [](const auto& a, const auto& b) { return a.second == b.second; }),
                  around.end());
   };
-  const CutPoint* first = chains.front();
-  for (const CutPoint* node : chains)
-    if (node->X < first->X || (node->X == first->X && node->Y < first->Y)) first = node;
+  Id first = nodeAt(0);
+  for (std::uint32_t k = 0; k < chains.size(); ++k) {
+    const Id node = nodeAt(k);
+    if (at[node].X < at[first].X || (at[node].X == at[first].X && at[node].Y < at[first].Y)) first = node;
+  }
   // Leaving the leftmost node on its lowest piece keeps the outside on the right.
   neighbours(first);
   if (around.empty()) return nullptr;
-  const CutPoint* second = around.front().second;
+  const Id second = around.front().second;
   auto outline = std::make_unique<CutObject>();
-  outline->AddPoint(first->X, first->Y);
-  const CutPoint* from = first;
-  const CutPoint* at = second;
+  outline->AddPoint(at[first].X, at[first].Y);
+  Id from = first;
+  Id to = second;
   for (std::size_t steps = 0;; ++steps) {
     if (steps > 2 * chains.size()) throw CutEngineError(kSplitsDoNotSettle);
-    if (from == first && at == second && steps > 0) break;
-    outline->AddPoint(at->X, at->Y);
-    neighbours(at);
+    if (from == first && to == second && steps > 0) break;
+    outline->AddPoint(at[to].X, at[to].Y);
+    neighbours(to);
     std::size_t back = 0;
     while (back < around.size() && around[back].second != from) ++back;
-    const CutPoint* next = around[(back + 1) % around.size()].second;
-    from = at;
-    at = next;
+    const Id next = around[(back + 1) % around.size()].second;
+    from = to;
+    to = next;
   }
   // The last point added is the first again.
   return outline;

@@ -323,27 +323,62 @@ struct IntersectionReport {
 };
 
 // The reports of every engine since the top-level engine began; emptied when that
-// engine is destroyed (on every way out of an operation).
+// engine is destroyed (on every way out of an operation). A self-crossing outline
+// can give millions of reports, so each is held in 25 bytes: its point, its kind,
+// and the places of its two segments in a list of segment ends that the reports of
+// the same segment share.
 class IntersectionReportList {
  public:
   void Add(const IntersectionReport& report);
+  // Keeps a segment's two ends for the reports added with the place answered.
+  std::uint32_t AddSegment(const CutPoint& start, const CutPoint& end);
+  // A report of two segments kept by AddSegment.
+  void Add(const CutPoint& point, std::int32_t kind, std::uint32_t first, std::uint32_t second) {
+    items_.push_back({point, first, second});
+    kinds_.push_back(static_cast<std::uint8_t>(kind));
+    if (kind == IntersectionReport::kCrossing) ++crossingCount_;
+  }
+  // Makes room for this many more reports, and for a few more beyond them (those of
+  // the arrangement that usually follows), so that these do not move them all.
+  void Reserve(std::size_t more) {
+    const std::size_t room = items_.size() + more + more / 16 + 64;
+    items_.reserve(room);
+    kinds_.reserve(room);
+  }
   void Clear();
   std::size_t Size() const { return items_.size(); }
   // Drops the reports made after the list had `size` of them.
   void Truncate(std::size_t size);
-  const std::vector<IntersectionReport>& Items() const { return items_; }
-  // The reports of kind 5 only: the only ones ever consulted.
-  const std::vector<CutPoint>& Crossings() const { return crossings_; }
+  // Report i, 0-based, in the order they were added.
+  IntersectionReport At(std::size_t i) const;
+  // Copies of every report, in order.
+  std::vector<IntersectionReport> Items() const;
+  // The points of the reports of kind 5, in order: the only ones ever consulted.
+  std::vector<CutPoint> Crossings() const;
+  std::size_t CrossingCount() const { return crossingCount_; }
+  // The points of the reports of kind 5 in order of x (16 bytes each), taking in the
+  // crossings reported since the last question.
+  const std::vector<CutPoint>& CrossingsByX() const;
   // Some kind-5 report lies at the point (x and y NearlyEqual, 0 digits), answered
-  // from an index of the crossings by position that takes in the crossings reported
-  // since the last question.
+  // from the crossings in order of x.
   bool HasCrossingAt(double x, double y) const;
 
  private:
-  std::vector<IntersectionReport> items_;
-  std::vector<CutPoint> crossings_;
-  mutable std::unique_ptr<CutPointList> index_;
-  mutable std::size_t indexed_ = 0;  // crossings taken into the index
+  struct Item {
+    CutPoint point;
+    std::uint32_t first;  // places in segments_
+    std::uint32_t second;
+  };
+  struct Segment {
+    CutPoint start;
+    CutPoint end;
+  };
+  std::vector<Item> items_;
+  std::vector<std::uint8_t> kinds_;  // IntersectionReport::Kind of each item
+  std::vector<Segment> segments_;
+  std::size_t crossingCount_ = 0;
+  mutable std::vector<CutPoint> byX_;
+  mutable std::size_t sorted_ = 0;  // reports taken into byX_
 };
 extern IntersectionReportList IntersectionReports;
 
