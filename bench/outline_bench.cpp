@@ -5,6 +5,10 @@
 // with the rest, so that the figure is what a user meets. The "per_point" counter is
 // the time per outline point; it should stay flat from the smallest outline to the
 // largest.
+//
+// Repeats reuse the memory the outline before gave back, in the order the allocator
+// hands it out again; BM_BuildWalkCountOutlineOnce builds one outline per size in
+// fresh memory: run it alone (--benchmark_filter=Once) for a first read's cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,12 +19,22 @@
 namespace {
 
 // A closed outline of `count` points round a circle, in the repeating pattern L, X, C.
+// Each position is the one before turned by a fixed angle, so that making the numbers
+// costs a few multiplications and the time is the outline's own (a sine and a cosine
+// per point would add a constant that hides how the outline's cost grows).
 std::unique_ptr<ObjectClass> BuildOutline(long count) {
   auto outline = std::make_unique<ObjectClass>('P');
   constexpr int kTypes[3] = {'L', 'X', 'C'};
+  const double step = 6.283185307179586 / static_cast<double>(count);
+  const double c = std::cos(step);
+  const double s = std::sin(step);
+  double x = 10.0;
+  double y = 0.0;
   for (long i = 0; i < count; ++i) {
-    const double a = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(count);
-    outline->AddPoint(10.0 * std::cos(a), 10.0 * std::sin(a), kTypes[i % 3]);
+    outline->AddPoint(x, y, kTypes[i % 3]);
+    const double turned = x * c - y * s;
+    y = x * s + y * c;
+    x = turned;
   }
   return outline;
 }
@@ -85,8 +99,11 @@ void BM_BuildEditOutline(benchmark::State& state) {
   ReportPerPoint(state);
 }
 
+void BM_BuildWalkCountOutlineOnce(benchmark::State& state) { BM_BuildWalkCountOutline(state); }
+
 BENCHMARK(BM_BuildOutline)->RangeMultiplier(10)->Range(100, 1000000);
 BENCHMARK(BM_BuildWalkCountOutline)->RangeMultiplier(10)->Range(100, 1000000);
 BENCHMARK(BM_BuildEditOutline)->RangeMultiplier(10)->Range(100, 1000000);
+BENCHMARK(BM_BuildWalkCountOutlineOnce)->RangeMultiplier(10)->Range(100, 1000000)->Iterations(1);
 
 }  // namespace

@@ -78,7 +78,10 @@ void AbstractGraphics::SetLineStyle(int style) {
 bool AbstractGraphics::IsColorWhite() const { return SameRgb(PenColor, ColorFromName("WHITE")); }
 
 DrawColor AbstractGraphics::ForegroundColor() const {
-  return ColorFromName(BackgroundWhite ? "BLACK" : "WHITE");
+  // Looked up once: every object drawn in the layer colour asks.
+  static const DrawColor black = ColorFromName("BLACK");
+  static const DrawColor white = ColorFromName("WHITE");
+  return BackgroundWhite ? black : white;
 }
 
 DrawColor AbstractGraphics::SnapMarkerColor() const {

@@ -37,6 +37,24 @@ bool SameRgb(const DrawColor& a, const DrawColor& b) {
   return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
 }
 
+// The named colours an object's colour is resolved against, looked up once: the
+// colour table is fixed, and every object of a repaint asks.
+const DrawColor& NamedWhite() {
+  static const DrawColor white = ColorFromName("WHITE");
+  return white;
+}
+const DrawColor& NamedBlack() {
+  static const DrawColor black = ColorFromName("BLACK");
+  return black;
+}
+
+// Whether any mark of the point can show in a drawing of the whole object: the
+// test DrawMarksOfPoint makes before it draws anything, without its pen changes.
+bool PointShowsMark(const PointClass& p, bool vertices, bool names) {
+  return vertices || (names && p.HasName()) || p.HasArrow() ||
+         (p.HighlightFlags & (DrawFlags::kPointStyle | DrawFlags::kSegmentStyle)) != 0;
+}
+
 WorldPoint Polar(const WorldPoint& from, double r, double a) {
   WorldPoint p;
   PolarPoint(from.X, from.Y, r, a, p.X, p.Y);
@@ -79,6 +97,13 @@ double EdgeDistance(int kind, double s) {
     default:
       return 0.0;
   }
+}
+
+// The colour of a point's marks by its highlight bits.
+const DrawColor& MarkColor(unsigned flags) {
+  return (flags & DrawFlags::kFirstTool) != 0    ? FirstSelectionColor()
+         : (flags & DrawFlags::kSecondTool) != 0 ? SecondSelectionColor()
+                                                 : OtherSelectionColor();
 }
 
 // Appends the records of the notch at P.
@@ -203,20 +228,24 @@ class OutlineRecords {
     const double eReach = cutAtE ? PointGap(eEdge, At(e)) : 0.0;
     const double ax = x.x - c.x, ay = x.y - c.y, bx = e.x - c.x, by = e.y - c.y;
     const double ox = c.x + ax + bx, oy = c.y + ay + by;
+    if (pieces <= 0) return;
+    // The samples are written in place (every curve of every repaint passes here).
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(pieces));
+    WorldPoint* q = out.data() + start;
+    const double* cosines = table_->cosines.data();
+    const double* sines = table_->sines.data();
+    q[0] = At(x);
+    for (int k = 1; k < pieces - 1; ++k) {
+      const double u = cosines[k];
+      const double v = sines[k];
+      q[k] = {ax * u + bx * v + ox, ay * u + by * v + oy};
+    }
+    if (pieces > 1) q[pieces - 1] = At(e);
+    if (!cutAtX && !cutAtE) return;
     for (int k = 0; k < pieces; ++k) {
-      WorldPoint q;
-      if (k == 0) {
-        q = At(x);
-      } else if (k == pieces - 1) {
-        q = At(e);
-      } else {
-        const double u = table_->cosines[static_cast<std::size_t>(k)];
-        const double v = table_->sines[static_cast<std::size_t>(k)];
-        q = {ax * u + bx * v + ox, ay * u + by * v + oy};
-      }
-      if (cutAtX && PointGap(q, At(x)) < xReach) q = xEdge;
-      if (cutAtE && PointGap(q, At(e)) < eReach) q = eEdge;
-      out.push_back(q);
+      if (cutAtX && PointGap(q[k], At(x)) < xReach) q[k] = xEdge;
+      if (cutAtE && PointGap(q[k], At(e)) < eReach) q[k] = eEdge;
     }
   }
 
@@ -342,8 +371,8 @@ void AbstractGraphics::DrawObject(ObjectClass* object, DrawColor color, int high
     if (color.UseLayer) {
       const int layer = object->layer < 0 ? 0 : object->layer;
       color = drawing != nullptr && layer < kLayerCount ? drawing->Layer(layer).color
-                                                        : ColorFromName("BLACK");
-      if (SameRgb(color, ColorFromName("WHITE")) || SameRgb(color, ColorFromName("BLACK"))) {
+                                                        : NamedBlack();
+      if (SameRgb(color, NamedWhite()) || SameRgb(color, NamedBlack())) {
         color = ForegroundColor();
       }
     }
@@ -415,9 +444,25 @@ void AbstractGraphics::DrawObject(ObjectClass* object, DrawColor color, int high
     if (point->type == 'X') DrawPointMarks(object->NextPoint(point), object, -1);
     if (point->type == 'C') DrawPointMarks(object->PrevPoint(point), object, -1);
   } else if (object->IsVisible()) {
-    // Redrawing a segment for its mark changes no link of the chain.
-    for (PointClass* p : object->Points())
-      DrawMarksOfPoint(p, object, highlighted ? 1 : 0, drawing);
+    // Most points show no mark: they are passed over here, and the pen state that
+    // DrawMarksOfPoint sets before finding nothing to draw is set once, for the last
+    // point, when that one was passed over. Redrawing a segment for its mark changes
+    // no link of the chain.
+    const bool vertices = drawing != nullptr && drawing->VerticesShown();
+    const bool names = drawing != nullptr && drawing->PointNamesShown();
+    const PointClass* passedLast = nullptr;
+    for (PointClass* p : object->Points()) {
+      if (PointShowsMark(*p, vertices, names)) {
+        DrawMarksOfPoint(p, object, highlighted ? 1 : 0, drawing);
+        passedLast = nullptr;
+      } else {
+        passedLast = p;
+      }
+    }
+    if (passedLast != nullptr) {
+      SetXorMode(1);
+      PenColor = MarkColor(passedLast->HighlightFlags);
+    }
   }
 }
 
@@ -536,9 +581,7 @@ void AbstractGraphics::DrawMarksOfPoint(PointClass* point, ObjectClass* object, 
 
   SetXorMode(1);
   const unsigned flags = point->HighlightFlags;
-  DrawColor pointColor = (flags & DrawFlags::kFirstTool) != 0    ? FirstSelectionColor()
-                         : (flags & DrawFlags::kSecondTool) != 0 ? SecondSelectionColor()
-                                                                 : OtherSelectionColor();
+  DrawColor pointColor = MarkColor(flags);
   PenColor = pointColor;
 
   const bool vertices = drawing != nullptr && drawing->VerticesShown();

@@ -21,14 +21,25 @@ void DrawFlags::SetHighlight(int mode) {
     HighlightFlags |= kPointStyle;
 }
 
-PointClass::~PointClass() = default;
+static_assert(sizeof(void*) != 8 || sizeof(PointClass) <= 72,
+              "a point's fields no longer pack into 72 bytes");
+
+PointClass::Extra& PointClass::MakeExtra() {
+  if (!extra_) extra_ = std::make_unique<Extra>();
+  return *extra_;
+}
+
+void PointClass::SetName(const AnsiString& name) {
+  if (name.empty() && !extra_) return;  // most points: nothing to hold
+  MakeExtra().name = name;
+}
 
 void PointClass::NewArrow(double dx, double dy, const AnsiString& name) {
   auto arrow = std::make_unique<ArrowPointClass>();
   arrow->SetName(name);
   arrow->SetDx(dx, 0);
   arrow->SetDy(dy, 0);
-  arrow_ = std::move(arrow);
+  MakeExtra().arrow = std::move(arrow);
 }
 
 void PointClass::SetArrow(const ArrowPointClass& arrow) {
@@ -38,7 +49,7 @@ void PointClass::SetArrow(const ArrowPointClass& arrow) {
   const double dx = arrow.GetDx(0);
   const double dy = arrow.GetDy(0);
   NewArrow(dx, dy, name);
-  for (const ArrowBreakPoint& b : records) arrow_->SetBreakPoint(b.size, b.dx, b.dy);
+  for (const ArrowBreakPoint& b : records) Arrow()->SetBreakPoint(b.size, b.dx, b.dy);
 }
 
 void PointClass::CopyFrom(const PointClass& other) {
@@ -55,9 +66,10 @@ void PointClass::CopyAttributes(const PointClass& other) {
   SetNotch(other.GetNotch());
   NotchDir = other.NotchDir;
   SetName(other.Name());
-  if (other.arrow_) {
-    if (!arrow_) arrow_ = std::make_unique<ArrowPointClass>();
-    arrow_->AssignCopyOf(*other.arrow_);
+  if (const ArrowPointClass* arrow = other.Arrow()) {
+    std::unique_ptr<ArrowPointClass>& own = MakeExtra().arrow;
+    if (!own) own = std::make_unique<ArrowPointClass>();
+    own->AssignCopyOf(*arrow);
   }
 }
 
@@ -70,8 +82,10 @@ bool PointClass::Equals(const PointClass& other) const {
   if (type != other.type || GetNotch() != other.GetNotch() || NotchDir != other.NotchDir)
     return false;
   if (Name() != other.Name()) return false;
-  if (!arrow_ || !other.arrow_) return !arrow_ && !other.arrow_;
-  return arrow_->Equals(*other.arrow_);
+  const ArrowPointClass* arrow = Arrow();
+  const ArrowPointClass* otherArrow = other.Arrow();
+  if (!arrow || !otherArrow) return !arrow && !otherArrow;
+  return arrow->Equals(*otherArrow);
 }
 
 void PointClass::SetNotch(NotchType kind) {
@@ -79,9 +93,10 @@ void PointClass::SetNotch(NotchType kind) {
 }
 
 void PointClass::SetGradedPosition(double px, double py, int size) {
-  if (!arrow_) return;  // callers give the point an arrow first
-  arrow_->SetDx(px - x, size);
-  arrow_->SetDy(py - y, size);
+  ArrowPointClass* arrow = Arrow();
+  if (!arrow) return;  // callers give the point an arrow first
+  arrow->SetDx(px - x, size);
+  arrow->SetDy(py - y, size);
 }
 
 void PointClass::GradedOffsetBetween(const PointClass* a, const PointClass* b, int size,
@@ -140,7 +155,7 @@ bool PointClass::GradeBetween(const PointClass* a, const PointClass* b) {
     double dy = 0.0;
     offsetAt(size, dx, dy);
     if (NearlyEqual(dx, lastDx, 0) && NearlyEqual(dy, lastDy, 0)) continue;
-    arrow_->SetBreak(dx, dy, size);
+    Arrow()->SetBreak(dx, dy, size);
     lastDx = dx;
     lastDy = dy;
   }

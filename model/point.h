@@ -36,38 +36,57 @@ using PointType = int;
 // Notch kinds: 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 buttonhole.
 using NotchType = int;
 
-class PointClass : public NameType, public DrawFlags {
+// A point is 72 bytes on a 64-bit machine (outlines of a million points are common,
+// and every byte of a point is paid a million times): the name and the grading arrow,
+// which few points have, are held apart, and the notch fields fill the room the
+// highlight bits leave before the type.
+class PointClass : public DrawFlags {
  public:
   PointClass() = default;
   PointClass(double px, double py, PointType ptype) : type(ptype), x(px), y(py) {}
-  ~PointClass();
+  ~PointClass() = default;
   PointClass(const PointClass&) = delete;
   PointClass& operator=(const PointClass&) = delete;
 
+  // The side of the notch: the outline ran counter-clockwise when it was set.
+  bool NotchDir = false;
+
+ private:
+  NotchType notch_ = 0;
+
+ public:
   // 'L' straight edge to the next point, 'X' start of a curve, 'C' its corner,
-  // 'O' no edge to the next point, 'I' from YAML only, 0 untyped. (Held before the
-  // position, where it fills the room the highlight bits leave: outlines of a million
-  // points are common, and every byte of a point counts.)
+  // 'O' no edge to the next point, 'I' from YAML only, 0 untyped.
   PointType type = 0;
   double x = 0.0;  // inches, to the right
   double y = 0.0;  // inches, up
-  // The side of the notch: the outline ran counter-clockwise when it was set.
-  bool NotchDir = false;
 
   // The next point of the owning chain; null on the last point.
   PointClass* Next() const { return next_; }
   // The point before it in the owning chain; null on the first point.
   PointClass* Prev() const { return prev_; }
 
+  // The point's name, empty by default (as NameType holds the names of other
+  // elements). A reference from Name() stays valid while the point lives.
+  bool HasName() const { return extra_ && !extra_->name.empty(); }
+  AnsiString GetName() const { return Name(); }
+  const AnsiString& Name() const {
+    static const AnsiString none;
+    return extra_ ? extra_->name : none;
+  }
+  void SetName(const AnsiString& name);
+
   // The grading arrow, owned by the point; null when it has none.
-  ArrowPointClass* Arrow() const { return arrow_.get(); }
-  bool HasArrow() const { return arrow_ != nullptr; }
+  ArrowPointClass* Arrow() const { return extra_ ? extra_->arrow.get() : nullptr; }
+  bool HasArrow() const { return Arrow() != nullptr; }
   // Replaces the arrow by a new one with that name and base offset.
   void NewArrow(double dx, double dy, const AnsiString& name);
   // Replaces the arrow by a copy of the given one.
   void SetArrow(const ArrowPointClass& arrow);
   // Deletes the arrow.
-  void RemoveArrow() { arrow_.reset(); }
+  void RemoveArrow() {
+    if (extra_) extra_->arrow.reset();
+  }
 
   // Position and type from the other point, then its attributes.
   void CopyFrom(const PointClass& other);
@@ -96,10 +115,16 @@ class PointClass : public NameType, public DrawFlags {
   template <class>
   friend class InternalList;
 
-  NotchType notch_ = 0;
-  std::unique_ptr<ArrowPointClass> arrow_;
+  // What few points have, made when first needed.
+  struct Extra {
+    AnsiString name;
+    std::unique_ptr<ArrowPointClass> arrow;
+  };
+  Extra& MakeExtra();
+
   // Links of the list that holds this point (see InternalList).
   PointClass* next_ = nullptr;
   PointClass* prev_ = nullptr;
   const InternalList<PointClass>* list_ = nullptr;
+  std::unique_ptr<Extra> extra_;
 };

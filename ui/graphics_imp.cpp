@@ -266,11 +266,13 @@ void GraphicsImp::DrawPolygon(std::span<const WorldPoint> points) {
   if (!Canvas || !Canvas->Active() || points.empty()) return;
   polygon_.resize(static_cast<int>(points.size()) + 1);
   QPoint* device = polygon_.data();
-  const GraphicsTabData& view = View();
+  // Copies, so that the stores into the polygon cannot make the loop read them again.
+  const GraphicsTabData view = View();
+  const double deviceHeight = DeviceHeight;
   for (const WorldPoint& p : points) {
     int px = 0;
     int py = 0;
-    ViewWorldToDevice(view, DeviceHeight, p.X, p.Y, px, py);
+    ViewWorldToDevice(view, deviceHeight, p.X, p.Y, px, py);
     *device++ = QPoint(px, py);
   }
   *device = polygon_.front();

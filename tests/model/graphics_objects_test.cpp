@@ -492,6 +492,18 @@ TEST_F(DrawObjectTest, VertexMarksAndNames) {
   EXPECT_EQ(g.Texts[2].Font, FontTypeClass().Name);
 }
 
+TEST_F(DrawObjectTest, NamesWithoutVerticesShowOnlyTheNamedPoints) {
+  ObjectClass* piece = testsupport::AddOutline(*drawing, "LLLL", {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  drawing->PointNamesOn = true;
+  PointAt(*piece, 0)->SetName("");
+  PointAt(*piece, 2)->SetName("");
+  g.DrawObject(piece, kUseLayer, 0, nullptr, 0, 0);
+  EXPECT_TRUE(Of(PrimitiveKind::XMark).empty());
+  ASSERT_EQ(g.Texts.size(), 2u);
+  EXPECT_EQ(g.Texts[0].Text, "p1");
+  EXPECT_EQ(g.Texts[1].Text, "p3");
+}
+
 TEST_F(DrawObjectTest, GradingArrowWithNameAndValues) {
   ObjectClass* square = Square();
   PointClass* p = PointAt(*square, 1);

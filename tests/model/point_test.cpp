@@ -69,6 +69,48 @@ TEST(PointTest, CopyAttributesCopiesTheArrowOnlyWhenTheOtherHasOne) {
   EXPECT_EQ(target.Arrow()->GetDx(3), 1.0);
 }
 
+TEST(PointTest, NameAndArrowComeAndGoIndependently) {
+  PointClass point(0, 0, 'L');
+  EXPECT_FALSE(point.HasName());
+  EXPECT_EQ(point.Name(), "");
+  point.SetName("");
+  EXPECT_FALSE(point.HasName());
+  EXPECT_FALSE(point.HasArrow());
+
+  point.SetName("waist");
+  EXPECT_FALSE(point.HasArrow());
+  point.NewArrow(1, 2, "grade");
+  point.RemoveArrow();
+  EXPECT_FALSE(point.HasArrow());
+  EXPECT_EQ(point.GetName(), "waist");
+
+  // A reference to the name follows it while the point lives.
+  const AnsiString& name = point.Name();
+  point.NewArrow(1, 2, "grade");
+  point.SetName("hip");
+  EXPECT_EQ(name, "hip");
+  point.SetName("");
+  EXPECT_FALSE(point.HasName());
+  EXPECT_EQ(name, "");
+  ASSERT_TRUE(point.HasArrow());
+  EXPECT_EQ(point.Arrow()->GetDy(0), 2.0);
+
+  // Copying the attributes of a point without a name clears this one's.
+  point.SetName("hip");
+  point.CopyAttributes(PointClass(0, 0, 'L'));
+  EXPECT_FALSE(point.HasName());
+  EXPECT_TRUE(point.HasArrow());
+}
+
+TEST(PointTest, NotchKeepsAnyValueAFileOrMacroGives) {
+  // Files and macros may store kinds outside 0-5; they are written back unchanged.
+  for (const NotchType kind : {0, 5, 6, 255, 300, -1, 1 << 20}) {
+    PointClass point(0, 0, 'L');
+    point.SetNotch(kind);
+    EXPECT_EQ(point.GetNotch(), kind);
+  }
+}
+
 TEST(PointTest, EqualsIsTolerantOnPositionAndExactOnTheRest) {
   PointClass a(1, 2, 'L');
   PointClass b(1 + 1e-15, 2, 'L');
