@@ -3,9 +3,10 @@
 // Map keys are ordered and compared by the program's one collation (collation.h).
 //
 // A tree is used by one thread at a time, for reading too: the first listing of a
-// small map puts its keys in order. The nodes of a document that the reader filled
-// share that document's memory (yaml_arena.h), so two threads must not change
-// nodes of the same document at the same time either. Holders may be copied and
+// small map puts its keys in order, and the first use of a read scalar's holder
+// makes its node. The nodes of a document that the reader filled share that
+// document's memory (yaml_arena.h), so two threads must not use (even read) nodes
+// of the same document at the same time either. Holders may be copied and
 // let go on any thread, as with std::shared_ptr.
 //
 // A drawing's document holds millions of nodes, so a node is kept to 12 bytes: its
