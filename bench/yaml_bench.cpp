@@ -5,7 +5,8 @@
 // getline pass over the file in each iteration and show the ratio of the speeds as
 // "vs_getline". The anchor is always getline over the file, as a reader meets it:
 // a copy of the text into a string stream first would slow the anchor and flatter
-// the reader.
+// the reader. The reading benchmarks time the document alone: no drawing is built
+// from it, so neither time nor memory includes a drawing's outlines.
 //
 // BM_FirstLoadFile reads the file once in a new process, as a user opening a file
 // meets it, and beside it splits the file with std::getline in another new process;

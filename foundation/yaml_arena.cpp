@@ -9,9 +9,9 @@
 namespace {
 constexpr std::size_t kPage = 4096;
 
-// Maps `size` bytes starting at a multiple of the chunk alignment; 0 when the
-// system has no memory to give.
-std::uintptr_t MapChunk(std::size_t size) {
+// Maps `size` bytes starting at a multiple of the chunk alignment, as huge pages
+// when asked and `size` is one; 0 when the system has no memory to give.
+std::uintptr_t MapChunk(std::size_t size, bool huge) {
   constexpr std::size_t kAlignment = YamlArena::kChunkAlignment;
   // Map more than needed and keep the part that starts at a multiple of the alignment.
   const std::size_t mapped = size + kAlignment;
@@ -23,7 +23,7 @@ std::uintptr_t MapChunk(std::size_t size) {
   const std::size_t after = start + mapped - (aligned + size);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
 #ifdef MADV_HUGEPAGE
-  if (size == kAlignment) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  if (huge && size == kAlignment) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
 #endif
   return aligned;
 }
@@ -74,18 +74,24 @@ void YamlArena::ReleaseNodes(long count) noexcept {
 void YamlArena::ReleaseOwner() noexcept {
   const long mine = reserved_ + 1;
   reserved_ = 0;
+  owned_ = false;
   ReleaseNodes(mine);
 }
 
-void YamlArena::ReserveReferences() {
+void YamlArena::TakeReference() {
   constexpr long kAhead = 1024;
+  if (!owned_) {
+    references_.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
   references_.fetch_add(kAhead, std::memory_order_relaxed);
-  reserved_ = kAhead;
+  reserved_ = kAhead - 1;
 }
 
 void YamlArena::Expect(std::size_t bytes) noexcept {
   // Chunks up to the expected size would only be steps towards it.
   while (nextChunkSize_ < kChunkAlignment && nextChunkSize_ < bytes) nextChunkSize_ *= 2;
+  expected_ = bytes;
 }
 
 void YamlArena::NewChunk(std::size_t atLeast) {
@@ -98,23 +104,39 @@ void YamlArena::NewChunk(std::size_t atLeast) {
   if (size <= kKeptSize) {
     if (void* kept = TakeKeptChunk()) {
       nextChunkSize_ = kChunkAlignment;
-      UseChunk(reinterpret_cast<std::uintptr_t>(kept), kKeptSize);
+      UseChunk(reinterpret_cast<std::uintptr_t>(kept), kKeptSize, true);
       return;
     }
   }
-  const std::uintptr_t aligned = MapChunk(size);
+  const bool huge = expected_ >= size;
+  expected_ = huge ? expected_ - size : 0;
+  const std::uintptr_t aligned = MapChunk(size, huge);
   if (!aligned) throw std::bad_alloc();
-  UseChunk(aligned, size);
+  UseChunk(aligned, size, huge && size == kChunkAlignment);
 }
 
-void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size) {
+void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size, bool resident) {
   auto* chunk = reinterpret_cast<ChunkHeader*>(aligned);
   chunk->arena = this;
   chunk->previous = lastChunk_;
   chunk->size = size;
   lastChunk_ = chunk;
   next_ = reinterpret_cast<char*>(chunk + 1);
-  end_ = reinterpret_cast<char*>(aligned + size);
+  chunkEnd_ = reinterpret_cast<char*>(aligned + size);
+  end_ = resident ? chunkEnd_ : next_;
+}
+
+bool YamlArena::Populate(char* needed) noexcept {
+  if (needed > chunkEnd_) return false;
+  const auto wanted = (reinterpret_cast<std::uintptr_t>(needed) + kPopulated - 1) & ~(kPopulated - 1);
+  char* const end = std::min(reinterpret_cast<char*>(wanted), chunkEnd_);
+#ifdef MADV_POPULATE_WRITE
+  // Where the system cannot, the pages come one fault at a time as they are used.
+  const auto from = reinterpret_cast<std::uintptr_t>(end_) & ~(kPage - 1);
+  ::madvise(reinterpret_cast<void*>(from), reinterpret_cast<std::uintptr_t>(end) - from, MADV_POPULATE_WRITE);
+#endif
+  end_ = end;
+  return true;
 }
 
 namespace {
@@ -136,6 +158,9 @@ void* YamlArena::TakeSlowly(std::size_t bytes, std::size_t alignment) {
     largeBlocks_ = block;
     return reinterpret_cast<char*>(block) + headerSize;
   }
+  // The chunk has room beyond the pages made resident so far.
+  char* at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1));
+  if (next_ && Populate(at + bytes)) return Take(bytes, alignment);
   // The rest of the current chunk is too small: start a new one.
   const std::size_t needed = sizeof(ChunkHeader) + bytes + alignment;
   NewChunk((needed + kPage - 1) & ~(kPage - 1));

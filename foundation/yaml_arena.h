@@ -7,7 +7,12 @@
 // starts at the size the file suggests). A 2 MB chunk is asked for as one huge page
 // where the system has them: a large document then costs one fault and one page
 // table entry per 2 MB instead of 512 of each, which is most of the time of reading
-// it in a new process. The 1 MB chunk of a freed document is kept for the next
+// it in a new process. A huge page is resident whole from its first byte on, so
+// only chunks that the expected size (Expect) will fill are asked for that way:
+// the last, partly used chunk of a document takes small pages, as many as it
+// uses. Those are asked for ahead of use, kPopulated bytes at a time, in one call
+// each: taking them one fault at a time costs several times as long (most of all
+// in a virtual machine). The 1 MB chunk of a freed document is kept for the next
 // one, and no more.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
@@ -32,6 +37,7 @@ class YamlArena : public std::pmr::memory_resource {
   static constexpr std::size_t kChunkAlignment = std::size_t(2) << 20;
   static constexpr std::size_t kLargeBlock = 64 * 1024;
   static constexpr std::size_t kGrain = alignof(void*);  // the alignment of reused arrays
+  static constexpr std::size_t kPopulated = 256 * 1024;
 
   // A new arena holding one reference, the caller's.
   static YamlArena* Create() { return new YamlArena; }
@@ -47,8 +53,10 @@ class YamlArena : public std::pmr::memory_resource {
   // Memory for a node, holding a reference until ReleaseNodes.
   void* TakeNode(std::size_t bytes, std::size_t alignment) {
     void* block = Take(bytes, alignment);
-    if (reserved_ == 0) ReserveReferences();
-    --reserved_;
+    if (reserved_ > 0)
+      --reserved_;
+    else
+      TakeReference();
     return block;
   }
   // Memory that lives as long as the arena, for the node being filled: nodes,
@@ -74,7 +82,8 @@ class YamlArena : public std::pmr::memory_resource {
   }
 
   // The document is expected to take about `bytes` (a file being read): the next
-  // chunks are made that large (up to a whole chunk) rather than grown towards it.
+  // chunks are made that large (up to a whole chunk) rather than grown towards it,
+  // and whole chunks that this leaves room for take huge pages.
   void Expect(std::size_t bytes) noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
@@ -112,17 +121,28 @@ class YamlArena : public std::pmr::memory_resource {
   }
   [[gnu::noinline]] void* TakeSlowly(std::size_t bytes, std::size_t alignment);
   void NewChunk(std::size_t atLeast);
-  void UseChunk(std::uintptr_t aligned, std::size_t size);
-  void ReserveReferences();
+  // Hands out the chunk's memory from now on; `resident` says its pages are there already.
+  void UseChunk(std::uintptr_t aligned, std::size_t size, bool resident);
+  // Makes the pages from end_ on resident, to at least `needed`; false when the
+  // chunk ends before it.
+  bool Populate(char* needed) noexcept;
+  // A reference for a node: one of a batch taken ahead while the owner holds the
+  // arena, a single one after (a node made when a document's map is first read
+  // through, after the document itself went; nobody would give a batch back).
+  void TakeReference();
 
   std::atomic<long> references_{1};
   // References taken ahead for nodes still to come, so that making a node needs no
   // atomic step; they belong to the owner's reference and go with it.
   long reserved_ = 0;
+  bool owned_ = true;  // the owner's reference is still held
+  // Bytes of chunks still expected to fill (Expect): a chunk within them takes huge pages.
+  std::size_t expected_ = SIZE_MAX;  // unknown: every whole chunk takes them
   ChunkHeader* lastChunk_ = nullptr;
   LargeHeader* largeBlocks_ = nullptr;
   Reusable* reusable_[kReusedClasses] = {};
   char* next_ = nullptr;
-  char* end_ = nullptr;
+  char* end_ = nullptr;  // the end of the chunk's memory made resident so far
+  char* chunkEnd_ = nullptr;
   std::size_t nextChunkSize_ = 64 * 1024;
 };

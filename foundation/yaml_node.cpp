@@ -10,43 +10,6 @@
 
 namespace {
 
-void WriteNode(const YamlNode& node, YamlStringList& out);
-
-// A child or item as a list of its own, for nesting under a key or a dash.
-pYamlStringList NestedLines(const YamlNode& node) {
-  auto lines = NewYamlStringList();
-  WriteNode(node, *lines);
-  return lines;
-}
-
-void WriteNode(const YamlNode& node, YamlStringList& out) {
-  switch (node.Kind()) {
-    case YamlNode::Sequence:
-      for (const pYamlNode& item : node.Items()) {
-        if (!item) continue;
-        if (item->Kind() == YamlNode::Scalar)
-          out.AddSequenceItem(item->Text());
-        else
-          out.AddSequenceList(NestedLines(*item));
-      }
-      break;
-    case YamlNode::Map:
-      // The map is ordered by the collation already.
-      for (const auto& [key, child] : node.Children()) {
-        if (child && child->Kind() == YamlNode::Scalar)
-          out.AddKeyValue(key, child->Text());
-        else
-          out.AddKeyList(key, child ? NestedLines(*child) : NewYamlStringList());
-      }
-      break;
-    case YamlNode::Scalar:
-      out.AddLine(node.Text().str());
-      break;
-    default:
-      break;  // Unset (and the reader's level marks) write nothing
-  }
-}
-
 const YamlText kNoText;
 const YamlNodeVector kNoItems;
 const YamlNodeMap kNoChildren;
@@ -137,13 +100,30 @@ YamlNodeMap* YamlNodeMap::NewPacked(YamlArena& arena, std::uint32_t count, const
   void* place = arena.Take(kPackedHead + count * sizeof(pYamlNode), alignof(YamlNodeMap));
   auto* map = new (place) YamlNodeMap;
   map->size_ = count;
-  map->capacity_ = count;
   map->inArena_ = 1;
   map->Keys() = keys;
   return map;
 }
 
+void YamlNodeMap::PutInPlace(std::uint32_t i, std::uint64_t textWord) const {
+  std::memcpy(static_cast<void*>(Holders() + i), &textWord, sizeof textWord);
+  capacity_ |= 1u << i;
+}
+
+pYamlNode& YamlNodeMap::MakeNodeAt(std::uint32_t i) const {
+  // The node takes the text as it is: its characters lie in the same arena.
+  const std::uint64_t word = InPlaceText(i).Word();
+  void* place = YamlArena::Of(this).TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  auto* node = new (place) YamlNode;
+  node->text_.SetWord(word);
+  capacity_ &= ~(1u << i);
+  return *new (Holders() + i) pYamlNode(YamlNode::Hold(node, true));
+}
+
 YamlNodeMap* YamlNodeMap::WithSlots(YamlArena& arena) const {
+  // Slots point at holders: every entry gets its node first.
+  for (std::uint32_t i = 0; i < size_; ++i)
+    if (InPlaceAt(i)) MakeNodeAt(i);
   YamlNodeMap* map = NewSlotted(&arena);
   const std::uint32_t capacity = std::max<std::uint32_t>(size_, 4);
   auto** slots = static_cast<Slot**>(arena.allocate(capacity * sizeof(Slot*), alignof(Slot*)));
@@ -169,7 +149,9 @@ void YamlNodeMap::EndSlot(Slot* slot) noexcept {
 
 void YamlNodeMap::Destroy(YamlNodeMap* map) noexcept {
   if (!map->slotted_) {
-    for (std::uint32_t i = 0; i < map->size_; ++i) map->Holders()[i].~pYamlNode();
+    // Texts kept in place lie in the arena or in the word itself: nothing to end.
+    for (std::uint32_t i = 0; i < map->size_; ++i)
+      if (!map->InPlaceAt(i)) map->Holders()[i].~pYamlNode();
     return;
   }
   Slot** slots = map->Slots();
@@ -293,6 +275,49 @@ bool YamlNodeMap::Erase(std::string_view key) {
 // ---- YamlNode ----
 
 YamlNode::~YamlNode() = default;
+
+pYamlStringList YamlNode::NestedLines(const YamlNode& node) {
+  auto lines = NewYamlStringList();
+  WriteLines(node, *lines);
+  return lines;
+}
+
+void YamlNode::WriteLines(const YamlNode& node, YamlStringList& out) {
+  switch (node.Kind()) {
+    case YamlNode::Sequence:
+      for (const pYamlNode& item : node.Items()) {
+        if (!item) continue;
+        if (item->Kind() == YamlNode::Scalar)
+          out.AddSequenceItem(item->Text());
+        else
+          out.AddSequenceList(NestedLines(*item));
+      }
+      break;
+    case YamlNode::Map: {
+      // In collation order; scalars kept in place are written without a node.
+      const YamlNodeMap& map = node.Children();
+      if (map.loose_) map.PutInOrder();
+      for (std::uint32_t i = 0; i < map.size_; ++i) {
+        const YamlText& key = map.KeyAt(i);
+        if (map.InPlaceAt(i)) {
+          out.AddKeyValue(key, map.InPlaceText(i));
+          continue;
+        }
+        const pYamlNode& child = map.HolderAt(i);
+        if (child && child->Kind() == YamlNode::Scalar)
+          out.AddKeyValue(key, child->Text());
+        else
+          out.AddKeyList(key, child ? NestedLines(*child) : NewYamlStringList());
+      }
+      break;
+    }
+    case YamlNode::Scalar:
+      out.AddLine(node.Text().str());
+      break;
+    default:
+      break;  // Unset (and the reader's level marks) write nothing
+  }
+}
 
 std::pmr::memory_resource* YamlNode::Memory() const {
   if (InArena()) return &YamlArena::Of(this);
@@ -548,7 +573,9 @@ pYamlNode& YamlNode::Item(int n) {
 }
 
 bool YamlNode::HasKey(std::string_view key) const {
-  return Kind() == Map && Children().Find(key) != nullptr;
+  if (Kind() != Map) return false;
+  const YamlNodeMap& map = Children();
+  return map.IndexOf(key) < map.size_;
 }
 
 int YamlNode::SequenceSize() const { return Kind() == Sequence ? ItemCount() : 0; }
@@ -558,8 +585,10 @@ int YamlNode::ItemCount() const { return static_cast<int>(Items().size()); }
 std::vector<AnsiString> YamlNode::SortedKeys() const {
   std::vector<AnsiString> keys;
   if (Kind() != Map) return keys;
-  keys.reserve(Children().size());
-  for (const auto& entry : Children()) keys.emplace_back(entry.first.view());
+  const YamlNodeMap& map = Children();
+  if (map.loose_) map.PutInOrder();
+  keys.reserve(map.size_);
+  for (std::uint32_t i = 0; i < map.size_; ++i) keys.emplace_back(map.KeyAt(i).view());
   return keys;
 }
 
@@ -567,7 +596,7 @@ pYamlStringList YamlNode::ToLines() const { return NestedLines(*this); }
 
 AnsiString YamlNode::ToText() const {
   YamlStringList lines;
-  WriteNode(*this, lines);
+  WriteLines(*this, lines);
   return lines.JoinLines();
 }
 
@@ -588,7 +617,7 @@ void YamlNode::SetText(std::string_view text) {
 
 void YamlNode::Insert(std::string_view key, pYamlNode node) {
   if (Kind() != Map && Kind() != Unset && Kind() != Scalar) throw YamlTypeError();
-  if (const YamlNodeMap* map = MapOf(); map && map->Find(key)) {
+  if (const YamlNodeMap* map = MapOf(); map && map->IndexOf(key) < map->size_) {
     SetKind(Map);  // a present key keeps its child
     return;
   }
@@ -607,7 +636,7 @@ void YamlNode::Append(pYamlNode node) {
 bool YamlNode::RemoveKey(std::string_view key) {
   if (Kind() != Map) return false;
   const YamlNodeMap* map = MapOf();
-  if (!map || !map->Find(key)) return false;
+  if (!map || map->IndexOf(key) == map->size_) return false;
   return OwnMap().Erase(key);
 }
 

@@ -3,9 +3,10 @@
 // Map keys are ordered and compared by the program's one collation (collation.h).
 //
 // A tree is used by one thread at a time, for reading too: the first listing of a
-// small map puts its keys in order. The nodes of a document that the reader filled
-// share that document's memory (yaml_arena.h), so two threads must not change
-// nodes of the same document at the same time either. Holders may be copied and
+// small map puts its keys in order, and the first use of a read scalar's holder
+// makes its node. The nodes of a document that the reader filled share that
+// document's memory (yaml_arena.h), so two threads must not use (even read) nodes
+// of the same document at the same time either. Holders may be copied and
 // let go on any thread, as with std::shared_ptr.
 //
 // A drawing's document holds millions of nodes, so a node is kept to 12 bytes: its
@@ -136,7 +137,13 @@ class YamlNodeVector {
 //
 // A map the reader filled is packed: its holders lie right after it in collation
 // order, and its keys in an array that every map of the document with the same
-// keys shares (the maps of a drawing's points all have the same few keys). A map
+// keys shares (the maps of a drawing's points all have the same few keys). Most
+// children of such a map are scalars that nothing else holds; the map keeps their
+// texts in their holders' places instead of a node for each (a node of its own
+// would be the larger part of a drawing's document). The first use of such an
+// entry's holder (Find, a listing, YamlNode::Child) makes its node there, so a
+// reader of the map sees holders as always; the writer and lookups of keys alone
+// make none. A map
 // that is changed later, or made by hand, keeps an array of pointers to its
 // entries, each with its key and the place of its holder (the holders of a packed
 // map stay where they were). A small such map keeps its keys in the order they
@@ -144,7 +151,9 @@ class YamlNodeVector {
 // bytes); it is put in collation order when it is first listed or grows beyond
 // kLooseKeys, and stays so.
 //
-// Maps live only in nodes: a node makes, changes and ends its map.
+// Maps live only in nodes: a node makes, changes and ends its map. As keys are put
+// in order on a first listing, so a scalar's node is made on first use: a map is
+// read by one thread at a time.
 class alignas(8) YamlNodeMap {
  public:
   // An entry as listed: the key and the holder under it.
@@ -221,11 +230,23 @@ class alignas(8) YamlNodeMap {
   // A map with a pointer array.
   Slot**& Slots() const { return *reinterpret_cast<Slot***>(const_cast<YamlNodeMap*>(this) + 1); }
   const YamlText& KeyAt(std::uint32_t i) const { return slotted_ ? Slots()[i]->key : Keys()[i]; }
-  pYamlNode& HolderAt(std::uint32_t i) const { return slotted_ ? *Slots()[i]->holder : Holders()[i]; }
+  pYamlNode& HolderAt(std::uint32_t i) const {
+    if (slotted_) return *Slots()[i]->holder;
+    return InPlaceAt(i) ? MakeNodeAt(i) : Holders()[i];
+  }
+  // A packed map's entry i keeps its scalar's text in the holder's place.
+  bool InPlaceAt(std::uint32_t i) const { return !slotted_ && i < kInPlaceEntries && ((capacity_ >> i) & 1u); }
+  const YamlText& InPlaceText(std::uint32_t i) const { return *reinterpret_cast<const YamlText*>(Holders() + i); }
+  // Puts a text in place of entry i's holder, which holds nothing (yet or any more).
+  void PutInPlace(std::uint32_t i, std::uint64_t textWord) const;
+  // Makes the node of the scalar kept in place of entry i, and its holder there.
+  [[gnu::noinline]] pYamlNode& MakeNodeAt(std::uint32_t i) const;
   value_type At(std::uint32_t i) const { return value_type(KeyAt(i), HolderAt(i)); }
   std::pmr::memory_resource* Memory() const noexcept;
 
   static constexpr std::size_t kPackedHead = 16;  // the map and its keys' address
+  // Entries of a packed map that may keep a scalar in place: one bit each in capacity_.
+  static constexpr std::uint32_t kInPlaceEntries = 28;
   // A new empty map with a pointer array, in the arena (a node's) or on the heap.
   static YamlNodeMap* NewSlotted(YamlArena* arena);
   // A packed map of `count` holders with the given keys (in collation order), in
@@ -259,7 +280,9 @@ class alignas(8) YamlNodeMap {
   void PutInOrder() const;
 
   std::uint32_t size_ = 0;
-  std::uint32_t capacity_ : 28 = 0;
+  // With a pointer array, its capacity; packed, bit i says that entry i keeps its
+  // scalar's text in place of a holder.
+  mutable std::uint32_t capacity_ : 28 = 0;
   std::uint32_t slotted_ : 1 = 0;      // a pointer array follows, else the keys' address and the holders
   mutable std::uint32_t loose_ : 1 = 0;  // slots in arrival order, not yet in collation order
   std::uint32_t inArena_ : 1 = 0;      // the map takes the memory of the arena it lies in
@@ -335,8 +358,13 @@ class YamlNode {
 
  private:
   friend class YamlNodePointer;
+  friend class YamlNodeMap;  // makes the nodes of scalars it kept in place
   friend class Yaml;  // the reader makes nodes in its arena and fills them directly
   friend pYamlNode NewYamlNode(NodeType kind);
+
+  // Appends the node's YAML lines.
+  static void WriteLines(const YamlNode& node, YamlStringList& out);
+  static pYamlStringList NestedLines(const YamlNode& node);
 
   // A node is its count of holders and one text-sized word. Most nodes of a
   // document are scalars, whose word is their text. The word of any other node

@@ -92,6 +92,8 @@ Yaml::Yaml(const pYamlStringList& lines) {
 
 Yaml::~Yaml() {
   DropGathered();
+  DropSpareNodes();
+  pending_.clear();
   nodeStack_.clear();
   pins_.clear();
   held_.clear();
@@ -103,6 +105,8 @@ Yaml::~Yaml() {
 void Yaml::Reset() {
   YamlArena* fresh = YamlArena::Create();
   DropGathered();
+  DropSpareNodes();
+  pending_.assign(1, Pending{});
   keys_.clear();
   recentKeys_.fill(RecentKey{});
   orders_.clear();
@@ -135,10 +139,10 @@ bool Yaml::LoadFile(const AnsiString& path) {
     ~Closer() { ::close(file); }
   } closer{file};
   Feeding feeding{*this};
-  // A drawing's document takes about twice and a half its file's size.
+  // A drawing's document takes about four thirds of its file's size.
   struct stat status;
   if (::fstat(file, &status) == 0 && status.st_size > 0)
-    arena_->Expect(static_cast<std::size_t>(status.st_size) * 5 / 2);
+    arena_->Expect(static_cast<std::size_t>(status.st_size) / 3 * 4);
 
   std::size_t capacity = kReadBlock;
   std::unique_ptr<char[]> buffer(new char[capacity]);
@@ -176,6 +180,7 @@ bool Yaml::LoadFile(const AnsiString& path) {
 
 void Yaml::ParseText(std::string_view text) {
   Feeding feeding{*this};
+  arena_->Expect(text.size() / 3 * 4);
   const char* start = text.data();
   const char* const end = start + text.size();
   while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
@@ -227,7 +232,27 @@ void Yaml::EndFeeding() noexcept {
       nodeStack_.resize(1);
     }
   }
+  // The caller may take nodes of the tree before the next call: the nodes still
+  // on the stack stay nodes.
+  std::fill(pending_.begin(), pending_.end(), Pending{});
   PinStack();
+}
+
+void Yaml::DropSpareNodes() noexcept {
+  if (!spareNodes_.empty()) arena_->ReleaseNodes(static_cast<long>(spareNodes_.size()));
+  spareNodes_.clear();
+}
+
+void Yaml::SettleSlowly(std::size_t at) {
+  const Pending last = pending_[at];
+  pending_[at] = Pending{};
+  pYamlNode& holder = last.map->Holders()[last.index];
+  // The map may have changed to one with a pointer array, whose slots point at
+  // these holders; the holder may hold another node, or the node another holder.
+  if (last.parent->MapOf() != last.map || holder.get() != last.node || !KeptInPlace(last.node)) return;
+  spareNodes_.push_back(last.node);
+  holder.node_ = nullptr;  // its reference stays with the spare node
+  last.map->PutInPlace(last.index, last.node->text_.Word());
 }
 
 // ---- Gathering maps and lists ----
@@ -332,8 +357,27 @@ void Yaml::CloseTop() {
     const KeyOrder& keys = OrderOf(open.depth, entries, count);
     YamlNodeMap* map = YamlNodeMap::NewPacked(*arena_, static_cast<std::uint32_t>(count), keys.sorted);
     pYamlNode* holders = map->Holders();
-    for (std::size_t i = 0; i < count; ++i)
-      new (holders + i) pYamlNode(YamlNodePointer::Adopt(entries[keys.order[i]].node));
+    // Scalars that only the map holds leave their texts in their holders' places
+    // and their memory for the next nodes; the last entry opened may still take a
+    // line's text, so it waits until another node takes its place on the stack.
+    const bool inPlace = count <= YamlNodeMap::kInPlaceEntries;
+    if (inPlace && spareNodes_.capacity() - spareNodes_.size() < count)
+      spareNodes_.reserve(std::max(2 * spareNodes_.capacity(), spareNodes_.size() + count));
+    const std::size_t lastPlace = open.depth + 1;
+    YamlNode* const last = nodeStack_[lastPlace];
+    for (std::size_t i = 0; i < count; ++i) {
+      YamlNode* const child = entries[keys.order[i]].node;
+      if (inPlace && KeptInPlace(child)) {
+        const auto index = static_cast<std::uint32_t>(i);
+        if (child != last) {
+          map->PutInPlace(index, child->text_.Word());
+          spareNodes_.push_back(child);
+          continue;
+        }
+        pending_[lastPlace] = Pending{node, map, index, child};
+      }
+      new (holders + i) pYamlNode(YamlNodePointer::Adopt(child));
+    }
     entries_.resize(open.start);
     open_.pop_back();
     try {
@@ -389,7 +433,13 @@ void Yaml::DropGathered() noexcept {
 // ---- The steps of reading a line, in the order a line meets them ----
 
 [[gnu::always_inline]] inline pYamlNode Yaml::NewNode() {
-  void* place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  void* place;
+  if (!spareNodes_.empty()) {
+    place = spareNodes_.back();
+    spareNodes_.pop_back();
+  } else {
+    place = arena_->TakeNode(sizeof(YamlNode), alignof(YamlNode));
+  }
   return YamlNode::Hold(new (place) YamlNode, true);
 }
 
@@ -449,6 +499,7 @@ void Yaml::DropGathered() noexcept {
     sequence->SetKind(YamlNode::Sequence);
     items.push_back(std::move(item));
   }
+  Settle(d + 1);
   nodeStack_[d + 1] = opened;
   next = LineText{indentation, rest};
 }
@@ -473,6 +524,7 @@ void Yaml::DropGathered() noexcept {
     map->SetKind(YamlNode::Map);
     if (!children.TryEmplace(key, entry).second) held_.push_back(std::move(entry));
   }
+  Settle(d + 1);
   nodeStack_[d + 1] = opened;
 }
 
@@ -606,6 +658,7 @@ void Yaml::DeepenStack(std::size_t entries) {
   }
   pins_.reserve(nodeStack_.capacity());
   spare_.reserve(nodeStack_.capacity());
+  if (pending_.size() < entries) pending_.resize(entries);
   while (nodeStack_.size() < entries) {
     pYamlNode placeholder = NewNode();
     YamlNode* const node = placeholder.get();

@@ -10,7 +10,12 @@
 // lives until the document and the last of those nodes are gone. The entries of a
 // map and the items of a list are gathered while they are read and given to their
 // node in one block of the exact size when the map or list closes (at the latest
-// when the call that feeds lines ends).
+// when the call that feeds lines ends). A closed map keeps the texts of its scalar
+// children in place of their nodes (yaml_node.h), and the reader makes its next
+// nodes in the memory of those it so let go: a document then takes little more
+// memory than its maps, lists and longer texts, most of a drawing's nodes being
+// scalars. The node that a line may still write to (the last one at its depth) is
+// kept until another takes its place.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -109,6 +114,20 @@ class Yaml {
   [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
+  // Keeps the text of the scalar last opened at stack place `at` in its map, if
+  // it can be, before another node takes that place.
+  void Settle(std::size_t at) {
+    if (at < pending_.size() && pending_[at].map) SettleSlowly(at);
+  }
+  void SettleSlowly(std::size_t at);
+  // A scalar that only its map holds, with nothing of its own: its text may stand
+  // in its map for it.
+  static bool KeptInPlace(const YamlNode* node) noexcept {
+    return node->references_.load(std::memory_order_relaxed) == (1u | YamlNode::kInArena) &&
+           node->Tag() < YamlNode::kListBody && node->Tag() != YamlText::kOwned;
+  }
+  // Gives back the arena references of the nodes let go for reuse.
+  void DropSpareNodes() noexcept;
   void PinStack() noexcept;
   void EndFeeding() noexcept;
   // The text becomes `value`, stored in the document's memory.
@@ -143,6 +162,19 @@ class Yaml {
   std::vector<Gathered> entries_;
   std::vector<YamlNode*> items_;
   std::vector<KeyOrder> orders_;
+  // Nodes whose texts went to their maps: memory for the next nodes, each still
+  // holding its arena reference.
+  std::vector<YamlNode*> spareNodes_;
+  // For each place of the node stack, the scalar there whose map closed while it
+  // was there: entry `index` of `map` (the map of `parent`). Its text goes in place
+  // once another node takes that place, if nothing else took the node meanwhile.
+  struct Pending {
+    YamlNode* parent = nullptr;
+    YamlNodeMap* map = nullptr;
+    std::uint32_t index = 0;
+    YamlNode* node = nullptr;
+  };
+  std::vector<Pending> pending_;
   // Keys longer than a text holds in place, each stored once in the arena.
   std::unordered_map<std::string_view, std::uint64_t> keys_;
   struct RecentKey {

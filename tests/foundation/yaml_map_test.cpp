@@ -120,6 +120,44 @@ TEST(YamlMap, ReadLargeMapsKeepTheFirstOfARepeatedKey) {
   EXPECT_EQ(YamlTrimmedText(document.Root()->Child("PointTypeWithALongName")), "1");
 }
 
+// A read map keeps its scalars' texts without nodes until a holder is asked for:
+// the holders handed out then are the map's own, counted and in place, also when
+// the document went first, and the map reads the same before and after.
+TEST(YamlMap, ReadScalarsGetTheirHoldersOnFirstUse) {
+  pYamlNode point;
+  std::string before;
+  {
+    Yaml document;
+    document.ParseText("Points: \n- Name: p\n  X: 1.5\n  Long: a text longer than seven\n  Arrow: \n  - Layer: 4\n    X: 0\n");
+    point = document.Root()->Child("Points")->Item(0);
+    before = Dump(point);
+    EXPECT_TRUE(point->HasKey("X"));
+    EXPECT_EQ(point->ToText(), "Arrow: \n- Layer: 4\n  X: 0\nLong: a text longer than seven\nName: p\nX: 1.5\n");
+  }
+  pYamlNode& x = point->Child("X");
+  EXPECT_EQ(x.use_count(), 1);
+  EXPECT_EQ(x->Kind(), YamlNode::Scalar);
+  EXPECT_EQ(x->Text(), "1.5");
+  EXPECT_EQ(&point->Child("X"), &x);
+  EXPECT_EQ(point->Children().Find("X"), &x);
+  EXPECT_EQ(Dump(point), before);
+  pYamlNode name = point->Child("Name");
+  pYamlNode layer = point->Child("Arrow")->Item(0)->Child("Layer");
+  EXPECT_EQ(name.use_count(), 2);
+  point.reset();
+  EXPECT_EQ(name->Text(), "p");
+  EXPECT_EQ(layer->Text(), "4");
+}
+
+// A line may still write to the last entry of a map that closed before it; the
+// text reaches that entry as it did when every entry was a node.
+TEST(YamlMap, ALaterLineWritesTheLastEntryOfAClosedMap) {
+  Yaml document;
+  document.ParseText("A:\n  B:\n    C: 1\n    D: 2\n  E: 3\n      x\nF:\n  - G: 1\n    H: 2\n  - G: 3\n          y\n");
+  EXPECT_EQ(document.DocumentText(), "---\nA: \n  B: \n    C: 1\n    D: x\n  E: \n  - G: 1\n    H: 2\n  - G: 3\nF: y\n");
+  EXPECT_EQ(Dump(document.Root()->Child("A")->Child("B")), "{C: '1', D: 'x'}");
+}
+
 TEST(YamlHolder, CountsItsHolders) {
   pYamlNode a = NewYamlNode();
   EXPECT_EQ(a.use_count(), 1);
