@@ -3,6 +3,7 @@
 // of the work it would push, in the order it would run.
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "foundation/text_helpers.h"
@@ -25,8 +26,12 @@ class Compiler {
 
   void Function(const FuncListItem& function, bool entry) {
     Symbol* declaration = function.Declaration;
-    FindSometimesNames(declaration);
-    FindDeclaredNames(declaration, function);
+    FindNames(declaration, function);
+    // Generous estimates: room never touched costs no memory.
+    out_.code.reserve(nodes_ / 4 + 16);
+    out_.parts.reserve(nodes_ / 8 + 16);
+    out_.calls.reserve(callSites_);
+    out_.arguments.reserve(nodes_ / 4 + 16);
     scopes_.emplace_back();
     if (!entry) {
       for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
@@ -77,50 +82,52 @@ class Compiler {
     s.node = node;
   }
   int Text(const AnsiString& text) {
-    out_.texts.push_back(text);
-    return static_cast<int>(out_.texts.size()) - 1;
+    const auto [it, added] = textIndex_.try_emplace(text, static_cast<int>(out_.texts.size()));
+    if (added) out_.texts.push_back(text);
+    return it->second;
   }
 
   // ---- Names ----
-  // Names declared by a declaration that is the unbraced body of an if, else
-  // or loop: such a variable exists only when that statement ran.
-  void FindSometimesNames(Symbol* root) {
-    std::vector<std::pair<Symbol*, bool>> work{{root, false}};
+  // One walk of the function's tree finds every name the function declares
+  // (its parameters' included), the names declared by a declaration that is
+  // the unbraced body of an if, else or loop (such a variable exists only when
+  // that statement ran), and how many nodes and call sites the tree holds, so
+  // that the lists of the compiled form are sized once.
+  void FindNames(Symbol* root, const FuncListItem& function) {
+    for (const ParamDefType& param : function.Params) declared_.insert(UpperCaseText(param.Name));
+    // A node, the block it lies in, and where it lies: 0 anywhere, 1 as a
+    // control statement's child, 2 in a declaration that is one.
+    struct Item {
+      Symbol* node;
+      Symbol* block;
+      std::uint8_t within;
+    };
+    std::vector<Item> work{{root, nullptr, 0}};
     while (!work.empty()) {
-      auto [node, direct] = work.back();
+      auto [node, block, within] = work.back();
       work.pop_back();
-      if (node->Kind == symVarDecl && direct) AddSometimesNames(node);
+      ++nodes_;
       const int count = node->ChildCount();
+      if (node->Kind == symVarDecl) {
+        if (within == 1) within = 2;
+        if (block != nullptr) declaringBlocks_.insert(block);
+      }
+      if (node->Kind == symBlock) block = node;
+      if (node->Kind == symVar) {
+        if (Symbol* id = node->GetChild(0)) {
+          AnsiString name = UpperCaseText(id->GetText());
+          if (within == 2) sometimes_.insert(name);
+          declared_.insert(std::move(name));
+        }
+      } else if (node->Kind == symValue && count >= 3) {
+        ++callSites_;
+      }
+      // A control statement's children are its body's candidates; a
+      // declaration's descendants keep their mark.
       const bool control = node->Kind == symStm || (node->Kind == symNormalStm && count > 0 &&
                                                     node->GetChild(0)->Kind == symDo);
-      for (int i = 0; i < count; ++i) {
-        Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
-        work.emplace_back(child, control);
-      }
-    }
-  }
-  void AddSometimesNames(Symbol* decl) {
-    std::vector<Symbol*> work{decl};
-    while (!work.empty()) {
-      Symbol* node = work.back();
-      work.pop_back();
-      if (node->Kind == symVar) {
-        if (Symbol* id = node->GetChild(0)) sometimes_.insert(UpperCaseText(id->GetText()));
-      }
-      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
-    }
-  }
-  // Every name the function declares, its parameters' included.
-  void FindDeclaredNames(Symbol* root, const FuncListItem& function) {
-    for (const ParamDefType& param : function.Params) declared_.insert(UpperCaseText(param.Name));
-    std::vector<Symbol*> work{root};
-    while (!work.empty()) {
-      Symbol* node = work.back();
-      work.pop_back();
-      if (node->Kind == symVar) {
-        if (Symbol* id = node->GetChild(0)) declared_.insert(UpperCaseText(id->GetText()));
-      }
-      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
+      const std::uint8_t mark = within == 2 ? 2 : control ? 1 : 0;
+      for (int i = 0; i < count; ++i) work.push_back(Item{node->GetChild(static_cast<std::uint32_t>(i)), block, mark});
     }
   }
   bool Sometimes(const AnsiString& name) const {
@@ -147,12 +154,18 @@ class Compiler {
     step.name = NameIndex(name, !Sometimes(name));
   }
   int NameIndex(const AnsiString& name, bool cacheable) {
+    AnsiString key;
+    key.reserve(name.size() + 1);
+    key += cacheable ? '1' : '0';
+    key += name;
+    const auto [it, added] = nameIndex_.try_emplace(std::move(key), static_cast<int>(out_.names.size()));
+    if (!added) return it->second;
     CodeName entry;
     entry.text = name;
     entry.cacheable = cacheable;
     entry.local = declared_.count(UpperCaseText(name)) != 0;
     out_.names.push_back(std::move(entry));
-    return static_cast<int>(out_.names.size()) - 1;
+    return it->second;
   }
 
   // ---- Statements ----
@@ -277,7 +290,7 @@ class Compiler {
     Nest(depth);
     // A block that declares nothing of its own leaves nothing for its scope
     // to remove: entering and leaving it changes nothing anyone reads.
-    const bool declares = Declares(Child(node, 1));
+    const bool declares = node->Kind == symBlock ? declaringBlocks_.count(node) != 0 : Declares(Child(node, 1));
     if (declares) Emit(CodeOp::EnterScope);
     scopes_.emplace_back();
     StatementList(Child(node, 1), depth + 1, result);
@@ -579,15 +592,41 @@ class Compiler {
     } else if (rightName != nullptr) {
       CodeStep other{CodeOp::Load};
       Variable(other, rightName->GetText());
-      out.slot2 = other.slot;
-      out.name2 = other.name;
+      out.second.slot = other.slot;
+      out.second.name = other.name;
       // The right read's errors name its own node.
-      out.c = static_cast<int>(out_.nodes.size());
+      out.c = static_cast<int>(out_.nodes.size()); (void)0;
       out_.nodes.push_back(rightNode);
       out.sub = 1;
     } else {
       MacroTextToNumber(rightNumber->GetText(), out.number);
     }
+    return true;
+  }
+
+  // LeafStep for an argument, which may also be a text literal or a negated
+  // number literal: the steps Value and Unary would emit, in one.
+  bool ArgumentLeaf(Symbol* node, int r, CodeStep& out) {
+    if (LeafStep(node, r, kAssignLevel, out)) return true;
+    const Level own = LevelOfKind(node->Kind);
+    if (node->Kind == symValue) {
+      Symbol* first = node->GetChild(0);
+      if (first == nullptr || first->Kind != symStringLiteral) return false;
+      out = CodeStep{CodeOp::Text};
+      out.a = r;
+      out.b = Text(LiteralText(first->GetText()));
+      return true;
+    }
+    if (own != kUnaryLevel || node->ChildCount() < 2) return false;
+    Symbol* sign = node->GetChild(0);
+    Symbol* operand = node->GetChild(1);
+    if (sign == nullptr || sign->Kind != symMinus || operand == nullptr) return false;
+    Symbol* number = NumberLiteral(operand, kUnaryLevel);
+    if (number == nullptr) return false;
+    out = CodeStep{CodeOp::Number};
+    out.a = r;
+    out.sub = 1;
+    MacroTextToNumber(number->GetText(), out.number);
     return true;
   }
 
@@ -627,9 +666,9 @@ class Compiler {
   void IndexVariable(CodeStep& s, Symbol* name, Symbol* node) {
     CodeStep other{CodeOp::Load};
     Variable(other, name->GetText());
-    s.slot2 = other.slot;
-    s.name2 = other.name;
-    s.c = static_cast<int>(out_.nodes.size());
+    s.second.slot = other.slot;
+    s.second.name = other.name;
+    s.c = static_cast<int>(out_.nodes.size()); (void)0;
     out_.nodes.push_back(node);
   }
 
@@ -843,7 +882,8 @@ class Compiler {
     }
     CodeCall call;
     call.function = f;
-    call.name = name;
+    call.name = NameIndex(name, true);
+    call.arguments = static_cast<int>(out_.arguments.size());
     if (node->ChildCount() == 4) {
       Symbol* current = Child(node, 2);
       while (true) {
@@ -852,12 +892,13 @@ class Compiler {
           argument = Child(current, 2);
           current = Child(current, 0);
         }
-        call.arguments.push_back(argument);
+        out_.arguments.push_back(argument);
         if (argument == current) break;
       }
-      std::reverse(call.arguments.begin(), call.arguments.end());
+      std::reverse(out_.arguments.begin() + call.arguments, out_.arguments.end());
     }
-    const std::size_t n = call.arguments.size();
+    call.argumentCount = static_cast<int>(out_.arguments.size()) - call.arguments;
+    const auto n = static_cast<std::size_t>(call.argumentCount);
     if (f->FixedArity && n > f->Params.size()) {
       Fail(node, "To few parameters for function " + name);
       return;
@@ -866,7 +907,18 @@ class Compiler {
     call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
     call.firstArg = top_;
     for (std::size_t i = 0; i < n; ++i) NewRegister();
-    if (f->Declaration == nullptr) call.pack = out_.packSlots++;
+    // A built-in's pack lives from its call's preparation to the call; calls
+    // in its arguments come and go in between, so the slots nest as a stack.
+    const int packBase = packTop_;
+    if (f->Declaration == nullptr) {
+      call.pack = packTop_++;
+      out_.packSlots = std::max(out_.packSlots, packTop_);
+    }
+    struct PackScope {
+      int& top;
+      int base;
+      ~PackScope() { top = base; }
+    } packScope{packTop_, packBase};
     out_.calls.push_back(std::move(call));
     const int index = static_cast<int>(out_.calls.size()) - 1;
     {
@@ -874,30 +926,37 @@ class Compiler {
       s.a = r;
       s.b = index;
       s.node = node;
+      // Nothing runs between preparing and calling (a built-in that reads its
+      // arguments itself, or none to evaluate): one step does both.
+      if (!f->FixedArity || n == 0) {
+        s.sub = 2;
+        top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+        return;
+      }
     }
     if (f->FixedArity) {
       // The arguments run last first, each into the value of its parameter.
-      const CodeCall& c = out_.calls.back();
-      const std::vector<Symbol*> arguments = c.arguments;
-      const int firstArg = c.firstArg;
+      const std::size_t argumentBase = static_cast<std::size_t>(out_.calls.back().arguments);
+      const int firstArg = out_.calls.back().firstArg;
       // Arguments of one step each run within the call's step.
-      std::vector<CodeStep> leaves;
+      leaves_.clear();
       for (std::size_t i = n; i-- > 0;) {
         CodeStep leaf{CodeOp::End};
-        if (!LeafStep(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, leaf)) break;
-        leaves.push_back(leaf);
+        if (!ArgumentLeaf(out_.arguments[argumentBase + i], firstArg + static_cast<int>(i), leaf)) break;
+        leaves_.push_back(leaf);
       }
-      if (leaves.size() == n && n > 0) {
+      if (leaves_.size() == n && n > 0) {
         CodeStep& prepare = out_.code.back();
         prepare.sub = 2;
         prepare.c = static_cast<int>(out_.parts.size());
         prepare.d = static_cast<int>(n);
-        for (const CodeStep& leaf : leaves) out_.parts.push_back(leaf);
-        top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+        out_.parts.insert(out_.parts.end(), leaves_.begin(), leaves_.end());
+        top_ = firstArg;
         return;
       }
       top_ = firstArg + static_cast<int>(n);
-      for (std::size_t i = n; i-- > 0;) Expression(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, depth);
+      for (std::size_t i = n; i-- > 0;)
+        Expression(out_.arguments[argumentBase + i], firstArg + static_cast<int>(i), kAssignLevel, depth);
     }
     CodeStep& s = Emit(CodeOp::Call);
     s.sub = 1;
@@ -910,9 +969,16 @@ class Compiler {
   ParseMacro& macro_;
   CompiledFunction& out_;
   int top_ = 1;
+  int packTop_ = 0;  // the built-in packs of the calls under way
   std::vector<std::vector<std::pair<AnsiString, int>>> scopes_;
   std::unordered_set<std::string> sometimes_;
   std::unordered_set<std::string> declared_;
+  std::unordered_map<std::string, int> nameIndex_;
+  std::unordered_map<std::string, int> textIndex_;
+  std::unordered_set<const Symbol*> declaringBlocks_;  // blocks holding a declaration outside any block nested in them
+  std::size_t nodes_ = 0;      // the function's nodes
+  std::size_t callSites_ = 0;  // and call sites
+  std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered  // '1' or '0' (cacheable) and the name as written
 };
 
 }  // namespace

@@ -45,7 +45,7 @@ struct VarListItem;
 
 enum class CodeOp : std::uint8_t {
   Fresh,          // reg a := a new value of type c, or of reg b's type when b >= 0; sub 1: then `number`
-  Number,         // reg a takes the number `number` (AssignNumber)
+  Number,         // reg a takes the number `number` (AssignNumber); sub 1: then negated (Negate)
   Text,           // reg a takes texts[b] (AssignText)
   Load,           // reg a := element 0 of var
   Negate,         // reg a
@@ -53,7 +53,7 @@ enum class CodeOp : std::uint8_t {
   Binary,         // reg a (sub: BinaryOp) reg b
   Equal,          // reg a := reg b == reg c (sub 1: !=)
   IncDec,         // prefix (sub 0) or postfix (sub 1) step `number` of var's element 0 into reg a
-  ReadElement,    // reg a := element (reg b, or var2 with sub 1, nodes[c]) of var; node for the errors
+  ReadElement,    // reg a := element (reg b, or the second variable with sub 1, nodes[c]) of var; node for the errors
   AssignFind,     // var must exist (else error on node); reg a := new value of its element type
   AssignStore,    // var's element 0 (sub: BinaryOp, or kNoOp) reg a
   AssignBind,     // var must exist (else error on node); held in aux slot c
@@ -68,10 +68,10 @@ enum class CodeOp : std::uint8_t {
   Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
   DeclareArray,   // slot a := new variable names[b] of type c, reg d elements; node for the error
   BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
-  BinaryLeaf,     // reg a := var (op d) `number`, var2 (sub 1; nodes[c] for its error) or parts[c]
+  BinaryLeaf,     // reg a := var (op d) `number`, the second variable (sub 1; nodes[c] for its error) or parts[c]
                   // (sub 2); reg b its right value
   AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
-  AssignElementVar,  // AssignBind, the index read from var2 (nodes[c]), AssignElement (sub)
+  AssignElementVar,  // AssignBind, the index read from the second variable (nodes[c]), AssignElement (sub)
   AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
   Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
   Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
@@ -86,7 +86,9 @@ inline constexpr std::uint8_t kNoOp = 255;
 enum class BinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Modulo, Less, LessEqual, Greater,
                                      GreaterEqual, And, Or, Assign };
 
-// A name looked up when it runs, with the global it last found.
+// A name looked up when it runs, with the global it last found. A function
+// keeps one per name as written (and per `cacheable`): every access of the
+// name shares it, since a look-up by name finds the same record for all.
 struct CodeName {
   AnsiString text;
   bool cacheable = true;
@@ -98,6 +100,7 @@ struct CodeName {
 };
 
 struct CodeStep {
+  explicit CodeStep(CodeOp what) : op(what) {}
   CodeOp op;
   std::uint8_t sub = 0;
   int a = 0;
@@ -106,24 +109,33 @@ struct CodeStep {
   int d = 0;
   int slot = -1;  // the variable: a frame slot, or -1 for names[name]
   int name = -1;
-  int slot2 = -1;  // a second variable, as slot and name
-  int name2 = -1;
-  double number = 0;
+  // No step reads both a number and a second variable (an index, or a binary
+  // step's right operand): they share their room.
+  union {
+    double number = 0;
+    struct {
+      int slot;  // as slot and name above
+      int name;
+    } second;
+  };
   Symbol* node = nullptr;
 };
 
 // One call site. The arguments are evaluated last first into registers
-// firstArg.. (argument i into firstArg + i) before the call step runs.
+// firstArg.. (argument i into firstArg + i) before the call step runs. A
+// pattern file is mostly call sites, so a site holds no text or list of its
+// own: its name and arguments are entries of the function's lists.
 struct CodeCall {
   const FuncListItem* function = nullptr;
   // The called user function's compiled form, once looked for.
-  mutable bool compiledLooked = false;
   mutable struct CompiledFunction* compiled = nullptr;
-  AnsiString name;                 // as written
-  std::vector<Symbol*> arguments;  // in source order
+  Symbol* declaring = nullptr;  // what the parameter records name as declaring
+  int name = 0;           // names[name].text: the name as written
+  int arguments = 0;      // arguments[arguments ..], in source order
+  int argumentCount = 0;
   int firstArg = 0;
   int pack = 0;  // the frame's pack slot of a built-in call
-  Symbol* declaring = nullptr;  // what the parameter records name as declaring
+  mutable bool compiledLooked = false;
 };
 
 struct CompiledFunction {
@@ -133,6 +145,7 @@ struct CompiledFunction {
   std::vector<CodeName> names;
   std::vector<AnsiString> texts;
   std::vector<CodeCall> calls;
+  std::vector<Symbol*> arguments;  // the call sites' arguments
   std::vector<Symbol*> nodes;  // further nodes that steps name in errors
   std::vector<CodeStep> parts;  // steps that other steps run within them
   int registers = 1;  // register 0 is the value the caller evaluates the call into
