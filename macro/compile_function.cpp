@@ -31,7 +31,6 @@ class Compiler {
     out_.code.reserve(nodes_ / 4 + 16);
     out_.parts.reserve(nodes_ / 8 + 16);
     out_.calls.reserve(callSites_);
-    out_.arguments.reserve(nodes_ / 4 + 16);
     scopes_.emplace_back();
     if (!entry) {
       for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
@@ -127,7 +126,9 @@ class Compiler {
       const bool control = node->Kind == symStm || (node->Kind == symNormalStm && count > 0 &&
                                                     node->GetChild(0)->Kind == symDo);
       const std::uint8_t mark = within == 2 ? 2 : control ? 1 : 0;
-      for (int i = 0; i < count; ++i) work.push_back(Item{node->GetChild(static_cast<std::uint32_t>(i)), block, mark});
+      // Last child first, so that the first is walked first: a statement
+      // list nests to the right, and the stack stays as deep as the nesting.
+      for (int i = count; i-- > 0;) work.push_back(Item{node->GetChild(static_cast<std::uint32_t>(i)), block, mark});
     }
   }
   bool Sometimes(const AnsiString& name) const {
@@ -306,7 +307,7 @@ class Compiler {
       work.pop_back();
       if (n->Kind == symVarDecl) return true;
       if (n->Kind == symBlock) continue;
-      for (int i = 0; i < n->ChildCount(); ++i) work.push_back(n->GetChild(static_cast<std::uint32_t>(i)));
+      for (int i = n->ChildCount(); i-- > 0;) work.push_back(n->GetChild(static_cast<std::uint32_t>(i)));
     }
     return false;
   }
@@ -883,21 +884,16 @@ class Compiler {
     CodeCall call;
     call.function = f;
     call.name = NameIndex(name, true);
-    call.arguments = static_cast<int>(out_.arguments.size());
-    if (node->ChildCount() == 4) {
-      Symbol* current = Child(node, 2);
-      while (true) {
-        Symbol* argument = current;
-        if (current->Kind == symExpr) {
-          argument = Child(current, 2);
-          current = Child(current, 0);
-        }
-        out_.arguments.push_back(argument);
-        if (argument == current) break;
-      }
-      std::reverse(out_.arguments.begin() + call.arguments, out_.arguments.end());
-    }
-    call.argumentCount = static_cast<int>(out_.arguments.size()) - call.arguments;
+    // The arguments are needed while the call compiles: they make a stack
+    // with those of the calls within them.
+    const std::size_t argumentBase = arguments_.size();
+    struct ArgumentScope {
+      std::vector<Symbol*>& list;
+      std::size_t base;
+      ~ArgumentScope() { list.resize(base); }
+    } argumentScope{arguments_, argumentBase};
+    if (!AppendCallArguments(node, arguments_)) throw NotCompiled{};
+    call.argumentCount = static_cast<int>(arguments_.size() - argumentBase);
     const auto n = static_cast<std::size_t>(call.argumentCount);
     if (f->FixedArity && n > f->Params.size()) {
       Fail(node, "To few parameters for function " + name);
@@ -936,13 +932,12 @@ class Compiler {
     }
     if (f->FixedArity) {
       // The arguments run last first, each into the value of its parameter.
-      const std::size_t argumentBase = static_cast<std::size_t>(out_.calls.back().arguments);
       const int firstArg = out_.calls.back().firstArg;
       // Arguments of one step each run within the call's step.
       leaves_.clear();
       for (std::size_t i = n; i-- > 0;) {
         CodeStep leaf{CodeOp::End};
-        if (!ArgumentLeaf(out_.arguments[argumentBase + i], firstArg + static_cast<int>(i), leaf)) break;
+        if (!ArgumentLeaf(arguments_[argumentBase + i], firstArg + static_cast<int>(i), leaf)) break;
         leaves_.push_back(leaf);
       }
       if (leaves_.size() == n && n > 0) {
@@ -956,7 +951,7 @@ class Compiler {
       }
       top_ = firstArg + static_cast<int>(n);
       for (std::size_t i = n; i-- > 0;)
-        Expression(out_.arguments[argumentBase + i], firstArg + static_cast<int>(i), kAssignLevel, depth);
+        Expression(arguments_[argumentBase + i], firstArg + static_cast<int>(i), kAssignLevel, depth);
     }
     CodeStep& s = Emit(CodeOp::Call);
     s.sub = 1;
@@ -973,15 +968,35 @@ class Compiler {
   std::vector<std::vector<std::pair<AnsiString, int>>> scopes_;
   std::unordered_set<std::string> sometimes_;
   std::unordered_set<std::string> declared_;
-  std::unordered_map<std::string, int> nameIndex_;
+  std::unordered_map<std::string, int> nameIndex_;  // '1' or '0' (cacheable) and the name as written
   std::unordered_map<std::string, int> textIndex_;
   std::unordered_set<const Symbol*> declaringBlocks_;  // blocks holding a declaration outside any block nested in them
   std::size_t nodes_ = 0;      // the function's nodes
   std::size_t callSites_ = 0;  // and call sites
-  std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered  // '1' or '0' (cacheable) and the name as written
+  std::vector<Symbol*> arguments_;  // the arguments of the calls being compiled
+  std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered
 };
 
 }  // namespace
+
+bool AppendCallArguments(Symbol* call, std::vector<Symbol*>& out) {
+  if (call->ChildCount() != 4) return true;
+  const std::size_t base = out.size();
+  Symbol* current = call->GetChild(2);
+  while (current != nullptr) {
+    Symbol* argument = current;
+    if (current->Kind == symExpr) {
+      argument = current->GetChild(2);
+      current = current->GetChild(0);
+      if (argument == nullptr || current == nullptr) return false;
+    }
+    out.push_back(argument);
+    if (argument == current) break;
+  }
+  if (current == nullptr) return false;
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(base), out.end());
+  return true;
+}
 
 std::unique_ptr<CompiledFunction> CompileFunction(ParseMacro& macro, const FuncListItem& function, bool entry) {
   if (function.Declaration == nullptr) return nullptr;

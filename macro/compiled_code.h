@@ -124,14 +124,14 @@ struct CodeStep {
 // One call site. The arguments are evaluated last first into registers
 // firstArg.. (argument i into firstArg + i) before the call step runs. A
 // pattern file is mostly call sites, so a site holds no text or list of its
-// own: its name and arguments are entries of the function's lists.
+// own: its name is an entry of the function's names, and a variadic built-in
+// finds its arguments from the call's node (AppendCallArguments).
 struct CodeCall {
   const FuncListItem* function = nullptr;
   // The called user function's compiled form, once looked for.
   mutable struct CompiledFunction* compiled = nullptr;
   Symbol* declaring = nullptr;  // what the parameter records name as declaring
   int name = 0;           // names[name].text: the name as written
-  int arguments = 0;      // arguments[arguments ..], in source order
   int argumentCount = 0;
   int firstArg = 0;
   int pack = 0;  // the frame's pack slot of a built-in call
@@ -145,7 +145,6 @@ struct CompiledFunction {
   std::vector<CodeName> names;
   std::vector<AnsiString> texts;
   std::vector<CodeCall> calls;
-  std::vector<Symbol*> arguments;  // the call sites' arguments
   std::vector<Symbol*> nodes;  // further nodes that steps name in errors
   std::vector<CodeStep> parts;  // steps that other steps run within them
   int registers = 1;  // register 0 is the value the caller evaluates the call into
@@ -155,6 +154,10 @@ struct CompiledFunction {
 };
 
 inline constexpr int kMaxCompileNesting = 400;
+
+// Appends the arguments of the call node `call` to `out`, in source order;
+// false when the tree lacks a child the continuations would read.
+bool AppendCallArguments(Symbol* call, std::vector<Symbol*>& out);
 
 // Compiles the user function of `macro`; null when it is to run through the
 // continuations. With `entry`, as the run's first call starts `main`: without

@@ -590,10 +590,10 @@ class Machine {
 
   // Makes the values the call's arguments are evaluated into; false (nothing
   // made) when a user function's call would nest too deep.
-  [[gnu::always_inline]] bool Prepare(const CodeCall& call, Store& s) {
+  [[gnu::always_inline]] bool Prepare(const CodeCall& call, Symbol* node, Store& s) {
     const FuncListItem& f = *call.function;
     if (f.Declaration == nullptr) {
-      PreparePack(call, s);
+      PreparePack(call, node, s);
       return true;
     }
     const auto n = static_cast<std::size_t>(call.argumentCount);
@@ -616,7 +616,7 @@ class Machine {
     }
   }
   // The pack of a built-in's call, its values the argument registers.
-  [[gnu::noinline]] void PreparePack(const CodeCall& call, Store& s) {
+  [[gnu::noinline]] void PreparePack(const CodeCall& call, Symbol* node, Store& s) {
     const FuncListItem& f = *call.function;
     const auto n = static_cast<std::size_t>(call.argumentCount);
     const std::size_t params = f.Params.size();
@@ -628,8 +628,8 @@ class Machine {
         s.regs[static_cast<std::size_t>(call.firstArg) + i] = pack->NewValue(f.Params[params - n + i].Type).get();
       }
     } else {
-      const auto first = s.fn->arguments.begin() + call.arguments;
-      pack->ArgumentSymbols.assign(first, first + call.argumentCount);
+      pack->ArgumentSymbols.clear();
+      AppendCallArguments(node, pack->ArgumentSymbols);
       pack->ReserveValues(n);
     }
     s.packs[static_cast<std::size_t>(call.pack)] = std::move(pack);
@@ -1021,7 +1021,7 @@ void Machine::Loop() {
       case CodeOp::Call: {
         const CodeCall& call = fn->calls[static_cast<std::size_t>(st.b)];
         if (st.sub != 1) {
-          if (!Prepare(call, *s)) {
+          if (!Prepare(call, st.node, *s)) {
             ReportRuntimeError(m_, st.node, "Macro nesting too deep");
             return;
           }
