@@ -2,7 +2,9 @@
 // Each part below is the continuation of the same name turned into the steps
 // of the work it would push, in the order it would run.
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,7 +31,8 @@ class Compiler {
     FindNames(declaration, function);
     // Generous estimates: room never touched costs no memory.
     out_.code.reserve(nodes_ / 4 + 16);
-    out_.parts.reserve(nodes_ / 8 + 16);
+    out_.parts.reserve(nodes_ / 16 + 16);
+    out_.arguments.reserve(nodes_ / 8 + 16);
     out_.calls.reserve(callSites_);
     scopes_.emplace_back();
     if (!entry) {
@@ -899,9 +902,12 @@ class Compiler {
       Fail(node, "To few parameters for function " + name);
       return;
     }
-    Symbol* parent = node->GetParent();
-    call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    if (f->Declaration != nullptr) {
+      Symbol* parent = node->GetParent();
+      call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    }
     call.firstArg = top_;
+    const int firstArg = call.firstArg;
     for (std::size_t i = 0; i < n; ++i) NewRegister();
     // A built-in's pack lives from its call's preparation to the call; calls
     // in its arguments come and go in between, so the slots nest as a stack.
@@ -915,8 +921,17 @@ class Compiler {
       int base;
       ~PackScope() { top = base; }
     } packScope{packTop_, packBase};
-    out_.calls.push_back(std::move(call));
-    const int index = static_cast<int>(out_.calls.size()) - 1;
+    // Calls of a built-in alike in all but their arguments share one record:
+    // a built-in's call needs nothing that tells them apart.
+    int index = static_cast<int>(out_.calls.size());
+    if (f->Declaration == nullptr) {
+      const auto [it, added] =
+          builtinCalls_.try_emplace(std::make_tuple(f, call.name, call.argumentCount, call.firstArg, call.pack), index);
+      index = it->second;
+      if (added) out_.calls.push_back(call);
+    } else {
+      out_.calls.push_back(call);
+    }
     {
       CodeStep& s = Emit(CodeOp::Call);
       s.a = r;
@@ -926,13 +941,12 @@ class Compiler {
       // arguments itself, or none to evaluate): one step does both.
       if (!f->FixedArity || n == 0) {
         s.sub = 2;
-        top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+        top_ = firstArg;
         return;
       }
     }
     if (f->FixedArity) {
       // The arguments run last first, each into the value of its parameter.
-      const int firstArg = out_.calls.back().firstArg;
       // Arguments of one step each run within the call's step.
       leaves_.clear();
       for (std::size_t i = n; i-- > 0;) {
@@ -942,10 +956,32 @@ class Compiler {
       }
       if (leaves_.size() == n && n > 0) {
         CodeStep& prepare = out_.code.back();
-        prepare.sub = 2;
-        prepare.c = static_cast<int>(out_.parts.size());
         prepare.d = static_cast<int>(n);
-        out_.parts.insert(out_.parts.end(), leaves_.begin(), leaves_.end());
+        const bool simple = std::all_of(leaves_.begin(), leaves_.end(), [](const CodeStep& leaf) {
+          return leaf.op == CodeOp::Number || leaf.op == CodeOp::Text || leaf.op == CodeOp::Load;
+        });
+        if (simple) {
+          prepare.sub = 3;
+          prepare.c = static_cast<int>(out_.arguments.size());
+          for (const CodeStep& leaf : leaves_) {
+            CodeArgument& argument = out_.arguments.emplace_back();
+            argument.op = leaf.op;
+            argument.reg = leaf.a;
+            if (leaf.op == CodeOp::Number) {
+              argument.negate = leaf.sub == 1;
+              argument.number = leaf.number;
+            } else if (leaf.op == CodeOp::Text) {
+              argument.text = leaf.b;
+            } else {
+              argument.variable.slot = leaf.slot;
+              argument.variable.name = leaf.name;
+            }
+          }
+        } else {
+          prepare.sub = 2;
+          prepare.c = static_cast<int>(out_.parts.size());
+          out_.parts.insert(out_.parts.end(), leaves_.begin(), leaves_.end());
+        }
         top_ = firstArg;
         return;
       }
@@ -958,7 +994,7 @@ class Compiler {
     s.a = r;
     s.b = index;
     s.node = node;
-    top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+    top_ = firstArg;
   }
 
   ParseMacro& macro_;
@@ -973,6 +1009,7 @@ class Compiler {
   std::unordered_set<const Symbol*> declaringBlocks_;  // blocks holding a declaration outside any block nested in them
   std::size_t nodes_ = 0;      // the function's nodes
   std::size_t callSites_ = 0;  // and call sites
+  std::map<std::tuple<const FuncListItem*, int, int, int, int>, int> builtinCalls_;  // shared call records
   std::vector<Symbol*> arguments_;  // the arguments of the calls being compiled
   std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered
 };

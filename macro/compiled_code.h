@@ -75,7 +75,8 @@ enum class CodeOp : std::uint8_t {
   AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
   Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
   Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
-                  // d arguments as parts[c..] (last first) between
+                  // d arguments as parts[c..] (last first) between; sub 3 the same with
+                  // arguments[c..]
   Fail,           // stops the run: error texts[b] on node
   End,            // the end of the function
 };
@@ -121,11 +122,29 @@ struct CodeStep {
   Symbol* node = nullptr;
 };
 
+// A call's argument that is a number literal (negated with `negate`), a text
+// literal or a plain variable read: what its one step would do, in a quarter
+// of the room, since a pattern file is mostly calls with such arguments.
+struct CodeArgument {
+  CodeOp op = CodeOp::Number;  // Number, Text or Load
+  bool negate = false;
+  int reg = 0;
+  union {
+    double number = 0;
+    int text;  // texts[text]
+    struct {
+      int slot;  // as a step's slot and name
+      int name;
+    } variable;
+  };
+};
+
 // One call site. The arguments are evaluated last first into registers
 // firstArg.. (argument i into firstArg + i) before the call step runs. A
 // pattern file is mostly call sites, so a site holds no text or list of its
 // own: its name is an entry of the function's names, and a variadic built-in
-// finds its arguments from the call's node (AppendCallArguments).
+// finds its arguments from the call's node (AppendCallArguments). Calls of
+// one built-in alike in their registers and pack share a record.
 struct CodeCall {
   const FuncListItem* function = nullptr;
   // The called user function's compiled form, once looked for.
@@ -147,6 +166,7 @@ struct CompiledFunction {
   std::vector<CodeCall> calls;
   std::vector<Symbol*> nodes;  // further nodes that steps name in errors
   std::vector<CodeStep> parts;  // steps that other steps run within them
+  std::vector<CodeArgument> arguments;
   int registers = 1;  // register 0 is the value the caller evaluates the call into
   int slots = 0;
   int auxSlots = 0;

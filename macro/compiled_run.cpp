@@ -531,6 +531,47 @@ class Machine {
     return part.op == CodeOp::BinaryLeaf ? BinaryLeaf(part, fn, s, true) : RunPart(part, fn, s);
   }
 
+  // A call's argument of a compact record, as Part runs its step; false with
+  // the run stopped. `i` counts from the call's last argument.
+  [[gnu::always_inline]] bool Argument(const CodeArgument& a, CompiledFunction& fn, Store& s, const CodeStep& call,
+                                       int i) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(a.reg)];
+    switch (a.op) {
+      case CodeOp::Number:
+        if (r.Type == GenericVarType::kDouble) {
+          r.Number = a.negate ? -a.number : a.number;
+        } else {
+          r.AssignNumber(a.number);
+          if (a.negate) r.Negate();
+        }
+        return true;
+      case CodeOp::Text:
+        r.AssignText(fn.texts[static_cast<std::size_t>(a.text)]);
+        return true;
+      default: {
+        if (const GenericVarType* first = First(s, a.variable.slot)) {
+          Copy(r, *first);
+          return true;
+        }
+        VarListItem* source = FindVariable(fn, a.variable.slot, a.variable.name, s);
+        if (source == nullptr) {
+          ArgumentNotFound(fn, a, call, i);
+          return false;
+        }
+        if (!source->Elements.empty()) Copy(r, *source->Elements[0]);
+        return true;
+      }
+    }
+  }
+  // The error of an argument's variable not found, on the argument's node.
+  [[gnu::noinline]] void ArgumentNotFound(const CompiledFunction& fn, const CodeArgument& a, const CodeStep& call,
+                                          int i) {
+    std::vector<Symbol*> arguments;
+    AppendCallArguments(call.node, arguments);
+    Symbol* node = arguments[arguments.size() - 1 - static_cast<std::size_t>(i)];
+    ReportRuntimeError(m_, node, "Variable " + fn.names[static_cast<std::size_t>(a.variable.name)].text + " not found");
+  }
+
   // A one-step evaluation run within another step; false with the run stopped.
   bool RunPart(const CodeStep& part, CompiledFunction& fn, Store& s) {
     GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
@@ -1026,8 +1067,13 @@ void Machine::Loop() {
             return;
           }
           if (st.sub == 0) break;
-          for (int i = 0; i < st.d; ++i)
-            if (!Part(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+          if (st.sub == 3) {
+            for (int i = 0; i < st.d; ++i)
+              if (!Argument(fn->arguments[static_cast<std::size_t>(st.c + i)], *fn, *s, st, i)) return;
+          } else {
+            for (int i = 0; i < st.d; ++i)
+              if (!Part(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+          }
         }
         if (m_.StopRequested()) return;
         frame->pc = pc;

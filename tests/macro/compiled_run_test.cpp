@@ -173,6 +173,15 @@ TEST(CompiledRun, BuiltInCallsNestedInArgumentsKeepTheirOwnArguments) {
     EXPECT_EQ(a, b) << name;
   }
   EXPECT_EQ(stepped->macro->FindVariable("s")->Elements[0]->ToText(), "5");
+  // A variable argument that is not found fails on its own node, after the
+  // arguments to its right.
+  for (const char* call : {"atan(1, missing)", "atan(missing, -2)", "atan(\"x\", sqrt(missing))"}) {
+    const std::string failing = std::string("double a;\nmain() { a = ") + call + "; }\n";
+    for (bool stepMode : {true, false})
+      EXPECT_EQ(RunMacroHeadless(failing, "missing.mac", stepMode)->error,
+                "Error on code: missing\nVariable missing not found")
+          << call << " " << stepMode;
+  }
 }
 
 }  // namespace
