@@ -29,11 +29,12 @@ class Compiler {
   void Function(const FuncListItem& function, bool entry) {
     Symbol* declaration = function.Declaration;
     FindNames(declaration, function);
-    // Generous estimates: room never touched costs no memory.
-    out_.code.reserve(nodes_ / 4 + 16);
-    out_.parts.reserve(nodes_ / 16 + 16);
-    out_.arguments.reserve(nodes_ / 8 + 16);
-    out_.calls.reserve(callSites_);
+    // Estimates from the tree's size, above what pattern files and the usual
+    // arithmetic need: room never touched costs no memory, and a list that
+    // grows past its room is copied.
+    out_.code.reserve(nodes_ / 8 + 16);
+    out_.parts.reserve(nodes_ / 64 + 16);
+    out_.arguments.reserve(nodes_ / 16 + 16);
     scopes_.emplace_back();
     if (!entry) {
       for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
@@ -93,8 +94,8 @@ class Compiler {
   // One walk of the function's tree finds every name the function declares
   // (its parameters' included), the names declared by a declaration that is
   // the unbraced body of an if, else or loop (such a variable exists only when
-  // that statement ran), and how many nodes and call sites the tree holds, so
-  // that the lists of the compiled form are sized once.
+  // that statement ran), and how many nodes the tree holds, so that the lists
+  // of the compiled form are sized once.
   void FindNames(Symbol* root, const FuncListItem& function) {
     for (const ParamDefType& param : function.Params) declared_.insert(UpperCaseText(param.Name));
     // A node, the block it lies in, and where it lies: 0 anywhere, 1 as a
@@ -121,8 +122,6 @@ class Compiler {
           if (within == 2) sometimes_.insert(name);
           declared_.insert(std::move(name));
         }
-      } else if (node->Kind == symValue && count >= 3) {
-        ++callSites_;
       }
       // A control statement's children are its body's candidates; a
       // declaration's descendants keep their mark.
@@ -1007,8 +1006,7 @@ class Compiler {
   std::unordered_map<std::string, int> nameIndex_;  // '1' or '0' (cacheable) and the name as written
   std::unordered_map<std::string, int> textIndex_;
   std::unordered_set<const Symbol*> declaringBlocks_;  // blocks holding a declaration outside any block nested in them
-  std::size_t nodes_ = 0;      // the function's nodes
-  std::size_t callSites_ = 0;  // and call sites
+  std::size_t nodes_ = 0;  // the function's nodes
   std::map<std::tuple<const FuncListItem*, int, int, int, int>, int> builtinCalls_;  // shared call records
   std::vector<Symbol*> arguments_;  // the arguments of the calls being compiled
   std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered
