@@ -2,7 +2,10 @@
 // Each part below is the continuation of the same name turned into the steps
 // of the work it would push, in the order it would run.
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "foundation/text_helpers.h"
@@ -25,8 +28,13 @@ class Compiler {
 
   void Function(const FuncListItem& function, bool entry) {
     Symbol* declaration = function.Declaration;
-    FindSometimesNames(declaration);
-    FindDeclaredNames(declaration, function);
+    FindNames(declaration, function);
+    // Estimates from the tree's size, above what pattern files and the usual
+    // arithmetic need: room never touched costs no memory, and a list that
+    // grows past its room is copied.
+    out_.code.reserve(nodes_ / 8 + 16);
+    out_.parts.reserve(nodes_ / 64 + 16);
+    out_.arguments.reserve(nodes_ / 16 + 16);
     scopes_.emplace_back();
     if (!entry) {
       for (const ParamDefType& param : function.Params) Bind(param.Name, NewSlot());
@@ -77,50 +85,52 @@ class Compiler {
     s.node = node;
   }
   int Text(const AnsiString& text) {
-    out_.texts.push_back(text);
-    return static_cast<int>(out_.texts.size()) - 1;
+    const auto [it, added] = textIndex_.try_emplace(text, static_cast<int>(out_.texts.size()));
+    if (added) out_.texts.push_back(text);
+    return it->second;
   }
 
   // ---- Names ----
-  // Names declared by a declaration that is the unbraced body of an if, else
-  // or loop: such a variable exists only when that statement ran.
-  void FindSometimesNames(Symbol* root) {
-    std::vector<std::pair<Symbol*, bool>> work{{root, false}};
+  // One walk of the function's tree finds every name the function declares
+  // (its parameters' included), the names declared by a declaration that is
+  // the unbraced body of an if, else or loop (such a variable exists only when
+  // that statement ran), and how many nodes the tree holds, so that the lists
+  // of the compiled form are sized once.
+  void FindNames(Symbol* root, const FuncListItem& function) {
+    for (const ParamDefType& param : function.Params) declared_.insert(UpperCaseText(param.Name));
+    // A node, the block it lies in, and where it lies: 0 anywhere, 1 as a
+    // control statement's child, 2 in a declaration that is one.
+    struct Item {
+      Symbol* node;
+      Symbol* block;
+      std::uint8_t within;
+    };
+    std::vector<Item> work{{root, nullptr, 0}};
     while (!work.empty()) {
-      auto [node, direct] = work.back();
+      auto [node, block, within] = work.back();
       work.pop_back();
-      if (node->Kind == symVarDecl && direct) AddSometimesNames(node);
+      ++nodes_;
       const int count = node->ChildCount();
+      if (node->Kind == symVarDecl) {
+        if (within == 1) within = 2;
+        if (block != nullptr) declaringBlocks_.insert(block);
+      }
+      if (node->Kind == symBlock) block = node;
+      if (node->Kind == symVar) {
+        if (Symbol* id = node->GetChild(0)) {
+          AnsiString name = UpperCaseText(id->GetText());
+          if (within == 2) sometimes_.insert(name);
+          declared_.insert(std::move(name));
+        }
+      }
+      // A control statement's children are its body's candidates; a
+      // declaration's descendants keep their mark.
       const bool control = node->Kind == symStm || (node->Kind == symNormalStm && count > 0 &&
                                                     node->GetChild(0)->Kind == symDo);
-      for (int i = 0; i < count; ++i) {
-        Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
-        work.emplace_back(child, control);
-      }
-    }
-  }
-  void AddSometimesNames(Symbol* decl) {
-    std::vector<Symbol*> work{decl};
-    while (!work.empty()) {
-      Symbol* node = work.back();
-      work.pop_back();
-      if (node->Kind == symVar) {
-        if (Symbol* id = node->GetChild(0)) sometimes_.insert(UpperCaseText(id->GetText()));
-      }
-      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
-    }
-  }
-  // Every name the function declares, its parameters' included.
-  void FindDeclaredNames(Symbol* root, const FuncListItem& function) {
-    for (const ParamDefType& param : function.Params) declared_.insert(UpperCaseText(param.Name));
-    std::vector<Symbol*> work{root};
-    while (!work.empty()) {
-      Symbol* node = work.back();
-      work.pop_back();
-      if (node->Kind == symVar) {
-        if (Symbol* id = node->GetChild(0)) declared_.insert(UpperCaseText(id->GetText()));
-      }
-      for (int i = 0; i < node->ChildCount(); ++i) work.push_back(node->GetChild(static_cast<std::uint32_t>(i)));
+      const std::uint8_t mark = within == 2 ? 2 : control ? 1 : 0;
+      // Last child first, so that the first is walked first: a statement
+      // list nests to the right, and the stack stays as deep as the nesting.
+      for (int i = count; i-- > 0;) work.push_back(Item{node->GetChild(static_cast<std::uint32_t>(i)), block, mark});
     }
   }
   bool Sometimes(const AnsiString& name) const {
@@ -147,12 +157,18 @@ class Compiler {
     step.name = NameIndex(name, !Sometimes(name));
   }
   int NameIndex(const AnsiString& name, bool cacheable) {
+    AnsiString key;
+    key.reserve(name.size() + 1);
+    key += cacheable ? '1' : '0';
+    key += name;
+    const auto [it, added] = nameIndex_.try_emplace(std::move(key), static_cast<int>(out_.names.size()));
+    if (!added) return it->second;
     CodeName entry;
     entry.text = name;
     entry.cacheable = cacheable;
     entry.local = declared_.count(UpperCaseText(name)) != 0;
     out_.names.push_back(std::move(entry));
-    return static_cast<int>(out_.names.size()) - 1;
+    return it->second;
   }
 
   // ---- Statements ----
@@ -277,7 +293,7 @@ class Compiler {
     Nest(depth);
     // A block that declares nothing of its own leaves nothing for its scope
     // to remove: entering and leaving it changes nothing anyone reads.
-    const bool declares = Declares(Child(node, 1));
+    const bool declares = node->Kind == symBlock ? declaringBlocks_.count(node) != 0 : Declares(Child(node, 1));
     if (declares) Emit(CodeOp::EnterScope);
     scopes_.emplace_back();
     StatementList(Child(node, 1), depth + 1, result);
@@ -293,7 +309,7 @@ class Compiler {
       work.pop_back();
       if (n->Kind == symVarDecl) return true;
       if (n->Kind == symBlock) continue;
-      for (int i = 0; i < n->ChildCount(); ++i) work.push_back(n->GetChild(static_cast<std::uint32_t>(i)));
+      for (int i = n->ChildCount(); i-- > 0;) work.push_back(n->GetChild(static_cast<std::uint32_t>(i)));
     }
     return false;
   }
@@ -579,15 +595,41 @@ class Compiler {
     } else if (rightName != nullptr) {
       CodeStep other{CodeOp::Load};
       Variable(other, rightName->GetText());
-      out.slot2 = other.slot;
-      out.name2 = other.name;
+      out.second.slot = other.slot;
+      out.second.name = other.name;
       // The right read's errors name its own node.
-      out.c = static_cast<int>(out_.nodes.size());
+      out.c = static_cast<int>(out_.nodes.size()); (void)0;
       out_.nodes.push_back(rightNode);
       out.sub = 1;
     } else {
       MacroTextToNumber(rightNumber->GetText(), out.number);
     }
+    return true;
+  }
+
+  // LeafStep for an argument, which may also be a text literal or a negated
+  // number literal: the steps Value and Unary would emit, in one.
+  bool ArgumentLeaf(Symbol* node, int r, CodeStep& out) {
+    if (LeafStep(node, r, kAssignLevel, out)) return true;
+    const Level own = LevelOfKind(node->Kind);
+    if (node->Kind == symValue) {
+      Symbol* first = node->GetChild(0);
+      if (first == nullptr || first->Kind != symStringLiteral) return false;
+      out = CodeStep{CodeOp::Text};
+      out.a = r;
+      out.b = Text(LiteralText(first->GetText()));
+      return true;
+    }
+    if (own != kUnaryLevel || node->ChildCount() < 2) return false;
+    Symbol* sign = node->GetChild(0);
+    Symbol* operand = node->GetChild(1);
+    if (sign == nullptr || sign->Kind != symMinus || operand == nullptr) return false;
+    Symbol* number = NumberLiteral(operand, kUnaryLevel);
+    if (number == nullptr) return false;
+    out = CodeStep{CodeOp::Number};
+    out.a = r;
+    out.sub = 1;
+    MacroTextToNumber(number->GetText(), out.number);
     return true;
   }
 
@@ -627,9 +669,9 @@ class Compiler {
   void IndexVariable(CodeStep& s, Symbol* name, Symbol* node) {
     CodeStep other{CodeOp::Load};
     Variable(other, name->GetText());
-    s.slot2 = other.slot;
-    s.name2 = other.name;
-    s.c = static_cast<int>(out_.nodes.size());
+    s.second.slot = other.slot;
+    s.second.name = other.name;
+    s.c = static_cast<int>(out_.nodes.size()); (void)0;
     out_.nodes.push_back(node);
   }
 
@@ -843,79 +885,153 @@ class Compiler {
     }
     CodeCall call;
     call.function = f;
-    call.name = name;
-    if (node->ChildCount() == 4) {
-      Symbol* current = Child(node, 2);
-      while (true) {
-        Symbol* argument = current;
-        if (current->Kind == symExpr) {
-          argument = Child(current, 2);
-          current = Child(current, 0);
-        }
-        call.arguments.push_back(argument);
-        if (argument == current) break;
-      }
-      std::reverse(call.arguments.begin(), call.arguments.end());
-    }
-    const std::size_t n = call.arguments.size();
+    call.name = NameIndex(name, true);
+    // The arguments are needed while the call compiles: they make a stack
+    // with those of the calls within them.
+    const std::size_t argumentBase = arguments_.size();
+    struct ArgumentScope {
+      std::vector<Symbol*>& list;
+      std::size_t base;
+      ~ArgumentScope() { list.resize(base); }
+    } argumentScope{arguments_, argumentBase};
+    if (!AppendCallArguments(node, arguments_)) throw NotCompiled{};
+    call.argumentCount = static_cast<int>(arguments_.size() - argumentBase);
+    const auto n = static_cast<std::size_t>(call.argumentCount);
     if (f->FixedArity && n > f->Params.size()) {
       Fail(node, "To few parameters for function " + name);
       return;
     }
-    Symbol* parent = node->GetParent();
-    call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    if (f->Declaration != nullptr) {
+      Symbol* parent = node->GetParent();
+      call.declaring = parent != nullptr ? parent->GetParent() : nullptr;
+    }
     call.firstArg = top_;
+    const int firstArg = call.firstArg;
     for (std::size_t i = 0; i < n; ++i) NewRegister();
-    if (f->Declaration == nullptr) call.pack = out_.packSlots++;
-    out_.calls.push_back(std::move(call));
-    const int index = static_cast<int>(out_.calls.size()) - 1;
+    // A built-in's pack lives from its call's preparation to the call; calls
+    // in its arguments come and go in between, so the slots nest as a stack.
+    const int packBase = packTop_;
+    if (f->Declaration == nullptr) {
+      call.pack = packTop_++;
+      out_.packSlots = std::max(out_.packSlots, packTop_);
+    }
+    struct PackScope {
+      int& top;
+      int base;
+      ~PackScope() { top = base; }
+    } packScope{packTop_, packBase};
+    // Calls of a built-in alike in all but their arguments share one record:
+    // a built-in's call needs nothing that tells them apart.
+    int index = static_cast<int>(out_.calls.size());
+    if (f->Declaration == nullptr) {
+      const auto [it, added] =
+          builtinCalls_.try_emplace(std::make_tuple(f, call.name, call.argumentCount, call.firstArg, call.pack), index);
+      index = it->second;
+      if (added) out_.calls.push_back(call);
+    } else {
+      out_.calls.push_back(call);
+    }
     {
       CodeStep& s = Emit(CodeOp::Call);
       s.a = r;
       s.b = index;
       s.node = node;
+      // Nothing runs between preparing and calling (a built-in that reads its
+      // arguments itself, or none to evaluate): one step does both.
+      if (!f->FixedArity || n == 0) {
+        s.sub = 2;
+        top_ = firstArg;
+        return;
+      }
     }
     if (f->FixedArity) {
       // The arguments run last first, each into the value of its parameter.
-      const CodeCall& c = out_.calls.back();
-      const std::vector<Symbol*> arguments = c.arguments;
-      const int firstArg = c.firstArg;
       // Arguments of one step each run within the call's step.
-      std::vector<CodeStep> leaves;
+      leaves_.clear();
       for (std::size_t i = n; i-- > 0;) {
         CodeStep leaf{CodeOp::End};
-        if (!LeafStep(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, leaf)) break;
-        leaves.push_back(leaf);
+        if (!ArgumentLeaf(arguments_[argumentBase + i], firstArg + static_cast<int>(i), leaf)) break;
+        leaves_.push_back(leaf);
       }
-      if (leaves.size() == n && n > 0) {
+      if (leaves_.size() == n && n > 0) {
         CodeStep& prepare = out_.code.back();
-        prepare.sub = 2;
-        prepare.c = static_cast<int>(out_.parts.size());
         prepare.d = static_cast<int>(n);
-        for (const CodeStep& leaf : leaves) out_.parts.push_back(leaf);
-        top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+        const bool simple = std::all_of(leaves_.begin(), leaves_.end(), [](const CodeStep& leaf) {
+          return leaf.op == CodeOp::Number || leaf.op == CodeOp::Text || leaf.op == CodeOp::Load;
+        });
+        if (simple) {
+          prepare.sub = 3;
+          prepare.c = static_cast<int>(out_.arguments.size());
+          for (const CodeStep& leaf : leaves_) {
+            CodeArgument& argument = out_.arguments.emplace_back();
+            argument.op = leaf.op;
+            argument.reg = leaf.a;
+            if (leaf.op == CodeOp::Number) {
+              argument.negate = leaf.sub == 1;
+              argument.number = leaf.number;
+            } else if (leaf.op == CodeOp::Text) {
+              argument.text = leaf.b;
+            } else {
+              argument.variable.slot = leaf.slot;
+              argument.variable.name = leaf.name;
+            }
+          }
+        } else {
+          prepare.sub = 2;
+          prepare.c = static_cast<int>(out_.parts.size());
+          out_.parts.insert(out_.parts.end(), leaves_.begin(), leaves_.end());
+        }
+        top_ = firstArg;
         return;
       }
       top_ = firstArg + static_cast<int>(n);
-      for (std::size_t i = n; i-- > 0;) Expression(arguments[i], firstArg + static_cast<int>(i), kAssignLevel, depth);
+      for (std::size_t i = n; i-- > 0;)
+        Expression(arguments_[argumentBase + i], firstArg + static_cast<int>(i), kAssignLevel, depth);
     }
     CodeStep& s = Emit(CodeOp::Call);
     s.sub = 1;
     s.a = r;
     s.b = index;
     s.node = node;
-    top_ = out_.calls[static_cast<std::size_t>(index)].firstArg;
+    top_ = firstArg;
   }
 
   ParseMacro& macro_;
   CompiledFunction& out_;
   int top_ = 1;
+  int packTop_ = 0;  // the built-in packs of the calls under way
   std::vector<std::vector<std::pair<AnsiString, int>>> scopes_;
   std::unordered_set<std::string> sometimes_;
   std::unordered_set<std::string> declared_;
+  std::unordered_map<std::string, int> nameIndex_;  // '1' or '0' (cacheable) and the name as written
+  std::unordered_map<std::string, int> textIndex_;
+  std::unordered_set<const Symbol*> declaringBlocks_;  // blocks holding a declaration outside any block nested in them
+  std::size_t nodes_ = 0;  // the function's nodes
+  std::map<std::tuple<const FuncListItem*, int, int, int, int>, int> builtinCalls_;  // shared call records
+  std::vector<Symbol*> arguments_;  // the arguments of the calls being compiled
+  std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered
 };
 
 }  // namespace
+
+bool AppendCallArguments(Symbol* call, std::vector<Symbol*>& out) {
+  if (call->ChildCount() != 4) return true;
+  const std::size_t base = out.size();
+  Symbol* current = call->GetChild(2);
+  while (current != nullptr) {
+    Symbol* argument = current;
+    if (current->Kind == symExpr) {
+      argument = current->GetChild(2);
+      current = current->GetChild(0);
+      if (argument == nullptr || current == nullptr) return false;
+    }
+    out.push_back(argument);
+    if (argument == current) break;
+  }
+  if (current == nullptr) return false;
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(base), out.end());
+  return true;
+}
 
 std::unique_ptr<CompiledFunction> CompileFunction(ParseMacro& macro, const FuncListItem& function, bool entry) {
   if (function.Declaration == nullptr) return nullptr;

@@ -45,7 +45,7 @@ struct VarListItem;
 
 enum class CodeOp : std::uint8_t {
   Fresh,          // reg a := a new value of type c, or of reg b's type when b >= 0; sub 1: then `number`
-  Number,         // reg a takes the number `number` (AssignNumber)
+  Number,         // reg a takes the number `number` (AssignNumber); sub 1: then negated (Negate)
   Text,           // reg a takes texts[b] (AssignText)
   Load,           // reg a := element 0 of var
   Negate,         // reg a
@@ -53,7 +53,7 @@ enum class CodeOp : std::uint8_t {
   Binary,         // reg a (sub: BinaryOp) reg b
   Equal,          // reg a := reg b == reg c (sub 1: !=)
   IncDec,         // prefix (sub 0) or postfix (sub 1) step `number` of var's element 0 into reg a
-  ReadElement,    // reg a := element (reg b, or var2 with sub 1, nodes[c]) of var; node for the errors
+  ReadElement,    // reg a := element (reg b, or the second variable with sub 1, nodes[c]) of var; node for the errors
   AssignFind,     // var must exist (else error on node); reg a := new value of its element type
   AssignStore,    // var's element 0 (sub: BinaryOp, or kNoOp) reg a
   AssignBind,     // var must exist (else error on node); held in aux slot c
@@ -68,14 +68,15 @@ enum class CodeOp : std::uint8_t {
   Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
   DeclareArray,   // slot a := new variable names[b] of type c, reg d elements; node for the error
   BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
-  BinaryLeaf,     // reg a := var (op d) `number`, var2 (sub 1; nodes[c] for its error) or parts[c]
+  BinaryLeaf,     // reg a := var (op d) `number`, the second variable (sub 1; nodes[c] for its error) or parts[c]
                   // (sub 2); reg b its right value
   AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
-  AssignElementVar,  // AssignBind, the index read from var2 (nodes[c]), AssignElement (sub)
+  AssignElementVar,  // AssignBind, the index read from the second variable (nodes[c]), AssignElement (sub)
   AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
   Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
   Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
-                  // d arguments as parts[c..] (last first) between
+                  // d arguments as parts[c..] (last first) between; sub 3 the same with
+                  // arguments[c..]
   Fail,           // stops the run: error texts[b] on node
   End,            // the end of the function
 };
@@ -86,7 +87,9 @@ inline constexpr std::uint8_t kNoOp = 255;
 enum class BinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Modulo, Less, LessEqual, Greater,
                                      GreaterEqual, And, Or, Assign };
 
-// A name looked up when it runs, with the global it last found.
+// A name looked up when it runs, with the global it last found. A function
+// keeps one per name as written (and per `cacheable`): every access of the
+// name shares it, since a look-up by name finds the same record for all.
 struct CodeName {
   AnsiString text;
   bool cacheable = true;
@@ -98,6 +101,7 @@ struct CodeName {
 };
 
 struct CodeStep {
+  explicit CodeStep(CodeOp what) : op(what) {}
   CodeOp op;
   std::uint8_t sub = 0;
   int a = 0;
@@ -106,24 +110,51 @@ struct CodeStep {
   int d = 0;
   int slot = -1;  // the variable: a frame slot, or -1 for names[name]
   int name = -1;
-  int slot2 = -1;  // a second variable, as slot and name
-  int name2 = -1;
-  double number = 0;
+  // No step reads both a number and a second variable (an index, or a binary
+  // step's right operand): they share their room.
+  union {
+    double number = 0;
+    struct {
+      int slot;  // as slot and name above
+      int name;
+    } second;
+  };
   Symbol* node = nullptr;
 };
 
+// A call's argument that is a number literal (negated with `negate`), a text
+// literal or a plain variable read: what its one step would do, in a quarter
+// of the room, since a pattern file is mostly calls with such arguments.
+struct CodeArgument {
+  CodeOp op = CodeOp::Number;  // Number, Text or Load
+  bool negate = false;
+  int reg = 0;
+  union {
+    double number = 0;
+    int text;  // texts[text]
+    struct {
+      int slot;  // as a step's slot and name
+      int name;
+    } variable;
+  };
+};
+
 // One call site. The arguments are evaluated last first into registers
-// firstArg.. (argument i into firstArg + i) before the call step runs.
+// firstArg.. (argument i into firstArg + i) before the call step runs. A
+// pattern file is mostly call sites, so a site holds no text or list of its
+// own: its name is an entry of the function's names, and a variadic built-in
+// finds its arguments from the call's node (AppendCallArguments). Calls of
+// one built-in alike in their registers and pack share a record.
 struct CodeCall {
   const FuncListItem* function = nullptr;
   // The called user function's compiled form, once looked for.
-  mutable bool compiledLooked = false;
   mutable struct CompiledFunction* compiled = nullptr;
-  AnsiString name;                 // as written
-  std::vector<Symbol*> arguments;  // in source order
+  Symbol* declaring = nullptr;  // what the parameter records name as declaring
+  int name = 0;           // names[name].text: the name as written
+  int argumentCount = 0;
   int firstArg = 0;
   int pack = 0;  // the frame's pack slot of a built-in call
-  Symbol* declaring = nullptr;  // what the parameter records name as declaring
+  mutable bool compiledLooked = false;
 };
 
 struct CompiledFunction {
@@ -135,6 +166,7 @@ struct CompiledFunction {
   std::vector<CodeCall> calls;
   std::vector<Symbol*> nodes;  // further nodes that steps name in errors
   std::vector<CodeStep> parts;  // steps that other steps run within them
+  std::vector<CodeArgument> arguments;
   int registers = 1;  // register 0 is the value the caller evaluates the call into
   int slots = 0;
   int auxSlots = 0;
@@ -142,6 +174,10 @@ struct CompiledFunction {
 };
 
 inline constexpr int kMaxCompileNesting = 400;
+
+// Appends the arguments of the call node `call` to `out`, in source order;
+// false when the tree lacks a child the continuations would read.
+bool AppendCallArguments(Symbol* call, std::vector<Symbol*>& out);
 
 // Compiles the user function of `macro`; null when it is to run through the
 // continuations. With `entry`, as the run's first call starts `main`: without

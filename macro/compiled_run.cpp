@@ -275,7 +275,7 @@ class Machine {
     return FindVariable(fn, st.slot, st.name, s);
   }
   VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
-    return FindVariable(fn, st.slot2, st.name2, s);
+    return FindVariable(fn, st.second.slot, st.second.name, s);
   }
   // A slot's variable, or the global a name last found while the list stayed
   // the same, at once; anything else by name.
@@ -351,7 +351,7 @@ class Machine {
   // gives, as evaluating the read into a new double value and checking it
   // would; false with the run stopped.
   [[gnu::always_inline]] bool IndexFrom(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
-    if (const GenericVarType* first = First(s, st.slot2)) {
+    if (const GenericVarType* first = First(s, st.second.slot)) {
       if (first->Type == GenericVarType::kDouble && first->Number > -1.0 &&
           first->Number < ParseMacro::kMaxArrayElements) {
         n = static_cast<int>(first->Number);
@@ -364,7 +364,7 @@ class Machine {
     VarListItem* v = FindSecond(fn, st, s);
     if (v == nullptr) {
       ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
-                         "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+                         "Variable " + fn.names[static_cast<std::size_t>(st.second.name)].text + " not found");
       return false;
     }
     if (v->Elements.empty() || v->Elements[0]->Type == GenericVarType::kDouble) {
@@ -404,12 +404,12 @@ class Machine {
     }
     const GenericVarType* e2 = nullptr;
     if (st.sub == 1) {
-      e2 = First(s, st.slot2);
+      e2 = First(s, st.second.slot);
       if (e2 == nullptr) {
         VarListItem* v2 = FindSecond(fn, st, s);
         if (v2 == nullptr) {
           ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
-                             "Variable " + fn.names[static_cast<std::size_t>(st.name2)].text + " not found");
+                             "Variable " + fn.names[static_cast<std::size_t>(st.second.name)].text + " not found");
           return false;
         }
         if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
@@ -452,8 +452,9 @@ class Machine {
     switch (part.op) {
       case CodeOp::ReadElement: {
         // An element that exists, at an index read from a double variable.
-        const GenericVarType* index = First(s, part.slot2);
-        if (part.sub != 1 || index == nullptr || index->Type != GenericVarType::kDouble) return false;
+        if (part.sub != 1) return false;
+        const GenericVarType* index = First(s, part.second.slot);
+        if (index == nullptr || index->Type != GenericVarType::kDouble) return false;
         VarListItem* v = Find(fn, part, s);
         if (v == nullptr || !(index->Number > -1.0) || !(index->Number < static_cast<double>(v->Elements.size())))
           return false;
@@ -464,7 +465,7 @@ class Machine {
       }
       case CodeOp::Number:
         if (type != GenericVarType::kDouble) return false;
-        x = part.number;
+        x = part.sub == 1 ? -part.number : part.number;
         return true;
       case CodeOp::Load: {
         const GenericVarType* first = First(s, part.slot);
@@ -480,7 +481,7 @@ class Machine {
           if (type != GenericVarType::kDouble) return false;
           y = part.number;
         } else if (part.sub == 1) {
-          const GenericVarType* right = First(s, part.slot2);
+          const GenericVarType* right = First(s, part.second.slot);
           if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
           y = right->Number;
         } else {
@@ -530,16 +531,61 @@ class Machine {
     return part.op == CodeOp::BinaryLeaf ? BinaryLeaf(part, fn, s, true) : RunPart(part, fn, s);
   }
 
+  // A call's argument of a compact record, as Part runs its step; false with
+  // the run stopped. `i` counts from the call's last argument.
+  [[gnu::always_inline]] bool Argument(const CodeArgument& a, CompiledFunction& fn, Store& s, const CodeStep& call,
+                                       int i) {
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(a.reg)];
+    switch (a.op) {
+      case CodeOp::Number:
+        if (r.Type == GenericVarType::kDouble) {
+          r.Number = a.negate ? -a.number : a.number;
+        } else {
+          r.AssignNumber(a.number);
+          if (a.negate) r.Negate();
+        }
+        return true;
+      case CodeOp::Text:
+        r.AssignText(fn.texts[static_cast<std::size_t>(a.text)]);
+        return true;
+      default: {
+        if (const GenericVarType* first = First(s, a.variable.slot)) {
+          Copy(r, *first);
+          return true;
+        }
+        VarListItem* source = FindVariable(fn, a.variable.slot, a.variable.name, s);
+        if (source == nullptr) {
+          ArgumentNotFound(fn, a, call, i);
+          return false;
+        }
+        if (!source->Elements.empty()) Copy(r, *source->Elements[0]);
+        return true;
+      }
+    }
+  }
+  // The error of an argument's variable not found, on the argument's node.
+  [[gnu::noinline]] void ArgumentNotFound(const CompiledFunction& fn, const CodeArgument& a, const CodeStep& call,
+                                          int i) {
+    std::vector<Symbol*> arguments;
+    AppendCallArguments(call.node, arguments);
+    Symbol* node = arguments[arguments.size() - 1 - static_cast<std::size_t>(i)];
+    ReportRuntimeError(m_, node, "Variable " + fn.names[static_cast<std::size_t>(a.variable.name)].text + " not found");
+  }
+
   // A one-step evaluation run within another step; false with the run stopped.
   bool RunPart(const CodeStep& part, CompiledFunction& fn, Store& s) {
     GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
     switch (part.op) {
       case CodeOp::Number:
         if (r.Type == GenericVarType::kDouble) {
-          r.Number = part.number;
+          r.Number = part.sub == 1 ? -part.number : part.number;
         } else {
           r.AssignNumber(part.number);
+          if (part.sub == 1) r.Negate();
         }
+        return true;
+      case CodeOp::Text:
+        r.AssignText(fn.texts[static_cast<std::size_t>(part.b)]);
         return true;
       case CodeOp::ReadElement:
         return ReadElement(part, fn, s);
@@ -585,13 +631,13 @@ class Machine {
 
   // Makes the values the call's arguments are evaluated into; false (nothing
   // made) when a user function's call would nest too deep.
-  [[gnu::always_inline]] bool Prepare(const CodeCall& call, Store& s) {
+  [[gnu::always_inline]] bool Prepare(const CodeCall& call, Symbol* node, Store& s) {
     const FuncListItem& f = *call.function;
     if (f.Declaration == nullptr) {
-      PreparePack(call, s);
+      PreparePack(call, node, s);
       return true;
     }
-    const std::size_t n = call.arguments.size();
+    const auto n = static_cast<std::size_t>(call.argumentCount);
     const std::size_t params = f.Params.size();
     {
       if (m_.CallDepth >= ParseMacro::kMaxCallDepth) return false;
@@ -611,9 +657,9 @@ class Machine {
     }
   }
   // The pack of a built-in's call, its values the argument registers.
-  [[gnu::noinline]] void PreparePack(const CodeCall& call, Store& s) {
+  [[gnu::noinline]] void PreparePack(const CodeCall& call, Symbol* node, Store& s) {
     const FuncListItem& f = *call.function;
-    const std::size_t n = call.arguments.size();
+    const auto n = static_cast<std::size_t>(call.argumentCount);
     const std::size_t params = f.Params.size();
     pParamType pack = m_.NewPack();
     pack->Function = &f;
@@ -623,7 +669,8 @@ class Machine {
         s.regs[static_cast<std::size_t>(call.firstArg) + i] = pack->NewValue(f.Params[params - n + i].Type).get();
       }
     } else {
-      pack->ArgumentSymbols = call.arguments;
+      pack->ArgumentSymbols.clear();
+      AppendCallArguments(node, pack->ArgumentSymbols);
       pack->ReserveValues(n);
     }
     s.packs[static_cast<std::size_t>(call.pack)] = std::move(pack);
@@ -632,7 +679,7 @@ class Machine {
   // Calls the function of `call` into `result`; true when a compiled frame was entered.
   [[gnu::always_inline]] bool Invoke(const CodeCall& call, Symbol* node, Store& s, GenericVarType* result) {
     const FuncListItem& f = *call.function;
-    const std::size_t n = call.arguments.size();
+    const auto n = static_cast<std::size_t>(call.argumentCount);
     if (f.Declaration == nullptr) {
       InvokeBuiltin(call, node, s, result);
       return false;
@@ -649,13 +696,13 @@ class Machine {
     const int depth = m_.BlockDepth;
     ++m_.CallDepth;
     if (f.Params.size() != n) {
-      WrongParameterCount(call, node);
+      WrongParameterCount(call, node, s);
       return false;
     }
     m_.EnterScope();
     Enter(fn, result, depth);
     Frame& frame = frames_.back();
-    frame.name = &call.name;
+    frame.name = &s.fn->names[static_cast<std::size_t>(call.name)].text;
     Store& callee = *frame.store;
     for (std::size_t i = 0; i < n; ++i) {
       // The parameter takes over the argument's value; the register gets the
@@ -680,17 +727,17 @@ class Machine {
     Materialise();
     pParamType pack = m_.NewPack();
     pack->Function = call.function;
-    pack->DeclName = call.name;
+    pack->DeclName = s.fn->names[static_cast<std::size_t>(call.name)].text;
     pack->Phase = m_.BlockDepth;
-    for (std::size_t i = call.arguments.size(); i-- > 0;)
+    for (auto i = static_cast<std::size_t>(call.argumentCount); i-- > 0;)
       pack->Values.push_back(std::move(s.vals[static_cast<std::size_t>(call.firstArg) + i]));
     m_.RunNested(&UncompiledCallContinuation, node, Borrowed(result), pack);
     m_.ReleasePack(std::move(pack));
   }
   // As the continuations fail it: with the call under way and its scope entered.
-  [[gnu::noinline]] void WrongParameterCount(const CodeCall& call, Symbol* node) {
+  [[gnu::noinline]] void WrongParameterCount(const CodeCall& call, Symbol* node, const Store& s) {
     Materialise();
-    m_.CallStack.push_back(FunctionStackType{call.name, m_.CallDepth});
+    m_.CallStack.push_back(FunctionStackType{s.fn->names[static_cast<std::size_t>(call.name)].text, m_.CallDepth});
     m_.EnterScope();
     ReportRuntimeError(m_, node, "Wrong number of parameters");
   }
@@ -1015,13 +1062,18 @@ void Machine::Loop() {
       case CodeOp::Call: {
         const CodeCall& call = fn->calls[static_cast<std::size_t>(st.b)];
         if (st.sub != 1) {
-          if (!Prepare(call, *s)) {
+          if (!Prepare(call, st.node, *s)) {
             ReportRuntimeError(m_, st.node, "Macro nesting too deep");
             return;
           }
           if (st.sub == 0) break;
-          for (int i = 0; i < st.d; ++i)
-            if (!Part(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+          if (st.sub == 3) {
+            for (int i = 0; i < st.d; ++i)
+              if (!Argument(fn->arguments[static_cast<std::size_t>(st.c + i)], *fn, *s, st, i)) return;
+          } else {
+            for (int i = 0; i < st.d; ++i)
+              if (!Part(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+          }
         }
         if (m_.StopRequested()) return;
         frame->pc = pc;

@@ -147,4 +147,41 @@ TEST(CompiledRun, AStoreIntoAnElementFailsAtItsFirstFailingPart) {
   }
 }
 
+// Built-in calls in the arguments of built-in calls, literal arguments of
+// every kind among them: each call keeps its own arguments, as the
+// continuations give them.
+TEST(CompiledRun, BuiltInCallsNestedInArgumentsKeepTheirOwnArguments) {
+  const char* text =
+      "double r[5];\nstring s[2];\n"
+      "main() {\n"
+      "  r[0] = atan(sqrt(16), atan(sqrt(sqrt(16)), -2));\n"
+      "  r[1] = atan(-1, \"2\") + sqrt(\"9\");\n"
+      "  r[2] = sqrt(atan(sqrt(4), sqrt(9)) + sqrt(16));\n"
+      "  r[3] = atan(sqrt(-(-4)), -0.5) - sin(-1) * cos(-(2));\n"
+      "  r[4] = sqrt(r[0] * r[0]) + atan(sin(0), sqrt(sqrt(sqrt(256))));\n"
+      "  s[0] = sqrt(25);\n  s[1] = atan(1, -1);\n"
+      "}\n";
+  const auto stepped = RunMacroHeadless(text, "nested.mac", true);
+  const auto direct = RunMacroHeadless(text, "nested.mac", false);
+  ASSERT_EQ(stepped->error, "");
+  ASSERT_EQ(direct->error, "");
+  for (const char* name : {"r", "s"}) {
+    std::string a;
+    std::string b;
+    for (const pGenericVar& e : stepped->macro->FindVariable(name)->Elements) a += e->ToText() + "|";
+    for (const pGenericVar& e : direct->macro->FindVariable(name)->Elements) b += e->ToText() + "|";
+    EXPECT_EQ(a, b) << name;
+  }
+  EXPECT_EQ(stepped->macro->FindVariable("s")->Elements[0]->ToText(), "5");
+  // A variable argument that is not found fails on its own node, after the
+  // arguments to its right.
+  for (const char* call : {"atan(1, missing)", "atan(missing, -2)", "atan(\"x\", sqrt(missing))"}) {
+    const std::string failing = std::string("double a;\nmain() { a = ") + call + "; }\n";
+    for (bool stepMode : {true, false})
+      EXPECT_EQ(RunMacroHeadless(failing, "missing.mac", stepMode)->error,
+                "Error on code: missing\nVariable missing not found")
+          << call << " " << stepMode;
+  }
+}
+
 }  // namespace
