@@ -191,6 +191,15 @@ const pYamlNode* YamlNodeMap::Find(std::string_view key) const {
   return at < size_ ? &HolderAt(at) : nullptr;
 }
 
+YamlNodeMap::Value YamlNodeMap::FindValue(std::string_view key) const {
+  const std::uint32_t at = IndexOf(key);
+  if (at >= size_) return {};
+  if (InPlaceAt(at)) return {true, &InPlaceText(at)};
+  const pYamlNode& holder = slotted_ ? *Slots()[at]->holder : Holders()[at];
+  if (!holder || holder->Kind() == YamlNode::Unset) return {};
+  return {true, holder->Kind() == YamlNode::Scalar ? &holder->Text() : nullptr};
+}
+
 pYamlNode* YamlNodeMap::Find(std::string_view key) {
   return const_cast<pYamlNode*>(static_cast<const YamlNodeMap*>(this)->Find(key));
 }

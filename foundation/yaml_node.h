@@ -202,6 +202,15 @@ class alignas(8) YamlNodeMap {
   pYamlNode* Find(std::string_view key);
   const pYamlNode* Find(std::string_view key) const;
 
+  // The value under the key as a reader of values needs it, making no node for a
+  // scalar kept in place: whether there is a value (an empty or Unset holder is
+  // none) and, when the value is a scalar, its text.
+  struct Value {
+    bool present = false;
+    const YamlText* text = nullptr;
+  };
+  Value FindValue(std::string_view key) const;
+
   // The entries in collation order (a small map is put in order here, once).
   const_iterator begin() const {
     if (loose_) PutInOrder();

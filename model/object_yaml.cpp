@@ -41,17 +41,22 @@ const YamlNode* NodeAt(const YamlNode& map, std::string_view key) {
   return holder->get();
 }
 
-const YamlNode* ScalarAt(const YamlNode& map, std::string_view key) {
-  const YamlNode* node = NodeAt(map, key);
-  if (node && node->Kind() != YamlNode::Scalar) throw YamlKindError(Quoted(key) + " is not a text");
-  return node;
+// The text of a value, or null when there is none. The text is read where the
+// document keeps it: no node is made for it, so reading a drawing does not grow
+// its document back to a node per value.
+const YamlText* ScalarTextAt(const YamlNode& map, std::string_view key) {
+  if (map.Kind() != YamlNode::Map) return nullptr;
+  const YamlNodeMap::Value value = map.Children().FindValue(key);
+  if (!value.present) return nullptr;
+  if (!value.text) throw YamlKindError(Quoted(key) + " is not a text");
+  return value.text;
 }
 
 // The trimmed text of a value that must be there.
 std::string_view RequiredValueText(const YamlNode& map, std::string_view key) {
-  const YamlNode* node = ScalarAt(map, key);
-  if (!node) throw ConversionError(Quoted(key) + " is missing");
-  return TrimmedView(node->Text());
+  const YamlText* text = ScalarTextAt(map, key);
+  if (!text) throw ConversionError(Quoted(key) + " is missing");
+  return TrimmedView(*text);
 }
 
 const YamlNodeVector& NoItems() {
@@ -397,8 +402,8 @@ void SymbolsFromYaml(DrawingData* drawing, YamlNode& node) {
 // ---- Values ----
 
 AnsiString YamlTextValue(const YamlNode& map, std::string_view key) {
-  const YamlNode* node = ScalarAt(map, key);
-  return node ? node->Text() : AnsiString();
+  const YamlText* text = ScalarTextAt(map, key);
+  return text ? text->str() : AnsiString();
 }
 
 int YamlIntValue(const YamlNode& map, std::string_view key) {

@@ -149,6 +149,40 @@ TEST(YamlMap, ReadScalarsGetTheirHoldersOnFirstUse) {
   EXPECT_EQ(layer->Text(), "4");
 }
 
+// A value's reader sees the same whether the scalar is kept in place, has been given
+// its node, or the map was made by hand; an empty or Unset entry is no value.
+TEST(YamlMap, FindValueReadsScalarsWhereverTheyAreKept) {
+  Yaml document;
+  document.ParseText("P: \n- X: 1.5\n  Long: a text longer than seven\n  Arrow: \n  - Layer: 4\n  Given: 7\n");
+  const pYamlNode point = document.Root()->Child("P")->Item(0);
+  EXPECT_EQ(point->Child("Given")->Text(), "7");  // this one has its node now
+  struct Case {
+    const char* key;
+    bool present;
+    const char* text;  // null: a value that is no text
+  };
+  const auto check = [&](std::initializer_list<Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key);
+      const YamlNodeMap::Value value = point->Children().FindValue(c.key);
+      EXPECT_EQ(value.present, c.present);
+      if (c.text) {
+        ASSERT_NE(value.text, nullptr);
+        EXPECT_EQ(value.text->view(), c.text);
+      } else {
+        EXPECT_EQ(value.text, nullptr);
+      }
+    }
+  };
+  // As read (X and Long kept in place).
+  check({{"X", true, "1.5"}, {"Long", true, "a text longer than seven"}, {"Given", true, "7"},
+         {"Arrow", true, nullptr}, {"Missing", false, nullptr}});
+  // Changed by hand.
+  point->Child("Unset");
+  check({{"X", true, "1.5"}, {"Long", true, "a text longer than seven"}, {"Unset", false, nullptr}});
+  EXPECT_EQ(point->Child("X")->Text(), "1.5");
+}
+
 // A line may still write to the last entry of a map that closed before it; the
 // text reaches that entry as it did when every entry was a node.
 TEST(YamlMap, ALaterLineWritesTheLastEntryOfAClosedMap) {
