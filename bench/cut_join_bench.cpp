@@ -261,22 +261,11 @@ void BM_ClipperSelfCrossingUnion(benchmark::State& state) {
 
 BENCHMARK(BM_JoinCommand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // At 10^4 points such an outline crosses itself about 11.6 million times.
-BENCHMARK(BM_SelfCrossingJoin)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipperSelfCrossingUnion)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+void SelfCrossingSizes(benchmark::internal::Benchmark* b) {
+  for (const int n : {30, 100, 300, 1000, 3000, 10000}) b->Arg(n);
+}
+BENCHMARK(BM_SelfCrossingJoin)->Apply(SelfCrossingSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperSelfCrossingUnion)->Apply(SelfCrossingSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineJoin)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipperUnion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineCut)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
