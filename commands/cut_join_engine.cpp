@@ -1032,15 +1032,18 @@ void CutClass::JoinSegments() {
 void CutClass::TraceFaces() {
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) s->visited_[0] = s->visited_[1] = false;
   const std::size_t limit = 2 * Segments.Count() + 2;
+  // A face's points are gathered here and then copied at their final size.
+  std::vector<CutPoint> trace;
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     for (int startDirection : {1, 0}) {
       if (s->visited_[startDirection]) continue;
       auto face = std::make_unique<CutObject>();
       CutSegment* segment = s;
       int direction = startDirection;
+      trace.clear();
       for (std::size_t steps = 0; steps < limit; ++steps) {
         const CutPoint* arrival = direction == 1 ? segment->Start : segment->End;
-        face->AddPoint(arrival->X, arrival->Y);
+        trace.push_back({arrival->X, arrival->Y});
         face->SideFlags |= segment->Sides[direction == 0 ? 0 : 1];
         segment->visited_[direction] = true;
         const CutLink& link = direction == 1 ? segment->NextAtStart : segment->NextAtEnd;
@@ -1049,6 +1052,8 @@ void CutClass::TraceFaces() {
         direction = link.First;
         if (segment == s && direction == startDirection) break;
       }
+      face->Points.reserve(trace.size() + 1);
+      face->Points = trace;
       face->AddPoint(face->Points.front().X, face->Points.front().Y);
       Results.push_front(std::move(face));
     }
