@@ -451,10 +451,10 @@ class CutHashedCells {
     std::int64_t x0, x1, y0, y1;
   };
 
-  // `each(visit)` calls visit(start, end) for every edge; `ranges` takes RangeOf
-  // of each edge in that order.
+  // `each(visit)` calls visit(start, end) for every edge; `ranges`, unless null,
+  // takes RangeOf of each edge in that order.
   template <class Each>
-  void Fit(std::size_t count, Each each, std::vector<Range>& ranges) {
+  void Fit(std::size_t count, Each each, std::vector<Range>* ranges) {
     bool any = false;
     double extent = 0.0;
     double span = 0.0;
@@ -473,13 +473,15 @@ class CutHashedCells {
     perCell_ = 1.0 / cell_;
     for (;;) {
       double covered = 0.0;
-      ranges.clear();
-      ranges.reserve(count);
+      if (ranges) {
+        ranges->clear();
+        ranges->reserve(count);
+      }
       each([&](const CutPoint* a, const CutPoint* b) {
         // The cells the edge's range takes, its slack included: far from the origin
         // the slack of a short edge spans more cells than the edge itself.
         const Range r = RangeOf(a, b);
-        ranges.push_back(r);
+        if (ranges) ranges->push_back(r);
         const double taken = (static_cast<double>(r.x1 - r.x0) + 1) * (static_cast<double>(r.y1 - r.y0) + 1);
         covered += std::max(taken, (std::fabs(b->X - a->X) * perCell_ + 2) * (std::fabs(b->Y - a->Y) * perCell_ + 2));
       });
@@ -527,32 +529,34 @@ class SegmentGrid {
   // The segments present now are filed once in one array, pieces added later in
   // chains per bucket.
   explicit SegmentGrid(const CutSegmentList& segments) {
+    // Few segments keep their ranges from fitting in a small block; for many,
+    // working them out again costs less than the fresh memory to hold them.
+    constexpr std::size_t kKeptRanges = 1024;
     std::vector<Range> ranges;
+    const bool keep = segments.Count() <= kKeptRanges;
     cells_.Fit(
         segments.Count(),
         [&](auto visit) {
           for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
         },
-        ranges);
+        keep ? &ranges : nullptr);
     const std::size_t buckets = cells_.Buckets();
     start_.assign(buckets + 1, 0);
-    // Each segment's buckets, counted and then filed from one list.
-    std::vector<std::pair<std::uint32_t, CutSegment*>> taken;
-    taken.reserve(4 * segments.Count());
     std::size_t e = 0;
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range& r = ranges[e++];
+      const Range r = keep ? ranges[e++] : RangeOf(s);
       for (std::int64_t i = r.x0; i <= r.x1; ++i)
-        for (std::int64_t j = r.y0; j <= r.y1; ++j) {
-          const std::size_t k = Index(i, j);
-          ++start_[k + 1];
-          taken.push_back({static_cast<std::uint32_t>(k), s});
-        }
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
     }
     for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
     filed_.assign(start_[buckets], nullptr);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (const auto& [k, s] : taken) filed_[fill[k]++] = s;
+    e = 0;
+    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
+      const Range r = keep ? ranges[e++] : RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
+    }
     addedHead_.assign(buckets, -1);
   }
 
@@ -1032,18 +1036,15 @@ void CutClass::JoinSegments() {
 void CutClass::TraceFaces() {
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) s->visited_[0] = s->visited_[1] = false;
   const std::size_t limit = 2 * Segments.Count() + 2;
-  // A face's points are gathered here and then copied at their final size.
-  std::vector<CutPoint> trace;
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     for (int startDirection : {1, 0}) {
       if (s->visited_[startDirection]) continue;
       auto face = std::make_unique<CutObject>();
       CutSegment* segment = s;
       int direction = startDirection;
-      trace.clear();
       for (std::size_t steps = 0; steps < limit; ++steps) {
         const CutPoint* arrival = direction == 1 ? segment->Start : segment->End;
-        trace.push_back({arrival->X, arrival->Y});
+        face->AddPoint(arrival->X, arrival->Y);
         face->SideFlags |= segment->Sides[direction == 0 ? 0 : 1];
         segment->visited_[direction] = true;
         const CutLink& link = direction == 1 ? segment->NextAtStart : segment->NextAtEnd;
@@ -1052,8 +1053,6 @@ void CutClass::TraceFaces() {
         direction = link.First;
         if (segment == s && direction == startDirection) break;
       }
-      face->Points.reserve(trace.size() + 1);
-      face->Points = trace;
       face->AddPoint(face->Points.front().X, face->Points.front().Y);
       Results.push_front(std::move(face));
     }
@@ -1179,7 +1178,7 @@ void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
       [&](auto each) {
         for (const Edge& e : edges) each(e.Start, e.End);
       },
-      ranges);
+      &ranges);
   const std::size_t buckets = cells.Buckets();
   std::vector<std::uint32_t> start(buckets + 1, 0);
   for (const Range& r : ranges)
