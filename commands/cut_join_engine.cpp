@@ -451,9 +451,10 @@ class CutHashedCells {
     std::int64_t x0, x1, y0, y1;
   };
 
-  // `each(visit)` calls visit(start, end) for every edge.
+  // `each(visit)` calls visit(start, end) for every edge; `ranges`, unless null,
+  // takes RangeOf of each edge in that order.
   template <class Each>
-  void Fit(std::size_t count, Each each) {
+  void Fit(std::size_t count, Each each, std::vector<Range>* ranges) {
     bool any = false;
     double extent = 0.0;
     double span = 0.0;
@@ -472,10 +473,15 @@ class CutHashedCells {
     perCell_ = 1.0 / cell_;
     for (;;) {
       double covered = 0.0;
+      if (ranges) {
+        ranges->clear();
+        ranges->reserve(count);
+      }
       each([&](const CutPoint* a, const CutPoint* b) {
         // The cells the edge's range takes, its slack included: far from the origin
         // the slack of a short edge spans more cells than the edge itself.
         const Range r = RangeOf(a, b);
+        if (ranges) ranges->push_back(r);
         const double taken = (static_cast<double>(r.x1 - r.x0) + 1) * (static_cast<double>(r.y1 - r.y0) + 1);
         covered += std::max(taken, (std::fabs(b->X - a->X) * perCell_ + 2) * (std::fabs(b->Y - a->Y) * perCell_ + 2));
       });
@@ -523,21 +529,31 @@ class SegmentGrid {
   // The segments present now are filed once in one array, pieces added later in
   // chains per bucket.
   explicit SegmentGrid(const CutSegmentList& segments) {
-    cells_.Fit(segments.Count(), [&](auto visit) {
-      for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
-    });
+    // Few segments keep their ranges from fitting in a small block; for many,
+    // working them out again costs less than the fresh memory to hold them.
+    constexpr std::size_t kKeptRanges = 1024;
+    std::vector<Range> ranges;
+    const bool keep = segments.Count() <= kKeptRanges;
+    cells_.Fit(
+        segments.Count(),
+        [&](auto visit) {
+          for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
+        },
+        keep ? &ranges : nullptr);
     const std::size_t buckets = cells_.Buckets();
     start_.assign(buckets + 1, 0);
+    std::size_t e = 0;
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range r = RangeOf(s);
+      const Range r = keep ? ranges[e++] : RangeOf(s);
       for (std::int64_t i = r.x0; i <= r.x1; ++i)
         for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
     }
     for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
     filed_.assign(start_[buckets], nullptr);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    e = 0;
     for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range r = RangeOf(s);
+      const Range r = keep ? ranges[e++] : RangeOf(s);
       for (std::int64_t i = r.x0; i <= r.x1; ++i)
         for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
     }
@@ -1155,13 +1171,14 @@ template <class Visit>
 void ForEachPairWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   if (edges.empty()) return;
   CutHashedCells cells;
-  cells.Fit(edges.size(), [&](auto each) {
-    for (const Edge& e : edges) each(e.Start, e.End);
-  });
   using Range = CutHashedCells::Range;
   std::vector<Range> ranges;
-  ranges.reserve(edges.size());
-  for (const Edge& e : edges) ranges.push_back(cells.RangeOf(e.Start, e.End));
+  cells.Fit(
+      edges.size(),
+      [&](auto each) {
+        for (const Edge& e : edges) each(e.Start, e.End);
+      },
+      &ranges);
   const std::size_t buckets = cells.Buckets();
   std::vector<std::uint32_t> start(buckets + 1, 0);
   for (const Range& r : ranges)

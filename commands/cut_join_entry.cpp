@@ -27,6 +27,7 @@ std::unique_ptr<CutObject> ContourOfObject(const ObjectClass& object) {
   // point, its corner (the point after it, which no earlier curve took) and its end;
   // the corner stands at the curve's sample 1, followed by samples 2 to pieces - 2.
   std::vector<const PointClass*> points;
+  points.reserve(static_cast<std::size_t>(object.PointCount()));
   for (const PointClass* p = object.FirstPoint(); p; p = p->Next()) points.push_back(p);
   const std::size_t n = points.size();
   if (n == 0) return contour;
@@ -40,6 +41,11 @@ std::unique_ptr<CutObject> ContourOfObject(const ObjectClass& object) {
     cornerTaken[c] = 1;
     curveAt[c] = i;
   }
+  // Room for every point and sample and the closing point, taken once.
+  std::size_t room = 1;
+  for (std::size_t i = 0; i < n; ++i)
+    room += curveAt[i] == n ? 1 : static_cast<std::size_t>(std::max(pieces - 2, 1));
+  contour->Points.reserve(room);
   for (std::size_t i = 0; i < n; ++i) {
     if (curveAt[i] == n) {
       add(points[i]->x, points[i]->y);

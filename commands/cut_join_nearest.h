@@ -87,10 +87,22 @@ class NearestPlaceGrid {
     if (sorted_.empty()) return;
     const int c0 = Column(x - radius), c1 = Column(x + radius);
     const int r0 = Row(y - radius), r1 = Row(y + radius);
+    // The sum of squares answers as the hypotenuse would, save within a hair of the
+    // radius (its rounding is far below that hair), where the hypotenuse decides.
+    // Radii so small or large that the squares leave the range of doubles always
+    // ask the hypotenuse.
+    const bool squares = radius >= 1e-100 && radius <= 1e100;
+    const double inside = squares ? radius * radius * (1 - 1e-12) : -1.0;
+    const double outside = squares ? radius * radius * (1 + 1e-12) : std::numeric_limits<double>::infinity();
     for (int c = c0; c <= c1; ++c)
       for (int r = r0; r <= r1; ++r)
-        for (std::uint32_t i = start_[Index(c, r)]; i < start_[Index(c, r) + 1]; ++i)
-          if (std::hypot(sorted_[i].x - x, sorted_[i].y - y) <= radius) ids.push_back(sorted_[i].id);
+        for (std::uint32_t i = start_[Index(c, r)]; i < start_[Index(c, r) + 1]; ++i) {
+          const double dx = sorted_[i].x - x;
+          const double dy = sorted_[i].y - y;
+          const double d = dx * dx + dy * dy;
+          if (d > outside) continue;
+          if (d <= inside || std::hypot(dx, dy) <= radius) ids.push_back(sorted_[i].id);
+        }
     std::sort(ids.begin(), ids.end());
   }
 

@@ -35,6 +35,7 @@ class PointRing {
  public:
   explicit PointRing(ObjectClass* object) : object_(object) {
     std::vector<PointClass*> taken;
+    taken.reserve(static_cast<std::size_t>(object->PointCount()));
     while (PointClass* p = object->FirstPoint()) {
       object->UnlinkPoint(p);
       taken.push_back(p);
@@ -70,6 +71,7 @@ class PointRing {
   // Links the live points back into the object in ring order; deletes the others.
   ~PointRing() {
     std::vector<int> live;
+    live.reserve(points_.size());
     for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
       if (alive_[i])
         live.push_back(i);
@@ -440,6 +442,7 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
       if (!corners) return;
       // The points the records hold, looked for among the deleted ones.
       std::vector<const PointClass*> watched;
+      watched.reserve(3 * corners->size());
       for (const auto& corner : *corners)
         if (corner->Result == object)
           for (const PointClass* p : std::initializer_list<const PointClass*>{corner->RunStart, corner->RunEnd, corner->NewCorner})
