@@ -27,18 +27,7 @@ void PointSums::Add(const ObjectClass* object) {
 }
 
 void PointBox::Add(const ObjectClass* object) {
-  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
-    if (!any) {
-      left = right = p->x;
-      bottom = top = p->y;
-      any = true;
-      continue;
-    }
-    left = std::min(left, p->x);
-    right = std::max(right, p->x);
-    bottom = std::min(bottom, p->y);
-    top = std::max(top, p->y);
-  }
+  for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) Add(p->x, p->y);
 }
 
 bool PointBoxCentre(const PointBox& box, PointClass& out) {

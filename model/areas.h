@@ -1,5 +1,6 @@
 #pragma once
 // Areas, centres and containment of outlines. Curves count as their sampled chords.
+#include <algorithm>
 
 class ObjectClass;
 class PointClass;
@@ -25,6 +26,18 @@ struct PointSums {
 struct PointBox {
   double left = 0, right = 0, bottom = 0, top = 0;
   bool any = false;
+  void Add(double x, double y) {
+    if (!any) {
+      left = right = x;
+      bottom = top = y;
+      any = true;
+      return;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+  }
   void Add(const ObjectClass* object);
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "model/areas.h"
 #include "model/intersections.h"
 #include "model/object.h"
 #include "model/outline_walk.h"
@@ -189,20 +190,9 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
   // cannot come nearer: it is passed over without measuring.
   auto beyondBest = [&](std::initializer_list<const PointClass*> corners) {
     if (best >= kNothingMeasured) return false;
-    double l = px, r = px, b = py, t = py;
-    bool first = true;
-    for (const PointClass* q : corners) {
-      if (first) {
-        l = r = q->x;
-        b = t = q->y;
-        first = false;
-        continue;
-      }
-      l = std::min(l, q->x);
-      r = std::max(r, q->x);
-      b = std::min(b, q->y);
-      t = std::max(t, q->y);
-    }
+    PointBox box;
+    for (const PointClass* q : corners) box.Add(q->x, q->y);
+    const double l = box.left, r = box.right, b = box.bottom, t = box.top;
     const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
     const double dy = py < b ? b - py : (py > t ? py - t : 0.0);
     const double reach =

@@ -9,20 +9,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  return lines;
-}
-
 // Every block is kept under an ASCII name of its own and every insert names one
 // of them, once; the names the file gave never reach the library.
 TEST(DxfCleanCopyTest, BlockNamesBecomeOneAsciiNameEach) {
@@ -60,8 +46,8 @@ TEST(DxfCleanCopyTest, CopyLinesLeadBackToTheFileLines) {
                                                                   {21, "4.5"}}));
   AnsiString copy;
   ASSERT_EQ(CleanDxfCopy(file, copy).reason, "");
-  const std::vector<std::string> fileLines = Lines(file);
-  const std::vector<std::string> copyLines = Lines(copy);
+  const std::vector<std::string> fileLines = dxftest::Lines(file);
+  const std::vector<std::string> copyLines = dxftest::Lines(copy);
   for (const char* value : {"LINE", "1.5", "2.5", "4.5"}) {
     long copyLine = 0;
     for (std::size_t i = 0; i < copyLines.size(); ++i) {

@@ -12,8 +12,8 @@ struct Pair {
   std::string value;
 };
 
-// The group pairs of a DXF text: code lines and value lines, both trimmed.
-inline std::vector<Pair> ReadPairs(const std::string& text) {
+// The lines of a DXF text, each without its line end; a last line with no end is left out.
+inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   for (char c : text) {
@@ -24,6 +24,12 @@ inline std::vector<Pair> ReadPairs(const std::string& text) {
       line += c;
     }
   }
+  return lines;
+}
+
+// The group pairs of a DXF text: code lines and value lines, both trimmed.
+inline std::vector<Pair> ReadPairs(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
   auto trim = [](std::string s) {
     const auto first = s.find_first_not_of(' ');
     const auto last = s.find_last_not_of(' ');

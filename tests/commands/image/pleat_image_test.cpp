@@ -27,11 +27,7 @@ class PleatImageTest : public basictest::HomePaletteTest {
     screen = nullptr;
     SetScreenGraphics(std::move(image));
   }
-  int InkNear(double x, double y, int radius = 2) const {
-    int px = 0, py = 0;
-    g->WorldToDevice(x, y, px, py);
-    return g->InkedPixels(QRect(px - radius, py - radius, 2 * radius + 1, 2 * radius + 1));
-  }
+  int InkNear(double x, double y, int radius = 2) const { return g->InkNear(x, y, radius); }
   ImageGraphics* g = nullptr;
 };
 

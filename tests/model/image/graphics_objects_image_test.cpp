@@ -24,13 +24,6 @@ std::string OutputPath(const char* name) {
   return std::string(VESTREL_TEST_OUTPUT_DIR) + "/" + name;
 }
 
-// Ink within `radius` pixels of the world point.
-int InkNear(const ImageGraphics& g, double x, double y, int radius) {
-  int px = 0, py = 0;
-  g.WorldToDevice(x, y, px, py);
-  return g.InkedPixels(QRect(px - radius, py - radius, 2 * radius + 1, 2 * radius + 1));
-}
-
 TEST(ObjectImageTest, PatternPieceWithCurveNotchesNamesAndArrows) {
   VrBorlandFont font;
   FontSizeClass metrics;
@@ -79,15 +72,15 @@ TEST(ObjectImageTest, PatternPieceWithCurveNotchesNamesAndArrows) {
 
   // The outline, the curve's middle, the notch cut into the hem, the arrow's head,
   // the zero arrow's square and a point name.
-  EXPECT_GT(InkNear(g, 3, 1, 2), 0) << "hem";
-  EXPECT_GT(InkNear(g, 7.1213, 5.1213, 3), 0) << "side curve";
-  EXPECT_GT(InkNear(g, 5, 1.2, 3), 0) << "hem notch";
-  EXPECT_GT(InkNear(g, 9.5, 0.5, 3), 0) << "side arrow head";
-  EXPECT_GT(InkNear(g, 1, 1 + 3 * 0.6, 3), 0) << "zero arrow";
-  EXPECT_GT(InkNear(g, 5.35, 8.15, 6), 0) << "name D";
-  EXPECT_GT(InkNear(g, 4, 4, 3), 0) << "plaid point";
+  EXPECT_GT(g.InkNear(3, 1, 2), 0) << "hem";
+  EXPECT_GT(g.InkNear(7.1213, 5.1213, 3), 0) << "side curve";
+  EXPECT_GT(g.InkNear(5, 1.2, 3), 0) << "hem notch";
+  EXPECT_GT(g.InkNear(9.5, 0.5, 3), 0) << "side arrow head";
+  EXPECT_GT(g.InkNear(1, 1 + 3 * 0.6, 3), 0) << "zero arrow";
+  EXPECT_GT(g.InkNear(5.35, 8.15, 6), 0) << "name D";
+  EXPECT_GT(g.InkNear(4, 4, 3), 0) << "plaid point";
   // Nothing far outside the piece's marks.
-  EXPECT_EQ(InkNear(g, 10.5, 9.5, 10), 0);
+  EXPECT_EQ(g.InkNear(10.5, 9.5, 10), 0);
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ int ImageGraphics::InkedPixels(const QRect& area) const {
   return count;
 }
 
+int ImageGraphics::InkNear(double x, double y, int radius) const {
+  int px = 0, py = 0;
+  WorldToDevice(x, y, px, py);
+  return InkedPixels(QRect(px - radius, py - radius, 2 * radius + 1, 2 * radius + 1));
+}
+
 double ImageGraphics::ViewLeft() const {
   double x = 0, y = 0;
   DeviceToWorld(0, 0, x, y);

@@ -15,6 +15,8 @@ class ImageGraphics : public AbstractGraphics {
   // Pixels that are not white.
   int InkedPixels(const QRect& area) const;
   int InkedPixels() const { return InkedPixels(Image.rect()); }
+  // Pixels that are not white within `radius` pixels of the world point.
+  int InkNear(double x, double y, int radius = 2) const;
 
   double ViewLeft() const override;
   double ViewRight() const override;
