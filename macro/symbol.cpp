@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include <sys/mman.h>
+
 namespace {
 
 thread_local bool syntaxError = false;
@@ -17,39 +19,39 @@ thread_local AnsiString syntaxErrorMessage;
 // Every name is a literal, so its view ends before a NUL.
 const char* SymbolKindName(int kind) { return SymbolKindText(kind).data(); }
 
-// Two links and the line, kind and flags in one word.
-static_assert(sizeof(Symbol) <= 24);
+// The line, kind and flags in one word, then two 32-bit links.
+static_assert(sizeof(Symbol) == 16 && alignof(Symbol) == 4);
 
 // The subtree's nodes wait on one chain through their next links: a node taken
 // from it has its children spliced in before it is deleted, so the node is
 // childless by then and its destructor does not descend. Children made in
 // their parent's block, always its first ones, go with it; their own children
-// (never made so) are spliced in in their place.
+// (never made so) are spliced in in their place. Only heap nodes get here with
+// children: a tree's range goes with its root, all at once.
 Symbol::~Symbol() {
-  // A tree's pages go with its root, all at once.
-  if ((flags_ & kPooled) != 0) return;
+  if (!HasHeapLinks()) return;
   Symbol* pending = nullptr;
   auto splice = [&pending](Symbol* first) {
     Symbol* last = first;
-    while ((last->flags_ & kLast) == 0) last = last->next_;
-    last->next_ = pending;
+    while ((last->flags_ & kLast) == 0) last = last->Next();
+    last->SetNext(pending);
     last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
     pending = first;
   };
   auto release = [&splice](Symbol* node) {
-    Symbol* child = node->first_;
-    node->first_ = nullptr;
+    Symbol* child = node->First();
+    node->SetFirst(nullptr);
     while (child != nullptr && (child->flags_ & kEmbedded) != 0) {
-      if (child->first_ != nullptr) splice(child->first_);
-      child->first_ = nullptr;
-      child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+      if (Symbol* first = child->First()) splice(first);
+      child->SetFirst(nullptr);
+      child = (child->flags_ & kLast) != 0 ? nullptr : child->Next();
     }
     if (child != nullptr) splice(child);
   };
   release(this);
   while (pending != nullptr) {
     Symbol* node = pending;
-    pending = node->next_;
+    pending = node->Next();
     release(node);
     delete node;
   }
@@ -61,9 +63,13 @@ void Symbol::operator delete(void* memory) { ::operator delete(memory); }
 
 void Symbol::operator delete(Symbol* node, std::destroying_delete_t) {
   const std::uint8_t flags = node->flags_;
+  const bool heapLinks = node->HasHeapLinks();
+  HeapLinks* block = node->Links();
   node->~Symbol();
   if ((flags & kOwner) != 0) {
     FreeTree(node);
+  } else if (heapLinks) {
+    ::operator delete(block);
   } else if ((flags & kPooled) == 0) {
     ::operator delete(node);
   }
@@ -71,62 +77,61 @@ void Symbol::operator delete(Symbol* node, std::destroying_delete_t) {
 
 namespace {
 
-// Pages are cut from slabs of kSlab bytes taken from the heap, small enough to
-// come from its reusable space. A node too large for a page gets a slab of its
-// own and starts in the first page of it.
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kSlab = 16 * kPage;
+// A tree's range is made usable in steps that double from kFirstStep up to
+// kLargeStep, so that a small macro's tree takes a few pages.
+constexpr std::size_t kFirstStep = 16 * kPage;
+constexpr std::size_t kLargeStep = std::size_t(2) << 20;
 
-unsigned char* PageStart(unsigned char* memory) {
-  const auto address = reinterpret_cast<std::uintptr_t>(memory);
-  return memory + ((kPage - address % kPage) % kPage);
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+
+// Reserves a range of kArenaBytes addresses starting at a multiple of its size,
+// none of them usable yet; null when the system has none to give.
+unsigned char* ReserveRange(std::size_t bytes) {
+  const std::size_t mapped = 2 * bytes;
+  void* area = ::mmap(nullptr, mapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(area);
+  const std::uintptr_t aligned = RoundUp(start, bytes);
+  if (aligned > start) ::munmap(area, aligned - start);
+  const std::size_t after = start + mapped - (aligned + bytes);
+  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), after);
+  return reinterpret_cast<unsigned char*>(aligned);
+}
+
+// Makes `bytes` at `from` (page-aligned) readable and writable; false when the
+// system has no memory to give.
+bool MakeUsable(unsigned char* from, std::size_t bytes) {
+  return ::mprotect(from, bytes, PROT_READ | PROT_WRITE) == 0;
 }
 
 }  // namespace
 
-void Symbol::Pool::StartPage(unsigned char* page, std::size_t bytes) {
-  ::new (page) Page{this};
-  cursor = page + sizeof(Page);
-  end = page + bytes;
-}
-
-unsigned char* Symbol::Pool::NewSlab(std::size_t bytes) {
-  slabs.push_back(nullptr);
-  slabs.back() = ::operator new(bytes);
-  return static_cast<unsigned char*>(slabs.back());
-}
-
 void Symbol::Pool::Reserve(std::size_t size) {
-  static_assert(kPage == kPageBytes);
-  if (size > kPage - sizeof(Page)) {
-    StartPage(PageStart(NewSlab(size + kPage)), sizeof(Page) + size);
-    return;
-  }
-  if (slabEnd - nextPage < static_cast<std::ptrdiff_t>(kPage)) {
-    unsigned char* slab = NewSlab(kSlab);
-    nextPage = PageStart(slab);
-    slabEnd = slab + kSlab;
-  }
-  StartPage(nextPage, kPage);
-  nextPage += kPage;
+  auto* const base = reinterpret_cast<unsigned char*>(this);
+  const auto used = static_cast<std::size_t>(end - base);
+  const std::size_t needed = static_cast<std::size_t>(cursor - base) + size;
+  std::size_t step = std::min(std::max(used, kFirstStep), kLargeStep);
+  std::size_t target = RoundUp(std::max(needed, used + step), kPage);
+  if (target > kArenaBytes || needed > kArenaBytes) throw std::bad_alloc();
+  if (!MakeUsable(end, target - used)) throw std::bad_alloc();
+  end = base + target;
 }
 
 void* Symbol::Allocate(std::size_t size) {
-  if ((flags_ & kPooled) == 0) return ::operator new(size);
-  return PoolOf(this)->Take(size);
+  if ((flags_ & kPooled) != 0) return PoolOf(this)->Take(size);
+  auto* links = static_cast<HeapLinks*>(::operator new(sizeof(HeapLinks) + size));
+  *links = HeapLinks{nullptr, nullptr};
+  return links + 1;
 }
 
-void Symbol::FreeTree(Symbol* root) {
-  Pool* pool = PoolOf(root);
-  const std::vector<void*> slabs = std::move(pool->slabs);
-  pool->~Pool();
-  for (void* slab : slabs) ::operator delete(slab);
-}
+void Symbol::FreeTree(Symbol* root) { ::munmap(PoolOf(root), kArenaBytes); }
 
 namespace {
 
 bool OwnText(const SymbolPart& part) { return !part.text.empty() && part.text != SymbolKindText(part.kind); }
 
+constexpr std::size_t RoundUp4(std::size_t bytes) { return (bytes + 3) / 4 * 4; }
 constexpr std::size_t RoundUp8(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
 
 // A text of its own on column 0 (a name or literal of a parsed macro) follows the
@@ -141,18 +146,18 @@ bool ShortText(const SymbolPart& part, bool ownText) {
 std::size_t Symbol::PartSize(const SymbolPart& part) {
   const bool ownText = OwnText(part);
   if (!ownText && part.column == 0) return sizeof(Symbol);
-  if (ShortText(part, ownText)) return sizeof(Symbol) + RoundUp8(sizeof(std::uint16_t) + part.text.size());
+  if (ShortText(part, ownText)) return sizeof(Symbol) + RoundUp4(sizeof(std::uint16_t) + part.text.size());
   const std::size_t extra = sizeof(Extra) + (ownText ? part.text.size() : 0);
-  return sizeof(Symbol) + RoundUp8(extra);
+  return sizeof(Symbol) + RoundUp4(extra);
 }
 
 std::size_t Symbol::PlacedSize() const {
   if ((flags_ & kShortText) != 0) {
     const auto* start = reinterpret_cast<const unsigned char*>(this);
-    return RoundUp8(static_cast<std::size_t>(ShortTextStart() - start) + sizeof(std::uint16_t) + ShortTextLength());
+    return RoundUp4(static_cast<std::size_t>(ShortTextStart() - start) + sizeof(std::uint16_t) + ShortTextLength());
   }
   const Extra* extra = GetExtra();
-  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + RoundUp8(sizeof(Extra) + extra->textLength);
+  return extra == nullptr ? sizeof(Symbol) : sizeof(Symbol) + RoundUp4(sizeof(Extra) + extra->textLength);
 }
 
 std::uint16_t Symbol::ShortTextLength() const {
@@ -185,10 +190,13 @@ Symbol* Symbol::Place(void* memory, const SymbolPart& part) {
 
 Symbol* Symbol::Make(int kind, std::string_view text, unsigned line, unsigned column) {
   const SymbolPart part{kind, text, line, column};
-  return Place(::operator new(PartSize(part)), part);
+  auto* links = static_cast<HeapLinks*>(::operator new(sizeof(HeapLinks) + PartSize(part)));
+  *links = HeapLinks{nullptr, nullptr};
+  return Place(links + 1, part);
 }
 
 Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigned column) {
+  if ((flags_ & kPooled) != 0) return SymbolMaker::Placed(this, {kind, text, line, column}, 0);
   const SymbolPart part{kind, text, line, column};
   Symbol* child = Place(Allocate(PartSize(part)), part);
   Append(child);
@@ -196,15 +204,19 @@ Symbol* Symbol::AddChild(int kind, std::string_view text, unsigned line, unsigne
 }
 
 Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer_list<SymbolPart> leaves) {
-  std::size_t size = PartSize(construct);
-  for (const SymbolPart& leaf : leaves) size += PartSize(leaf);
+  if ((flags_ & kPooled) != 0) return SymbolMaker::WithLeaves(this, construct, leaves);
+  // One block: the construct, then each leaf, each after its links.
+  std::size_t size = RoundUp8(PartSize(construct));
+  for (const SymbolPart& leaf : leaves) size += sizeof(HeapLinks) + RoundUp8(PartSize(leaf));
   auto* memory = static_cast<unsigned char*>(Allocate(size));
   Symbol* node = Place(memory, construct);
-  memory += node->PlacedSize();
+  memory += RoundUp8(node->PlacedSize());
   Append(node);
   for (const SymbolPart& leaf : leaves) {
+    ::new (memory) HeapLinks{nullptr, nullptr};
+    memory += sizeof(HeapLinks);
     Symbol* child = Place(memory, leaf);
-    memory += child->PlacedSize();
+    memory += RoundUp8(child->PlacedSize());
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | kEmbedded);
     node->Append(child);
   }
@@ -212,18 +224,18 @@ Symbol* Symbol::AddChildWithLeaves(const SymbolPart& construct, std::initializer
 }
 
 bool Symbol::TakeChildren(std::vector<Symbol*>& workList) {
-  if ((flags_ & kCompact) != 0) return false;
-  Symbol* child = first_;
-  first_ = nullptr;
+  if (!Lists()) return false;
+  Symbol* child = First();
+  SetFirst(nullptr);
   childCount_ = 0;
   bool taken = false;
   while (child != nullptr) {
-    Symbol* next = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+    Symbol* next = (child->flags_ & kLast) != 0 ? nullptr : child->Next();
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | kLast);
     if ((child->flags_ & kEmbedded) != 0) {
       Append(child);
     } else {
-      child->next_ = nullptr;
+      child->SetNext(nullptr);
       workList.push_back(child);
       taken = true;
     }
@@ -248,24 +260,26 @@ unsigned Symbol::Column() const {
 }
 
 int Symbol::ChildCount() const {
-  if (Terminal || first_ == nullptr) return 0;
+  if (Terminal) return 0;
+  const Symbol* child = First();
+  if (child == nullptr) return 0;
   if (childCount_ < 255) return childCount_;
   int count = 1;
-  for (const Symbol* child = first_; (child->flags_ & kLast) == 0; child = child->next_) ++count;
+  for (; (child->flags_ & kLast) == 0; child = child->Next()) ++count;
   return count;
 }
 
 Symbol* Symbol::GetChild(std::uint32_t index) const {
   if (Terminal || index >= static_cast<std::uint32_t>(ChildCount())) return nullptr;
-  Symbol* child = first_;
-  for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->next_;
+  Symbol* child = First();
+  for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->Next();
   return child;
 }
 
 Symbol* Symbol::GetParent() const {
   const Symbol* node = this;
-  while ((node->flags_ & kLast) == 0) node = node->next_;
-  return node->next_;
+  while ((node->flags_ & kLast) == 0) node = node->Next();
+  return node->Next();
 }
 
 std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column) {
@@ -273,29 +287,21 @@ std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned lin
 }
 
 std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column) {
-  // The first page holds the Pool, then the root.
+  // The range starts with the Pool, then the root.
+  unsigned char* base = ReserveRange(Symbol::kArenaBytes);
+  if (base == nullptr) throw std::bad_alloc();
   const SymbolPart part{kind, text, line, column};
   const std::size_t size = Symbol::PartSize(part);
-  const std::size_t head = sizeof(Symbol::Page) + sizeof(Symbol::Pool) + size;
-  const std::size_t bytes = std::max(kSlab, head + kPage);
-  auto* slab = static_cast<unsigned char*>(::operator new(bytes));
-  unsigned char* page = PageStart(slab);
-  Symbol::Pool* pool = nullptr;
-  try {
-    pool = ::new (page + sizeof(Symbol::Page)) Symbol::Pool();
-    pool->slabs.push_back(slab);
-  } catch (...) {
-    ::operator delete(slab);
-    throw;
+  const std::size_t head = RoundUp(sizeof(Symbol::Pool), alignof(Symbol)) + size;
+  const std::size_t usable = RoundUp(std::max(head, kFirstStep), kPage);
+  if (!MakeUsable(base, usable)) {
+    ::munmap(base, Symbol::kArenaBytes);
+    throw std::bad_alloc();
   }
-  pool->StartPage(page, head <= kPage ? kPage : head);
-  pool->cursor = reinterpret_cast<unsigned char*>(pool + 1);
-  if (head <= kPage) {
-    pool->nextPage = page + kPage;
-    pool->slabEnd = slab + bytes;
-  }
-  Symbol* root = Symbol::Place(pool->cursor, part);
-  pool->cursor += size;
+  auto* pool = ::new (base) Symbol::Pool();
+  pool->cursor = base + RoundUp(sizeof(Symbol::Pool), alignof(Symbol));
+  pool->end = base + usable;
+  Symbol* root = Symbol::Place(pool->Take(RoundUp(size, 4)), part);
   root->flags_ = static_cast<std::uint8_t>(root->flags_ | Symbol::kPooled | Symbol::kOwner);
   return std::unique_ptr<Symbol>(root);
 }

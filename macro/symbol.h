@@ -141,25 +141,31 @@ struct SymbolPart {
 };
 
 // One node of the tree. A long macro makes millions of them, so a node is kept
-// to two links and a few bytes: the children hang on a chain of next-sibling
-// links whose last link leads back to the parent, the kind name and the text of
-// a keyword or punctuation token come from the kind, and only a text of its own
-// (a name, a literal) or a column other than 0 is stored, after the node in the
-// node's own allocation (a text on column 0 with its length in two bytes). A
-// tree made under MakeSymbolTree keeps its nodes in pages that its root owns
-// instead, and releases them with the root without visiting a node.
+// to 16 bytes: the children hang on a chain of next-sibling links whose last
+// link leads back to the parent, the kind name and the text of a keyword or
+// punctuation token come from the kind, and only a text of its own (a name, a
+// literal) or a column other than 0 is stored, after the node (a text on column
+// 0 with its length in two bytes).
+//
+// A tree made under MakeSymbolTree lives in an address range of its own that
+// its root owns: its links are 32-bit distances within that range, a terminal
+// there keeps no child link (its text starts in its place), and the whole range
+// goes with the root without visiting a node. A node made any other way (by
+// MakeSymbol and below it) is a heap block of its own whose links are pointers
+// kept in front of it.
 class Symbol {
  public:
-  // A stand-alone node without parent, kind name, text or children.
+  // A stand-alone node without parent, kind name, text or children; it lists no
+  // child added to it, as a terminal does not.
   explicit Symbol(bool terminal) : Terminal(terminal) {}
   // Deletes the whole subtree along the sibling links, however deep it is.
   ~Symbol();
   Symbol(const Symbol&) = delete;
   Symbol& operator=(const Symbol&) = delete;
 
-  // A node and what is stored after it are one allocation. Deleting a node of a
+  // A node and what is stored with it are one allocation. Deleting a node of a
   // tree made under MakeSymbolTree frees nothing unless it is the root, which
-  // frees the whole tree's pages.
+  // frees the whole tree's range.
   static void* operator new(std::size_t size);
   static void operator delete(void* memory);
   static void operator delete(Symbol* node, std::destroying_delete_t);
@@ -196,32 +202,25 @@ class Symbol {
  private:
   friend std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
   friend std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
-
   friend class SymbolMaker;
-  static Symbol* Make(int kind, std::string_view text, unsigned line, unsigned column);
-  // Where the nodes of a tree made under MakeSymbolTree are made: pages of
-  // kPageBytes, each starting at a multiple of kPageBytes with a Page that leads
-  // to the tree's Pool, so that any node finds where to make its children from
-  // its own address.
-  static constexpr std::size_t kPageBytes = 4096;
-  struct Pool;
-  struct Page {
-    Pool* pool;
-  };
-  struct Pool {
-    unsigned char* cursor = nullptr;  // the free part of the page being filled
-    unsigned char* end = nullptr;
-    unsigned char* nextPage = nullptr;  // the pages of the slab being cut
-    unsigned char* slabEnd = nullptr;
-    std::vector<void*> slabs;  // every slab of the tree
 
-    // Starts a page at `page` of `bytes` (at least sizeof(Page)).
-    void StartPage(unsigned char* page, std::size_t bytes);
-    // Memory of `bytes` from the heap, freed with the tree.
-    unsigned char* NewSlab(std::size_t bytes);
-    // Makes the page being filled one with `size` bytes free.
+  // The links of a heap node, in front of it in its block.
+  struct HeapLinks {
+    Symbol* next;
+    Symbol* first;
+  };
+  // The range of a tree made under MakeSymbolTree: kArenaBytes of addresses,
+  // starting at a multiple of kArenaBytes with the Pool, so that any node finds
+  // where to make its children from its own address. Its memory is made usable
+  // as the tree grows and released with the root.
+  static constexpr std::size_t kArenaBytes = std::size_t(1) << 32;
+  struct Pool {
+    unsigned char* cursor = nullptr;  // the free part of the usable memory
+    unsigned char* end = nullptr;     // the end of the usable memory
+    // Makes the usable memory end at least `size` bytes after the cursor; throws
+    // std::bad_alloc past the range.
     void Reserve(std::size_t size);
-    // `size` bytes of the page being filled.
+    // `size` bytes (a multiple of 4) at the cursor.
     void* Take(std::size_t size) {
       if (size > static_cast<std::size_t>(end - cursor)) Reserve(size);
       void* memory = cursor;
@@ -231,35 +230,79 @@ class Symbol {
   };
   static Pool* PoolOf(const Symbol* node) {
     const auto address = reinterpret_cast<std::uintptr_t>(node);
-    return reinterpret_cast<const Page*>(address - address % kPageBytes)->pool;
+    return reinterpret_cast<Pool*>(address - address % kArenaBytes);
   }
-  // The memory for a new child of this node: from the tree's pages when this
-  // node lives in them, else a heap allocation of its own.
+
+  static Symbol* Make(int kind, std::string_view text, unsigned line, unsigned column);
+  // The memory for a new child of this node with `size` bytes of its own
+  // (PartSize): from the tree's range when this node lives in it, else a heap
+  // block of its own with its links in front.
   void* Allocate(std::size_t size);
-  // Frees the pages of the tree whose root is `root`.
+  // Frees the range of the tree whose root is `root`.
   static void FreeTree(Symbol* root);
-  // The bytes a node takes with what is stored after it; a multiple of 8.
+  // The bytes a node takes with what is stored after it; a multiple of 4.
   static std::size_t PartSize(const SymbolPart& part);
   // The bytes the node takes with what is stored after it: its PartSize.
   std::size_t PlacedSize() const;
   // Makes the node at `memory`, which holds PartSize(part) bytes.
   static Symbol* Place(void* memory, const SymbolPart& part);
+
+  // Links. A node of a tree's range links by distance from itself in 4-byte
+  // steps (0: none; no node links to itself), a heap node by the pointers in
+  // front of it, a stand-alone node not at all.
+  bool HasHeapLinks() const { return (flags_ & (kNamed | kPooled)) == kNamed; }
+  HeapLinks* Links() const { return reinterpret_cast<HeapLinks*>(const_cast<Symbol*>(this)) - 1; }
+  Symbol* At(std::int32_t distance) const {
+    if (distance == 0) return nullptr;
+    return reinterpret_cast<Symbol*>(const_cast<char*>(reinterpret_cast<const char*>(this)) +
+                                     static_cast<std::ptrdiff_t>(distance) * 4);
+  }
+  std::int32_t DistanceTo(const Symbol* node) const {
+    if (node == nullptr) return 0;
+    return static_cast<std::int32_t>((reinterpret_cast<const char*>(node) - reinterpret_cast<const char*>(this)) / 4);
+  }
+  Symbol* Next() const {
+    if ((flags_ & kPooled) != 0) return At(next_);
+    return HasHeapLinks() ? Links()->next : nullptr;
+  }
+  void SetNext(Symbol* node) {
+    if ((flags_ & kPooled) != 0)
+      next_ = DistanceTo(node);
+    else if (HasHeapLinks())
+      Links()->next = node;
+  }
+  // The first child; none for a node that keeps no child link.
+  Symbol* First() const {
+    if ((flags_ & kCompact) != 0) return nullptr;
+    if ((flags_ & kPooled) != 0) return At(first_);
+    return HasHeapLinks() ? Links()->first : nullptr;
+  }
+  void SetFirst(Symbol* node) {
+    if ((flags_ & kPooled) != 0)
+      first_ = DistanceTo(node);
+    else
+      Links()->first = node;
+  }
+  // Whether the node keeps a list of children at all.
+  bool Lists() const { return (flags_ & kCompact) == 0 && ((flags_ & kPooled) != 0 || HasHeapLinks()); }
+
   void Append(Symbol* child) {
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
-    child->next_ = this;
+    child->SetNext(this);
     // A terminal whose text takes the place of its child link keeps no child:
     // one added to it knows its parent, as any child of a terminal, and it
-    // lives and dies with the tree, but the terminal does not list it.
-    if ((flags_ & kCompact) != 0) return;
+    // lives and dies with the tree, but the terminal does not list it. So does
+    // a stand-alone node.
+    if (!Lists()) return;
     if (childCount_ < 255) ++childCount_;
-    if (first_ == nullptr) {
-      first_ = child;
+    Symbol* last = First();
+    if (last == nullptr) {
+      SetFirst(child);
       return;
     }
-    Symbol* last = first_;
-    while ((last->flags_ & kLast) == 0) last = last->next_;
+    while ((last->flags_ & kLast) == 0) last = last->Next();
     last->flags_ = static_cast<std::uint8_t>(last->flags_ & ~kLast);
-    last->next_ = child;
+    last->SetNext(child);
   }
   // What follows a node with kExtra set: its column, then its own text, if any.
   struct Extra {
@@ -269,20 +312,21 @@ class Symbol {
   const Extra* GetExtra() const { return (flags_ & kExtra) != 0 ? reinterpret_cast<const Extra*>(this + 1) : nullptr; }
 
   static constexpr std::uint8_t kNamed = 1;  // made by MakeSymbol: has a kind name
-  static constexpr std::uint8_t kLast = 2;   // next_ leads to the parent (null for a root)
+  static constexpr std::uint8_t kLast = 2;   // the next link leads to the parent (none for a root)
   static constexpr std::uint8_t kExtra = 4;  // an Extra follows the node
   static constexpr std::uint8_t kEmbedded = 8;  // lives in its parent's allocation
-  static constexpr std::uint8_t kPooled = 16;   // lives in a tree's pages
-  static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's pages
+  static constexpr std::uint8_t kPooled = 16;   // lives in a tree's range
+  static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's range
   static constexpr std::uint8_t kShortText = 64;  // its own text follows the node, after its length
-  // A terminal of a tree's pages without a child link (a terminal has no
+  // A terminal of a tree's range without a child link (a terminal has no
   // children to link): with kShortText its text starts in its place, without
   // it the node ends before it.
   static constexpr std::uint8_t kCompact = 128;
+  // The bytes of a node without its child link.
+  static constexpr std::size_t kHead = 12;
   // Where the length and text of a node with kShortText set start.
   const unsigned char* ShortTextStart() const {
-    return (flags_ & kCompact) != 0 ? reinterpret_cast<const unsigned char*>(&first_)
-                                    : reinterpret_cast<const unsigned char*>(this + 1);
+    return reinterpret_cast<const unsigned char*>(this) + ((flags_ & kCompact) != 0 ? kHead : sizeof(Symbol));
   }
   // The length of the text of a node with kShortText set.
   std::uint16_t ShortTextLength() const;
@@ -291,34 +335,35 @@ class Symbol {
   // The number of children while below 255, so that asking for it reads no
   // child; from 255 on they are counted along the chain.
   std::uint8_t childCount_ = 0;
-  Symbol* next_ = nullptr;
-  // The first child; owned with its siblings. Last, so that a compact terminal's
-  // text goes on after the node.
-  Symbol* first_ = nullptr;
+  std::int32_t next_ = 0;
+  // The first child. Last, so that a compact terminal's text goes on after the
+  // node's head in its place.
+  std::int32_t first_ = 0;
 };
 
 // A new parentless node: a terminal holding `text` when the text is not empty,
 // else a construct; its kind name is SymbolKindName(kind).
 std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned line, unsigned column);
-// A node as MakeSymbol makes it, whose descendants are all made in pages
-// that it owns: making one costs a few bytes of a page, and the whole tree is
+// A node as MakeSymbol makes it, whose descendants are all made in an address
+// range that it owns: making one costs a few bytes of it, and the whole tree is
 // released with the root at once. For trees of many nodes that die together.
 std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column);
 
 // Makes nodes as AddChild and AddChildWithLeaves make them, for a caller that
 // knows what it makes (a construct, a keyword, a node with a text of its own),
-// so that nothing is worked out twice; a tree's nodes are made in its pages.
+// so that nothing is worked out twice; a tree's nodes are made in its range.
 class SymbolMaker {
  public:
   // AddChild(kind, "", line, column): a construct.
   static Symbol* Construct(Symbol* parent, int kind, unsigned line, unsigned column) {
-    if (column != 0) return parent->AddChild(kind, "", line, column);
+    if (column != 0 || (parent->flags_ & Symbol::kPooled) == 0) return parent->AddChild(kind, "", line, column);
     return Plain(parent, kind, line, false, 0);
   }
   // AddChild(kind, SymbolKindName(kind), line, column): a terminal whose text is
   // its kind's name, which must not be empty.
   static Symbol* Keyword(Symbol* parent, int kind, unsigned line, unsigned column) {
-    if (column != 0) return parent->AddChild(kind, SymbolKindName(kind), line, column);
+    if (column != 0 || (parent->flags_ & Symbol::kPooled) == 0)
+      return parent->AddChild(kind, SymbolKindName(kind), line, column);
     return Plain(parent, kind, line, true, 0);
   }
   // AddChild(kind, text, line, column).
@@ -329,7 +374,7 @@ class SymbolMaker {
   // AddChildWithLeaves(construct, leaves).
   static Symbol* WithLeaves(Symbol* parent, const SymbolPart& construct, std::initializer_list<SymbolPart> leaves) {
     if ((parent->flags_ & Symbol::kPooled) == 0) return parent->AddChildWithLeaves(construct, leaves);
-    // A tree's pages hold every node apart and are released together: the
+    // A tree's range holds every node apart and is released together: the
     // leaves need not share their parent's memory, only its mark.
     Symbol* node = Placed(parent, construct, 0);
     for (const SymbolPart& leaf : leaves) Placed(node, leaf, Symbol::kEmbedded);
@@ -343,77 +388,77 @@ class SymbolMaker {
         text == SymbolKindText(leafKind))
       return WithLeaves(parent, {kind, "", line, 0}, {{leafKind, text, line, 0}});
     Symbol::Pool* pool = Symbol::PoolOf(parent);
-    auto* node = ::new (pool->Take(sizeof(Symbol))) Symbol(false);
-    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast);
+    // The construct and its leaf in one piece of the range.
+    const std::size_t leafSize = CompactSize(text.size());
+    auto* memory = static_cast<unsigned char*>(pool->Take(sizeof(Symbol) + leafSize));
+    auto* node = ::new (memory) Symbol(false);
+    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kPooled);
     node->Kind = static_cast<std::uint8_t>(kind);
     node->Line = line;
-    Symbol* leaf = Compact(pool, leafKind, text, line, Symbol::kEmbedded | Symbol::kPooled);
-    leaf->next_ = node;
-    node->first_ = leaf;
+    Symbol* leaf = Compact(memory + sizeof(Symbol), leafKind, text, line, Symbol::kEmbedded | Symbol::kPooled);
+    leaf->next_ = leaf->DistanceTo(node);
+    node->first_ = node->DistanceTo(leaf);
     node->childCount_ = 1;
     parent->Append(node);
     return node;
   }
 
  private:
+  friend class Symbol;
+
+  // The bytes of a compact terminal holding `length` characters: never fewer
+  // than a whole node, so that making it in place writes only its own bytes.
+  static constexpr std::size_t CompactSize(std::size_t length) {
+    return (Symbol::kHead + sizeof(std::uint16_t) + length + 3) / 4 * 4 < sizeof(Symbol)
+               ? sizeof(Symbol)
+               : (Symbol::kHead + sizeof(std::uint16_t) + length + 3) / 4 * 4;
+  }
+  // A node of a parent in a tree's range: a construct, or a terminal whose
+  // text is its kind's name (a keyword or a punctuation mark, most of a parsed
+  // macro's terminals), which takes no child link.
   static Symbol* Plain(Symbol* parent, int kind, unsigned line, bool terminal, std::uint8_t flags) {
-    if (terminal && (parent->flags_ & Symbol::kPooled) != 0) return PlainKeyword(parent, kind, line, flags);
-    void* memory = (parent->flags_ & Symbol::kPooled) != 0 ? Symbol::PoolOf(parent)->Take(sizeof(Symbol))
-                                                           : ::operator new(sizeof(Symbol));
-    auto* node = ::new (memory) Symbol(terminal);
-    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | flags);
-    node->Kind = static_cast<std::uint8_t>(kind);
-    node->Line = line;
-    parent->Append(node);
-    return node;
-  }
-  // A terminal of a tree's pages whose text is its kind's name (a keyword or a
-  // punctuation mark, most of a parsed macro's terminals): without the child
-  // link, which a terminal does not use, it takes two thirds of a node.
-  static Symbol* PlainKeyword(Symbol* parent, int kind, unsigned line, std::uint8_t flags) {
-    constexpr std::size_t kHead = sizeof(Symbol) - sizeof(Symbol*);
     Symbol::Pool* pool = Symbol::PoolOf(parent);
-    // The node is made whole and its child link given back to the page at once.
+    // A keyword is made whole and its child link given back at once.
     auto* memory = static_cast<unsigned char*>(pool->Take(sizeof(Symbol)));
-    auto* node = ::new (memory) Symbol(true);
-    pool->cursor = memory + kHead;
-    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kCompact | Symbol::kPooled |
-                                             flags);
+    auto* node = ::new (memory) Symbol(terminal);
+    if (terminal) pool->cursor = memory + Symbol::kHead;
+    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kPooled |
+                                             (terminal ? Symbol::kCompact : 0) | flags);
     node->Kind = static_cast<std::uint8_t>(kind);
     node->Line = line;
     parent->Append(node);
     return node;
   }
-  // A terminal holding `text` (1 to 65535 characters, not its kind's name) in
-  // `pool`, its text in place of its child link, without parent.
-  static Symbol* Compact(Symbol::Pool* pool, int kind, std::string_view text, unsigned line, std::uint8_t flags) {
+  // A terminal holding `text` (1 to 65535 characters, not its kind's name) at
+  // `memory` (CompactSize bytes of a tree's range), its text in place of its
+  // child link, without parent.
+  static Symbol* Compact(unsigned char* memory, int kind, std::string_view text, unsigned line, std::uint8_t flags) {
     const auto length = static_cast<std::uint16_t>(text.size());
-    constexpr std::size_t kHead = sizeof(Symbol) - sizeof(Symbol*);
-    static_assert(kHead + sizeof length + 1 <= sizeof(Symbol));
-    auto* memory = static_cast<unsigned char*>(pool->Take((kHead + sizeof length + length + 7) / 8 * 8));
     auto* node = ::new (memory) Symbol(true);
     node->flags_ =
         static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kShortText | Symbol::kCompact | flags);
     node->Kind = static_cast<std::uint8_t>(kind);
     node->Line = line;
-    std::memcpy(memory + kHead, &length, sizeof length);
-    std::memcpy(memory + kHead + sizeof length, text.data(), length);
+    std::memcpy(memory + Symbol::kHead, &length, sizeof length);
+    std::memcpy(memory + Symbol::kHead + sizeof length, text.data(), length);
     return node;
   }
-  // For a parent in a tree's pages: the node as Place makes it, the usual forms
+  // For a parent in a tree's range: the node as Place makes it, the usual forms
   // (no column, no text, the kind's name or a short text of its own) made here.
   static Symbol* Placed(Symbol* parent, const SymbolPart& part, std::uint8_t flags) {
+    Symbol::Pool* pool = Symbol::PoolOf(parent);
     if (part.column == 0) {
       if (part.text.empty()) return Plain(parent, part.kind, part.line, false, flags);
       if (part.text == SymbolKindText(part.kind)) return Plain(parent, part.kind, part.line, true, flags);
       if (part.text.size() <= 0xFFFF) {
-        Symbol* node = Compact(Symbol::PoolOf(parent), part.kind, part.text, part.line, flags);
+        auto* memory = static_cast<unsigned char*>(pool->Take(CompactSize(part.text.size())));
+        Symbol* node = Compact(memory, part.kind, part.text, part.line, flags | Symbol::kPooled);
         parent->Append(node);
         return node;
       }
     }
-    Symbol* node = Symbol::Place(Symbol::PoolOf(parent)->Take(Symbol::PartSize(part)), part);
-    node->flags_ = static_cast<std::uint8_t>(node->flags_ | flags);
+    Symbol* node = Symbol::Place(pool->Take(Symbol::PartSize(part)), part);
+    node->flags_ = static_cast<std::uint8_t>(node->flags_ | flags | Symbol::kPooled);
     parent->Append(node);
     return node;
   }
