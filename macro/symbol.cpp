@@ -79,7 +79,10 @@ namespace {
 
 constexpr std::size_t kPage = 4096;
 // A tree's range is made usable in steps that double from kFirstStep up to
-// kLargeStep, so that a small macro's tree takes a few pages.
+// kLargeStep, so that a small macro's tree takes a few pages. Each step's pages
+// are asked for in one call as it is made usable: taking them one fault at a
+// time costs several times as long (most of all in a virtual machine), and a
+// large tree is mostly fresh pages.
 constexpr std::size_t kFirstStep = 16 * kPage;
 constexpr std::size_t kLargeStep = std::size_t(2) << 20;
 
@@ -99,10 +102,15 @@ unsigned char* ReserveRange(std::size_t bytes) {
   return reinterpret_cast<unsigned char*>(aligned);
 }
 
-// Makes `bytes` at `from` (page-aligned) readable and writable; false when the
-// system has no memory to give.
+// Makes `bytes` at `from` (page-aligned) readable and writable and asks for
+// their pages; false when the system has no memory to give.
 bool MakeUsable(unsigned char* from, std::size_t bytes) {
-  return ::mprotect(from, bytes, PROT_READ | PROT_WRITE) == 0;
+  if (::mprotect(from, bytes, PROT_READ | PROT_WRITE) != 0) return false;
+#ifdef MADV_POPULATE_WRITE
+  // Where the system cannot, the pages come one fault at a time as they are used.
+  ::madvise(from, bytes, MADV_POPULATE_WRITE);
+#endif
+  return true;
 }
 
 }  // namespace
@@ -111,8 +119,8 @@ void Symbol::Pool::Reserve(std::size_t size) {
   auto* const base = reinterpret_cast<unsigned char*>(this);
   const auto used = static_cast<std::size_t>(end - base);
   const std::size_t needed = static_cast<std::size_t>(cursor - base) + size;
-  std::size_t step = std::min(std::max(used, kFirstStep), kLargeStep);
-  std::size_t target = RoundUp(std::max(needed, used + step), kPage);
+  const std::size_t step = std::min(std::max(used, kFirstStep), kLargeStep);
+  const std::size_t target = RoundUp(std::max(needed, used + step), kPage);
   if (target > kArenaBytes || needed > kArenaBytes) throw std::bad_alloc();
   if (!MakeUsable(end, target - used)) throw std::bad_alloc();
   end = base + target;
