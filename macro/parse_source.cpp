@@ -69,6 +69,7 @@ class StreamingConversion final : public AstDefinitionReceiver {
       Tokenizer conversion(TokenMode::FunctionHead, function, decls_);
       rest_ = LastChild(decls_);
       funcDecl_ = decls_->GetChild(static_cast<std::uint32_t>(decls_->ChildCount() - 2));
+      settled_.clear();
       block_ = SymbolMaker::WithLeaves(funcDecl_, {symBlock, "", Placeholder(kBodyLine), 0},
                                        {{symLeftBrace, "{", Placeholder(kBodyLine), 0}});
       list_ = block_;
@@ -91,6 +92,7 @@ class StreamingConversion final : public AstDefinitionReceiver {
       Symbol* list = SymbolMaker::Construct(list_, symStmList, Placeholder(kBodyLine), 0);
       Tokenizer conversion(TokenMode::ListedStatement, item, list);
       list_ = list;
+      Collect(list);
     });
     FreeAst(item);
     return converted;
@@ -100,8 +102,8 @@ class StreamingConversion final : public AstDefinitionReceiver {
     bodyLine_ = static_cast<unsigned>(ScanLine);
     if (!convert_) return true;
     return Convert([&] {
-      SymbolMaker::Construct(list_, symStmList, Placeholder(kBodyLine), 0);
-      SymbolMaker::Keyword(block_, symRightBrace, Placeholder(kBodyLine), 0);
+      Collect(SymbolMaker::Construct(list_, symStmList, Placeholder(kBodyLine), 0));
+      Collect(SymbolMaker::Keyword(block_, symRightBrace, Placeholder(kBodyLine), 0));
     });
   }
 
@@ -110,6 +112,8 @@ class StreamingConversion final : public AstDefinitionReceiver {
     if (!convert_) return true;
     functionLine_ = static_cast<unsigned>(ScanLine);
     return Convert([&] {
+      for (Symbol* node : settled_) node->Line = RealLine(node->Line);
+      settled_.clear();
       SettleLines(funcDecl_);
       SettleLines(rest_);
       decls_ = rest_;
@@ -146,6 +150,10 @@ class StreamingConversion final : public AstDefinitionReceiver {
     }
   }
 
+  unsigned RealLine(unsigned placeholder) const {
+    return placeholder == Placeholder(kFunctionLine) ? functionLine_ : bodyLine_;
+  }
+
   // Gives `start` and every symbol below it reached through placeholders their
   // real lines. The later child is pushed first, so that a list's rest waits
   // while its statement is done and the stack stays short.
@@ -154,10 +162,27 @@ class StreamingConversion final : public AstDefinitionReceiver {
     while (!pending.empty()) {
       Symbol* node = pending.back();
       pending.pop_back();
-      node->Line = node->Line == Placeholder(kFunctionLine) ? functionLine_ : bodyLine_;
+      node->Line = RealLine(node->Line);
       for (int i = node->ChildCount(); i-- > 0;) {
         Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
         if (IsPlaceholder(child->Line)) pending.push_back(child);
+      }
+    }
+  }
+
+  // Keeps `start` and every symbol below it reached through placeholders, as
+  // SettleLines would reach them, to be given their lines when the function
+  // ends: found while the part just made is fresh in the cache, not by walking
+  // the whole body again at its end. Nothing is added below a part afterwards
+  // but the next part, which is kept in its turn.
+  void Collect(Symbol* start) {
+    const std::size_t first = settled_.size();
+    settled_.push_back(start);
+    for (std::size_t next = first; next < settled_.size(); ++next) {
+      const Symbol* node = settled_[next];
+      for (int i = 0, count = node->ChildCount(); i < count; ++i) {
+        Symbol* child = node->GetChild(static_cast<std::uint32_t>(i));
+        if (IsPlaceholder(child->Line)) settled_.push_back(child);
       }
     }
   }
@@ -173,6 +198,8 @@ class StreamingConversion final : public AstDefinitionReceiver {
   Symbol* list_ = nullptr;
   unsigned bodyLine_ = 0;
   unsigned functionLine_ = 0;
+  // The symbols of the function's body that wait for their real lines.
+  std::vector<Symbol*> settled_;
   std::exception_ptr failure_;
 };
 
