@@ -91,18 +91,47 @@ constexpr std::size_t kLargeStep = std::size_t(2) << 20;
 
 constexpr std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-// Reserves a range of kArenaBytes addresses starting at a multiple of its size,
-// none of them usable yet; null when the system has none to give.
-unsigned char* ReserveRange(std::size_t bytes) {
-  const std::size_t mapped = 2 * bytes;
-  void* area = ::mmap(nullptr, mapped, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (area == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(area);
-  const std::uintptr_t aligned = RoundUp(start, bytes);
-  if (aligned > start) ::munmap(area, aligned - start);
-  const std::size_t after = start + mapped - (aligned + bytes);
-  if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), after);
-  return reinterpret_cast<unsigned char*>(aligned);
+// Reserves `bytes` of addresses, none of them usable yet, starting at a
+// multiple of `alignment` (at least `bytes`); null when the system has none to
+// give.
+unsigned char* ReserveAligned(std::size_t bytes, std::size_t alignment) {
+  constexpr int kFlags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+  // Reserve twice the alignment and keep the aligned part.
+  if (void* area = ::mmap(nullptr, bytes + alignment, PROT_NONE, kFlags, -1, 0); area != MAP_FAILED) {
+    const auto start = reinterpret_cast<std::uintptr_t>(area);
+    const std::uintptr_t aligned = RoundUp(start, alignment);
+    if (aligned > start) ::munmap(area, aligned - start);
+    const std::size_t after = start + bytes + alignment - (aligned + bytes);
+    if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), after);
+    return reinterpret_cast<unsigned char*>(aligned);
+  }
+  // A process whose addresses are limited may not reserve so many: ask for
+  // just `bytes` at aligned places below where the system puts new mappings.
+  void* probe = ::mmap(nullptr, bytes, PROT_NONE, kFlags, -1, 0);
+  if (probe == MAP_FAILED) return nullptr;
+  ::munmap(probe, bytes);
+  std::uintptr_t place = reinterpret_cast<std::uintptr_t>(probe) / alignment * alignment;
+  for (int attempt = 0; attempt < 8 && place >= alignment; ++attempt, place -= alignment) {
+    auto* wanted = reinterpret_cast<void*>(place);
+#ifdef MAP_FIXED_NOREPLACE
+    void* area = ::mmap(wanted, bytes, PROT_NONE, kFlags | MAP_FIXED_NOREPLACE, -1, 0);
+#else
+    void* area = ::mmap(wanted, bytes, PROT_NONE, kFlags, -1, 0);
+#endif
+    if (area == wanted) return static_cast<unsigned char*>(area);
+    // An older system takes the place as a hint only.
+    if (area != MAP_FAILED) ::munmap(area, bytes);
+  }
+  return nullptr;
+}
+
+// A tree's range at a multiple of `most`: `most` bytes of addresses, or fewer
+// where the process may not take so many (down to 16 MB); `bytes` says how many.
+unsigned char* ReserveRange(std::size_t most, std::size_t& bytes) {
+  for (bytes = most; bytes >= (std::size_t(16) << 20); bytes /= 4) {
+    if (unsigned char* base = ReserveAligned(bytes, most)) return base;
+  }
+  return nullptr;
 }
 
 // Makes `bytes` at `from` (page-aligned) readable and writable and asks for
@@ -131,7 +160,7 @@ void Symbol::Pool::Reserve(std::size_t size) {
   const std::size_t step = std::min(std::max(used, kFirstStep), kLargeStep);
   const bool huge = used >= kLargeStep;
   const std::size_t target = RoundUp(std::max(needed, used + step), huge ? kLargeStep : kPage);
-  if (target > kArenaBytes || needed > kArenaBytes) throw std::bad_alloc();
+  if (target > range || needed > range) throw std::bad_alloc();
   if (!MakeUsable(end, target - used, huge)) throw std::bad_alloc();
   end = base + target;
 }
@@ -143,7 +172,10 @@ void* Symbol::Allocate(std::size_t size) {
   return links + 1;
 }
 
-void Symbol::FreeTree(Symbol* root) { ::munmap(PoolOf(root), kArenaBytes); }
+void Symbol::FreeTree(Symbol* root) {
+  Pool* pool = PoolOf(root);
+  ::munmap(pool, pool->range);
+}
 
 namespace {
 
@@ -306,19 +338,21 @@ std::unique_ptr<Symbol> MakeSymbol(int kind, std::string_view text, unsigned lin
 
 std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned line, unsigned column) {
   // The range starts with the Pool, then the root.
-  unsigned char* base = ReserveRange(Symbol::kArenaBytes);
+  std::size_t range = 0;
+  unsigned char* base = ReserveRange(Symbol::kArenaBytes, range);
   if (base == nullptr) throw std::bad_alloc();
   const SymbolPart part{kind, text, line, column};
   const std::size_t size = Symbol::PartSize(part);
   const std::size_t head = RoundUp(sizeof(Symbol::Pool), alignof(Symbol)) + size;
   const std::size_t usable = RoundUp(std::max(head, kFirstStep), kPage);
-  if (!MakeUsable(base, usable, false)) {
-    ::munmap(base, Symbol::kArenaBytes);
+  if (usable > range || !MakeUsable(base, usable, false)) {
+    ::munmap(base, range);
     throw std::bad_alloc();
   }
   auto* pool = ::new (base) Symbol::Pool();
   pool->cursor = base + RoundUp(sizeof(Symbol::Pool), alignof(Symbol));
   pool->end = base + usable;
+  pool->range = range;
   Symbol* root = Symbol::Place(pool->Take(RoundUp(size, 4)), part);
   root->flags_ = static_cast<std::uint8_t>(root->flags_ | Symbol::kPooled | Symbol::kOwner);
   return std::unique_ptr<Symbol>(root);

@@ -209,14 +209,16 @@ class Symbol {
     Symbol* next;
     Symbol* first;
   };
-  // The range of a tree made under MakeSymbolTree: kArenaBytes of addresses,
-  // starting at a multiple of kArenaBytes with the Pool, so that any node finds
-  // where to make its children from its own address. Its memory is made usable
-  // as the tree grows and released with the root.
+  // The range of a tree made under MakeSymbolTree: up to kArenaBytes of
+  // addresses (less where the process may not take so many), starting at a
+  // multiple of kArenaBytes with the Pool, so that any node finds where to make
+  // its children from its own address. Its memory is made usable as the tree
+  // grows and released with the root.
   static constexpr std::size_t kArenaBytes = std::size_t(1) << 32;
   struct Pool {
     unsigned char* cursor = nullptr;  // the free part of the usable memory
     unsigned char* end = nullptr;     // the end of the usable memory
+    std::size_t range = 0;            // the bytes of the range
     // Makes the usable memory end at least `size` bytes after the cursor; throws
     // std::bad_alloc past the range.
     void Reserve(std::size_t size);

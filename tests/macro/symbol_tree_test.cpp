@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "macro/symbol.h"
+
+// The sanitizers reserve more addresses than a limited process may have.
+#if defined(__SANITIZE_ADDRESS__)
+#define VESTREL_SANITIZED_ADDRESSES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESTREL_SANITIZED_ADDRESSES 1
+#endif
+#endif
 
 namespace {
 
@@ -40,6 +53,43 @@ TEST(SymbolTree, HoldsManyNodesAndLongTexts) {
   EXPECT_EQ(values[0]->GetParent(), root.get());
   EXPECT_EQ(root->GetChild(1)->GetText(), ";");
   root.reset();
+}
+
+#ifndef VESTREL_SANITIZED_ADDRESSES
+// Limits the process's addresses to 512 MB more than it has, builds a tree of
+// many nodes and exits with 0 when it reads back as made.
+[[noreturn]] void BuildTreeWithLimitedAddresses() {
+  std::size_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  const rlim_t bytes = pages * 4096 + (rlim_t(512) << 20);
+  const rlimit limit{bytes, bytes};
+  if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::exit(2);
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  Symbol* list = root.get();
+  std::vector<Symbol*> values;
+  for (int i = 0; i < 200000; ++i) {
+    values.push_back(SymbolMaker::WithTextLeaf(list, symValue, symId, "v" + std::to_string(i), 1));
+    list = SymbolMaker::Construct(list, symStmList, 1, 0);
+  }
+  const bool same = values[199999]->GetChild(0)->GetText() == "v199999" &&
+                    values[199999]->GetParent()->GetParent()->GetChild(0) == values[199998];
+  root.reset();
+  std::exit(same ? 0 : 1);
+}
+#endif
+
+// A process whose addresses are limited to far less than a tree's usual range
+// still parses: the tree takes a smaller range and reads as any other.
+TEST(SymbolTree, GrowsWithinLimitedAddresses) {
+#ifdef VESTREL_SANITIZED_ADDRESSES
+  GTEST_SKIP() << "the sanitizers need more addresses than the limit leaves";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BuildTreeWithLimitedAddresses(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 // A root too large for a page, and children taken from a tree node: they stay
