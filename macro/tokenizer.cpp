@@ -250,7 +250,12 @@ bool ConvertLeaf(const MacroAstNode* node, Symbol* parent) {
 
 }  // namespace
 
+// The stack is made with room for the nesting of a usual statement, so that
+// converting one takes one allocation rather than one for each doubling.
+constexpr std::size_t kUsualDepth = 16;
+
 Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root, bool release) : release_(release) {
+  stack_.reserve(kUsualDepth);
   Push(first, root);
   while (!stack_.empty()) {
     if (Step(stack_.size() - 1)) stack_.pop_back();
@@ -258,6 +263,7 @@ Tokenizer::Tokenizer(MacroAstNode* first, Symbol* root, bool release) : release_
 }
 
 Tokenizer::Tokenizer(TokenMode mode, MacroAstNode* node, Symbol* parent) {
+  stack_.reserve(kUsualDepth);
   PushMode(mode, node, parent);
   while (!stack_.empty()) {
     if (Step(stack_.size() - 1)) stack_.pop_back();
