@@ -275,18 +275,28 @@ class Symbol {
   }
   // The first child; none for a node that keeps no child link.
   Symbol* First() const {
-    if ((flags_ & kCompact) != 0) return nullptr;
+    if ((flags_ & kCompact) != 0) return Terminal || childCount_ == 0 ? nullptr : AfterHead();
     if ((flags_ & kPooled) != 0) return At(first_);
     return HasHeapLinks() ? Links()->first : nullptr;
   }
+  // Sets the first child of a node that lists children. A compact construct's
+  // first child is always the leaf made after its head (or none): only that
+  // one is ever its first again.
   void SetFirst(Symbol* node) {
+    if ((flags_ & kCompact) != 0) return;
     if ((flags_ & kPooled) != 0)
       first_ = DistanceTo(node);
     else
       Links()->first = node;
   }
+  Symbol* AfterHead() const {
+    return reinterpret_cast<Symbol*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + kHead);
+  }
   // Whether the node keeps a list of children at all.
-  bool Lists() const { return (flags_ & kCompact) == 0 && ((flags_ & kPooled) != 0 || HasHeapLinks()); }
+  bool Lists() const {
+    if ((flags_ & kCompact) != 0) return !Terminal;
+    return (flags_ & kPooled) != 0 || HasHeapLinks();
+  }
 
   void Append(Symbol* child) {
     child->flags_ = static_cast<std::uint8_t>(child->flags_ | (flags_ & kPooled));
@@ -296,8 +306,8 @@ class Symbol {
     // lives and dies with the tree, but the terminal does not list it. So does
     // a stand-alone node.
     if (!Lists()) return;
-    if (childCount_ < 255) ++childCount_;
     Symbol* last = First();
+    if (childCount_ < 255) ++childCount_;
     if (last == nullptr) {
       SetFirst(child);
       return;
@@ -320,9 +330,10 @@ class Symbol {
   static constexpr std::uint8_t kPooled = 16;   // lives in a tree's range
   static constexpr std::uint8_t kOwner = 32;    // the root that owns its tree's range
   static constexpr std::uint8_t kShortText = 64;  // its own text follows the node, after its length
-  // A terminal of a tree's range without a child link (a terminal has no
-  // children to link): with kShortText its text starts in its place, without
-  // it the node ends before it.
+  // A node of a tree's range without a child link. A terminal has no children
+  // to link: with kShortText its text starts in its place, without it the node
+  // ends before it. A construct made with its leaf (a value and its name or
+  // literal) has that leaf right after its head, in its place.
   static constexpr std::uint8_t kCompact = 128;
   // The bytes of a node without its child link.
   static constexpr std::size_t kHead = 12;
@@ -390,16 +401,15 @@ class SymbolMaker {
         text == SymbolKindText(leafKind))
       return WithLeaves(parent, {kind, "", line, 0}, {{leafKind, text, line, 0}});
     Symbol::Pool* pool = Symbol::PoolOf(parent);
-    // The construct and its leaf in one piece of the range.
+    // The construct's head, its leaf in place of its child link.
     const std::size_t leafSize = CompactSize(text.size());
-    auto* memory = static_cast<unsigned char*>(pool->Take(sizeof(Symbol) + leafSize));
+    auto* memory = static_cast<unsigned char*>(pool->Take(Symbol::kHead + leafSize));
     auto* node = ::new (memory) Symbol(false);
-    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kPooled);
+    node->flags_ = static_cast<std::uint8_t>(Symbol::kNamed | Symbol::kLast | Symbol::kPooled | Symbol::kCompact);
     node->Kind = static_cast<std::uint8_t>(kind);
     node->Line = line;
-    Symbol* leaf = Compact(memory + sizeof(Symbol), leafKind, text, line, Symbol::kEmbedded | Symbol::kPooled);
+    Symbol* leaf = Compact(memory + Symbol::kHead, leafKind, text, line, Symbol::kEmbedded | Symbol::kPooled);
     leaf->next_ = leaf->DistanceTo(node);
-    node->first_ = node->DistanceTo(leaf);
     node->childCount_ = 1;
     parent->Append(node);
     return node;

@@ -175,3 +175,31 @@ TEST(SymbolTree, ParsedTerminalsHoldTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value made with its name keeps the name in place of its child link: the
+// name stays its first child when the others are taken, and children added
+// afterwards follow it.
+TEST(SymbolTree, ValueWithItsNameKeepsItFirst) {
+  auto root = MakeSymbolTree(symDecls, "", 0, 0);
+  Symbol* value = SymbolMaker::WithTextLeaf(root.get(), symValue, symId, "width", 3);
+  Symbol* open = SymbolMaker::Keyword(value, symLeftParen, 3, 0);
+  Symbol* args = SymbolMaker::Construct(value, symExpr, 3, 0);
+  std::vector<Symbol*> work;
+  EXPECT_TRUE(value->TakeChildren(work));
+  EXPECT_EQ(work, (std::vector<Symbol*>{open, args}));
+  ASSERT_EQ(value->ChildCount(), 1);
+  EXPECT_EQ(value->GetChild(0)->GetText(), "width");
+  EXPECT_EQ(value->GetChild(0)->GetParent(), value);
+  Symbol* close = SymbolMaker::Keyword(value, symRightParen, 4, 0);
+  ASSERT_EQ(value->ChildCount(), 2);
+  EXPECT_EQ(value->GetChild(1), close);
+  EXPECT_EQ(close->GetParent(), value);
+  EXPECT_EQ(value->GetParent(), root.get());
+  EXPECT_EQ(value->Line, 3u);
+  EXPECT_FALSE(value->Terminal);
+  EXPECT_EQ(value->GetText(), "");
+}
+
+}  // namespace
