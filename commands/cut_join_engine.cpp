@@ -524,43 +524,35 @@ class CutHashedCells {
   std::size_t buckets_ = 16;
 };
 
+// The segments the split scan may pair, found by their boxes. Few segments are kept
+// in as many columns by their boxes' left sides, which a query searches from its own
+// left side less the widest box to its right side, and the pieces added since in a
+// short list of their own; many, or few whose queries look at too many entries
+// (boxes lying above one another over a long stretch, or many pieces), are filed in
+// a grid of cells instead.
+//
+// The list's leading run of edges of one checked contour is not filed: pieces only
+// ever join the list at its tail, so no segment lies before such an edge but those of
+// its own contour, which never ask for it.
 class SegmentGrid {
  public:
-  // The segments present now are filed once in one array, pieces added later in
-  // chains per bucket.
-  explicit SegmentGrid(const CutSegmentList& segments) {
-    // Few segments keep their ranges from fitting in a small block; for many,
-    // working them out again costs less than the fresh memory to hold them.
-    constexpr std::size_t kKeptRanges = 1024;
-    std::vector<Range> ranges;
-    const bool keep = segments.Count() <= kKeptRanges;
-    cells_.Fit(
-        segments.Count(),
-        [&](auto visit) {
-          for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
-        },
-        keep ? &ranges : nullptr);
-    const std::size_t buckets = cells_.Buckets();
-    start_.assign(buckets + 1, 0);
-    std::size_t e = 0;
-    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range r = keep ? ranges[e++] : RangeOf(s);
-      for (std::int64_t i = r.x0; i <= r.x1; ++i)
-        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
+  explicit SegmentGrid(const CutSegmentList& segments) : segments_(segments) {
+    if (segments.Count() <= kSortedSegments) {
+      FileInColumns();
+      return;
     }
-    for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
-    filed_.assign(start_[buckets], nullptr);
-    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-    e = 0;
-    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range r = keep ? ranges[e++] : RangeOf(s);
-      for (std::int64_t i = r.x0; i <= r.x1; ++i)
-        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
-    }
-    addedHead_.assign(buckets, -1);
+    FileInCells();
   }
 
   void Insert(CutSegment* s) {
+    if (sorted_) {
+      const Entry entry = EntryOf(s);
+      reach_ = std::max({reach_, std::fabs(entry.left), std::fabs(entry.right), std::fabs(entry.bottom),
+                         std::fabs(entry.top)});
+      pieces_.push_back(entry);
+      ++work_;
+      return;
+    }
     const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i)
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
@@ -571,6 +563,29 @@ class SegmentGrid {
   }
 
   void Erase(CutSegment* s) {
+    if (sorted_) {
+      if (leadContour_ != 0 && s->checkedContour_ == leadContour_ && s->order_ <= leadEnd_) return;  // not filed
+      work_ += pieces_.size() + 1;
+      for (Entry& e : pieces_) {
+        if (e.segment != s) continue;
+        e = pieces_.back();
+        pieces_.pop_back();
+        return;
+      }
+      const std::size_t k = Column(EntryOf(s).left);
+      work_ += columnStart_[k + 1] - columnStart_[k];
+      for (std::uint32_t i = columnStart_[k]; i < columnStart_[k + 1]; ++i) {
+        if (entries_[i].segment != s) continue;
+        entries_[i].segment = nullptr;
+        return;
+      }
+      // Not where its box files it: never leave an entry behind for a segment that
+      // goes.
+      work_ += entries_.size();
+      for (Entry& e : entries_)
+        if (e.segment == s) e.segment = nullptr;
+      return;
+    }
     const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
@@ -586,20 +601,55 @@ class SegmentGrid {
   // The segments after `s` in the list whose boxes meet its box, in list order.
   void Candidates(CutSegment* s, std::vector<CutSegment*>& out) {
     out.clear();
-    ++stamp_;
-    const Range r = RangeOf(s);
     auto consider = [&](CutSegment* t) {
-      if (!t || t->stamp_ == stamp_) return;
-      t->stamp_ = stamp_;
       if (t->checkedContour_ != 0 && t->checkedContour_ == s->checkedContour_) return;
       if (CutSegmentList::IsAfter(t, s) && BoxesMeet(s, t)) out.push_back(t);
     };
-    for (std::int64_t i = r.x0; i <= r.x1; ++i) {
-      for (std::int64_t j = r.y0; j <= r.y1; ++j) {
-        const std::size_t k = Index(i, j);
-        for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f) consider(filed_[f]);
-        for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
-          consider(added_[static_cast<std::size_t>(a)].segment);
+    if (sorted_ && work_ > budget_) {
+      // Too many entries looked at: the cells answer the rest of the scan.
+      sorted_ = false;
+      entries_ = {};
+      pieces_ = {};
+      FileInCells();
+    }
+    if (sorted_) {
+      // The slack bounds the hair by which boxes may miss and still meet, and a box
+      // whose left side lies below `from` ends before this one begins.
+      const Entry box = EntryOf(s);
+      const double slack = 4 * reach_ * 1e-12 + 2e-12;
+      auto meets = [&](const Entry& e) {
+        return e.left <= box.right + slack && e.right + slack >= box.left && e.bottom <= box.top + slack &&
+               e.top + slack >= box.bottom;
+      };
+      // The columns hold only edges of the contour `filedContour_` (when not 0), of
+      // which a query from that contour takes none.
+      if (filedContour_ == 0 || s->checkedContour_ != filedContour_) {
+        const double from = box.left - 2 * slack - width_ * (1 + 1e-9);
+        const std::size_t c1 = Column(box.right + slack);
+        const std::uint32_t first = columnStart_[Column(from)];
+        const std::uint32_t last = columnStart_[c1 + 1];
+        work_ += last - first;
+        for (std::uint32_t i = first; i < last; ++i)
+          if (entries_[i].segment && meets(entries_[i])) consider(entries_[i].segment);
+      }
+      work_ += pieces_.size() + 1;
+      for (const Entry& e : pieces_)
+        if (meets(e)) consider(e.segment);
+    } else {
+      ++stamp_;
+      const Range r = RangeOf(s);
+      auto once = [&](CutSegment* t) {
+        if (!t || t->stamp_ == stamp_) return;
+        t->stamp_ = stamp_;
+        consider(t);
+      };
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) {
+          const std::size_t k = Index(i, j);
+          for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f) once(filed_[f]);
+          for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
+            once(added_[static_cast<std::size_t>(a)].segment);
+        }
       }
     }
     std::sort(out.begin(), out.end(),
@@ -608,9 +658,138 @@ class SegmentGrid {
 
  private:
   using Range = CutHashedCells::Range;
+  // Up to this many segments the columns cost less to make than the cells.
+  static constexpr std::size_t kSortedSegments = 1024;
+
+  struct Entry {
+    double left, right, bottom, top;
+    CutSegment* segment;
+  };
+  static Entry EntryOf(const CutSegment* s) {
+    return {std::min(s->Start->X, s->End->X), std::max(s->Start->X, s->End->X), std::min(s->Start->Y, s->End->Y),
+            std::max(s->Start->Y, s->End->Y), const_cast<CutSegment*>(s)};
+  }
+  // The first segment after the list's leading run of edges of one checked contour
+  // (`lead` takes the run's length).
+  static CutSegment* FiledFrom(const CutSegmentList& segments, std::size_t* lead) {
+    CutSegment* from = segments.Head();
+    std::size_t count = 0;
+    if (from && from->checkedContour_ != 0) {
+      const std::uint32_t contour = from->checkedContour_;
+      while (from && from->checkedContour_ == contour) {
+        from = from->NextInList();
+        ++count;
+      }
+    }
+    if (lead) *lead = count;
+    return from;
+  }
+
+  // The column of a left side: never decreasing with it, clamped to the columns.
+  std::size_t Column(double left) const {
+    if (!(columnWidth_ > 0)) return 0;
+    const double c = (left - low_) / columnWidth_;
+    if (!(c >= 0)) return 0;
+    return c >= static_cast<double>(columns_ - 1) ? columns_ - 1 : static_cast<std::size_t>(c);
+  }
+
+  // Files the segments of the list now by the left sides of their boxes.
+  void FileInColumns() {
+    sorted_ = true;
+    budget_ = 16 * segments_.Count() + 1024;
+    for (CutSegment* s = segments_.Head(); s; s = s->NextInList()) {
+      const Entry e = EntryOf(s);
+      width_ = std::max(width_, e.right - e.left);
+      reach_ = std::max({reach_, std::fabs(e.left), std::fabs(e.right), std::fabs(e.bottom), std::fabs(e.top)});
+    }
+    CutSegment* from = FiledFrom(segments_, nullptr);
+    if (from != segments_.Head()) {
+      leadContour_ = segments_.Head()->checkedContour_;
+      leadEnd_ = (from ? from->PrevInList() : segments_.Tail())->order_;
+    }
+    std::vector<Entry> boxes;
+    boxes.reserve(segments_.Count());
+    filedContour_ = from ? from->checkedContour_ : 0;
+    double high = 0.0;
+    for (CutSegment* s = from; s; s = s->NextInList()) {
+      boxes.push_back(EntryOf(s));
+      if (s->checkedContour_ != filedContour_) filedContour_ = 0;
+      low_ = boxes.size() == 1 ? boxes.back().left : std::min(low_, boxes.back().left);
+      high = boxes.size() == 1 ? boxes.back().left : std::max(high, boxes.back().left);
+    }
+    columns_ = std::max<std::size_t>(boxes.size(), 1);
+    columnWidth_ = (high - low_) / static_cast<double>(columns_);
+    columnStart_.assign(columns_ + 1, 0);
+    for (const Entry& e : boxes) ++columnStart_[Column(e.left) + 1];
+    for (std::size_t k = 1; k <= columns_; ++k) columnStart_[k] += columnStart_[k - 1];
+    entries_.resize(boxes.size());
+    std::vector<std::uint32_t> fill(columnStart_.begin(), columnStart_.end() - 1);
+    for (const Entry& e : boxes) entries_[fill[Column(e.left)]++] = e;
+  }
+
+  // Files the segments of the list now in cells, pieces added later in chains per
+  // bucket.
+  void FileInCells() {
+    const CutSegmentList& segments = segments_;
+    // Few segments keep their ranges from fitting in a small block; for many,
+    // working them out again costs less than the fresh memory to hold them.
+    constexpr std::size_t kKeptRanges = 1024;
+    std::vector<Range> ranges;
+    const bool keep = segments.Count() <= kKeptRanges;
+    cells_.Fit(
+        segments.Count(),
+        [&](auto visit) {
+          for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
+        },
+        keep ? &ranges : nullptr);
+    const std::size_t buckets = cells_.Buckets();
+    start_.assign(buckets + 1, 0);
+    std::size_t lead = 0;
+    CutSegment* filedFrom = FiledFrom(segments, &lead);
+    std::size_t e = lead;
+    for (CutSegment* s = filedFrom; s; s = s->NextInList()) {
+      const Range r = keep ? ranges[e++] : RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
+    }
+    for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
+    filed_.assign(start_[buckets], nullptr);
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    e = lead;
+    for (CutSegment* s = filedFrom; s; s = s->NextInList()) {
+      const Range r = keep ? ranges[e++] : RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
+    }
+    addedHead_.assign(buckets, -1);
+    added_.clear();
+  }
+
   static bool BoxesMeet(const CutSegment* s, const CutSegment* t) { return SegmentBoxesMeet(s, t); }
   Range RangeOf(const CutSegment* s) const { return cells_.RangeOf(s->Start, s->End); }
   std::size_t Index(std::int64_t i, std::int64_t j) const { return cells_.Bucket(i, j); }
+
+  const CutSegmentList& segments_;
+  bool sorted_ = false;
+  // The columns: entries by column (an erased one left empty), the columns' bounds,
+  // the contour all their edges belong to (0 when not one), the widest box filed and
+  // the largest coordinate of any segment so far; the pieces added since; the
+  // entries looked at so far against what the columns may take before the cells
+  // are made.
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> columnStart_;
+  std::size_t columns_ = 1;
+  double low_ = 0.0;
+  double columnWidth_ = 0.0;
+  std::uint32_t filedContour_ = 0;
+  double width_ = 0.0;
+  double reach_ = 0.0;
+  std::vector<Entry> pieces_;
+  std::size_t work_ = 0;
+  std::size_t budget_ = 0;
+  // The leading run left out of the array: its contour and the place of its last.
+  std::uint32_t leadContour_ = 0;
+  std::int64_t leadEnd_ = 0;
 
   CutHashedCells cells_;
   std::uint64_t stamp_ = 0;
