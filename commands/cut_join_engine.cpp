@@ -142,6 +142,20 @@ std::int64_t CellOf(double v) {
 
 CutPointList::CellKey CutPointList::KeyOf(double x, double y) { return {CellOf(x), CellOf(y)}; }
 
+namespace {
+// The cells from that of v - slack to that of v + slack (v and the slack within
+// kNodeCellReach), and v's own: for a v well inside its cell, found from v's cell
+// alone. The rounding of the three products differs by far less than the margin of
+// 0.02 of a cell kept from the borders.
+void CellSpan(double v, double slack, std::int64_t& cell, std::int64_t& low, std::int64_t& high) {
+  cell = CellOf(v);
+  const double offset = v * kNodeCellsPerInch - static_cast<double>(cell);
+  const double reach = slack * kNodeCellsPerInch;
+  low = offset - reach > 0.02 ? cell : CellOf(v - slack);
+  high = offset + reach < 0.98 ? cell : CellOf(v + slack);
+}
+}  // namespace
+
 void CutPointList::CellTable::Resize(std::size_t size) {
   std::vector<Record*> old = std::move(slots_);
   slots_.assign(size, nullptr);
@@ -161,9 +175,10 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
   if (size > slots_.size()) Resize(size);
 }
 
-void CutPointList::CellTable::Add(Record* record) {
+void CutPointList::CellTable::Add(Record* record) { Add(record, KeyOf(record->point.X, record->point.Y)); }
+
+void CutPointList::CellTable::Add(Record* record, const CellKey& key) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-  const CellKey key = KeyOf(record->point.X, record->point.Y);
   record->cell = key;
   std::size_t free = slots_.size();
   std::size_t i = Home(key);
@@ -236,8 +251,11 @@ void CutPointList::Renumber() {
   for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->order = i;
 }
 
-CutPoint* CutPointList::FindEqual(double x, double y) const {
+CutPoint* CutPointList::FindEqual(double x, double y) const { return FindEqual(x, y, nullptr); }
+
+CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell) const {
   if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
+    if (cell) *cell = KeyOf(x, y);
     for (Record* record : nodes_)
       if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
     return nullptr;
@@ -246,8 +264,12 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
   // neighbouring cells only when the position is that close to a cell's border.
   const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
   const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
-  const CellKey low = KeyOf(x - slackX, y - slackY);
-  const CellKey high = KeyOf(x + slackX, y + slackY);
+  CellKey own{0, 0};
+  CellKey low{0, 0};
+  CellKey high{0, 0};
+  CellSpan(x, slackX, own.x, low.x, high.x);
+  CellSpan(y, slackY, own.y, low.y, high.y);
+  if (cell) *cell = own;
   Record* best = nullptr;
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
@@ -262,17 +284,30 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
 }
 
 CutPoint* CutPointList::FindOrAdd(double x, double y) {
-  if (CutPoint* node = FindEqual(x, y)) return node;
-  return AddNew(x, y);
+  bool added = false;
+  return FindOrAdd(x, y, added);
 }
 
-CutPoint* CutPointList::AddNew(double x, double y) {
+CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
+  CellKey cell{0, 0};
+  added = false;
+  if (CutPoint* node = FindEqual(x, y, &cell)) return node;
+  added = true;
+  return AddNew(x, y, &cell);
+}
+
+CutPoint* CutPointList::AddNew(double x, double y) { return AddNew(x, y, nullptr); }
+
+CutPoint* CutPointList::AddNew(double x, double y, const CellKey* cell) {
   if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
   Record* record = blocks_->Make();
   nodes_.push_back(record);
   record->point = {x, y};
   record->order = nodes_.size() - 1;
-  IndexNode(record);
+  if (cell)
+    cells_.Add(record, *cell);
+  else
+    IndexNode(record);
   return &record->point;
 }
 
@@ -621,6 +656,9 @@ class SegmentGrid {
         return e.left <= box.right + slack && e.right + slack >= box.left && e.bottom <= box.top + slack &&
                e.top + slack >= box.bottom;
       };
+      auto take = [&](const Entry& e) {
+        if (meets(e)) consider(e.segment);
+      };
       // The columns hold only edges of the contour `filedContour_` (when not 0), of
       // which a query from that contour takes none.
       if (filedContour_ == 0 || s->checkedContour_ != filedContour_) {
@@ -630,11 +668,10 @@ class SegmentGrid {
         const std::uint32_t last = columnStart_[c1 + 1];
         work_ += last - first;
         for (std::uint32_t i = first; i < last; ++i)
-          if (entries_[i].segment && meets(entries_[i])) consider(entries_[i].segment);
+          if (entries_[i].segment) take(entries_[i]);
       }
       work_ += pieces_.size() + 1;
-      for (const Entry& e : pieces_)
-        if (meets(e)) consider(e.segment);
+      for (const Entry& e : pieces_) take(e);
     } else {
       ++stamp_;
       const Range r = RangeOf(s);
@@ -1452,7 +1489,9 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
       return;
     const std::uint32_t e = std::min(u, v);
     const std::uint32_t o = std::max(u, v);
-    stop = SegmentBoxesMeet(&edges[e], &edges[o]) && visit(e, o);
+    // Boxes that meet without the slack meet with it too.
+    const bool inside = b.left <= a.right && a.left <= b.right && b.bottom <= a.top && a.bottom <= b.top;
+    stop = (inside || SegmentBoxesMeet(&edges[e], &edges[o])) && visit(e, o);
   };
   bool stop = false;
   for (std::size_t k = 0; k < n; ++k) {
@@ -2001,12 +2040,11 @@ void CutClass::LoadContours() {
       std::vector<char> taken(m, 0);
       for (std::size_t i = 0; i < m; ++i) {
         const CutPoint& p = contour->Points[i];
-        if (CutPoint* equal = Nodes.FindEqual(p.X, p.Y)) {
+        bool added = false;
+        nodes[i] = Nodes.FindOrAdd(p.X, p.Y, added);
+        if (!added) {
           inputsMeet_ = true;
-          nodes[i] = equal;
           taken[i] = 1;
-        } else {
-          nodes[i] = Nodes.AddNew(p.X, p.Y);
         }
       }
       // An edge that took a node of the first contours is no longer as checked.

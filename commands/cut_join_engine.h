@@ -76,8 +76,10 @@ class CutPointList {
 
   // The first listed node equal to (x, y), else null.
   CutPoint* FindEqual(double x, double y) const;
-  // The equal node, or a new node with these coordinates appended at the tail.
+  // The equal node, or a new node with these coordinates appended at the tail
+  // (`added` tells which).
   CutPoint* FindOrAdd(double x, double y);
+  CutPoint* FindOrAdd(double x, double y, bool& added);
   // A new node appended at the tail, for a position known to equal no listed node.
   CutPoint* AddNew(double x, double y);
   // Appends every node of the source in order; with `remove` the source is left
@@ -126,6 +128,9 @@ class CutPointList {
   };
   static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
   static CellKey KeyOf(double x, double y);
+  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y).
+  CutPoint* FindEqual(double x, double y, CellKey* cell) const;
+  CutPoint* AddNew(double x, double y, const CellKey* cell);
   void IndexNode(Record* record);
   void UnindexNode(Record* record);
   void Renumber();
@@ -148,6 +153,7 @@ class CutPointList {
     }
     // Puts the node first in its cell (which it notes).
     void Add(Record* record);
+    void Add(Record* record, const CellKey& cell);
     // Takes the node out of its cell.
     void Remove(Record* record);
     // Room for this many cells in all before the table grows.
