@@ -12,6 +12,8 @@
 class NearestPlaceGrid {
  public:
   void Add(double x, double y, int id) { places_.push_back({x, y, id}); }
+  // Room for this many places in all.
+  void Reserve(std::size_t count) { places_.reserve(count); }
   bool Empty() const { return places_.empty(); }
 
   // Sorts the places into their cells; call once after the last Add.

@@ -171,15 +171,8 @@ class PointRing {
     }
   }
 
-  // Those of the given points (in address order) that were deleted so far (freed
-  // with the ring), in address order.
-  std::vector<const PointClass*> DeletedOf(const std::vector<const PointClass*>& watched) const {
-    std::vector<const PointClass*> gone;
-    for (const PointClass* p : deleted_)
-      if (std::binary_search(watched.begin(), watched.end(), p, std::less<const PointClass*>())) gone.push_back(p);
-    std::sort(gone.begin(), gone.end(), std::less<const PointClass*>());
-    return gone;
-  }
+  // The points deleted so far (freed with the ring).
+  const std::vector<const PointClass*>& Deleted() const { return deleted_; }
 
   // A new point after u.
   int InsertAfter(int u, double x, double y, PointType type) {
@@ -440,17 +433,29 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     const ObjectClass* object;
     ~ForgetDeleted() {
       if (!corners) return;
-      // The points the records hold, looked for among the deleted ones.
-      std::vector<const PointClass*> watched;
-      watched.reserve(3 * corners->size());
+      // The points the records hold, in a small table by address (open addressing),
+      // each marked when it is found among the deleted ones.
+      std::size_t watched = 0;
+      for (const auto& corner : *corners)
+        if (corner->Result == object) watched += 3;
+      if (watched == 0) return;
+      std::size_t size = 16;
+      while (size < 4 * watched) size *= 2;
+      std::vector<std::pair<const PointClass*, bool>> table(size, {nullptr, false});
+      auto slot = [&](const PointClass* p) -> std::pair<const PointClass*, bool>& {
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ULL >> 32) & (size - 1);
+        while (table[i].first && table[i].first != p) i = (i + 1) & (size - 1);
+        return table[i];
+      };
       for (const auto& corner : *corners)
         if (corner->Result == object)
-          for (const PointClass* p : std::initializer_list<const PointClass*>{corner->RunStart, corner->RunEnd, corner->NewCorner})
-            if (p) watched.push_back(p);
-      if (watched.empty()) return;
-      std::sort(watched.begin(), watched.end(), std::less<const PointClass*>());
-      const std::vector<const PointClass*> deleted = ring.DeletedOf(watched);
-      auto gone = [&](const PointClass* p) { return std::binary_search(deleted.begin(), deleted.end(), p, std::less<const PointClass*>()); };
+          for (const PointClass* p : {corner->RunStart, corner->RunEnd, corner->NewCorner})
+            if (p) slot(p).first = p;
+      for (const PointClass* p : ring.Deleted()) {
+        auto& entry = slot(p);
+        if (entry.first) entry.second = true;
+      }
+      auto gone = [&](const PointClass* p) { return p && slot(p).second; };
       for (auto& corner : *corners) {
         if (corner->Result != object) continue;
         if (gone(corner->RunStart)) corner->RunStart = nullptr;
