@@ -648,10 +648,13 @@ class SegmentGrid {
       FileInCells();
     }
     if (sorted_) {
-      // The slack bounds the hair by which boxes may miss and still meet, and a box
-      // whose left side lies below `from` ends before this one begins.
+      // The slack bounds the hair by which this box and any entry's may miss and
+      // still meet, and a box whose left side lies below `from` ends before this one
+      // begins.
       const Entry box = EntryOf(s);
-      const double slack = 4 * reach_ * 1e-12 + 2e-12;
+      const double reach = std::max({reach_, std::fabs(box.left), std::fabs(box.right), std::fabs(box.bottom),
+                                     std::fabs(box.top)});
+      const double slack = 4 * reach * 1e-12 + 2e-12;
       auto meets = [&](const Entry& e) {
         return e.left <= box.right + slack && e.right + slack >= box.left && e.bottom <= box.top + slack &&
                e.top + slack >= box.bottom;
@@ -734,11 +737,6 @@ class SegmentGrid {
   void FileInColumns() {
     sorted_ = true;
     budget_ = 16 * segments_.Count() + 1024;
-    for (CutSegment* s = segments_.Head(); s; s = s->NextInList()) {
-      const Entry e = EntryOf(s);
-      width_ = std::max(width_, e.right - e.left);
-      reach_ = std::max({reach_, std::fabs(e.left), std::fabs(e.right), std::fabs(e.bottom), std::fabs(e.top)});
-    }
     CutSegment* from = FiledFrom(segments_, nullptr);
     if (from != segments_.Head()) {
       leadContour_ = segments_.Head()->checkedContour_;
@@ -750,6 +748,9 @@ class SegmentGrid {
     double high = 0.0;
     for (CutSegment* s = from; s; s = s->NextInList()) {
       boxes.push_back(EntryOf(s));
+      const Entry& e = boxes.back();
+      width_ = std::max(width_, e.right - e.left);
+      reach_ = std::max({reach_, std::fabs(e.left), std::fabs(e.right), std::fabs(e.bottom), std::fabs(e.top)});
       if (s->checkedContour_ != filedContour_) filedContour_ = 0;
       low_ = boxes.size() == 1 ? boxes.back().left : std::min(low_, boxes.back().left);
       high = boxes.size() == 1 ? boxes.back().left : std::max(high, boxes.back().left);
@@ -810,7 +811,7 @@ class SegmentGrid {
   bool sorted_ = false;
   // The columns: entries by column (an erased one left empty), the columns' bounds,
   // the contour all their edges belong to (0 when not one), the widest box filed and
-  // the largest coordinate of any segment so far; the pieces added since; the
+  // the largest coordinate of any entry so far; the pieces added since; the
   // entries looked at so far against what the columns may take before the cells
   // are made.
   std::vector<Entry> entries_;

@@ -46,6 +46,7 @@ class PointRing {
     while (slots < 2 * (taken.size() + taken.size() / 4 + 1)) slots *= 2;
     slots_.assign(slots, -1);
     const std::size_t room = taken.size() + taken.size() / 4;
+    deleted_.reserve(taken.size());
     points_.reserve(room);
     key_.reserve(room);
     alive_.reserve(room);
@@ -118,9 +119,11 @@ class PointRing {
     int best = -1;
     double least = 0.0;
     bool measured = false;  // `least` is best's distance; a lone candidate needs none
-    const long c1 = Cell(x + kOnSample), r1 = Cell(y + kOnSample);
-    for (long i = Cell(x - kOnSample); i <= c1; ++i) {
-      for (long j = Cell(y - kOnSample); j <= r1; ++j) {
+    long c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    Span(x, c0, c1);
+    Span(y, r0, r1);
+    for (long i = c0; i <= c1; ++i) {
+      for (long j = r0; j <= r1; ++j) {
         const std::uint64_t key = Key(i, j);
         for (int k = HeadOf(key); k >= 0; k = nextInCell_[k]) {
           if (!alive_[k]) continue;
@@ -207,6 +210,21 @@ class PointRing {
     if (!(cell > -kLimit)) return static_cast<long>(-kLimit);
     if (!(cell < kLimit)) return static_cast<long>(kLimit);
     return static_cast<long>(cell);
+  }
+  // The cells from that of v - kOnSample to that of v + kOnSample: for a v well
+  // inside its cell (the products round alike to far less than the 0.02 of a cell
+  // kept from its borders), v's own cell alone.
+  static void Span(double v, long& low, long& high) {
+    if (std::fabs(v) < 1e9) {
+      const long cell = Cell(v);
+      const double offset = v * (1.0 / kCell) - static_cast<double>(cell);
+      constexpr double reach = kOnSample / kCell;
+      low = offset - reach > 0.02 ? cell : Cell(v - kOnSample);
+      high = offset + reach < 0.98 ? cell : Cell(v + kOnSample);
+      return;
+    }
+    low = Cell(v - kOnSample);
+    high = Cell(v + kOnSample);
   }
   static std::uint64_t Key(long i, long j) {
     return (static_cast<std::uint64_t>(i) << 32) ^ (static_cast<std::uint64_t>(j) & 0xFFFFFFFFULL);
