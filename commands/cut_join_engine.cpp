@@ -201,6 +201,33 @@ void CutPointList::CellTable::Add(Record* record, const CellKey& key) {
   slots_[free] = record;
 }
 
+CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
+  if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+  std::size_t free = slots_.size();
+  std::size_t i = Home(key);
+  for (;; i = (i + 1) & (slots_.size() - 1)) {
+    Record* slot = slots_[i];
+    if (!slot) break;
+    if (slot == Gone()) {
+      if (free == slots_.size()) free = i;
+    } else if (slot->cell == key) {
+      return &slots_[i];
+    }
+  }
+  return &slots_[free == slots_.size() ? i : free];
+}
+
+void CutPointList::CellTable::AddIn(Record** slot, Record* record, const CellKey& key) {
+  record->cell = key;
+  if (HeadIn(slot, key)) {
+    record->nextInCell = *slot;
+  } else {
+    record->nextInCell = nullptr;
+    if (!*slot) ++used_;
+  }
+  *slot = record;
+}
+
 void CutPointList::CellTable::Remove(Record* record) {
   if (slots_.empty()) return;
   const CellKey key = record->cell;
@@ -289,8 +316,36 @@ CutPoint* CutPointList::FindOrAdd(double x, double y) {
 }
 
 CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
-  CellKey cell{0, 0};
   added = false;
+  if (std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach) {
+    const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
+    const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
+    CellKey own{0, 0};
+    CellKey low{0, 0};
+    CellKey high{0, 0};
+    CellSpan(x, slackX, own.x, low.x, high.x);
+    CellSpan(y, slackY, own.y, low.y, high.y);
+    if (low == own && high == own) {
+      // Every equal node is in this one cell: one search of the table finds them, or
+      // the place of the new node.
+      Record** slot = cells_.SlotFor(own);
+      Record* best = nullptr;
+      for (Record* record = cells_.HeadIn(slot, own); record; record = record->nextInCell) {
+        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        if (!best || record->order < best->order) best = record;
+      }
+      if (best) return &best->point;
+      added = true;
+      if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
+      Record* record = blocks_->Make();
+      nodes_.push_back(record);
+      record->point = {x, y};
+      record->order = nodes_.size() - 1;
+      cells_.AddIn(slot, record, own);
+      return &record->point;
+    }
+  }
+  CellKey cell{0, 0};
   if (CutPoint* node = FindEqual(x, y, &cell)) return node;
   added = true;
   return AddNew(x, y, &cell);

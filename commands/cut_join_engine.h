@@ -154,6 +154,15 @@ class CutPointList {
     // Puts the node first in its cell (which it notes).
     void Add(Record* record);
     void Add(Record* record, const CellKey& cell);
+    // The slot holding the cell's first node, else the slot a node of a new cell
+    // would take (room made first): one search for looking up and adding alike.
+    Record** SlotFor(const CellKey& cell);
+    // The first node of the cell in a slot SlotFor gave, null when it has none.
+    Record* HeadIn(Record** slot, const CellKey& cell) const {
+      return *slot && *slot != Gone() && (*slot)->cell == cell ? *slot : nullptr;
+    }
+    // Puts the node first in its cell through the slot SlotFor gave for that cell.
+    void AddIn(Record** slot, Record* record, const CellKey& cell);
     // Takes the node out of its cell.
     void Remove(Record* record);
     // Room for this many cells in all before the table grows.
