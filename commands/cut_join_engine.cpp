@@ -1308,15 +1308,23 @@ void CutClass::JoinSegments() {
 void CutClass::TraceFaces() {
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) s->visited_[0] = s->visited_[1] = false;
   const std::size_t limit = 2 * Segments.Count() + 2;
+  // Few segments gather a face's points in one list kept for every face and copy
+  // them at their final size, which spares the face's list its growing; many trace
+  // straight into the face, where a second list as long would cost fresh pages.
+  constexpr std::size_t kGatheredSegments = 4096;
+  const bool gather = Segments.Count() <= kGatheredSegments;
+  std::vector<CutPoint> trace;
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     for (int startDirection : {1, 0}) {
       if (s->visited_[startDirection]) continue;
       auto face = std::make_unique<CutObject>();
+      std::vector<CutPoint>& points = gather ? trace : face->Points;
+      points.clear();
       CutSegment* segment = s;
       int direction = startDirection;
       for (std::size_t steps = 0; steps < limit; ++steps) {
         const CutPoint* arrival = direction == 1 ? segment->Start : segment->End;
-        face->AddPoint(arrival->X, arrival->Y);
+        points.push_back({arrival->X, arrival->Y});
         face->SideFlags |= segment->Sides[direction == 0 ? 0 : 1];
         segment->visited_[direction] = true;
         const CutLink& link = direction == 1 ? segment->NextAtStart : segment->NextAtEnd;
@@ -1324,6 +1332,10 @@ void CutClass::TraceFaces() {
         segment = link.Segment;
         direction = link.First;
         if (segment == s && direction == startDirection) break;
+      }
+      if (gather) {
+        face->Points.reserve(trace.size() + 1);
+        face->Points.assign(trace.begin(), trace.end());
       }
       face->AddPoint(face->Points.front().X, face->Points.front().Y);
       Results.push_front(std::move(face));
