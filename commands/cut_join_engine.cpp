@@ -783,7 +783,7 @@ class SegmentGrid {
   // The column of a left side: never decreasing with it, clamped to the columns.
   std::size_t Column(double left) const {
     if (!(columnWidth_ > 0)) return 0;
-    const double c = (left - low_) / columnWidth_;
+    const double c = (left - low_) * perColumn_;
     if (!(c >= 0)) return 0;
     return c >= static_cast<double>(columns_ - 1) ? columns_ - 1 : static_cast<std::size_t>(c);
   }
@@ -812,6 +812,7 @@ class SegmentGrid {
     }
     columns_ = std::max<std::size_t>(boxes.size(), 1);
     columnWidth_ = (high - low_) / static_cast<double>(columns_);
+    perColumn_ = columnWidth_ > 0 ? 1.0 / columnWidth_ : 0.0;
     columnStart_.assign(columns_ + 1, 0);
     for (const Entry& e : boxes) ++columnStart_[Column(e.left) + 1];
     for (std::size_t k = 1; k <= columns_; ++k) columnStart_[k] += columnStart_[k - 1];
@@ -874,6 +875,7 @@ class SegmentGrid {
   std::size_t columns_ = 1;
   double low_ = 0.0;
   double columnWidth_ = 0.0;
+  double perColumn_ = 0.0;  // 1 / columnWidth_: a product grows with the side all the same
   std::uint32_t filedContour_ = 0;
   double width_ = 0.0;
   double reach_ = 0.0;
@@ -1527,9 +1529,11 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   // A column never decreases with the left side, so a box in a later column lies
   // farther right than every box in an earlier one.
   const double width = (high - low) / static_cast<double>(n);
+  const double perWidth = width > 0 ? 1.0 / width : 0.0;
   auto column = [&](double left) -> std::size_t {
     if (!(width > 0)) return 0;
-    const double c = (left - low) / width;
+    const double c = (left - low) * perWidth;
+    if (!(c >= 0)) return 0;  // 0 times an infinite 1 / width
     return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
   };
   std::vector<std::uint32_t> start(n + 1, 0);

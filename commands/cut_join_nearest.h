@@ -49,6 +49,13 @@ class NearestPlaceGrid {
     double squared = std::numeric_limits<double>::max();
     distance = squared;
     if (sorted_.empty()) return best;
+    // Farther than the limit from the places' box on either axis (by more than any
+    // rounding of the distances, and by enough that no square of a difference
+    // vanishes): no place lies within the limit.
+    if (limit < std::numeric_limits<double>::infinity()) {
+      const double beyond = std::max(limit * (1 + 1e-9), 1e-150);
+      if (left_ - x > beyond || x - right_ > beyond || bottom_ - y > beyond || y - top_ > beyond) return best;
+    }
     const int c0 = Column(x);
     const int r0 = Row(y);
     const int rings = std::max(columns_, rows_);
