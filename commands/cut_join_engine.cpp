@@ -640,6 +640,10 @@ class SegmentGrid {
       reach_ = std::max({reach_, std::fabs(entry.left), std::fabs(entry.right), std::fabs(entry.bottom),
                          std::fabs(entry.top)});
       pieces_.push_back(entry);
+      piecesBox_.left = std::min(piecesBox_.left, entry.left);
+      piecesBox_.right = std::max(piecesBox_.right, entry.right);
+      piecesBox_.bottom = std::min(piecesBox_.bottom, entry.bottom);
+      piecesBox_.top = std::max(piecesBox_.top, entry.top);
       ++work_;
       return;
     }
@@ -728,8 +732,12 @@ class SegmentGrid {
         for (std::uint32_t i = first; i < last; ++i)
           if (entries_[i].segment) take(entries_[i]);
       }
-      work_ += pieces_.size() + 1;
-      for (const Entry& e : pieces_) take(e);
+      // The pieces lie within the box of all pieces added so far.
+      if (!pieces_.empty() && meets(piecesBox_)) {
+        work_ += pieces_.size();
+        for (const Entry& e : pieces_) take(e);
+      }
+      ++work_;
     } else {
       ++stamp_;
       const Range r = RangeOf(s);
@@ -747,8 +755,9 @@ class SegmentGrid {
         }
       }
     }
-    std::sort(out.begin(), out.end(),
-              [](const CutSegment* a, const CutSegment* b) { return a->order_ < b->order_; });
+    if (out.size() > 1)
+      std::sort(out.begin(), out.end(),
+                [](const CutSegment* a, const CutSegment* b) { return a->order_ < b->order_; });
   }
 
  private:
@@ -880,6 +889,8 @@ class SegmentGrid {
   double width_ = 0.0;
   double reach_ = 0.0;
   std::vector<Entry> pieces_;
+  Entry piecesBox_{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), nullptr};
   std::size_t work_ = 0;
   std::size_t budget_ = 0;
   // The leading run left out of the array: its contour and the place of its last.
