@@ -1288,7 +1288,7 @@ void CutClass::JoinSegments() {
     std::uint8_t origins = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
       CutSegment* p = list[i];
-      CutSegment* b = list[(i + 1) % list.size()];
+      CutSegment* b = list[i + 1 < list.size() ? i + 1 : 0];
       origins |= p->Origin;
       if (p->Start == node) {
         if (b->Start == node) {
@@ -1666,7 +1666,8 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
   outline->Points.reserve(nodes.Count() + 1);
   const std::size_t n = nodes.Count();
   for (std::size_t i = 0; i <= n; ++i) {
-    const CutPoint* node = area < 0 ? nodes.At(i % n) : nodes.At((2 * n - 1 - i) % n);
+    // i % n and (2n - 1 - i) % n for i from 0 to n.
+    const CutPoint* node = area < 0 ? nodes.At(i < n ? i : 0) : nodes.At(i == 0 || i == n ? n - 1 : n - 1 - i);
     outline->AddPoint(node->X, node->Y);
   }
   if (kept) {

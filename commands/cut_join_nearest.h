@@ -31,6 +31,7 @@ class NearestPlaceGrid {
     const double w = right_ - left_;
     const double h = top_ - bottom_;
     cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-9});
+    perCell_ = 1.0 / cell_;
     columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
     rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
     start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
@@ -122,8 +123,10 @@ class NearestPlaceGrid {
     int id;
   };
 
-  int Column(double x) const { return Clamped((x - left_) / cell_, columns_); }
-  int Row(double y) const { return Clamped((y - bottom_) / cell_, rows_); }
+  // A product rather than a quotient: it places a point within far less of its
+  // cell's border than the searches allow for.
+  int Column(double x) const { return Clamped((x - left_) * perCell_, columns_); }
+  int Row(double y) const { return Clamped((y - bottom_) * perCell_, rows_); }
   // The whole part of q (its floor, by a cast) clamped to 0 .. count - 1.
   static int Clamped(double q, int count) {
     if (!(q >= 0)) return 0;
@@ -156,7 +159,7 @@ class NearestPlaceGrid {
   std::vector<Place> places_;
   std::vector<Place> sorted_;
   std::vector<std::uint32_t> start_;
-  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1;
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1, perCell_ = 1;
   int columns_ = 1;
   int rows_ = 1;
 };

@@ -63,8 +63,8 @@ class PointRing {
     }
     const int n = static_cast<int>(points_.size());
     for (int i = 0; i < n; ++i) {
-      next_[i] = (i + 1) % n;
-      prev_[i] = (i + n - 1) % n;
+      next_[i] = i + 1 < n ? i + 1 : 0;
+      prev_[i] = i > 0 ? i - 1 : n - 1;
     }
     MarkAreas();
   }
@@ -285,6 +285,7 @@ class PointRing {
     if (points_.empty() || !(w >= 0 && h >= 0) || !std::isfinite(w) || !std::isfinite(h)) return;
     const double n = static_cast<double>(points_.size());
     area_ = std::max({std::sqrt(w * h / (4 * n)), std::max(w, h) / (4 * n), 4 * kOnSample});
+    perArea_ = 1.0 / area_;
     areaColumns_ = static_cast<int>(std::min(w / area_, 4096.0)) + 1;
     areaRows_ = static_cast<int>(std::min(h / area_, 4096.0)) + 1;
     areas_.assign(static_cast<std::size_t>(areaColumns_) * areaRows_, 0);
@@ -296,8 +297,8 @@ class PointRing {
     }
   }
   // Areas beyond the box are clamped to its edge, which only widens a search.
-  int AreaColumn(double x) const { return Clamped((x - left_) / area_, areaColumns_); }
-  int AreaRow(double y) const { return Clamped((y - bottom_) / area_, areaRows_); }
+  int AreaColumn(double x) const { return Clamped((x - left_) * perArea_, areaColumns_); }
+  int AreaRow(double y) const { return Clamped((y - bottom_) * perArea_, areaRows_); }
   // The whole part of q clamped to 0 .. count - 1.
   static int Clamped(double q, int count) {
     if (!(q >= 0)) return 0;
@@ -308,6 +309,7 @@ class PointRing {
   ObjectClass* object_;
   std::vector<char> areas_;
   double area_ = 1.0;
+  double perArea_ = 1.0;  // 1 / area_: a product grows with the position all the same
   int areaColumns_ = 0;
   int areaRows_ = 0;
   std::vector<std::uint64_t> cellKey_;
