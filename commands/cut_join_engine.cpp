@@ -722,8 +722,9 @@ class SegmentGrid {
         if (meets(e)) consider(e.segment);
       };
       // The columns hold only edges of the contour `filedContour_` (when not 0), of
-      // which a query from that contour takes none.
-      if (filedContour_ == 0 || s->checkedContour_ != filedContour_) {
+      // which a query from that contour takes none, and only boxes within their
+      // common box.
+      if ((filedContour_ == 0 || s->checkedContour_ != filedContour_) && meets(filedBox_)) {
         const double from = box.left - 2 * slack - width_ * (1 + 1e-9);
         const std::size_t c1 = Column(box.right + slack);
         const std::uint32_t first = columnStart_[Column(from)];
@@ -813,6 +814,10 @@ class SegmentGrid {
     for (CutSegment* s = from; s; s = s->NextInList()) {
       boxes.push_back(EntryOf(s));
       const Entry& e = boxes.back();
+      filedBox_.left = std::min(filedBox_.left, e.left);
+      filedBox_.right = std::max(filedBox_.right, e.right);
+      filedBox_.bottom = std::min(filedBox_.bottom, e.bottom);
+      filedBox_.top = std::max(filedBox_.top, e.top);
       width_ = std::max(width_, e.right - e.left);
       reach_ = std::max({reach_, std::fabs(e.left), std::fabs(e.right), std::fabs(e.bottom), std::fabs(e.top)});
       if (s->checkedContour_ != filedContour_) filedContour_ = 0;
@@ -888,6 +893,9 @@ class SegmentGrid {
   std::uint32_t filedContour_ = 0;
   double width_ = 0.0;
   double reach_ = 0.0;
+  // The box of every box filed in the columns, and that of every piece added since.
+  Entry filedBox_{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), nullptr};
   std::vector<Entry> pieces_;
   Entry piecesBox_{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), nullptr};
