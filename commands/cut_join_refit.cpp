@@ -338,7 +338,7 @@ struct Curve {
   std::vector<std::pair<double, double>> samples;
   void Take() {
     samples.resize(static_cast<std::size_t>(pieces));
-    for (int i = 0; i < pieces; ++i) XarcPoint(samples[i].first, samples[i].second, *x, *c, *e, i);
+    XarcSamplePoints(samples.data(), x->x, x->y, c->x, c->y, e->x, e->y, 0, pieces);
   }
   void Sample(int i, double& sx, double& sy) const {
     sx = samples[static_cast<std::size_t>(i)].first;
