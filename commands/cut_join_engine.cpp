@@ -1289,14 +1289,19 @@ void CutClass::JoinSegments() {
   for (std::size_t n = 0; n < nodeCount; ++n) {
     const CutPoint* node = Nodes.At(n);
     if (start[n] == start[n + 1]) continue;
-    list.assign(around.begin() + static_cast<std::ptrdiff_t>(start[n]),
-                around.begin() + static_cast<std::ptrdiff_t>(start[n + 1]));
-    // One or two segments link to each other the same way in either order.
-    if (list.size() > 2) SortByDirection(node, list);
+    // One or two segments link to each other the same way in either order, so they
+    // are taken where they were gathered; more are sorted by direction first.
+    const std::size_t count = start[n + 1] - start[n];
+    CutSegment* const* items = around.data() + start[n];
+    if (count > 2) {
+      list.assign(items, items + count);
+      SortByDirection(node, list);
+      items = list.data();
+    }
     std::uint8_t origins = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      CutSegment* p = list[i];
-      CutSegment* b = list[i + 1 < list.size() ? i + 1 : 0];
+    for (std::size_t i = 0; i < count; ++i) {
+      CutSegment* p = items[i];
+      CutSegment* b = items[i + 1 < count ? i + 1 : 0];
       origins |= p->Origin;
       if (p->Start == node) {
         if (b->Start == node) {
