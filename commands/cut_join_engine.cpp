@@ -154,6 +154,18 @@ void CellSpan(double v, double slack, std::int64_t& cell, std::int64_t& low, std
   low = offset - reach > 0.02 ? cell : CellOf(v - slack);
   high = offset + reach < 0.98 ? cell : CellOf(v + slack);
 }
+
+// Whether CellSpan finds v's own cell alone, which `cell` takes (v within
+// kNodeCellReach).
+inline bool WellInsideCell(double v, double slack, std::int64_t& cell) {
+  const double scaled = v * kNodeCellsPerInch;
+  auto i = static_cast<std::int64_t>(scaled);
+  if (scaled < static_cast<double>(i)) --i;
+  cell = i;
+  const double offset = scaled - static_cast<double>(i);
+  const double reach = slack * kNodeCellsPerInch;
+  return offset - reach > 0.02 && offset + reach < 0.98;
+}
 }  // namespace
 
 void CutPointList::CellTable::Resize(std::size_t size) {
@@ -317,15 +329,11 @@ CutPoint* CutPointList::FindOrAdd(double x, double y) {
 
 CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
   added = false;
-  if (std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach) {
-    const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
-    const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  if (ax <= kNodeCellReach && ay <= kNodeCellReach) {
     CellKey own{0, 0};
-    CellKey low{0, 0};
-    CellKey high{0, 0};
-    CellSpan(x, slackX, own.x, low.x, high.x);
-    CellSpan(y, slackY, own.y, low.y, high.y);
-    if (low == own && high == own) {
+    if (WellInsideCell(x, std::max(ax, 1.0) * 4e-13, own.x) && WellInsideCell(y, std::max(ay, 1.0) * 4e-13, own.y)) {
       // Every equal node is in this one cell: one search of the table finds them, or
       // the place of the new node.
       Record** slot = cells_.SlotFor(own);

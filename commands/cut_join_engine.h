@@ -52,16 +52,21 @@ class CutBlocks {
   }
   template <class... Args>
   T* Make(Args&&... args) {
-    if (used_ == size_) {
-      size_ = blocks_.empty() ? 64 : std::min<std::size_t>(2 * size_, 1024);
-      blocks_.push_back({std::allocator<T>().allocate(size_), size_});
-      used_ = 0;
-    }
-    return ::new (static_cast<void*>(blocks_.back().first + used_++)) T(std::forward<Args>(args)...);
+    if (used_ == size_) [[unlikely]]
+      Grow();
+    return ::new (static_cast<void*>(next_ + used_++)) T(std::forward<Args>(args)...);
   }
 
  private:
+  void Grow() {
+    size_ = blocks_.empty() ? 64 : std::min<std::size_t>(2 * size_, 1024);
+    blocks_.push_back({std::allocator<T>().allocate(size_), size_});
+    next_ = blocks_.back().first;
+    used_ = 0;
+  }
+
   std::vector<std::pair<T*, std::size_t>> blocks_;
+  T* next_ = nullptr;  // the block in use
   std::size_t used_ = 0;
   std::size_t size_ = 0;
 };
