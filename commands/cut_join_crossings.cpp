@@ -194,6 +194,15 @@ namespace {
 
 // Every place an entry measures to, numbered by the entry's place in the list.
 void AddEntryPlaces(const std::deque<std::unique_ptr<CutIntersectType>>& entries, NearestPlaceGrid& places) {
+  std::size_t count = 0;
+  for (const auto& entry : entries) {
+    if (entry->Count > 0)
+      count += static_cast<std::size_t>(std::min(entry->Count, 4));
+    else
+      for (const PointClass* q : {entry->SegmentOneStart, entry->SegmentOneEnd, entry->SegmentTwoStart, entry->SegmentTwoEnd})
+        count += q != nullptr;
+  }
+  places.Reserve(count);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CutIntersectType& entry = *entries[i];
     const int id = static_cast<int>(i);

@@ -142,6 +142,32 @@ std::int64_t CellOf(double v) {
 
 CutPointList::CellKey CutPointList::KeyOf(double x, double y) { return {CellOf(x), CellOf(y)}; }
 
+namespace {
+// The cells from that of v - slack to that of v + slack (v and the slack within
+// kNodeCellReach), and v's own: for a v well inside its cell, found from v's cell
+// alone. The rounding of the three products differs by far less than the margin of
+// 0.02 of a cell kept from the borders.
+void CellSpan(double v, double slack, std::int64_t& cell, std::int64_t& low, std::int64_t& high) {
+  cell = CellOf(v);
+  const double offset = v * kNodeCellsPerInch - static_cast<double>(cell);
+  const double reach = slack * kNodeCellsPerInch;
+  low = offset - reach > 0.02 ? cell : CellOf(v - slack);
+  high = offset + reach < 0.98 ? cell : CellOf(v + slack);
+}
+
+// Whether CellSpan finds v's own cell alone, which `cell` takes (v within
+// kNodeCellReach).
+inline bool WellInsideCell(double v, double slack, std::int64_t& cell) {
+  const double scaled = v * kNodeCellsPerInch;
+  auto i = static_cast<std::int64_t>(scaled);
+  if (scaled < static_cast<double>(i)) --i;
+  cell = i;
+  const double offset = scaled - static_cast<double>(i);
+  const double reach = slack * kNodeCellsPerInch;
+  return offset - reach > 0.02 && offset + reach < 0.98;
+}
+}  // namespace
+
 void CutPointList::CellTable::Resize(std::size_t size) {
   std::vector<Record*> old = std::move(slots_);
   slots_.assign(size, nullptr);
@@ -161,9 +187,10 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
   if (size > slots_.size()) Resize(size);
 }
 
-void CutPointList::CellTable::Add(Record* record) {
+void CutPointList::CellTable::Add(Record* record) { Add(record, KeyOf(record->point.X, record->point.Y)); }
+
+void CutPointList::CellTable::Add(Record* record, const CellKey& key) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-  const CellKey key = KeyOf(record->point.X, record->point.Y);
   record->cell = key;
   std::size_t free = slots_.size();
   std::size_t i = Home(key);
@@ -184,6 +211,33 @@ void CutPointList::CellTable::Add(Record* record) {
     ++used_;
   }
   slots_[free] = record;
+}
+
+CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
+  if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
+  std::size_t free = slots_.size();
+  std::size_t i = Home(key);
+  for (;; i = (i + 1) & (slots_.size() - 1)) {
+    Record* slot = slots_[i];
+    if (!slot) break;
+    if (slot == Gone()) {
+      if (free == slots_.size()) free = i;
+    } else if (slot->cell == key) {
+      return &slots_[i];
+    }
+  }
+  return &slots_[free == slots_.size() ? i : free];
+}
+
+void CutPointList::CellTable::AddIn(Record** slot, Record* record, const CellKey& key) {
+  record->cell = key;
+  if (HeadIn(slot, key)) {
+    record->nextInCell = *slot;
+  } else {
+    record->nextInCell = nullptr;
+    if (!*slot) ++used_;
+  }
+  *slot = record;
 }
 
 void CutPointList::CellTable::Remove(Record* record) {
@@ -236,8 +290,11 @@ void CutPointList::Renumber() {
   for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->order = i;
 }
 
-CutPoint* CutPointList::FindEqual(double x, double y) const {
+CutPoint* CutPointList::FindEqual(double x, double y) const { return FindEqual(x, y, nullptr); }
+
+CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell) const {
   if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
+    if (cell) *cell = KeyOf(x, y);
     for (Record* record : nodes_)
       if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
     return nullptr;
@@ -246,8 +303,12 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
   // neighbouring cells only when the position is that close to a cell's border.
   const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
   const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
-  const CellKey low = KeyOf(x - slackX, y - slackY);
-  const CellKey high = KeyOf(x + slackX, y + slackY);
+  CellKey own{0, 0};
+  CellKey low{0, 0};
+  CellKey high{0, 0};
+  CellSpan(x, slackX, own.x, low.x, high.x);
+  CellSpan(y, slackY, own.y, low.y, high.y);
+  if (cell) *cell = own;
   Record* best = nullptr;
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
@@ -262,17 +323,54 @@ CutPoint* CutPointList::FindEqual(double x, double y) const {
 }
 
 CutPoint* CutPointList::FindOrAdd(double x, double y) {
-  if (CutPoint* node = FindEqual(x, y)) return node;
-  return AddNew(x, y);
+  bool added = false;
+  return FindOrAdd(x, y, added);
 }
 
-CutPoint* CutPointList::AddNew(double x, double y) {
+CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
+  added = false;
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  if (ax <= kNodeCellReach && ay <= kNodeCellReach) {
+    CellKey own{0, 0};
+    if (WellInsideCell(x, std::max(ax, 1.0) * 4e-13, own.x) && WellInsideCell(y, std::max(ay, 1.0) * 4e-13, own.y)) {
+      // Every equal node is in this one cell: one search of the table finds them, or
+      // the place of the new node.
+      Record** slot = cells_.SlotFor(own);
+      Record* best = nullptr;
+      for (Record* record = cells_.HeadIn(slot, own); record; record = record->nextInCell) {
+        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        if (!best || record->order < best->order) best = record;
+      }
+      if (best) return &best->point;
+      added = true;
+      if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
+      Record* record = blocks_->Make();
+      nodes_.push_back(record);
+      record->point = {x, y};
+      record->order = nodes_.size() - 1;
+      cells_.AddIn(slot, record, own);
+      return &record->point;
+    }
+  }
+  CellKey cell{0, 0};
+  if (CutPoint* node = FindEqual(x, y, &cell)) return node;
+  added = true;
+  return AddNew(x, y, &cell);
+}
+
+CutPoint* CutPointList::AddNew(double x, double y) { return AddNew(x, y, nullptr); }
+
+CutPoint* CutPointList::AddNew(double x, double y, const CellKey* cell) {
   if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
   Record* record = blocks_->Make();
   nodes_.push_back(record);
   record->point = {x, y};
   record->order = nodes_.size() - 1;
-  IndexNode(record);
+  if (cell)
+    cells_.Add(record, *cell);
+  else
+    IndexNode(record);
   return &record->point;
 }
 
@@ -524,43 +622,39 @@ class CutHashedCells {
   std::size_t buckets_ = 16;
 };
 
+// The segments the split scan may pair, found by their boxes. Few segments are kept
+// in as many columns by their boxes' left sides, which a query searches from its own
+// left side less the widest box to its right side, and the pieces added since in a
+// short list of their own; many, or few whose queries look at too many entries
+// (boxes lying above one another over a long stretch, or many pieces), are filed in
+// a grid of cells instead.
+//
+// The list's leading run of edges of one checked contour is not filed: pieces only
+// ever join the list at its tail, so no segment lies before such an edge but those of
+// its own contour, which never ask for it.
 class SegmentGrid {
  public:
-  // The segments present now are filed once in one array, pieces added later in
-  // chains per bucket.
-  explicit SegmentGrid(const CutSegmentList& segments) {
-    // Few segments keep their ranges from fitting in a small block; for many,
-    // working them out again costs less than the fresh memory to hold them.
-    constexpr std::size_t kKeptRanges = 1024;
-    std::vector<Range> ranges;
-    const bool keep = segments.Count() <= kKeptRanges;
-    cells_.Fit(
-        segments.Count(),
-        [&](auto visit) {
-          for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
-        },
-        keep ? &ranges : nullptr);
-    const std::size_t buckets = cells_.Buckets();
-    start_.assign(buckets + 1, 0);
-    std::size_t e = 0;
-    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range r = keep ? ranges[e++] : RangeOf(s);
-      for (std::int64_t i = r.x0; i <= r.x1; ++i)
-        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
+  explicit SegmentGrid(const CutSegmentList& segments) : segments_(segments) {
+    if (segments.Count() <= kSortedSegments) {
+      FileInColumns();
+      return;
     }
-    for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
-    filed_.assign(start_[buckets], nullptr);
-    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-    e = 0;
-    for (CutSegment* s = segments.Head(); s; s = s->NextInList()) {
-      const Range r = keep ? ranges[e++] : RangeOf(s);
-      for (std::int64_t i = r.x0; i <= r.x1; ++i)
-        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
-    }
-    addedHead_.assign(buckets, -1);
+    FileInCells();
   }
 
   void Insert(CutSegment* s) {
+    if (sorted_) {
+      const Entry entry = EntryOf(s);
+      reach_ = std::max({reach_, std::fabs(entry.left), std::fabs(entry.right), std::fabs(entry.bottom),
+                         std::fabs(entry.top)});
+      pieces_.push_back(entry);
+      piecesBox_.left = std::min(piecesBox_.left, entry.left);
+      piecesBox_.right = std::max(piecesBox_.right, entry.right);
+      piecesBox_.bottom = std::min(piecesBox_.bottom, entry.bottom);
+      piecesBox_.top = std::max(piecesBox_.top, entry.top);
+      ++work_;
+      return;
+    }
     const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i)
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
@@ -571,6 +665,29 @@ class SegmentGrid {
   }
 
   void Erase(CutSegment* s) {
+    if (sorted_) {
+      if (leadContour_ != 0 && s->checkedContour_ == leadContour_ && s->order_ <= leadEnd_) return;  // not filed
+      work_ += pieces_.size() + 1;
+      for (Entry& e : pieces_) {
+        if (e.segment != s) continue;
+        e = pieces_.back();
+        pieces_.pop_back();
+        return;
+      }
+      const std::size_t k = Column(EntryOf(s).left);
+      work_ += columnStart_[k + 1] - columnStart_[k];
+      for (std::uint32_t i = columnStart_[k]; i < columnStart_[k + 1]; ++i) {
+        if (entries_[i].segment != s) continue;
+        entries_[i].segment = nullptr;
+        return;
+      }
+      // Not where its box files it: never leave an entry behind for a segment that
+      // goes.
+      work_ += entries_.size();
+      for (Entry& e : entries_)
+        if (e.segment == s) e.segment = nullptr;
+      return;
+    }
     const Range r = RangeOf(s);
     for (std::int64_t i = r.x0; i <= r.x1; ++i) {
       for (std::int64_t j = r.y0; j <= r.y1; ++j) {
@@ -586,31 +703,215 @@ class SegmentGrid {
   // The segments after `s` in the list whose boxes meet its box, in list order.
   void Candidates(CutSegment* s, std::vector<CutSegment*>& out) {
     out.clear();
-    ++stamp_;
-    const Range r = RangeOf(s);
     auto consider = [&](CutSegment* t) {
-      if (!t || t->stamp_ == stamp_) return;
-      t->stamp_ = stamp_;
       if (t->checkedContour_ != 0 && t->checkedContour_ == s->checkedContour_) return;
       if (CutSegmentList::IsAfter(t, s) && BoxesMeet(s, t)) out.push_back(t);
     };
-    for (std::int64_t i = r.x0; i <= r.x1; ++i) {
-      for (std::int64_t j = r.y0; j <= r.y1; ++j) {
-        const std::size_t k = Index(i, j);
-        for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f) consider(filed_[f]);
-        for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
-          consider(added_[static_cast<std::size_t>(a)].segment);
+    if (sorted_ && work_ > budget_) {
+      // Too many entries looked at: the cells answer the rest of the scan.
+      sorted_ = false;
+      entries_ = {};
+      pieces_ = {};
+      FileInCells();
+    }
+    if (sorted_) {
+      // The slack bounds the hair by which this box and any entry's may miss and
+      // still meet, and a box whose left side lies below `from` ends before this one
+      // begins.
+      const Entry box = EntryOf(s);
+      const double reach = std::max({reach_, std::fabs(box.left), std::fabs(box.right), std::fabs(box.bottom),
+                                     std::fabs(box.top)});
+      const double slack = 4 * reach * 1e-12 + 2e-12;
+      auto meets = [&](const Entry& e) {
+        return e.left <= box.right + slack && e.right + slack >= box.left && e.bottom <= box.top + slack &&
+               e.top + slack >= box.bottom;
+      };
+      auto take = [&](const Entry& e) {
+        if (meets(e)) consider(e.segment);
+      };
+      // The columns hold only edges of the contour `filedContour_` (when not 0), of
+      // which a query from that contour takes none, and only boxes within their
+      // common box.
+      if ((filedContour_ == 0 || s->checkedContour_ != filedContour_) && meets(filedBox_)) {
+        const double from = box.left - 2 * slack - width_ * (1 + 1e-9);
+        const std::size_t c1 = Column(box.right + slack);
+        const std::uint32_t first = columnStart_[Column(from)];
+        const std::uint32_t last = columnStart_[c1 + 1];
+        work_ += last - first;
+        for (std::uint32_t i = first; i < last; ++i)
+          if (entries_[i].segment) take(entries_[i]);
+      }
+      // The pieces lie within the box of all pieces added so far.
+      if (!pieces_.empty() && meets(piecesBox_)) {
+        work_ += pieces_.size();
+        for (const Entry& e : pieces_) take(e);
+      }
+      ++work_;
+    } else {
+      ++stamp_;
+      const Range r = RangeOf(s);
+      auto once = [&](CutSegment* t) {
+        if (!t || t->stamp_ == stamp_) return;
+        t->stamp_ = stamp_;
+        consider(t);
+      };
+      for (std::int64_t i = r.x0; i <= r.x1; ++i) {
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) {
+          const std::size_t k = Index(i, j);
+          for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f) once(filed_[f]);
+          for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
+            once(added_[static_cast<std::size_t>(a)].segment);
+        }
       }
     }
-    std::sort(out.begin(), out.end(),
-              [](const CutSegment* a, const CutSegment* b) { return a->order_ < b->order_; });
+    if (out.size() > 1)
+      std::sort(out.begin(), out.end(),
+                [](const CutSegment* a, const CutSegment* b) { return a->order_ < b->order_; });
   }
 
  private:
   using Range = CutHashedCells::Range;
+  // Up to this many segments the columns cost less to make than the cells.
+  static constexpr std::size_t kSortedSegments = 1024;
+
+  struct Entry {
+    double left, right, bottom, top;
+    CutSegment* segment;
+  };
+  static Entry EntryOf(const CutSegment* s) {
+    return {std::min(s->Start->X, s->End->X), std::max(s->Start->X, s->End->X), std::min(s->Start->Y, s->End->Y),
+            std::max(s->Start->Y, s->End->Y), const_cast<CutSegment*>(s)};
+  }
+  // The first segment after the list's leading run of edges of one checked contour
+  // (`lead` takes the run's length).
+  static CutSegment* FiledFrom(const CutSegmentList& segments, std::size_t* lead) {
+    CutSegment* from = segments.Head();
+    std::size_t count = 0;
+    if (from && from->checkedContour_ != 0) {
+      const std::uint32_t contour = from->checkedContour_;
+      while (from && from->checkedContour_ == contour) {
+        from = from->NextInList();
+        ++count;
+      }
+    }
+    if (lead) *lead = count;
+    return from;
+  }
+
+  // The column of a left side: never decreasing with it, clamped to the columns.
+  std::size_t Column(double left) const {
+    if (!(columnWidth_ > 0)) return 0;
+    const double c = (left - low_) * perColumn_;
+    if (!(c >= 0)) return 0;
+    return c >= static_cast<double>(columns_ - 1) ? columns_ - 1 : static_cast<std::size_t>(c);
+  }
+
+  // Files the segments of the list now by the left sides of their boxes.
+  void FileInColumns() {
+    sorted_ = true;
+    budget_ = 16 * segments_.Count() + 1024;
+    CutSegment* from = FiledFrom(segments_, nullptr);
+    if (from != segments_.Head()) {
+      leadContour_ = segments_.Head()->checkedContour_;
+      leadEnd_ = (from ? from->PrevInList() : segments_.Tail())->order_;
+    }
+    std::vector<Entry> boxes;
+    boxes.reserve(segments_.Count());
+    filedContour_ = from ? from->checkedContour_ : 0;
+    double high = 0.0;
+    for (CutSegment* s = from; s; s = s->NextInList()) {
+      boxes.push_back(EntryOf(s));
+      const Entry& e = boxes.back();
+      filedBox_.left = std::min(filedBox_.left, e.left);
+      filedBox_.right = std::max(filedBox_.right, e.right);
+      filedBox_.bottom = std::min(filedBox_.bottom, e.bottom);
+      filedBox_.top = std::max(filedBox_.top, e.top);
+      width_ = std::max(width_, e.right - e.left);
+      reach_ = std::max({reach_, std::fabs(e.left), std::fabs(e.right), std::fabs(e.bottom), std::fabs(e.top)});
+      if (s->checkedContour_ != filedContour_) filedContour_ = 0;
+      low_ = boxes.size() == 1 ? boxes.back().left : std::min(low_, boxes.back().left);
+      high = boxes.size() == 1 ? boxes.back().left : std::max(high, boxes.back().left);
+    }
+    columns_ = std::max<std::size_t>(boxes.size(), 1);
+    columnWidth_ = (high - low_) / static_cast<double>(columns_);
+    perColumn_ = columnWidth_ > 0 ? 1.0 / columnWidth_ : 0.0;
+    columnStart_.assign(columns_ + 1, 0);
+    for (const Entry& e : boxes) ++columnStart_[Column(e.left) + 1];
+    for (std::size_t k = 1; k <= columns_; ++k) columnStart_[k] += columnStart_[k - 1];
+    entries_.resize(boxes.size());
+    std::vector<std::uint32_t> fill(columnStart_.begin(), columnStart_.end() - 1);
+    for (const Entry& e : boxes) entries_[fill[Column(e.left)]++] = e;
+  }
+
+  // Files the segments of the list now in cells, pieces added later in chains per
+  // bucket.
+  void FileInCells() {
+    const CutSegmentList& segments = segments_;
+    // Few segments keep their ranges from fitting in a small block; for many,
+    // working them out again costs less than the fresh memory to hold them.
+    constexpr std::size_t kKeptRanges = 1024;
+    std::vector<Range> ranges;
+    const bool keep = segments.Count() <= kKeptRanges;
+    cells_.Fit(
+        segments.Count(),
+        [&](auto visit) {
+          for (CutSegment* s = segments.Head(); s; s = s->NextInList()) visit(s->Start, s->End);
+        },
+        keep ? &ranges : nullptr);
+    const std::size_t buckets = cells_.Buckets();
+    start_.assign(buckets + 1, 0);
+    std::size_t lead = 0;
+    CutSegment* filedFrom = FiledFrom(segments, &lead);
+    std::size_t e = lead;
+    for (CutSegment* s = filedFrom; s; s = s->NextInList()) {
+      const Range r = keep ? ranges[e++] : RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) ++start_[Index(i, j) + 1];
+    }
+    for (std::size_t k = 1; k <= buckets; ++k) start_[k] += start_[k - 1];
+    filed_.assign(start_[buckets], nullptr);
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    e = lead;
+    for (CutSegment* s = filedFrom; s; s = s->NextInList()) {
+      const Range r = keep ? ranges[e++] : RangeOf(s);
+      for (std::int64_t i = r.x0; i <= r.x1; ++i)
+        for (std::int64_t j = r.y0; j <= r.y1; ++j) filed_[fill[Index(i, j)]++] = s;
+    }
+    addedHead_.assign(buckets, -1);
+    added_.clear();
+  }
+
   static bool BoxesMeet(const CutSegment* s, const CutSegment* t) { return SegmentBoxesMeet(s, t); }
   Range RangeOf(const CutSegment* s) const { return cells_.RangeOf(s->Start, s->End); }
   std::size_t Index(std::int64_t i, std::int64_t j) const { return cells_.Bucket(i, j); }
+
+  const CutSegmentList& segments_;
+  bool sorted_ = false;
+  // The columns: entries by column (an erased one left empty), the columns' bounds,
+  // the contour all their edges belong to (0 when not one), the widest box filed and
+  // the largest coordinate of any entry so far; the pieces added since; the
+  // entries looked at so far against what the columns may take before the cells
+  // are made.
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> columnStart_;
+  std::size_t columns_ = 1;
+  double low_ = 0.0;
+  double columnWidth_ = 0.0;
+  double perColumn_ = 0.0;  // 1 / columnWidth_: a product grows with the side all the same
+  std::uint32_t filedContour_ = 0;
+  double width_ = 0.0;
+  double reach_ = 0.0;
+  // The box of every box filed in the columns, and that of every piece added since.
+  Entry filedBox_{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), nullptr};
+  std::vector<Entry> pieces_;
+  Entry piecesBox_{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), nullptr};
+  std::size_t work_ = 0;
+  std::size_t budget_ = 0;
+  // The leading run left out of the array: its contour and the place of its last.
+  std::uint32_t leadContour_ = 0;
+  std::int64_t leadEnd_ = 0;
 
   CutHashedCells cells_;
   std::uint64_t stamp_ = 0;
@@ -996,14 +1297,19 @@ void CutClass::JoinSegments() {
   for (std::size_t n = 0; n < nodeCount; ++n) {
     const CutPoint* node = Nodes.At(n);
     if (start[n] == start[n + 1]) continue;
-    list.assign(around.begin() + static_cast<std::ptrdiff_t>(start[n]),
-                around.begin() + static_cast<std::ptrdiff_t>(start[n + 1]));
-    // One or two segments link to each other the same way in either order.
-    if (list.size() > 2) SortByDirection(node, list);
+    // One or two segments link to each other the same way in either order, so they
+    // are taken where they were gathered; more are sorted by direction first.
+    const std::size_t count = start[n + 1] - start[n];
+    CutSegment* const* items = around.data() + start[n];
+    if (count > 2) {
+      list.assign(items, items + count);
+      SortByDirection(node, list);
+      items = list.data();
+    }
     std::uint8_t origins = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      CutSegment* p = list[i];
-      CutSegment* b = list[(i + 1) % list.size()];
+    for (std::size_t i = 0; i < count; ++i) {
+      CutSegment* p = items[i];
+      CutSegment* b = items[i + 1 < count ? i + 1 : 0];
       origins |= p->Origin;
       if (p->Start == node) {
         if (b->Start == node) {
@@ -1036,15 +1342,23 @@ void CutClass::JoinSegments() {
 void CutClass::TraceFaces() {
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) s->visited_[0] = s->visited_[1] = false;
   const std::size_t limit = 2 * Segments.Count() + 2;
+  // Few segments gather a face's points in one list kept for every face and copy
+  // them at their final size, which spares the face's list its growing; many trace
+  // straight into the face, where a second list as long would cost fresh pages.
+  constexpr std::size_t kGatheredSegments = 4096;
+  const bool gather = Segments.Count() <= kGatheredSegments;
+  std::vector<CutPoint> trace;
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     for (int startDirection : {1, 0}) {
       if (s->visited_[startDirection]) continue;
       auto face = std::make_unique<CutObject>();
+      std::vector<CutPoint>& points = gather ? trace : face->Points;
+      points.clear();
       CutSegment* segment = s;
       int direction = startDirection;
       for (std::size_t steps = 0; steps < limit; ++steps) {
         const CutPoint* arrival = direction == 1 ? segment->Start : segment->End;
-        face->AddPoint(arrival->X, arrival->Y);
+        points.push_back({arrival->X, arrival->Y});
         face->SideFlags |= segment->Sides[direction == 0 ? 0 : 1];
         segment->visited_[direction] = true;
         const CutLink& link = direction == 1 ? segment->NextAtStart : segment->NextAtEnd;
@@ -1052,6 +1366,10 @@ void CutClass::TraceFaces() {
         segment = link.Segment;
         direction = link.First;
         if (segment == s && direction == startDirection) break;
+      }
+      if (gather) {
+        face->Points.reserve(trace.size() + 1);
+        face->Points.assign(trace.begin(), trace.end());
       }
       face->AddPoint(face->Points.front().X, face->Points.front().Y);
       Results.push_front(std::move(face));
@@ -1243,9 +1561,11 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
   // A column never decreases with the left side, so a box in a later column lies
   // farther right than every box in an earlier one.
   const double width = (high - low) / static_cast<double>(n);
+  const double perWidth = width > 0 ? 1.0 / width : 0.0;
   auto column = [&](double left) -> std::size_t {
     if (!(width > 0)) return 0;
-    const double c = (left - low) / width;
+    const double c = (left - low) * perWidth;
+    if (!(c >= 0)) return 0;  // 0 times an infinite 1 / width
     return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
   };
   std::vector<std::uint32_t> start(n + 1, 0);
@@ -1273,7 +1593,9 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
       return;
     const std::uint32_t e = std::min(u, v);
     const std::uint32_t o = std::max(u, v);
-    stop = SegmentBoxesMeet(&edges[e], &edges[o]) && visit(e, o);
+    // Boxes that meet without the slack meet with it too.
+    const bool inside = b.left <= a.right && a.left <= b.right && b.bottom <= a.top && a.bottom <= b.top;
+    stop = (inside || SegmentBoxesMeet(&edges[e], &edges[o])) && visit(e, o);
   };
   bool stop = false;
   for (std::size_t k = 0; k < n; ++k) {
@@ -1365,7 +1687,8 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
   outline->Points.reserve(nodes.Count() + 1);
   const std::size_t n = nodes.Count();
   for (std::size_t i = 0; i <= n; ++i) {
-    const CutPoint* node = area < 0 ? nodes.At(i % n) : nodes.At((2 * n - 1 - i) % n);
+    // i % n and (2n - 1 - i) % n for i from 0 to n.
+    const CutPoint* node = area < 0 ? nodes.At(i < n ? i : 0) : nodes.At(i == 0 || i == n ? n - 1 : n - 1 - i);
     outline->AddPoint(node->X, node->Y);
   }
   if (kept) {
@@ -1822,12 +2145,11 @@ void CutClass::LoadContours() {
       std::vector<char> taken(m, 0);
       for (std::size_t i = 0; i < m; ++i) {
         const CutPoint& p = contour->Points[i];
-        if (CutPoint* equal = Nodes.FindEqual(p.X, p.Y)) {
+        bool added = false;
+        nodes[i] = Nodes.FindOrAdd(p.X, p.Y, added);
+        if (!added) {
           inputsMeet_ = true;
-          nodes[i] = equal;
           taken[i] = 1;
-        } else {
-          nodes[i] = Nodes.AddNew(p.X, p.Y);
         }
       }
       // An edge that took a node of the first contours is no longer as checked.

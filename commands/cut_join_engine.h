@@ -52,16 +52,21 @@ class CutBlocks {
   }
   template <class... Args>
   T* Make(Args&&... args) {
-    if (used_ == size_) {
-      size_ = blocks_.empty() ? 64 : std::min<std::size_t>(2 * size_, 1024);
-      blocks_.push_back({std::allocator<T>().allocate(size_), size_});
-      used_ = 0;
-    }
-    return ::new (static_cast<void*>(blocks_.back().first + used_++)) T(std::forward<Args>(args)...);
+    if (used_ == size_) [[unlikely]]
+      Grow();
+    return ::new (static_cast<void*>(next_ + used_++)) T(std::forward<Args>(args)...);
   }
 
  private:
+  void Grow() {
+    size_ = blocks_.empty() ? 64 : std::min<std::size_t>(2 * size_, 1024);
+    blocks_.push_back({std::allocator<T>().allocate(size_), size_});
+    next_ = blocks_.back().first;
+    used_ = 0;
+  }
+
   std::vector<std::pair<T*, std::size_t>> blocks_;
+  T* next_ = nullptr;  // the block in use
   std::size_t used_ = 0;
   std::size_t size_ = 0;
 };
@@ -76,8 +81,10 @@ class CutPointList {
 
   // The first listed node equal to (x, y), else null.
   CutPoint* FindEqual(double x, double y) const;
-  // The equal node, or a new node with these coordinates appended at the tail.
+  // The equal node, or a new node with these coordinates appended at the tail
+  // (`added` tells which).
   CutPoint* FindOrAdd(double x, double y);
+  CutPoint* FindOrAdd(double x, double y, bool& added);
   // A new node appended at the tail, for a position known to equal no listed node.
   CutPoint* AddNew(double x, double y);
   // Appends every node of the source in order; with `remove` the source is left
@@ -126,6 +133,9 @@ class CutPointList {
   };
   static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
   static CellKey KeyOf(double x, double y);
+  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y).
+  CutPoint* FindEqual(double x, double y, CellKey* cell) const;
+  CutPoint* AddNew(double x, double y, const CellKey* cell);
   void IndexNode(Record* record);
   void UnindexNode(Record* record);
   void Renumber();
@@ -148,6 +158,16 @@ class CutPointList {
     }
     // Puts the node first in its cell (which it notes).
     void Add(Record* record);
+    void Add(Record* record, const CellKey& cell);
+    // The slot holding the cell's first node, else the slot a node of a new cell
+    // would take (room made first): one search for looking up and adding alike.
+    Record** SlotFor(const CellKey& cell);
+    // The first node of the cell in a slot SlotFor gave, null when it has none.
+    Record* HeadIn(Record** slot, const CellKey& cell) const {
+      return *slot && *slot != Gone() && (*slot)->cell == cell ? *slot : nullptr;
+    }
+    // Puts the node first in its cell through the slot SlotFor gave for that cell.
+    void AddIn(Record** slot, Record* record, const CellKey& cell);
     // Takes the node out of its cell.
     void Remove(Record* record);
     // Room for this many cells in all before the table grows.

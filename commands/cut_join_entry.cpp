@@ -46,6 +46,8 @@ std::unique_ptr<CutObject> ContourOfObject(const ObjectClass& object) {
   for (std::size_t i = 0; i < n; ++i)
     room += curveAt[i] == n ? 1 : static_cast<std::size_t>(std::max(pieces - 2, 1));
   contour->Points.reserve(room);
+  // A curve's samples 1 to pieces - 2 (at least sample 1), taken at once.
+  std::vector<std::pair<double, double>> samples(static_cast<std::size_t>(std::max(pieces - 2, 1)));
   for (std::size_t i = 0; i < n; ++i) {
     if (curveAt[i] == n) {
       add(points[i]->x, points[i]->y);
@@ -54,13 +56,8 @@ std::unique_ptr<CutObject> ContourOfObject(const ObjectClass& object) {
     const PointClass* x = points[curveAt[i]];
     const PointClass* c = points[i];
     const PointClass* e = points[(i + 1) % n];
-    double sx = 0, sy = 0;
-    XarcSamplePoint(sx, sy, x->x, x->y, c->x, c->y, e->x, e->y, 1);
-    add(sx, sy);
-    for (int k = 2; k <= pieces - 2; ++k) {
-      XarcSamplePoint(sx, sy, x->x, x->y, c->x, c->y, e->x, e->y, k);
-      add(sx, sy);
-    }
+    XarcSamplePoints(samples.data(), x->x, x->y, c->x, c->y, e->x, e->y, 1, static_cast<int>(samples.size()));
+    for (const auto& [sx, sy] : samples) add(sx, sy);
   }
   // The last point's type once the curves are gone: a corner or an 'X' is straight.
   const PointClass* last = points[n - 1];

@@ -12,6 +12,8 @@
 class NearestPlaceGrid {
  public:
   void Add(double x, double y, int id) { places_.push_back({x, y, id}); }
+  // Room for this many places in all.
+  void Reserve(std::size_t count) { places_.reserve(count); }
   bool Empty() const { return places_.empty(); }
 
   // Sorts the places into their cells; call once after the last Add.
@@ -29,6 +31,7 @@ class NearestPlaceGrid {
     const double w = right_ - left_;
     const double h = top_ - bottom_;
     cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 1e-9});
+    perCell_ = 1.0 / cell_;
     columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
     rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
     start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
@@ -47,6 +50,13 @@ class NearestPlaceGrid {
     double squared = std::numeric_limits<double>::max();
     distance = squared;
     if (sorted_.empty()) return best;
+    // Farther than the limit from the places' box on either axis (by more than any
+    // rounding of the distances, and by enough that no square of a difference
+    // vanishes): no place lies within the limit.
+    if (limit < std::numeric_limits<double>::infinity()) {
+      const double beyond = std::max(limit * (1 + 1e-9), 1e-150);
+      if (left_ - x > beyond || x - right_ > beyond || bottom_ - y > beyond || y - top_ > beyond) return best;
+    }
     const int c0 = Column(x);
     const int r0 = Row(y);
     const int rings = std::max(columns_, rows_);
@@ -113,8 +123,10 @@ class NearestPlaceGrid {
     int id;
   };
 
-  int Column(double x) const { return Clamped((x - left_) / cell_, columns_); }
-  int Row(double y) const { return Clamped((y - bottom_) / cell_, rows_); }
+  // A product rather than a quotient: it places a point within far less of its
+  // cell's border than the searches allow for.
+  int Column(double x) const { return Clamped((x - left_) * perCell_, columns_); }
+  int Row(double y) const { return Clamped((y - bottom_) * perCell_, rows_); }
   // The whole part of q (its floor, by a cast) clamped to 0 .. count - 1.
   static int Clamped(double q, int count) {
     if (!(q >= 0)) return 0;
@@ -147,7 +159,7 @@ class NearestPlaceGrid {
   std::vector<Place> places_;
   std::vector<Place> sorted_;
   std::vector<std::uint32_t> start_;
-  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1;
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0, cell_ = 1, perCell_ = 1;
   int columns_ = 1;
   int rows_ = 1;
 };

@@ -31,6 +31,8 @@ struct CutClass::NearestCache {
       points.clear();
       grid = NearestPlaceGrid();
       if (!source) return;
+      points.reserve(static_cast<std::size_t>(pointCount));
+      grid.Reserve(static_cast<std::size_t>(pointCount));
       for (const PointClass* q : source->Points()) {
         grid.Add(q->x, q->y, static_cast<int>(points.size()));
         points.push_back(q);

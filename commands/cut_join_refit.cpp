@@ -46,6 +46,7 @@ class PointRing {
     while (slots < 2 * (taken.size() + taken.size() / 4 + 1)) slots *= 2;
     slots_.assign(slots, -1);
     const std::size_t room = taken.size() + taken.size() / 4;
+    deleted_.reserve(taken.size());
     points_.reserve(room);
     key_.reserve(room);
     alive_.reserve(room);
@@ -62,8 +63,8 @@ class PointRing {
     }
     const int n = static_cast<int>(points_.size());
     for (int i = 0; i < n; ++i) {
-      next_[i] = (i + 1) % n;
-      prev_[i] = (i + n - 1) % n;
+      next_[i] = i + 1 < n ? i + 1 : 0;
+      prev_[i] = i > 0 ? i - 1 : n - 1;
     }
     MarkAreas();
   }
@@ -118,9 +119,11 @@ class PointRing {
     int best = -1;
     double least = 0.0;
     bool measured = false;  // `least` is best's distance; a lone candidate needs none
-    const long c1 = Cell(x + kOnSample), r1 = Cell(y + kOnSample);
-    for (long i = Cell(x - kOnSample); i <= c1; ++i) {
-      for (long j = Cell(y - kOnSample); j <= r1; ++j) {
+    long c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+    Span(x, c0, c1);
+    Span(y, r0, r1);
+    for (long i = c0; i <= c1; ++i) {
+      for (long j = r0; j <= r1; ++j) {
         const std::uint64_t key = Key(i, j);
         for (int k = HeadOf(key); k >= 0; k = nextInCell_[k]) {
           if (!alive_[k]) continue;
@@ -171,15 +174,8 @@ class PointRing {
     }
   }
 
-  // Those of the given points (in address order) that were deleted so far (freed
-  // with the ring), in address order.
-  std::vector<const PointClass*> DeletedOf(const std::vector<const PointClass*>& watched) const {
-    std::vector<const PointClass*> gone;
-    for (const PointClass* p : deleted_)
-      if (std::binary_search(watched.begin(), watched.end(), p, std::less<const PointClass*>())) gone.push_back(p);
-    std::sort(gone.begin(), gone.end(), std::less<const PointClass*>());
-    return gone;
-  }
+  // The points deleted so far (freed with the ring).
+  const std::vector<const PointClass*>& Deleted() const { return deleted_; }
 
   // A new point after u.
   int InsertAfter(int u, double x, double y, PointType type) {
@@ -214,6 +210,21 @@ class PointRing {
     if (!(cell > -kLimit)) return static_cast<long>(-kLimit);
     if (!(cell < kLimit)) return static_cast<long>(kLimit);
     return static_cast<long>(cell);
+  }
+  // The cells from that of v - kOnSample to that of v + kOnSample: for a v well
+  // inside its cell (the products round alike to far less than the 0.02 of a cell
+  // kept from its borders), v's own cell alone.
+  static void Span(double v, long& low, long& high) {
+    if (std::fabs(v) < 1e9) {
+      const long cell = Cell(v);
+      const double offset = v * (1.0 / kCell) - static_cast<double>(cell);
+      constexpr double reach = kOnSample / kCell;
+      low = offset - reach > 0.02 ? cell : Cell(v - kOnSample);
+      high = offset + reach < 0.98 ? cell : Cell(v + kOnSample);
+      return;
+    }
+    low = Cell(v - kOnSample);
+    high = Cell(v + kOnSample);
   }
   static std::uint64_t Key(long i, long j) {
     return (static_cast<std::uint64_t>(i) << 32) ^ (static_cast<std::uint64_t>(j) & 0xFFFFFFFFULL);
@@ -274,6 +285,7 @@ class PointRing {
     if (points_.empty() || !(w >= 0 && h >= 0) || !std::isfinite(w) || !std::isfinite(h)) return;
     const double n = static_cast<double>(points_.size());
     area_ = std::max({std::sqrt(w * h / (4 * n)), std::max(w, h) / (4 * n), 4 * kOnSample});
+    perArea_ = 1.0 / area_;
     areaColumns_ = static_cast<int>(std::min(w / area_, 4096.0)) + 1;
     areaRows_ = static_cast<int>(std::min(h / area_, 4096.0)) + 1;
     areas_.assign(static_cast<std::size_t>(areaColumns_) * areaRows_, 0);
@@ -285,8 +297,8 @@ class PointRing {
     }
   }
   // Areas beyond the box are clamped to its edge, which only widens a search.
-  int AreaColumn(double x) const { return Clamped((x - left_) / area_, areaColumns_); }
-  int AreaRow(double y) const { return Clamped((y - bottom_) / area_, areaRows_); }
+  int AreaColumn(double x) const { return Clamped((x - left_) * perArea_, areaColumns_); }
+  int AreaRow(double y) const { return Clamped((y - bottom_) * perArea_, areaRows_); }
   // The whole part of q clamped to 0 .. count - 1.
   static int Clamped(double q, int count) {
     if (!(q >= 0)) return 0;
@@ -297,6 +309,7 @@ class PointRing {
   ObjectClass* object_;
   std::vector<char> areas_;
   double area_ = 1.0;
+  double perArea_ = 1.0;  // 1 / area_: a product grows with the position all the same
   int areaColumns_ = 0;
   int areaRows_ = 0;
   std::vector<std::uint64_t> cellKey_;
@@ -325,7 +338,7 @@ struct Curve {
   std::vector<std::pair<double, double>> samples;
   void Take() {
     samples.resize(static_cast<std::size_t>(pieces));
-    for (int i = 0; i < pieces; ++i) XarcPoint(samples[i].first, samples[i].second, *x, *c, *e, i);
+    XarcSamplePoints(samples.data(), x->x, x->y, c->x, c->y, e->x, e->y, 0, pieces);
   }
   void Sample(int i, double& sx, double& sy) const {
     sx = samples[static_cast<std::size_t>(i)].first;
@@ -440,17 +453,29 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
     const ObjectClass* object;
     ~ForgetDeleted() {
       if (!corners) return;
-      // The points the records hold, looked for among the deleted ones.
-      std::vector<const PointClass*> watched;
-      watched.reserve(3 * corners->size());
+      // The points the records hold, in a small table by address (open addressing),
+      // each marked when it is found among the deleted ones.
+      std::size_t watched = 0;
+      for (const auto& corner : *corners)
+        if (corner->Result == object) watched += 3;
+      if (watched == 0) return;
+      std::size_t size = 16;
+      while (size < 4 * watched) size *= 2;
+      std::vector<std::pair<const PointClass*, bool>> table(size, {nullptr, false});
+      auto slot = [&](const PointClass* p) -> std::pair<const PointClass*, bool>& {
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ULL >> 32) & (size - 1);
+        while (table[i].first && table[i].first != p) i = (i + 1) & (size - 1);
+        return table[i];
+      };
       for (const auto& corner : *corners)
         if (corner->Result == object)
-          for (const PointClass* p : std::initializer_list<const PointClass*>{corner->RunStart, corner->RunEnd, corner->NewCorner})
-            if (p) watched.push_back(p);
-      if (watched.empty()) return;
-      std::sort(watched.begin(), watched.end(), std::less<const PointClass*>());
-      const std::vector<const PointClass*> deleted = ring.DeletedOf(watched);
-      auto gone = [&](const PointClass* p) { return std::binary_search(deleted.begin(), deleted.end(), p, std::less<const PointClass*>()); };
+          for (const PointClass* p : {corner->RunStart, corner->RunEnd, corner->NewCorner})
+            if (p) slot(p).first = p;
+      for (const PointClass* p : ring.Deleted()) {
+        auto& entry = slot(p);
+        if (entry.first) entry.second = true;
+      }
+      auto gone = [&](const PointClass* p) { return p && slot(p).second; };
       for (auto& corner : *corners) {
         if (corner->Result != object) continue;
         if (gone(corner->RunStart)) corner->RunStart = nullptr;

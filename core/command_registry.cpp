@@ -118,9 +118,12 @@ bool SystemAbstract::IsCommandBlocked(TFunction* command) {
   if (o.Contains(fHideNoSymbolLib) && !SymbolLibrary && !HasSymbols(d)) return true;
   if (o.Contains(fHideNoRedo) && !UndoStore.CanRedo()) return true;
   if (o.Contains(fHideNoUndo) && !UndoStore.CanUndo()) return true;
-  const int arrows = CountVisiblePoints(d, [](PointClass* p) { return p->HasArrow(); });
-  if (o.Contains(fHideNoArrow) && arrows < 1) return true;
-  if (o.Contains(fHideNoTwoArrow) && arrows < 2) return true;
+  // Counting the arrows walks every point: only for a command that asks.
+  if (o.Contains(fHideNoArrow) || o.Contains(fHideNoTwoArrow)) {
+    const int arrows = CountVisiblePoints(d, [](PointClass* p) { return p->HasArrow(); });
+    if (o.Contains(fHideNoArrow) && arrows < 1) return true;
+    if (o.Contains(fHideNoTwoArrow) && arrows < 2) return true;
+  }
   if (o.Contains(fHideNoTwoPoly) && CountObjects(d, false, IsPiece) < 2) return true;
   if (o.Contains(fHideNoTwoObj) && CountObjects(d, true, [](ObjectClass*) { return true; }) < 2)
     return true;

@@ -51,9 +51,14 @@ bool HasExtent(const ObjectClass* object) {
   const PointClass* first = object->FirstPoint();
   if (first == nullptr) return false;
   if (first->Next() == nullptr) return true;
+  // The farthest distance only grows, and once it is not nearly nothing it stays so:
+  // the first point that tells settles it.
   double farthest = 0.0;
-  for (const PointClass* q : object->Points()) farthest = std::max(farthest, PointDistance(*first, *q));
-  return !NearlyEqual(farthest, 0.0, 0);
+  for (const PointClass* q : object->Points()) {
+    farthest = std::max(farthest, PointDistance(*first, *q));
+    if (!NearlyEqual(farthest, 0.0, 0)) return true;
+  }
+  return false;
 }
 
 void AddPoint(YamlStringList& record, const char* key, const PointClass* point,
@@ -147,8 +152,8 @@ bool SnapTypeEnd::FindNearestVertex(const PointClass& p, PointClass& out, int& o
     for (PointClass* point : object->Points()) {
       if (Dragged(point)) continue;
       const double d = SquaredDistance(point->x, point->y, p.x, p.y);
-      if (SnappedPoint != nullptr && point->SamePosition(*SnappedPoint) &&
-          object->layer < SnappedObject->layer) {
+      if (SnappedPoint != nullptr && object->layer < SnappedObject->layer &&
+          point->SamePosition(*SnappedPoint)) {
         // One place, several vertices: the lowest layer names it.
         SnappedObject = object;
         SnappedPoint = point;

@@ -86,6 +86,7 @@ std::unique_ptr<DrawingData> DrawingData::Clone() {
   std::vector<SymbolClass*> symbols(Symbols.begin(), Symbols.end());
   for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) copy->Symbols.Add((*it)->Clone());
 
+  std::vector<std::pair<ObjectClass*, ObjectClass*>> copies;  // each object and its copy
   for (ObjectClass* object : objects_) {
     if (!object->FirstPoint()) continue;
     ObjectClass* objectCopy = copy->AddObject('P');
@@ -93,14 +94,42 @@ std::unique_ptr<DrawingData> DrawingData::Clone() {
     objectCopy->groupId = object->groupId;
     // An undo copy must keep the fill picture, which a plain object copy does not take.
     objectCopy->fillPicture = object->fillPicture;
+    copies.push_back({object, objectCopy});
   }
 
   for (const pGroupClass& group : Groups)
     copy->Groups.Append(std::make_shared<GroupClass>(group->id, group->Name()));
 
   copy->CopySettingsFrom(*this);
-  copy->RecomputeExtents();
-  RecomputeExtents();
+  // The boxes of both drawings, as RecomputeExtents makes them, the copy's first. A
+  // polyline's box is found from its points alone, which its copy has too: one
+  // measure serves both when some point sets the box (a straight point or a curve).
+  auto setsBox = [](const ObjectClass* object) {
+    if (object->type != 'P' && object->type != 'm') return false;
+    for (const PointClass* p = object->FirstPoint(); p; p = p->Next())
+      if (p->type == 'L' || p->type == 'O' || p->type == 'X') return true;
+    return false;
+  };
+  for (SymbolClass* symbol : copy->Symbols)
+    for (ObjectClass* part = symbol->FirstPart(); part; part = part->Next()) ComputeObjectExtent(part->extent, part);
+  std::vector<char> measured(copies.size(), 0);  // the original's box is made already
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    auto [object, objectCopy] = copies[i];
+    if (objectCopy->type == object->type && setsBox(object)) {
+      ComputeObjectExtent(object->extent, object);
+      objectCopy->extent = object->extent;
+      measured[i] = 1;
+    } else {
+      ComputeObjectExtent(objectCopy->extent, objectCopy);
+    }
+  }
+  for (SymbolClass* symbol : Symbols)
+    for (ObjectClass* part = symbol->FirstPart(); part; part = part->Next()) ComputeObjectExtent(part->extent, part);
+  std::size_t next = 0;  // the place in `copies` of the next object that has one
+  for (ObjectClass* object = FirstObject(); object; object = object->Next()) {
+    if (next < copies.size() && copies[next].first == object && measured[next++]) continue;
+    ComputeObjectExtent(object->extent, object);
+  }
   return copy;
 }
 

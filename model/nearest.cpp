@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "model/areas.h"
 #include "model/intersections.h"
@@ -185,18 +186,32 @@ double NearestPointOnObject(double px, double py, const ObjectClass* object, dou
   if (edgePoint != nullptr) *edgePoint = nullptr;
   if (object == nullptr) return best;
   const bool piece = IsPieceType(object->type);
+  // A straight edge measures no farther than its own start, so the nearest start of
+  // one bounds the answer before any edge is measured.
+  double bound = kNothingMeasured;
+  {
+    double least = std::numeric_limits<double>::infinity();
+    for (const PointClass* p = FirstPointOf(object); p != nullptr; p = p->Next()) {
+      if (p->type != 'L') continue;
+      const double dx = p->x - px;
+      const double dy = p->y - py;
+      least = std::min(least, dx * dx + dy * dy);
+    }
+    if (least < std::numeric_limits<double>::infinity()) bound = std::min(bound, std::sqrt(least));
+  }
   // An edge whose box (a curve lies within the triangle of its three points) lies
-  // farther than the nearest point so far, by more than any rounding of a measure,
-  // cannot come nearer: it is passed over without measuring.
+  // farther than that bound or the nearest point so far, by more than any rounding of
+  // a measure, cannot come nearer: it is passed over without measuring.
   auto beyondBest = [&](std::initializer_list<const PointClass*> corners) {
-    if (best >= kNothingMeasured) return false;
+    const double limit = std::min(best, bound);
+    if (limit >= kNothingMeasured) return false;
     PointBox box;
     for (const PointClass* q : corners) box.Add(q->x, q->y);
     const double l = box.left, r = box.right, b = box.bottom, t = box.top;
     const double dx = px < l ? l - px : (px > r ? px - r : 0.0);
     const double dy = py < b ? b - py : (py > t ? py - t : 0.0);
     const double reach =
-        best + (best + std::fabs(px) + std::fabs(py) + std::fabs(l) + std::fabs(r) + std::fabs(b) + std::fabs(t)) * 1e-9 +
+        limit + (limit + std::fabs(px) + std::fabs(py) + std::fabs(l) + std::fabs(r) + std::fabs(b) + std::fabs(t)) * 1e-9 +
         1e-12;
     return dx * dx + dy * dy > reach * reach;
   };

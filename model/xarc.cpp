@@ -224,6 +224,24 @@ void XarcSamplePoint(double& x, double& y, double xx, double xy, double cx, doub
   }
 }
 
+void XarcSamplePoints(std::pair<double, double>* out, double xx, double xy, double cx, double cy, double ex,
+                      double ey, int first, int count) {
+  const XarcSampleTable& table = ThreadTableRef();
+  const Frame f = MakeFrame(xx, xy, cx, cy, ex, ey);
+  for (int k = 0; k < count; ++k) {
+    const int i = first + k;
+    if (i <= 0) {
+      out[k] = {xx, xy};
+    } else if (i >= table.pieces - 1) {
+      out[k] = {ex, ey};
+    } else {
+      const double u = table.cosines[static_cast<std::size_t>(i)];
+      const double v = table.sines[static_cast<std::size_t>(i)];
+      out[k] = {f.ax * u + f.bx * v + f.ox, f.ay * u + f.by * v + f.oy};
+    }
+  }
+}
+
 void XarcPoint(double& x, double& y, const PointClass& x0, const PointClass& c, const PointClass& e, int i) {
   XarcSamplePoint(x, y, x0.x, x0.y, c.x, c.y, e.x, e.y, i);
 }

@@ -18,6 +18,7 @@
 // travelling with it, so a reader always sees a table of the size it indexes; the
 // coefficient cache of XarcMap is kept per thread.
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ObjectClass;
@@ -86,6 +87,10 @@ bool XarcUnmapAt(double& x, double& y, const ObjectClass* object, const PointCla
 void XarcSamplePoint(double& x, double& y, double xx, double xy, double cx, double cy, double ex, double ey,
                      int i);
 void XarcPoint(double& x, double& y, const PointClass& x0, const PointClass& c, const PointClass& e, int i);
+// Samples first .. first + count - 1 of the curve into out[0 .. count - 1], each as
+// XarcSamplePoint gives it, the table and the curve's frame taken once.
+void XarcSamplePoints(std::pair<double, double>* out, double xx, double xy, double cx, double cy, double ex,
+                      double ey, int first, int count);
 void XarcPointPt(PointClass& out, const PointClass& x, const PointClass& c, const PointClass& e, int i);
 
 // Unit-circle angle of a curve point by its type: 'X' -pi/2, 'C' -pi, other types 0.

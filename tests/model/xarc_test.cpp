@@ -53,6 +53,25 @@ TEST(XarcTable, SamplesRunFromXToEInEqualSteps) {
   EXPECT_EQ(x, 2.9);
 }
 
+// The cut engine takes a curve's samples in one call and relies on them being the
+// very numbers taken one by one: its results are compared bit for bit.
+TEST(XarcTable, SamplesTakenTogetherAreTheSamplesTakenOneByOne) {
+  for (const int count : {2, 12, 36}) {
+    ScopedXarcPieces pieces(count);
+    const double curve[6] = {0.3, 1.7, 0.1, 0.2, 2.9, 0.4};
+    std::vector<std::pair<double, double>> samples(static_cast<std::size_t>(count + 4));
+    // From before X to beyond E: the ends are X and E themselves.
+    XarcSamplePoints(samples.data(), curve[0], curve[1], curve[2], curve[3], curve[4], curve[5], -2,
+                     static_cast<int>(samples.size()));
+    for (int k = 0; k < static_cast<int>(samples.size()); ++k) {
+      double x = 0, y = 0;
+      XarcSamplePoint(x, y, curve[0], curve[1], curve[2], curve[3], curve[4], curve[5], k - 2);
+      EXPECT_EQ(samples[static_cast<std::size_t>(k)].first, x) << count << " " << k - 2;
+      EXPECT_EQ(samples[static_cast<std::size_t>(k)].second, y) << count << " " << k - 2;
+    }
+  }
+}
+
 TEST(XarcTable, RefusesCountsThatCannotMakeATable) {
   ScopedXarcPieces pieces(20);
   for (int bad : {1, 0, -3, kXarcPiecesMax + 1}) {
