@@ -189,29 +189,7 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
 
 void CutPointList::CellTable::Add(Record* record) { Add(record, KeyOf(record->point.X, record->point.Y)); }
 
-void CutPointList::CellTable::Add(Record* record, const CellKey& key) {
-  if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-  record->cell = key;
-  std::size_t free = slots_.size();
-  std::size_t i = Home(key);
-  for (;; i = (i + 1) & (slots_.size() - 1)) {
-    Record* slot = slots_[i];
-    if (!slot) break;
-    if (slot == Gone()) {
-      if (free == slots_.size()) free = i;
-    } else if (slot->cell == key) {
-      record->nextInCell = slot;
-      slots_[i] = record;
-      return;
-    }
-  }
-  record->nextInCell = nullptr;
-  if (free == slots_.size()) {
-    free = i;
-    ++used_;
-  }
-  slots_[free] = record;
-}
+void CutPointList::CellTable::Add(Record* record, const CellKey& key) { AddIn(SlotFor(key), record, key); }
 
 CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
