@@ -1,0 +1,99 @@
+#pragma once
+// PointPool: fixed-size blocks for outline points, handed out from slabs.
+//
+// An outline of a million points is a chain of a million blocks. Taken one by one
+// from the general allocator they land wherever its caches put them (after a large
+// outline is freed, the next one is rebuilt from its blocks in a scrambled order),
+// and walking the chain jumps about memory. The pool instead carves slabs of
+// kSlabBytes into blocks and hands out a fresh slab's blocks in address order, so
+// the points of an outline built in one go lie one after the other in memory, with
+// no allocator header between them.
+//
+// Each slab is aligned to its own size, so a block finds its slab's header by
+// masking its address. The header counts the slab's live blocks and holds a list of
+// its freed blocks. A slab whose blocks are all freed starts again from its first
+// block; the pool keeps one such empty slab (so that a small drawing built and freed
+// over and over does not go to the system every time) and gives every other one
+// back to the system allocator. New blocks come from the slabs that have room,
+// freed blocks first, before a new slab is taken.
+//
+// Threads: any thread may allocate and any thread may free (points are made on the
+// macro thread and freed on the user-interface thread, and the other way round).
+// One lock guards the pool for the few instructions of each call; slabs are taken
+// from and given back to the system outside it. While the process has a single
+// thread the lock is skipped (as the C library's own allocator does): no other
+// thread exists to contend, and its atomic exchange would cost more than the rest
+// of the call.
+//
+// Builds with AddressSanitizer keep points on the general allocator
+// (kPooledPoints is false) so that leaks and uses after free of points are still
+// found; the pool itself is used and tested in every build.
+#include <atomic>
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooledPoints = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooledPoints = false;
+#else
+inline constexpr bool kPooledPoints = true;
+#endif
+#else
+inline constexpr bool kPooledPoints = true;
+#endif
+
+class PointPool {
+ public:
+  // The size and alignment of every slab: 32 KiB holds 450 points, and a slab with
+  // its alignment slack stays below the size the system allocator maps on its own.
+  static constexpr std::size_t kSlabBytes = 32 * 1024;
+
+  // Blocks of `blockBytes` aligned to `blockAlign` (a power of two up to 64);
+  // `blockBytes` is rounded up to the alignment and to at least a pointer.
+  PointPool(std::size_t blockBytes, std::size_t blockAlign);
+  // Gives back the slabs it holds; every block must have been freed before.
+  ~PointPool();
+  PointPool(const PointPool&) = delete;
+  PointPool& operator=(const PointPool&) = delete;
+
+  // A block of BlockBytes() bytes, uninitialised. Throws std::bad_alloc when the
+  // system allocator has no slab to give.
+  void* Allocate();
+  // Gives back a block that Allocate of this pool returned; null is ignored.
+  void Free(void* block) noexcept;
+
+  std::size_t BlockBytes() const { return blockBytes_; }
+  // Blocks one slab holds.
+  std::size_t BlocksPerSlab() const { return blocksPerSlab_; }
+  // Slabs taken from the system and not yet given back (the kept empty slab
+  // included).
+  std::size_t SlabCount() const;
+
+ private:
+  struct Slab;
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  static Slab* SlabOf(void* block);
+  Slab* TakeSlab();
+  void LinkOpen(Slab* slab);
+  void UnlinkOpen(Slab* slab);
+
+  // Takes the lock unless the process has a single thread; true when it took it.
+  bool Lock() noexcept;
+  void Unlock(bool took) noexcept {
+    if (took) locked_.store(false, std::memory_order_release);
+  }
+
+  std::size_t blockBytes_;
+  std::size_t firstBlock_;  // offset of the first block from the slab's start
+  std::size_t blocksPerSlab_;
+  std::atomic<bool> locked_{false};
+  // Slabs with a free or never-used block, in the order they are drawn from.
+  Slab* openHead_ = nullptr;
+  Slab* openTail_ = nullptr;
+  std::size_t slabs_ = 0;
+  Slab* emptySlab_ = nullptr;  // the one empty slab kept, if any
+};
