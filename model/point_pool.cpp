@@ -1,7 +1,9 @@
 #include "model/point_pool.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <thread>
@@ -14,26 +16,42 @@
 #define VESTREL_HAS_SINGLE_THREADED 0
 #endif
 
-// The header at the start of every slab.
+// The header at the start of every slab; the bits of its freed blocks follow it.
 struct PointPool::Slab {
   Slab* prev = nullptr;  // neighbours in the open list
   Slab* next = nullptr;
-  bool open = false;                 // in the open list
   const PointPool* owner = nullptr;  // for checking frees
-  FreeBlock* freed = nullptr;        // freed blocks, last freed first
+  char* first = nullptr;             // the first block
   char* fresh = nullptr;             // the first never-used block
   char* end = nullptr;               // past the last block
-  std::size_t live = 0;              // blocks handed out and not freed
+  std::uint32_t live = 0;            // blocks handed out and not freed
+  std::uint32_t freed = 0;           // blocks below `fresh` freed
+  std::uint32_t lowestWord = 0;      // no freed bit lies in a word before it
+  bool open = false;                 // in the open list
+
+  std::uint64_t* FreedBits() { return reinterpret_cast<std::uint64_t*>(this + 1); }
 };
 
 PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign) {
   assert(blockAlign != 0 && (blockAlign & (blockAlign - 1)) == 0 && blockAlign <= 64);
-  if (blockAlign < alignof(FreeBlock)) blockAlign = alignof(FreeBlock);
-  if (blockBytes < sizeof(FreeBlock)) blockBytes = sizeof(FreeBlock);
+  if (blockAlign < alignof(std::uint64_t)) blockAlign = alignof(std::uint64_t);
   blockBytes_ = (blockBytes + blockAlign - 1) & ~(blockAlign - 1);
-  firstBlock_ = (sizeof(Slab) + blockAlign - 1) & ~(blockAlign - 1);
-  blocksPerSlab_ = (kSlabBytes - firstBlock_) / blockBytes_;
+  if (blockBytes_ == 0) blockBytes_ = blockAlign;
+  // The bitmap takes room from the blocks: settle both together.
+  blocksPerSlab_ = (kSlabBytes - sizeof(Slab)) / blockBytes_;
+  for (;;) {
+    bitWords_ = (blocksPerSlab_ + 63) / 64;
+    firstBlock_ = (sizeof(Slab) + bitWords_ * sizeof(std::uint64_t) + blockAlign - 1) &
+                  ~(blockAlign - 1);
+    const std::size_t fit = (kSlabBytes - firstBlock_) / blockBytes_;
+    if (fit >= blocksPerSlab_) break;
+    blocksPerSlab_ = fit;
+  }
   assert(blocksPerSlab_ >= 1);
+  // Block offsets are exact multiples of the block size below 2^15, so multiplying
+  // by the rounded-up reciprocal and dropping 32 bits divides exactly.
+  static_assert(kSlabBytes <= (std::size_t{1} << 15));
+  reciprocal_ = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + blockBytes_ - 1) / blockBytes_);
 }
 
 PointPool::~PointPool() {
@@ -76,8 +94,10 @@ PointPool::Slab* PointPool::TakeSlab() {
   void* memory = ::operator new(kSlabBytes, std::align_val_t{kSlabBytes});
   auto* slab = new (memory) Slab;
   slab->owner = this;
-  slab->fresh = static_cast<char*>(memory) + firstBlock_;
-  slab->end = slab->fresh + blocksPerSlab_ * blockBytes_;
+  slab->first = static_cast<char*>(memory) + firstBlock_;
+  slab->fresh = slab->first;
+  slab->end = slab->first + blocksPerSlab_ * blockBytes_;
+  std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
   return slab;
 }
 
@@ -119,16 +139,23 @@ void* PointPool::Allocate() {
     slab = taken;
   }
   void* block;
-  if (slab->freed != nullptr) {
-    block = slab->freed;
-    slab->freed = slab->freed->next;
+  if (slab->freed != 0) {
+    // The lowest freed block, so that reused blocks too are taken in address order.
+    std::uint64_t* bits = slab->FreedBits();
+    std::uint32_t word = slab->lowestWord;
+    while (bits[word] == 0) ++word;
+    const int bit = std::countr_zero(bits[word]);
+    bits[word] &= bits[word] - 1;
+    slab->lowestWord = word;
+    --slab->freed;
+    block = slab->first + (std::size_t{word} * 64 + static_cast<unsigned>(bit)) * blockBytes_;
   } else {
     block = slab->fresh;
     slab->fresh += blockBytes_;
   }
   ++slab->live;
   if (slab == emptySlab_) emptySlab_ = nullptr;
-  if (slab->freed == nullptr && slab->fresh == slab->end) UnlinkOpen(slab);
+  if (slab->freed == 0 && slab->fresh == slab->end) UnlinkOpen(slab);
   Unlock(took);
   return block;
 }
@@ -142,8 +169,12 @@ void PointPool::Free(void* block) noexcept {
   if (--slab->live == 0) {
     // Empty: start again from the first block, so that the next outline built
     // here lies in address order.
-    slab->freed = nullptr;
-    slab->fresh = reinterpret_cast<char*>(slab) + firstBlock_;
+    if (slab->freed != 0) {
+      std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
+      slab->freed = 0;
+      slab->lowestWord = 0;
+    }
+    slab->fresh = slab->first;
     if (!slab->open) LinkOpen(slab);  // a slab of one block
     // Keep the higher of two empty slabs: memory given back below a slab still
     // held stays with the system allocator for its next requests, where memory at
@@ -157,9 +188,12 @@ void PointPool::Free(void* block) noexcept {
       --slabs_;
     }
   } else {
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = slab->freed;
-    slab->freed = freed;
+    // Only the header's cache lines are written: the freed block is not touched.
+    const auto offset = static_cast<std::uint64_t>(static_cast<char*>(block) - slab->first);
+    const auto index = static_cast<std::uint32_t>((offset * reciprocal_) >> 32);
+    const std::uint32_t word = index / 64;
+    slab->FreedBits()[word] |= std::uint64_t{1} << (index % 64);
+    if (slab->freed++ == 0 || word < slab->lowestWord) slab->lowestWord = word;
     if (!slab->open) LinkOpen(slab);
   }
   Unlock(took);

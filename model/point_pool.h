@@ -10,8 +10,9 @@
 // no allocator header between them.
 //
 // Each slab is aligned to its own size, so a block finds its slab's header by
-// masking its address. The header counts the slab's live blocks and holds a list of
-// its freed blocks. A slab whose blocks are all freed starts again from its first
+// masking its address. The header counts the slab's live blocks and holds a bitmap
+// of its freed blocks (so freeing writes nothing into the block, and freed blocks
+// are taken again lowest first). A slab whose blocks are all freed starts again from its first
 // block; the pool keeps one such empty slab (so that a small drawing built and freed
 // over and over does not go to the system every time) and gives every other one
 // back to the system allocator. New blocks come from the slabs that have room,
@@ -30,6 +31,7 @@
 // found; the pool itself is used and tested in every build.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kPooledPoints = false;
@@ -50,7 +52,7 @@ class PointPool {
   static constexpr std::size_t kSlabBytes = 32 * 1024;
 
   // Blocks of `blockBytes` aligned to `blockAlign` (a power of two up to 64);
-  // `blockBytes` is rounded up to the alignment and to at least a pointer.
+  // `blockBytes` is rounded up to the alignment, which is at least 8.
   PointPool(std::size_t blockBytes, std::size_t blockAlign);
   // Gives back the slabs it holds; every block must have been freed before.
   ~PointPool();
@@ -72,9 +74,6 @@ class PointPool {
 
  private:
   struct Slab;
-  struct FreeBlock {
-    FreeBlock* next;
-  };
 
   static Slab* SlabOf(void* block);
   Slab* TakeSlab();
@@ -88,8 +87,10 @@ class PointPool {
   }
 
   std::size_t blockBytes_;
-  std::size_t firstBlock_;  // offset of the first block from the slab's start
   std::size_t blocksPerSlab_;
+  std::size_t bitWords_;    // words of a slab's bitmap of freed blocks
+  std::size_t firstBlock_;  // offset of the first block from the slab's start
+  std::uint32_t reciprocal_;  // 2^32 / blockBytes_, rounded up
   std::atomic<bool> locked_{false};
   // Slabs with a free or never-used block, in the order they are drawn from.
   Slab* openHead_ = nullptr;

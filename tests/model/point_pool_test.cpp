@@ -82,18 +82,22 @@ TEST(PointPoolTest, FreedBlocksAreReusedBeforeANewSlabIsTaken) {
   std::vector<void*> blocks = AllocateMany(pool, 2 * pool.BlocksPerSlab());
   ASSERT_EQ(pool.SlabCount(), 2u);
   // Every third block of both slabs freed: the slabs have room again.
-  std::set<void*> freed;
+  std::vector<void*> freed;
   std::vector<void*> kept;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (i % 3 == 0) {
-      pool.Free(blocks[i]);
-      freed.insert(blocks[i]);
-    } else {
+    if (i % 3 == 0)
+      freed.push_back(blocks[i]);
+    else
       kept.push_back(blocks[i]);
-    }
   }
+  // Freed out of order (the first slab first to have room), taken again lowest
+  // first, slab by slab.
+  pool.Free(freed[0]);
+  for (std::size_t i = freed.size(); i-- > 1;)
+    if (i % 2 == 1) pool.Free(freed[i]);
+  for (std::size_t i = 2; i < freed.size(); i += 2) pool.Free(freed[i]);
   std::vector<void*> again = AllocateMany(pool, freed.size());
-  EXPECT_EQ(std::set<void*>(again.begin(), again.end()), freed);
+  EXPECT_EQ(again, freed);
   EXPECT_EQ(pool.SlabCount(), 2u);
   // Only now is a slab full, and the next block comes from a new one.
   again.push_back(pool.Allocate());
