@@ -43,7 +43,7 @@ void* PointClass::operator new(std::size_t size) {
 
 void PointClass::operator delete(void* block, std::size_t size) noexcept {
   if (!kPooledPoints || size != sizeof(PointClass)) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   Points().Free(block);
