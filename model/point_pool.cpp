@@ -9,13 +9,6 @@
 #include <thread>
 #include <utility>
 
-#if __has_include(<sys/single_threaded.h>)
-#include <sys/single_threaded.h>
-#define VESTREL_HAS_SINGLE_THREADED 1
-#else
-#define VESTREL_HAS_SINGLE_THREADED 0
-#endif
-
 // The header at the start of every slab; the bits of its freed blocks follow it.
 struct PointPool::Slab {
   Slab* prev = nullptr;  // neighbours in the open list
@@ -65,23 +58,19 @@ PointPool::~PointPool() {
   }
 }
 
-bool PointPool::Lock() noexcept {
-#if VESTREL_HAS_SINGLE_THREADED
-  if (__libc_single_threaded) return false;
-#endif
+void PointPool::Lock() noexcept {
   while (locked_.exchange(true, std::memory_order_acquire)) {
     // The holder runs a few instructions; yield rather than spin when it was
     // preempted inside them.
     while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
   }
-  return true;
 }
 
 std::size_t PointPool::SlabCount() const {
   auto* self = const_cast<PointPool*>(this);
-  const bool took = self->Lock();
+  self->Lock();
   const std::size_t count = slabs_;
-  self->Unlock(took);
+  self->Unlock();
   return count;
 }
 
@@ -128,12 +117,12 @@ void PointPool::UnlinkOpen(Slab* slab) {
 }
 
 void* PointPool::Allocate() {
-  bool took = Lock();
+  Lock();
   Slab* slab = openHead_;
   if (slab == nullptr) {
-    Unlock(took);
+    Unlock();
     Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
-    took = Lock();
+    Lock();
     ++slabs_;
     LinkOpen(taken);
     slab = taken;
@@ -156,7 +145,7 @@ void* PointPool::Allocate() {
   ++slab->live;
   if (slab == emptySlab_) emptySlab_ = nullptr;
   if (slab->freed == 0 && slab->fresh == slab->end) UnlinkOpen(slab);
-  Unlock(took);
+  Unlock();
   return block;
 }
 
@@ -165,7 +154,7 @@ void PointPool::Free(void* block) noexcept {
   Slab* slab = SlabOf(block);
   assert(slab->owner == this && slab->live > 0);
   Slab* giveBack = nullptr;
-  const bool took = Lock();
+  Lock();
   if (--slab->live == 0) {
     // Empty: start again from the first block, so that the next outline built
     // here lies in address order.
@@ -196,7 +185,7 @@ void PointPool::Free(void* block) noexcept {
     if (slab->freed++ == 0 || word < slab->lowestWord) slab->lowestWord = word;
     if (!slab->open) LinkOpen(slab);
   }
-  Unlock(took);
+  Unlock();
   if (giveBack != nullptr) {
     giveBack->~Slab();
     ::operator delete(static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});

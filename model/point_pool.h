@@ -21,10 +21,7 @@
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
 // One lock guards the pool for the few instructions of each call; slabs are taken
-// from and given back to the system outside it. While the process has a single
-// thread the lock is skipped (as the C library's own allocator does): no other
-// thread exists to contend, and its atomic exchange would cost more than the rest
-// of the call.
+// from and given back to the system outside it.
 //
 // Builds with AddressSanitizer keep points on the general allocator
 // (kPooledPoints is false) so that leaks and uses after free of points are still
@@ -80,11 +77,8 @@ class PointPool {
   void LinkOpen(Slab* slab);
   void UnlinkOpen(Slab* slab);
 
-  // Takes the lock unless the process has a single thread; true when it took it.
-  bool Lock() noexcept;
-  void Unlock(bool took) noexcept {
-    if (took) locked_.store(false, std::memory_order_release);
-  }
+  void Lock() noexcept;
+  void Unlock() noexcept { locked_.store(false, std::memory_order_release); }
 
   std::size_t blockBytes_;
   std::size_t blocksPerSlab_;
