@@ -34,8 +34,8 @@ PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign) {
   blocksPerSlab_ = (kSlabBytes - sizeof(Slab)) / blockBytes_;
   for (;;) {
     bitWords_ = (blocksPerSlab_ + 63) / 64;
-    firstBlock_ = (sizeof(Slab) + bitWords_ * sizeof(std::uint64_t) + blockAlign - 1) &
-                  ~(blockAlign - 1);
+    firstBlock_ =
+        (sizeof(Slab) + bitWords_ * sizeof(std::uint64_t) + blockAlign - 1) & ~(blockAlign - 1);
     const std::size_t fit = (kSlabBytes - firstBlock_) / blockBytes_;
     if (fit >= blocksPerSlab_) break;
     blocksPerSlab_ = fit;
@@ -44,7 +44,8 @@ PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign) {
   // Block offsets are exact multiples of the block size below 2^15, so multiplying
   // by the rounded-up reciprocal and dropping 32 bits divides exactly.
   static_assert(kSlabBytes <= (std::size_t{1} << 15));
-  reciprocal_ = static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + blockBytes_ - 1) / blockBytes_);
+  reciprocal_ =
+      static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + blockBytes_ - 1) / blockBytes_);
 }
 
 PointPool::~PointPool() {
@@ -53,12 +54,12 @@ PointPool::~PointPool() {
   for (Slab* slab = openHead_; slab != nullptr;) {
     Slab* next = slab->next;
     slab->~Slab();
-    ::operator delete(static_cast<void*>(slab), std::align_val_t{kSlabBytes});
+    ::operator delete (static_cast<void*>(slab), std::align_val_t{kSlabBytes});
     slab = next;
   }
 }
 
-void PointPool::Lock() noexcept {
+void PointPool::Lock() const noexcept {
   while (locked_.exchange(true, std::memory_order_acquire)) {
     // The holder runs a few instructions; yield rather than spin when it was
     // preempted inside them.
@@ -67,10 +68,9 @@ void PointPool::Lock() noexcept {
 }
 
 std::size_t PointPool::SlabCount() const {
-  auto* self = const_cast<PointPool*>(this);
-  self->Lock();
+  Lock();
   const std::size_t count = slabs_;
-  self->Unlock();
+  Unlock();
   return count;
 }
 
@@ -80,7 +80,7 @@ PointPool::Slab* PointPool::SlabOf(void* block) {
 }
 
 PointPool::Slab* PointPool::TakeSlab() {
-  void* memory = ::operator new(kSlabBytes, std::align_val_t{kSlabBytes});
+  void* memory = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
   auto* slab = new (memory) Slab;
   slab->owner = this;
   slab->first = static_cast<char*>(memory) + firstBlock_;
@@ -165,10 +165,7 @@ void PointPool::Free(void* block) noexcept {
     }
     slab->fresh = slab->first;
     if (!slab->open) LinkOpen(slab);  // a slab of one block
-    // Keep the higher of two empty slabs: memory given back below a slab still
-    // held stays with the system allocator for its next requests, where memory at
-    // the top of its heap goes back to the kernel and costs fresh pages when a
-    // large outline is built again.
+    // Keep the higher of two empty slabs (see the unit's comment).
     giveBack = slab;
     if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab))
       std::swap(giveBack, emptySlab_);
@@ -188,6 +185,6 @@ void PointPool::Free(void* block) noexcept {
   Unlock();
   if (giveBack != nullptr) {
     giveBack->~Slab();
-    ::operator delete(static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});
+    ::operator delete (static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});
   }
 }

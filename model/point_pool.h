@@ -11,12 +11,17 @@
 //
 // Each slab is aligned to its own size, so a block finds its slab's header by
 // masking its address. The header counts the slab's live blocks and holds a bitmap
-// of its freed blocks (so freeing writes nothing into the block, and freed blocks
-// are taken again lowest first). A slab whose blocks are all freed starts again from its first
-// block; the pool keeps one such empty slab (so that a small drawing built and freed
-// over and over does not go to the system every time) and gives every other one
-// back to the system allocator. New blocks come from the slabs that have room,
-// freed blocks first, before a new slab is taken.
+// of its freed blocks, so that freeing writes nothing into the block and freed
+// blocks are taken again lowest first. New blocks come from the slabs that have
+// room before a new slab is taken.
+//
+// A slab whose blocks are all freed starts again from its first block. The pool
+// keeps one such empty slab, so that a small drawing built and freed over and over
+// does not go to the system every time, and gives every other one back to the
+// system allocator. Of two empty slabs it keeps the higher: the C library hands the
+// top of its heap back to the kernel, and a large outline built again there would
+// pay for fresh pages, where memory given back below a slab still held stays with
+// the allocator for its next requests.
 //
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
@@ -44,8 +49,9 @@ inline constexpr bool kPooledPoints = true;
 
 class PointPool {
  public:
-  // The size and alignment of every slab: 32 KiB holds 450 points, and a slab with
-  // its alignment slack stays below the size the system allocator maps on its own.
+  // The size and alignment of every slab: 32 KiB holds 453 points, and a slab with
+  // its alignment slack stays below the size the system allocator maps on its own
+  // (a mapped slab would cost fresh pages every time it is taken again).
   static constexpr std::size_t kSlabBytes = 32 * 1024;
 
   // Blocks of `blockBytes` aligned to `blockAlign` (a power of two up to 64);
@@ -77,15 +83,15 @@ class PointPool {
   void LinkOpen(Slab* slab);
   void UnlinkOpen(Slab* slab);
 
-  void Lock() noexcept;
-  void Unlock() noexcept { locked_.store(false, std::memory_order_release); }
+  void Lock() const noexcept;
+  void Unlock() const noexcept { locked_.store(false, std::memory_order_release); }
 
   std::size_t blockBytes_;
   std::size_t blocksPerSlab_;
-  std::size_t bitWords_;    // words of a slab's bitmap of freed blocks
-  std::size_t firstBlock_;  // offset of the first block from the slab's start
+  std::size_t bitWords_;      // words of a slab's bitmap of freed blocks
+  std::size_t firstBlock_;    // offset of the first block from the slab's start
   std::uint32_t reciprocal_;  // 2^32 / blockBytes_, rounded up
-  std::atomic<bool> locked_{false};
+  mutable std::atomic<bool> locked_{false};
   // Slabs with a free or never-used block, in the order they are drawn from.
   Slab* openHead_ = nullptr;
   Slab* openTail_ = nullptr;

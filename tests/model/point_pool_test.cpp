@@ -44,8 +44,8 @@ TEST(PointPoolTest, BlocksAreDistinctAlignedAndUsableInEveryShape) {
     std::size_t align;
     std::size_t expectedBytes;
   };
-  for (const Case& c : {Case{72, 8, 72}, Case{1, 1, sizeof(void*)}, Case{40, 16, 48},
-                        Case{100, 64, 128}}) {
+  for (const Case& c :
+       {Case{72, 8, 72}, Case{1, 1, sizeof(void*)}, Case{40, 16, 48}, Case{100, 64, 128}}) {
     SCOPED_TRACE(c.bytes);
     PointPool pool(c.bytes, c.align);
     EXPECT_EQ(pool.BlockBytes(), c.expectedBytes);
