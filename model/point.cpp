@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "model/point_pool.h"
 #include "model/tolerance.h"
 
 void DrawFlags::SetHighlight(int mode) {
@@ -23,6 +24,30 @@ void DrawFlags::SetHighlight(int mode) {
 
 static_assert(sizeof(void*) != 8 || sizeof(PointClass) <= 72,
               "a point's fields no longer pack into 72 bytes");
+
+namespace {
+
+// Made on first use and never destroyed: points held by other long-lived objects
+// may be freed after this unit's statics are gone.
+PointPool& Points() {
+  static PointPool* const pool = new PointPool(sizeof(PointClass), alignof(PointClass));
+  return *pool;
+}
+
+}  // namespace
+
+void* PointClass::operator new(std::size_t size) {
+  if (!kPooledPoints || size != sizeof(PointClass)) return ::operator new(size);
+  return Points().Allocate();
+}
+
+void PointClass::operator delete(void* block, std::size_t size) noexcept {
+  if (!kPooledPoints || size != sizeof(PointClass)) {
+    ::operator delete(block);
+    return;
+  }
+  Points().Free(block);
+}
 
 PointClass::Extra& PointClass::MakeExtra() {
   if (!extra_) extra_ = std::make_unique<Extra>();

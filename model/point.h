@@ -1,5 +1,6 @@
 #pragma once
 // A point of an outline, a text anchor, a dimension or an insert.
+#include <cstddef>
 #include <memory>
 
 #include "model/arrow_point.h"
@@ -47,6 +48,12 @@ class PointClass : public DrawFlags {
   ~PointClass() = default;
   PointClass(const PointClass&) = delete;
   PointClass& operator=(const PointClass&) = delete;
+
+  // Points made with new come from a pool that keeps the points of an outline
+  // together in memory and in the order they were made (model/point_pool.h);
+  // arrays, and builds with AddressSanitizer, use the general allocator.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // The side of the notch: the outline ran counter-clockwise when it was set.
   bool NotchDir = false;

@@ -1,0 +1,190 @@
+#include "model/point_pool.h"
+
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <thread>
+#include <utility>
+
+// The header at the start of every slab; the bits of its freed blocks follow it.
+struct PointPool::Slab {
+  Slab* prev = nullptr;  // neighbours in the open list
+  Slab* next = nullptr;
+  const PointPool* owner = nullptr;  // for checking frees
+  char* first = nullptr;             // the first block
+  char* fresh = nullptr;             // the first never-used block
+  char* end = nullptr;               // past the last block
+  std::uint32_t live = 0;            // blocks handed out and not freed
+  std::uint32_t freed = 0;           // blocks below `fresh` freed
+  std::uint32_t lowestWord = 0;      // no freed bit lies in a word before it
+  bool open = false;                 // in the open list
+
+  std::uint64_t* FreedBits() { return reinterpret_cast<std::uint64_t*>(this + 1); }
+};
+
+PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign) {
+  assert(blockAlign != 0 && (blockAlign & (blockAlign - 1)) == 0 && blockAlign <= 64);
+  if (blockAlign < alignof(std::uint64_t)) blockAlign = alignof(std::uint64_t);
+  blockBytes_ = (blockBytes + blockAlign - 1) & ~(blockAlign - 1);
+  if (blockBytes_ == 0) blockBytes_ = blockAlign;
+  // The bitmap takes room from the blocks: settle both together.
+  blocksPerSlab_ = (kSlabBytes - sizeof(Slab)) / blockBytes_;
+  for (;;) {
+    bitWords_ = (blocksPerSlab_ + 63) / 64;
+    firstBlock_ =
+        (sizeof(Slab) + bitWords_ * sizeof(std::uint64_t) + blockAlign - 1) & ~(blockAlign - 1);
+    const std::size_t fit = (kSlabBytes - firstBlock_) / blockBytes_;
+    if (fit >= blocksPerSlab_) break;
+    blocksPerSlab_ = fit;
+  }
+  assert(blocksPerSlab_ >= 1);
+  // Block offsets are exact multiples of the block size below 2^15, so multiplying
+  // by the rounded-up reciprocal and dropping 32 bits divides exactly.
+  static_assert(kSlabBytes <= (std::size_t{1} << 15));
+  reciprocal_ =
+      static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + blockBytes_ - 1) / blockBytes_);
+}
+
+PointPool::~PointPool() {
+  // Only slabs with room are listed; a slab still full of live blocks is lost to
+  // the pool, which the leak checker then reports.
+  for (Slab* slab = openHead_; slab != nullptr;) {
+    Slab* next = slab->next;
+    slab->~Slab();
+    ::operator delete (static_cast<void*>(slab), std::align_val_t{kSlabBytes});
+    slab = next;
+  }
+}
+
+void PointPool::Lock() const noexcept {
+  while (locked_.exchange(true, std::memory_order_acquire)) {
+    // The holder runs a few instructions; yield rather than spin when it was
+    // preempted inside them.
+    while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+}
+
+std::size_t PointPool::SlabCount() const {
+  Lock();
+  const std::size_t count = slabs_;
+  Unlock();
+  return count;
+}
+
+PointPool::Slab* PointPool::SlabOf(void* block) {
+  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
+                                 ~static_cast<std::uintptr_t>(kSlabBytes - 1));
+}
+
+PointPool::Slab* PointPool::TakeSlab() {
+  void* memory = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
+  auto* slab = new (memory) Slab;
+  slab->owner = this;
+  slab->first = static_cast<char*>(memory) + firstBlock_;
+  slab->fresh = slab->first;
+  slab->end = slab->first + blocksPerSlab_ * blockBytes_;
+  std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
+  return slab;
+}
+
+// Appends: a slab that regains room is drawn from after those already open, so an
+// outline being built keeps taking the blocks of the slab it started in.
+void PointPool::LinkOpen(Slab* slab) {
+  slab->open = true;
+  slab->next = nullptr;
+  slab->prev = openTail_;
+  if (openTail_ != nullptr)
+    openTail_->next = slab;
+  else
+    openHead_ = slab;
+  openTail_ = slab;
+}
+
+void PointPool::UnlinkOpen(Slab* slab) {
+  slab->open = false;
+  if (slab->prev != nullptr)
+    slab->prev->next = slab->next;
+  else
+    openHead_ = slab->next;
+  if (slab->next != nullptr)
+    slab->next->prev = slab->prev;
+  else
+    openTail_ = slab->prev;
+  slab->prev = slab->next = nullptr;
+}
+
+void* PointPool::Allocate() {
+  Lock();
+  Slab* slab = openHead_;
+  if (slab == nullptr) {
+    Unlock();
+    Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
+    Lock();
+    ++slabs_;
+    LinkOpen(taken);
+    slab = taken;
+  }
+  void* block;
+  if (slab->freed != 0) {
+    // The lowest freed block, so that reused blocks too are taken in address order.
+    std::uint64_t* bits = slab->FreedBits();
+    std::uint32_t word = slab->lowestWord;
+    while (bits[word] == 0) ++word;
+    const int bit = std::countr_zero(bits[word]);
+    bits[word] &= bits[word] - 1;
+    slab->lowestWord = word;
+    --slab->freed;
+    block = slab->first + (std::size_t{word} * 64 + static_cast<unsigned>(bit)) * blockBytes_;
+  } else {
+    block = slab->fresh;
+    slab->fresh += blockBytes_;
+  }
+  ++slab->live;
+  if (slab == emptySlab_) emptySlab_ = nullptr;
+  if (slab->freed == 0 && slab->fresh == slab->end) UnlinkOpen(slab);
+  Unlock();
+  return block;
+}
+
+void PointPool::Free(void* block) noexcept {
+  if (block == nullptr) return;
+  Slab* slab = SlabOf(block);
+  assert(slab->owner == this && slab->live > 0);
+  Slab* giveBack = nullptr;
+  Lock();
+  if (--slab->live == 0) {
+    // Empty: start again from the first block, so that the next outline built
+    // here lies in address order.
+    if (slab->freed != 0) {
+      std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
+      slab->freed = 0;
+      slab->lowestWord = 0;
+    }
+    slab->fresh = slab->first;
+    if (!slab->open) LinkOpen(slab);  // a slab of one block
+    // Keep the higher of two empty slabs (see the unit's comment).
+    giveBack = slab;
+    if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab))
+      std::swap(giveBack, emptySlab_);
+    if (giveBack != nullptr) {
+      UnlinkOpen(giveBack);
+      --slabs_;
+    }
+  } else {
+    // Only the header's cache lines are written: the freed block is not touched.
+    const auto offset = static_cast<std::uint64_t>(static_cast<char*>(block) - slab->first);
+    const auto index = static_cast<std::uint32_t>((offset * reciprocal_) >> 32);
+    const std::uint32_t word = index / 64;
+    slab->FreedBits()[word] |= std::uint64_t{1} << (index % 64);
+    if (slab->freed++ == 0 || word < slab->lowestWord) slab->lowestWord = word;
+    if (!slab->open) LinkOpen(slab);
+  }
+  Unlock();
+  if (giveBack != nullptr) {
+    giveBack->~Slab();
+    ::operator delete (static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});
+  }
+}

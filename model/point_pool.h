@@ -1,0 +1,100 @@
+#pragma once
+// PointPool: fixed-size blocks for outline points, handed out from slabs.
+//
+// An outline of a million points is a chain of a million blocks. Taken one by one
+// from the general allocator they land wherever its caches put them (after a large
+// outline is freed, the next one is rebuilt from its blocks in a scrambled order),
+// and walking the chain jumps about memory. The pool instead carves slabs of
+// kSlabBytes into blocks and hands out a fresh slab's blocks in address order, so
+// the points of an outline built in one go lie one after the other in memory, with
+// no allocator header between them.
+//
+// Each slab is aligned to its own size, so a block finds its slab's header by
+// masking its address. The header counts the slab's live blocks and holds a bitmap
+// of its freed blocks, so that freeing writes nothing into the block and freed
+// blocks are taken again lowest first. New blocks come from the slabs that have
+// room before a new slab is taken.
+//
+// A slab whose blocks are all freed starts again from its first block. The pool
+// keeps one such empty slab, so that a small drawing built and freed over and over
+// does not go to the system every time, and gives every other one back to the
+// system allocator. Of two empty slabs it keeps the higher: the C library hands the
+// top of its heap back to the kernel, and a large outline built again there would
+// pay for fresh pages, where memory given back below a slab still held stays with
+// the allocator for its next requests.
+//
+// Threads: any thread may allocate and any thread may free (points are made on the
+// macro thread and freed on the user-interface thread, and the other way round).
+// One lock guards the pool for the few instructions of each call; slabs are taken
+// from and given back to the system outside it.
+//
+// Builds with AddressSanitizer keep points on the general allocator
+// (kPooledPoints is false) so that leaks and uses after free of points are still
+// found; the pool itself is used and tested in every build.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooledPoints = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooledPoints = false;
+#else
+inline constexpr bool kPooledPoints = true;
+#endif
+#else
+inline constexpr bool kPooledPoints = true;
+#endif
+
+class PointPool {
+ public:
+  // The size and alignment of every slab: 32 KiB holds 453 points, and a slab with
+  // its alignment slack stays below the size the system allocator maps on its own
+  // (a mapped slab would cost fresh pages every time it is taken again).
+  static constexpr std::size_t kSlabBytes = 32 * 1024;
+
+  // Blocks of `blockBytes` aligned to `blockAlign` (a power of two up to 64);
+  // `blockBytes` is rounded up to the alignment, which is at least 8.
+  PointPool(std::size_t blockBytes, std::size_t blockAlign);
+  // Gives back the slabs it holds; every block must have been freed before.
+  ~PointPool();
+  PointPool(const PointPool&) = delete;
+  PointPool& operator=(const PointPool&) = delete;
+
+  // A block of BlockBytes() bytes, uninitialised. Throws std::bad_alloc when the
+  // system allocator has no slab to give.
+  void* Allocate();
+  // Gives back a block that Allocate of this pool returned; null is ignored.
+  void Free(void* block) noexcept;
+
+  std::size_t BlockBytes() const { return blockBytes_; }
+  // Blocks one slab holds.
+  std::size_t BlocksPerSlab() const { return blocksPerSlab_; }
+  // Slabs taken from the system and not yet given back (the kept empty slab
+  // included).
+  std::size_t SlabCount() const;
+
+ private:
+  struct Slab;
+
+  static Slab* SlabOf(void* block);
+  Slab* TakeSlab();
+  void LinkOpen(Slab* slab);
+  void UnlinkOpen(Slab* slab);
+
+  void Lock() const noexcept;
+  void Unlock() const noexcept { locked_.store(false, std::memory_order_release); }
+
+  std::size_t blockBytes_;
+  std::size_t blocksPerSlab_;
+  std::size_t bitWords_;      // words of a slab's bitmap of freed blocks
+  std::size_t firstBlock_;    // offset of the first block from the slab's start
+  std::uint32_t reciprocal_;  // 2^32 / blockBytes_, rounded up
+  mutable std::atomic<bool> locked_{false};
+  // Slabs with a free or never-used block, in the order they are drawn from.
+  Slab* openHead_ = nullptr;
+  Slab* openTail_ = nullptr;
+  std::size_t slabs_ = 0;
+  Slab* emptySlab_ = nullptr;  // the one empty slab kept, if any
+};

@@ -1,0 +1,208 @@
+#include "model/point_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "model/object.h"
+#include "model/point.h"
+
+namespace {
+
+std::uintptr_t Address(const void* block) { return reinterpret_cast<std::uintptr_t>(block); }
+
+std::vector<void*> AllocateMany(PointPool& pool, std::size_t count) {
+  std::vector<void*> blocks;
+  for (std::size_t i = 0; i < count; ++i) blocks.push_back(pool.Allocate());
+  return blocks;
+}
+
+void FreeAll(PointPool& pool, std::vector<void*>& blocks) {
+  for (void* block : blocks) pool.Free(block);
+  blocks.clear();
+}
+
+// Blocks taken one after the other lie one after the other, except where a slab ends.
+std::size_t BreaksInAddressOrder(const PointPool& pool, const std::vector<void*>& blocks) {
+  std::size_t breaks = 0;
+  for (std::size_t i = 1; i < blocks.size(); ++i)
+    if (Address(blocks[i]) != Address(blocks[i - 1]) + pool.BlockBytes()) ++breaks;
+  return breaks;
+}
+
+TEST(PointPoolTest, BlocksAreDistinctAlignedAndUsableInEveryShape) {
+  struct Case {
+    std::size_t bytes;
+    std::size_t align;
+    std::size_t expectedBytes;
+  };
+  for (const Case& c :
+       {Case{72, 8, 72}, Case{1, 1, sizeof(void*)}, Case{40, 16, 48}, Case{100, 64, 128}}) {
+    SCOPED_TRACE(c.bytes);
+    PointPool pool(c.bytes, c.align);
+    EXPECT_EQ(pool.BlockBytes(), c.expectedBytes);
+    std::vector<void*> blocks = AllocateMany(pool, 3 * pool.BlocksPerSlab() + 5);
+    EXPECT_EQ(pool.SlabCount(), 4u);
+    std::set<std::uintptr_t> seen;
+    for (void* block : blocks) {
+      EXPECT_EQ(Address(block) % std::max<std::size_t>(c.align, alignof(void*)), 0u);
+      std::memset(block, 0xA5, pool.BlockBytes());  // the whole block is ours
+      seen.insert(Address(block));
+    }
+    EXPECT_EQ(seen.size(), blocks.size());
+    for (auto it = std::next(seen.begin()); it != seen.end(); ++it)
+      EXPECT_GE(*it - *std::prev(it), pool.BlockBytes());
+    // Four fresh slabs, each handed out in address order.
+    EXPECT_EQ(BreaksInAddressOrder(pool, blocks), 3u);
+    FreeAll(pool, blocks);
+  }
+}
+
+TEST(PointPoolTest, AWholeFreeThenRebuildHandsOutBlocksInAddressOrder) {
+  PointPool pool(72, 8);
+  std::vector<void*> blocks = AllocateMany(pool, 5 * pool.BlocksPerSlab());
+  // Freed in a scrambled order, as the edits of a drawing leave its points.
+  std::shuffle(blocks.begin(), blocks.end(), std::mt19937(7));
+  FreeAll(pool, blocks);
+  blocks = AllocateMany(pool, 5 * pool.BlocksPerSlab());
+  EXPECT_EQ(BreaksInAddressOrder(pool, blocks), 4u);
+  FreeAll(pool, blocks);
+}
+
+TEST(PointPoolTest, FreedBlocksAreReusedBeforeANewSlabIsTaken) {
+  PointPool pool(72, 8);
+  std::vector<void*> blocks = AllocateMany(pool, 2 * pool.BlocksPerSlab());
+  ASSERT_EQ(pool.SlabCount(), 2u);
+  // Every third block of both slabs freed: the slabs have room again.
+  std::vector<void*> freed;
+  std::vector<void*> kept;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (i % 3 == 0)
+      freed.push_back(blocks[i]);
+    else
+      kept.push_back(blocks[i]);
+  }
+  // Freed out of order (the first slab first to have room), taken again lowest
+  // first, slab by slab.
+  pool.Free(freed[0]);
+  for (std::size_t i = freed.size(); i-- > 1;)
+    if (i % 2 == 1) pool.Free(freed[i]);
+  for (std::size_t i = 2; i < freed.size(); i += 2) pool.Free(freed[i]);
+  std::vector<void*> again = AllocateMany(pool, freed.size());
+  EXPECT_EQ(again, freed);
+  EXPECT_EQ(pool.SlabCount(), 2u);
+  // Only now is a slab full, and the next block comes from a new one.
+  again.push_back(pool.Allocate());
+  EXPECT_EQ(pool.SlabCount(), 3u);
+  FreeAll(pool, again);
+  FreeAll(pool, kept);
+}
+
+TEST(PointPoolTest, EmptySlabsGoBackToTheSystemButOne) {
+  PointPool pool(72, 8);
+  EXPECT_EQ(pool.SlabCount(), 0u);
+  std::vector<void*> blocks = AllocateMany(pool, 40 * pool.BlocksPerSlab());
+  EXPECT_EQ(pool.SlabCount(), 40u);
+  // Half of the slabs emptied from the front: the others stay.
+  std::vector<void*> front(blocks.begin(), blocks.begin() + 20 * pool.BlocksPerSlab());
+  std::vector<void*> back(blocks.begin() + 20 * pool.BlocksPerSlab(), blocks.end());
+  FreeAll(pool, front);
+  EXPECT_EQ(pool.SlabCount(), 21u);
+  FreeAll(pool, back);
+  EXPECT_EQ(pool.SlabCount(), 1u);
+  // The slab kept serves a small drawing built and freed over and over.
+  for (int round = 0; round < 3; ++round) {
+    void* block = pool.Allocate();
+    EXPECT_EQ(pool.SlabCount(), 1u);
+    pool.Free(block);
+  }
+  EXPECT_EQ(pool.SlabCount(), 1u);
+}
+
+TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
+  PointPool pool(72, 8);
+  constexpr int kRounds = 200;
+  constexpr std::size_t kBatch = 700;  // more than a slab: slabs come and go
+  std::vector<std::vector<unsigned char*>> handedOver(kRounds);
+  std::vector<std::vector<unsigned char*>> own(kRounds);
+  std::atomic<int> ready{0};
+  int damaged = 0;
+  // The maker fills each block with its round number and hands every second batch
+  // over; the taker frees what it is handed while making and freeing its own.
+  std::thread maker([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      for (std::size_t i = 0; i < kBatch; ++i) {
+        auto* block = static_cast<unsigned char*>(pool.Allocate());
+        std::memset(block, round & 0xFF, pool.BlockBytes());
+        handedOver[round].push_back(block);
+      }
+      ready.store(round + 1, std::memory_order_release);
+    }
+  });
+  std::thread taker([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      for (std::size_t i = 0; i < kBatch / 2; ++i) {
+        auto* block = static_cast<unsigned char*>(pool.Allocate());
+        std::memset(block, 0xEE, pool.BlockBytes());
+        own[round].push_back(block);
+      }
+      while (ready.load(std::memory_order_acquire) <= round) std::this_thread::yield();
+      for (unsigned char* block : handedOver[round]) {
+        for (std::size_t b = 0; b < pool.BlockBytes(); ++b)
+          if (block[b] != (round & 0xFF)) ++damaged;
+        pool.Free(block);
+      }
+      for (unsigned char* block : own[round]) {
+        for (std::size_t b = 0; b < pool.BlockBytes(); ++b)
+          if (block[b] != 0xEE) ++damaged;
+        pool.Free(block);
+      }
+    }
+  });
+  maker.join();
+  taker.join();
+  EXPECT_EQ(damaged, 0);
+  EXPECT_EQ(pool.SlabCount(), 1u);
+}
+
+// What the pool is for: the points of an outline built in one go lie one after the
+// other in memory, also when an outline of the same size was freed just before.
+TEST(PointPoolTest, PointsOfAnOutlineBuiltInOneGoLieInAddressOrder) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  constexpr int kPoints = 5000;
+  for (int round = 0; round < 2; ++round) {
+    auto outline = std::make_unique<ObjectClass>('P');
+    for (int i = 0; i < kPoints; ++i) outline->AddPoint(static_cast<double>(i), 0.0, 'L');
+    int adjacent = 0;
+    for (PointClass* p = outline->FirstPoint(); p->Next() != nullptr; p = p->Next())
+      if (Address(p->Next()) == Address(p) + sizeof(PointClass)) ++adjacent;
+    // Slab ends and blocks other tests left free break the order a few times.
+    EXPECT_GT(adjacent, kPoints * 95 / 100);
+  }
+}
+
+TEST(PointPoolTest, PointsStillLiveOnTheStackInsideObjectsAndInArrays) {
+  PointClass onStack(1.0, 2.0, 'L');
+  struct Holder {
+    int tag = 7;
+    PointClass point{3.0, 4.0, 'X'};
+  };
+  auto held = std::make_unique<Holder>();
+  auto made = std::make_unique<PointClass>(5.0, 6.0, 'C');
+  std::unique_ptr<PointClass[]> array(new PointClass[3]);
+  array[2].x = 9.0;
+  made->SetName("N");
+  EXPECT_EQ(onStack.x + held->point.y + made->y + array[2].x, 1.0 + 4.0 + 6.0 + 9.0);
+  EXPECT_EQ(held->tag, 7);
+  EXPECT_EQ(made->Name(), "N");
+}
+
+}  // namespace
