@@ -263,7 +263,6 @@ void ParseMacro::RegisterGlobalVariables(Symbol* node) {
     const AnsiString name = nameNode != nullptr ? nameNode->GetText() : AnsiString();
     if (bracket == nullptr || bracket->ChildCount() == 0) {
       AddVariable(code, node->GetParent(), name, 1);
-      if (Symbol* init = child->GetChild(3)) globalInitialisers_.emplace_back(variables_.back(), init);
     } else {
       Symbol* sizeNode = bracket->GetChild(1);
       Symbol* first = sizeNode != nullptr ? sizeNode->GetChild(0) : nullptr;
@@ -276,6 +275,8 @@ void ParseMacro::RegisterGlobalVariables(Symbol* node) {
       }
       AddVariable(code, node->GetParent(), name, TruncateToInt(size));
     }
+    // Evaluated before main, as inside a function: an array's gives its first element.
+    if (Symbol* init = child->GetChild(3)) globalInitialisers_.emplace_back(variables_.back(), init);
   }
 }
 
