@@ -9,9 +9,9 @@
 namespace {
 constexpr std::size_t kPage = 4096;
 
-// Maps `size` bytes starting at a multiple of the chunk alignment, as huge pages
-// when asked and `size` is one; 0 when the system has no memory to give.
-std::uintptr_t MapChunk(std::size_t size, bool huge) {
+// Maps `size` bytes starting at a multiple of the chunk alignment; 0 when the
+// system has no memory to give.
+std::uintptr_t MapChunk(std::size_t size) {
   constexpr std::size_t kAlignment = YamlArena::kChunkAlignment;
   // Map more than needed and keep the part that starts at a multiple of the alignment.
   const std::size_t mapped = size + kAlignment;
@@ -22,9 +22,6 @@ std::uintptr_t MapChunk(std::size_t size, bool huge) {
   if (aligned > start) ::munmap(area, aligned - start);
   const std::size_t after = start + mapped - (aligned + size);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
-#ifdef MADV_HUGEPAGE
-  if (huge && size == kAlignment) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-#endif
   return aligned;
 }
 
@@ -91,7 +88,6 @@ void YamlArena::TakeReference() {
 void YamlArena::Expect(std::size_t bytes) noexcept {
   // Chunks up to the expected size would only be steps towards it.
   while (nextChunkSize_ < kChunkAlignment && nextChunkSize_ < bytes) nextChunkSize_ *= 2;
-  expected_ = bytes;
 }
 
 void YamlArena::NewChunk(std::size_t atLeast) {
@@ -108,11 +104,9 @@ void YamlArena::NewChunk(std::size_t atLeast) {
       return;
     }
   }
-  const bool huge = expected_ >= size;
-  expected_ = huge ? expected_ - size : 0;
-  const std::uintptr_t aligned = MapChunk(size, huge);
+  const std::uintptr_t aligned = MapChunk(size);
   if (!aligned) throw std::bad_alloc();
-  UseChunk(aligned, size, huge && size == kChunkAlignment);
+  UseChunk(aligned, size, false);
 }
 
 void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size, bool resident) {

@@ -4,14 +4,13 @@
 // it (and the document's own reference) is let go. A document holds millions of
 // small nodes, entries and lists; one chunk for many of them costs far less than a
 // heap block for each. Chunks grow from 64 KB to 2 MB (a document read from a file
-// starts at the size the file suggests). A 2 MB chunk is asked for as one huge page
-// where the system has them: a large document then costs one fault and one page
-// table entry per 2 MB instead of 512 of each, which is most of the time of reading
-// it in a new process. A huge page is resident whole from its first byte on, so
-// only chunks that the expected size (Expect) will fill are asked for that way:
-// the last, partly used chunk of a document takes small pages, as many as it
-// uses. Those are asked for ahead of use, kPopulated bytes at a time, in one call
-// each: taking them one fault at a time costs several times as long (most of all
+// starts at the size the file suggests). A chunk's pages are asked for ahead of
+// use, kPopulated bytes at a time, in one call each: taking them one fault at a
+// time costs several times as long (most of all in a virtual machine). Huge pages
+// are not asked for: where free memory is fragmented, or a virtual machine has
+// handed its free memory back, each one waits for the system to make or fetch 2 MB
+// in one piece, which made a first read slower and its time less even than small
+// pages asked for in bulk.
 // in a virtual machine). The 1 MB chunk of a freed document is kept for the next
 // one, and no more.
 //
@@ -82,8 +81,7 @@ class YamlArena : public std::pmr::memory_resource {
   }
 
   // The document is expected to take about `bytes` (a file being read): the next
-  // chunks are made that large (up to a whole chunk) rather than grown towards it,
-  // and whole chunks that this leaves room for take huge pages.
+  // chunks are made that large (up to a whole chunk) rather than grown towards it.
   void Expect(std::size_t bytes) noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
@@ -136,8 +134,6 @@ class YamlArena : public std::pmr::memory_resource {
   // atomic step; they belong to the owner's reference and go with it.
   long reserved_ = 0;
   bool owned_ = true;  // the owner's reference is still held
-  // Bytes of chunks still expected to fill (Expect): a chunk within them takes huge pages.
-  std::size_t expected_ = SIZE_MAX;  // unknown: every whole chunk takes them
   ChunkHeader* lastChunk_ = nullptr;
   LargeHeader* largeBlocks_ = nullptr;
   Reusable* reusable_[kReusedClasses] = {};

@@ -34,6 +34,12 @@ struct MacroAstNode;
 namespace {
 
 int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
+  /* A call statement with plain arguments comes as one token with its nodes
+     made: most of a pattern file is such statements. */
+  if (MacroAstNode* statement = scanner.PlainStatement()) {
+    value->node = statement;
+    return TOK_PLAIN_STATEMENT;
+  }
   const int code = scanner.Next();
   switch (code) {
     case TOK_CONSTANT:
@@ -92,6 +98,8 @@ std::string_view Lexeme(const MacroScanner& scanner, const char* text) {
 %token PATTERNTYPE 289 DOUBLE 290 STRUCT 291 UNION 292 ELLIPSIS 293
 %token CASE 294 DEFAULT 295 IF 296 ELSE 297 SWITCH 298 WHILE 299 DO 300 FOR 301
 %token GOTO 302 CONTINUE 303 BREAK 304 RETURN 305
+/* A whole statement that the scanner read at once (MacroScanner::PlainStatement). */
+%token <node> PLAIN_STATEMENT 306
 
 %type <node> function_head parameter_list parameter declaration declarator array_suffix
 %type <node> more_declarators type statement closed_statement simple_statement
@@ -274,6 +282,7 @@ simple_statement
   : DO statement WHILE '(' expression ')'
                                  { MADE($$ = MakeAstNode4(astDo, $5, nullptr, $2, nullptr)); }
   | block
+  | PLAIN_STATEMENT              { $$ = $1; }
   | expression ';'               { MADE($$ = MakeAstNode(astExpressionStatement, $1, nullptr)); }
   | RETURN expression ';'        { MADE($$ = MakeAstNode(astReturn, $2, nullptr)); }
   | RETURN ';'                   { MADE($$ = NewAstNode(astReturn)); }

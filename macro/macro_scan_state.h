@@ -2,6 +2,9 @@
 // What the generated scanner shares with MacroScanner: the value of the token
 // just scanned and the helpers its rules call. Only the scanner's own files
 // include this.
+#include <cstddef>
+#include <string_view>
+
 #include "macro/macro_scanner.h"
 
 struct MacroScanner::State {
@@ -24,11 +27,25 @@ struct MacroScanner::State {
   bool lineCommentFree = false;
   bool failed = false;    // the scan cannot go on
   bool finished = false;  // the end or the failure has been reported
+  // Where the tokens so far leave the scan: the last token's code and the
+  // braces and the parentheses or brackets open, so that a statement read
+  // whole (ReadPlainStatement) is tried only where one may begin.
+  int last = 0;
+  int braces = 0;
+  int parentheses = 0;
 };
 
 // Copies up to `size` characters of what is left of the text to `buffer`;
 // returns how many (0 at the end).
 int ReadMacroText(MacroScanner::State* state, char* buffer, std::size_t size);
+
+// The text the generated scanner holds read but not yet scanned, from where
+// the next token begins; empty before the first token. It stays valid until
+// the scanner reads on.
+std::string_view MacroScanAhead(void* scanner);
+// Moves the generated scanner past the first `count` characters of
+// MacroScanAhead, as if it had scanned them.
+void MacroScanSkip(void* scanner, std::size_t count);
 
 // Thrown by the generated scanner for a failure it cannot go on from.
 struct MacroScanFailure {

@@ -12,6 +12,7 @@
 #include "foundation/number_text.h"
 #include "macro/macro_scan_state.h"
 #include "macro/macro_scanner_lex.h"
+#include "macro/plain_statement.h"
 
 thread_local constinit int ScanLine = 1;
 thread_local constinit int ScanColumn = 0;
@@ -108,7 +109,42 @@ int MacroScanner::Next() {
     code = kScanError;
   }
   if (code == 0 || code == kScanError) state.finished = true;
+  switch (code) {
+    case '{':
+      ++state.braces;
+      break;
+    case '}':
+      --state.braces;
+      break;
+    case '(':
+    case '[':
+      ++state.parentheses;
+      break;
+    case ')':
+    case ']':
+      --state.parentheses;
+      break;
+    default:
+      break;
+  }
+  state.last = code;
   return code;
+}
+
+MacroAstNode* MacroScanner::PlainStatement() {
+  State& state = *state_;
+  if (state.finished || state.failed || state.braces <= 0 || state.parentheses != 0) return nullptr;
+  if (state.last != ';' && state.last != '{' && state.last != '}') return nullptr;
+  // Where a literal or a constant cannot begin, the scanner cuts the text
+  // otherwise than the statement reader would.
+  if (state.consumed < state.stringFreeUntil || state.consumed < state.charFreeUntil) return nullptr;
+  std::size_t length = 0;
+  MacroAstNode* statement = ReadPlainStatement(MacroScanAhead(state.scanner), length);
+  if (statement == nullptr) return nullptr;
+  MacroScanSkip(state.scanner, length);
+  // The statement ends with its ';': another may follow at once.
+  state.last = ';';
+  return statement;
 }
 
 double MacroScanner::Number() const { return state_->number; }

@@ -12,6 +12,8 @@
 extern thread_local constinit int ScanLine;
 extern thread_local constinit int ScanColumn;
 
+struct MacroAstNode;
+
 // A lexeme must be shorter than this many characters.
 constexpr int kMacroTokenLimit = 8192;
 
@@ -44,6 +46,11 @@ class MacroScanner {
   std::string_view Text() const;
   // Why the scan failed ("token too large, exceeds YYLMAX"); "" while it has not.
   const AnsiString& ErrorMessage() const;
+  // Where a statement may begin inside a function's body (after a ';', '{' or
+  // '}' token, no parenthesis or bracket open), reads a call statement with
+  // plain arguments whole and returns its parser nodes (ReadPlainStatement);
+  // null, having read nothing, anywhere else or for any other text.
+  MacroAstNode* PlainStatement();
 
   struct State;
 

@@ -82,10 +82,10 @@ constexpr std::size_t kPage = 4096;
 // kLargeStep, so that a small macro's tree takes a few pages. Each step's pages
 // are asked for in one call as it is made usable: taking them one fault at a
 // time costs several times as long (most of all in a virtual machine), and a
-// large tree is mostly fresh pages. From kLargeStep on, the steps are whole,
-// aligned kLargeStep blocks, asked for as huge pages where the system has them:
-// one fault and one page-table entry per block instead of 512 of each. A tree
-// that stays below kLargeStep, as any macro but a large file's, keeps small pages.
+// large tree is mostly fresh pages. They are small pages: where free memory is
+// fragmented, or a virtual machine has handed its free memory back, a huge page
+// waits for the system to make or fetch 2 MB in one piece, which made a large
+// file's first open slower and its time less even.
 constexpr std::size_t kFirstStep = 16 * kPage;
 constexpr std::size_t kLargeStep = std::size_t(2) << 20;
 
@@ -135,15 +135,9 @@ unsigned char* ReserveRange(std::size_t most, std::size_t& bytes) {
 }
 
 // Makes `bytes` at `from` (page-aligned) readable and writable and asks for
-// their pages, as huge pages when `huge`; false when the system has no memory
-// to give.
-bool MakeUsable(unsigned char* from, std::size_t bytes, bool huge) {
+// their pages; false when the system has no memory to give.
+bool MakeUsable(unsigned char* from, std::size_t bytes) {
   if (::mprotect(from, bytes, PROT_READ | PROT_WRITE) != 0) return false;
-#ifdef MADV_HUGEPAGE
-  if (huge) ::madvise(from, bytes, MADV_HUGEPAGE);
-#else
-  static_cast<void>(huge);
-#endif
 #ifdef MADV_POPULATE_WRITE
   // Where the system cannot, the pages come one fault at a time as they are used.
   ::madvise(from, bytes, MADV_POPULATE_WRITE);
@@ -158,10 +152,9 @@ void Symbol::Pool::Reserve(std::size_t size) {
   const auto used = static_cast<std::size_t>(end - base);
   const std::size_t needed = static_cast<std::size_t>(cursor - base) + size;
   const std::size_t step = std::min(std::max(used, kFirstStep), kLargeStep);
-  const bool huge = used >= kLargeStep;
-  const std::size_t target = RoundUp(std::max(needed, used + step), huge ? kLargeStep : kPage);
+  const std::size_t target = RoundUp(std::max(needed, used + step), kPage);
   if (target > range || needed > range) throw std::bad_alloc();
-  if (!MakeUsable(end, target - used, huge)) throw std::bad_alloc();
+  if (!MakeUsable(end, target - used)) throw std::bad_alloc();
   end = base + target;
 }
 
@@ -345,7 +338,7 @@ std::unique_ptr<Symbol> MakeSymbolTree(int kind, std::string_view text, unsigned
   const std::size_t size = Symbol::PartSize(part);
   const std::size_t head = RoundUp(sizeof(Symbol::Pool), alignof(Symbol)) + size;
   const std::size_t usable = RoundUp(std::max(head, kFirstStep), kPage);
-  if (usable > range || !MakeUsable(base, usable, false)) {
+  if (usable > range || !MakeUsable(base, usable)) {
     ::munmap(base, range);
     throw std::bad_alloc();
   }
