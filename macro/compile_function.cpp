@@ -110,7 +110,7 @@ class Compiler {
       auto [node, block, within] = work.back();
       work.pop_back();
       ++nodes_;
-      const int count = node->ChildCount();
+      Symbol* const first = node->FirstChild();
       if (node->Kind == symVarDecl) {
         if (within == 1) within = 2;
         if (block != nullptr) declaringBlocks_.insert(block);
@@ -125,12 +125,15 @@ class Compiler {
       }
       // A control statement's children are its body's candidates; a
       // declaration's descendants keep their mark.
-      const bool control = node->Kind == symStm || (node->Kind == symNormalStm && count > 0 &&
-                                                    node->GetChild(0)->Kind == symDo);
+      const bool control =
+          node->Kind == symStm || (node->Kind == symNormalStm && first != nullptr && first->Kind == symDo);
       const std::uint8_t mark = within == 2 ? 2 : control ? 1 : 0;
       // Last child first, so that the first is walked first: a statement
       // list nests to the right, and the stack stays as deep as the nesting.
-      for (int i = count; i-- > 0;) work.push_back(Item{node->GetChild(static_cast<std::uint32_t>(i)), block, mark});
+      const std::size_t top = work.size();
+      for (Symbol* child = first; child != nullptr; child = child->NextSibling())
+        work.push_back(Item{child, block, mark});
+      std::reverse(work.begin() + static_cast<std::ptrdiff_t>(top), work.end());
     }
   }
   bool Sometimes(const AnsiString& name) const {

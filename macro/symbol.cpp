@@ -302,23 +302,6 @@ unsigned Symbol::Column() const {
   return extra != nullptr ? extra->column : 0;
 }
 
-int Symbol::ChildCount() const {
-  if (Terminal) return 0;
-  const Symbol* child = First();
-  if (child == nullptr) return 0;
-  if (childCount_ < 255) return childCount_;
-  int count = 1;
-  for (; (child->flags_ & kLast) == 0; child = child->Next()) ++count;
-  return count;
-}
-
-Symbol* Symbol::GetChild(std::uint32_t index) const {
-  if (Terminal || index >= static_cast<std::uint32_t>(ChildCount())) return nullptr;
-  Symbol* child = First();
-  for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->Next();
-  return child;
-}
-
 Symbol* Symbol::GetParent() const {
   const Symbol* node = this;
   while ((node->flags_ & kLast) == 0) node = node->Next();

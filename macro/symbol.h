@@ -188,9 +188,26 @@ class Symbol {
   const char* KindName() const { return (flags_ & kNamed) != 0 ? SymbolKindName(Kind) : ""; }
   unsigned Column() const;
   // Number of children; 0 for a terminal.
-  int ChildCount() const;
+  int ChildCount() const {
+    if (Terminal) return 0;
+    const Symbol* child = First();
+    if (child == nullptr) return 0;
+    if (childCount_ < 255) return childCount_;
+    int count = 1;
+    for (; (child->flags_ & kLast) == 0; child = child->Next()) ++count;
+    return count;
+  }
   // Child at `index` from 0; null for a terminal or an index past the last child.
-  Symbol* GetChild(std::uint32_t index) const;
+  Symbol* GetChild(std::uint32_t index) const {
+    if (Terminal || index >= static_cast<std::uint32_t>(ChildCount())) return nullptr;
+    Symbol* child = First();
+    for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->Next();
+    return child;
+  }
+  // The first child (GetChild(0)) and the one after this node (null after the
+  // last), for walking all of a node's children in one pass.
+  Symbol* FirstChild() const { return Terminal ? nullptr : First(); }
+  Symbol* NextSibling() const { return (flags_ & kLast) != 0 ? nullptr : Next(); }
   // Walks the siblings after this node to the last, whose link leads to the parent.
   Symbol* GetParent() const;
 
