@@ -23,25 +23,12 @@ struct AstParse {
 // Runs the parser alone and dumps the chain of definitions it left (the dump
 // recurses: only for small trees).
 AstParse ParseAst(const std::string& text, bool dump = true) {
-  ScanLine = 1;
-  ScanColumn = 0;
-  SetSyntaxError(false);
-  SetSyntaxErrorMessage("");
-  SetAstDefinitions(nullptr);
-  AstParse parse;
-  {
-    MacroScanner scanner(text);
-    parse.result = MacroParser(scanner);
-  }
-  for (MacroAstNode* definition = dump ? AstDefinitions() : nullptr; definition != nullptr;
-       definition = definition->fourth) {
-    if (!parse.chain.empty()) parse.chain += "; ";
-    parse.chain += AstDump(definition, false);
-  }
-  parse.message = SyntaxErrorMessage();
-  FreeAst(AstDefinitions());
-  SetAstDefinitions(nullptr);
-  return parse;
+  macrotest::ParsedDefinitions parsed = macrotest::ParseDefinitions(
+      text, dump ? [](const MacroAstNode* definition) { return AstDump(definition, false); }
+                 : std::function<std::string(const MacroAstNode*)>(),
+      "; ");
+  if (parsed.chain.size() >= 2) parsed.chain.resize(parsed.chain.size() - 2);
+  return AstParse{parsed.result, parsed.chain, parsed.message};
 }
 
 // The parser tree of one expression, written as an expression statement.

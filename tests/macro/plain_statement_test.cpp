@@ -10,6 +10,7 @@
 #include "macro/macro_parser.h"
 #include "macro/macro_scanner.h"
 #include "macro/symbol.h"
+#include "tests/macro/tree_dump.h"
 
 // The scanner reads a call statement with plain arguments whole, where a
 // statement may begin. What the parser makes of a text must be what it made
@@ -29,34 +30,9 @@ std::string LinedAst(const MacroAstNode* node) {
   return out;
 }
 
-struct Parsed {
-  int result = -1;
-  std::string tree;
-  std::string message;
-  int line = 0;
-  int column = 0;
-};
+using Parsed = macrotest::ParsedDefinitions;
 
-Parsed Parse(const std::string& text) {
-  ScanLine = 1;
-  ScanColumn = 0;
-  SetSyntaxError(false);
-  SetSyntaxErrorMessage("");
-  SetAstDefinitions(nullptr);
-  Parsed parsed;
-  {
-    MacroScanner scanner(text);
-    parsed.result = MacroParser(scanner);
-  }
-  parsed.line = ScanLine;
-  parsed.column = ScanColumn;
-  for (const MacroAstNode* definition = AstDefinitions(); definition != nullptr; definition = definition->fourth)
-    parsed.tree += LinedAst(definition) + ";";
-  parsed.message = SyntaxErrorMessage();
-  FreeAst(AstDefinitions());
-  SetAstDefinitions(nullptr);
-  return parsed;
-}
+Parsed Parse(const std::string& text) { return macrotest::ParseDefinitions(text, LinedAst, ";"); }
 
 // A function whose body holds `lines`, each indented, with `lead` in front.
 std::string Body(const std::vector<std::string>& lines, const std::string& lead) {
@@ -69,7 +45,7 @@ void ExpectSameParse(const std::vector<std::string>& lines) {
   const Parsed read = Parse(Body(lines, ""));
   const Parsed reference = Parse(Body(lines, "/**/"));
   EXPECT_EQ(read.result, reference.result) << lines.front();
-  EXPECT_EQ(read.tree, reference.tree) << lines.front();
+  EXPECT_EQ(read.chain, reference.chain) << lines.front();
   EXPECT_EQ(read.message, reference.message) << lines.front();
   EXPECT_EQ(read.line, reference.line) << lines.front();
 }

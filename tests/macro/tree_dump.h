@@ -1,9 +1,11 @@
 #pragma once
 // Compact texts of tokens and trees, so that tests compare whole shapes at once.
+#include <functional>
 #include <string>
 
 #include "foundation/number_text.h"
 #include "macro/macro_ast.h"
+#include "macro/macro_parser.h"
 #include "macro/macro_scanner.h"
 #include "macro/symbol.h"
 
@@ -75,6 +77,43 @@ inline std::string SymbolDump(const Symbol* node) {
     out += SymbolDump(node->GetChild(static_cast<std::uint32_t>(i)));
   }
   return out + " ]";
+}
+
+// What the parser alone made of a text: its result, its definitions dumped
+// one by one (each followed by `separator`), its message and where the scan
+// stopped.
+struct ParsedDefinitions {
+  int result = -1;
+  std::string chain;
+  std::string message;
+  int line = 0;
+  int column = 0;
+};
+
+// Runs the parser alone on `text` from a fresh scan position and dumps each
+// definition it left with `dump` (null: none).
+inline ParsedDefinitions ParseDefinitions(const std::string& text,
+                                          const std::function<std::string(const MacroAstNode*)>& dump,
+                                          const std::string& separator) {
+  ScanLine = 1;
+  ScanColumn = 0;
+  SetSyntaxError(false);
+  SetSyntaxErrorMessage("");
+  SetAstDefinitions(nullptr);
+  ParsedDefinitions parsed;
+  {
+    MacroScanner scanner(text);
+    parsed.result = MacroParser(scanner);
+  }
+  parsed.line = ScanLine;
+  parsed.column = ScanColumn;
+  for (const MacroAstNode* definition = dump ? AstDefinitions() : nullptr; definition != nullptr;
+       definition = definition->fourth)
+    parsed.chain += dump(definition) + separator;
+  parsed.message = SyntaxErrorMessage();
+  FreeAst(AstDefinitions());
+  SetAstDefinitions(nullptr);
+  return parsed;
 }
 
 // The text with every line feed made a carriage return and a line feed.
