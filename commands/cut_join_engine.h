@@ -520,7 +520,12 @@ class CutClass {
                         CutCornerList* corners, bool writeRecords = true);
 
  private:
-  void LoadContours();
+  // Builds the arrangement of both contours and traces the faces `keep` takes by
+  // their side flags into Results.
+  void LoadContours(bool (*keep)(std::uint8_t sides));
+  // TraceFaces, leaving out the faces `keep` (unless null) does not take; they are
+  // traced all the same, so that their segments count as visited.
+  void TraceFaces(bool (*keep)(std::uint8_t sides));
   void AppendPiece(const CutSegment& from, CutPoint* start, CutPoint* end);
   CutSegment* AppendCopy(const CutSegment& from, CutPoint* start, CutPoint* end);
   void NoteMeeting();
