@@ -1328,6 +1328,8 @@ void CutClass::TraceFaces(bool (*keep)(std::uint8_t sides)) {
   constexpr std::size_t kGatheredSegments = 4096;
   const bool gather = Segments.Count() <= kGatheredSegments;
   std::vector<CutPoint> trace;
+  // A face passes each segment at most once each way.
+  if (gather) trace.reserve(2 * Segments.Count());
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     for (int startDirection : {1, 0}) {
       if (s->visited_[startDirection]) continue;
