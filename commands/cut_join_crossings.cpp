@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "commands/cut_join_engine.h"
@@ -13,6 +14,34 @@
 #include "model/object.h"
 #include "model/object_yaml.h"
 #include "model/tolerance.h"
+
+CutIntersectList::CutIntersectList() = default;
+CutIntersectList::~CutIntersectList() = default;
+
+CutIntersectType* CutIntersectList::PushFront() {
+  if (used_ == kBlock) {
+    blocks_.push_back(std::make_unique<CutIntersectType[]>(kBlock));
+    used_ = 0;
+  }
+  CutIntersectType* entry = &blocks_.back()[used_++];
+  order_.push_front(entry);
+  return entry;
+}
+
+void CutIntersectList::PopFront() {
+  CutIntersectType* entry = order_.front();
+  order_.pop_front();
+  // The slot is made afresh for the next entry.
+  std::destroy_at(entry);
+  std::construct_at(entry);
+  --used_;
+}
+
+void CutIntersectList::clear() {
+  order_.clear();
+  blocks_.clear();
+  used_ = kBlock;
+}
 
 PointClass& CutIntersectType::IntersectionPoint(int k) {
   switch (k) {
@@ -157,7 +186,7 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
       if (!crossings.AnyIn(boxOfP)) continue;
       for (const auto& [q, boxOfQ] : edgesOfB) {
         if (!BoxesMeet(boxOfP, boxOfQ)) continue;
-        auto entry = std::make_unique<CutIntersectType>();
+        CutIntersectType* entry = Intersections.PushFront();
         entry->ObjectOne = a;
         entry->SegmentOneStart = p;
         EdgeFrom(a, p, entry->SegmentOneEnd, entry->SegmentOneCorner);
@@ -171,7 +200,7 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
           const PointClass& hit = entry->IntersectionPoint(k);
           atCrossing = IsAtCrossing(hit.x, hit.y);
         }
-        if (atCrossing) Intersections.push_front(std::move(entry));
+        if (!atCrossing) Intersections.PopFront();
       }
     }
   }
@@ -180,12 +209,11 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
   for (ObjectClass* object : {a, b}) {
     for (PointClass* p : object->Points()) {
       if (p->type != 'L' && p->type != 'X') continue;
-      auto entry = std::make_unique<CutIntersectType>();
+      CutIntersectType* entry = Intersections.PushFront();
       entry->ObjectOne = object;
       entry->SegmentOneStart = p;
       entry->SegmentOneEnd = RingNext(object, p);
       if (p->type == 'X') entry->SegmentOneCorner = RingNext(object, entry->SegmentOneEnd);
-      Intersections.push_front(std::move(entry));
     }
   }
 }
@@ -193,7 +221,7 @@ void CutClass::FindIntersections(ObjectClass* a, ObjectClass* b) {
 namespace {
 
 // Every place an entry measures to, numbered by the entry's place in the list.
-void AddEntryPlaces(const std::deque<std::unique_ptr<CutIntersectType>>& entries, NearestPlaceGrid& places) {
+void AddEntryPlaces(const CutIntersectList& entries, NearestPlaceGrid& places) {
   std::size_t count = 0;
   for (const auto& entry : entries) {
     if (entry->Count > 0)
@@ -241,7 +269,7 @@ void CutClass::NamePointsFromIntersections(ObjectClass* object) {
     double distance = 0.0;
     const int nearest = places.Nearest(p->x, p->y, distance);
     if (nearest < 0) continue;
-    CutIntersectType* entry = Intersections[static_cast<std::size_t>(nearest)].get();
+    CutIntersectType* entry = Intersections[static_cast<std::size_t>(nearest)];
     entry->Distance = distance;
     if (entry->Count == 0) continue;
     p->SetName(entry->IntersectionPoint(std::min(entry->Count, 4)).Name());

@@ -1317,7 +1317,9 @@ void CutClass::JoinSegments() {
   }
 }
 
-void CutClass::TraceFaces() {
+void CutClass::TraceFaces() { TraceFaces(nullptr); }
+
+void CutClass::TraceFaces(bool (*keep)(std::uint8_t sides)) {
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) s->visited_[0] = s->visited_[1] = false;
   const std::size_t limit = 2 * Segments.Count() + 2;
   // Few segments gather a face's points in one list kept for every face and copy
@@ -1326,18 +1328,22 @@ void CutClass::TraceFaces() {
   constexpr std::size_t kGatheredSegments = 4096;
   const bool gather = Segments.Count() <= kGatheredSegments;
   std::vector<CutPoint> trace;
+  // A face passes each segment at most once each way.
+  if (gather) trace.reserve(2 * Segments.Count());
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     for (int startDirection : {1, 0}) {
       if (s->visited_[startDirection]) continue;
-      auto face = std::make_unique<CutObject>();
+      // A gathered face is made only once it is known to be kept.
+      std::unique_ptr<CutObject> face = gather ? nullptr : std::make_unique<CutObject>();
       std::vector<CutPoint>& points = gather ? trace : face->Points;
       points.clear();
+      std::uint8_t sides = 0;
       CutSegment* segment = s;
       int direction = startDirection;
       for (std::size_t steps = 0; steps < limit; ++steps) {
         const CutPoint* arrival = direction == 1 ? segment->Start : segment->End;
         points.push_back({arrival->X, arrival->Y});
-        face->SideFlags |= segment->Sides[direction == 0 ? 0 : 1];
+        sides |= segment->Sides[direction == 0 ? 0 : 1];
         segment->visited_[direction] = true;
         const CutLink& link = direction == 1 ? segment->NextAtStart : segment->NextAtEnd;
         if (!link.Segment) throw CutEngineError("loose this segment in CutClass::JoinSegments()");
@@ -1345,10 +1351,13 @@ void CutClass::TraceFaces() {
         direction = link.First;
         if (segment == s && direction == startDirection) break;
       }
+      if (keep && !keep(sides)) continue;
       if (gather) {
+        face = std::make_unique<CutObject>();
         face->Points.reserve(trace.size() + 1);
         face->Points.assign(trace.begin(), trace.end());
       }
+      face->SideFlags = sides;
       face->AddPoint(face->Points.front().X, face->Points.front().Y);
       Results.push_front(std::move(face));
     }
@@ -2053,7 +2062,7 @@ std::vector<std::unique_ptr<CutObject>> SplitIntoSimpleContours(const CutObject&
 
 // ---- Cut and join ----
 
-void CutClass::LoadContours() {
+void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
   std::vector<std::unique_ptr<CutObject>> first;
   std::vector<std::unique_ptr<CutObject>> second;
   // The nodes of a recognised outline, which the check that recognised it has made.
@@ -2170,18 +2179,15 @@ void CutClass::LoadContours() {
   }
   SplitSegments();
   JoinSegments();
-  TraceFaces();
+  TraceFaces(keep);
 }
 
 void CutClass::Cut() {
   RequireUsablePoints(ObjectOne.get());
   RequireUsablePoints(ObjectTwo.get());
   if (ObjectOne && ObjectOne->IsClosed()) {
-    LoadContours();
-    std::deque<std::unique_ptr<CutObject>> kept;
-    for (auto& face : Results)
-      if (face->SideFlags & 1) kept.push_back(std::move(face));
-    Results = std::move(kept);
+    // The faces of the first input's region.
+    LoadContours([](std::uint8_t sides) { return (sides & 1) != 0; });
     return;
   }
   CutOpen();
@@ -2250,11 +2256,8 @@ void CutClass::Join() {
   const bool oneClosed = ObjectOne && ObjectOne->IsClosed();
   const bool twoClosed = ObjectTwo && ObjectTwo->IsClosed();
   if (oneClosed || twoClosed) {
-    LoadContours();
-    std::deque<std::unique_ptr<CutObject>> kept;
-    for (auto& face : Results)
-      if (face->SideFlags == 0) kept.push_back(std::move(face));
-    Results = std::move(kept);
+    // The faces outside both inputs: the outline of their union (and its holes).
+    LoadContours([](std::uint8_t sides) { return sides == 0; });
     return;
   }
   JoinOpen();

@@ -435,6 +435,36 @@ struct CutIntersectType;
 struct CutCorner;
 using CutCornerList = std::vector<std::unique_ptr<CutCorner>>;
 
+// The crossing and edge entries of one operation, the head first. An operation makes
+// one edge entry per straight edge and curve of either source, hundreds of them, so
+// the entries are made in blocks rather than a heap block each; an entry keeps its
+// address for the life of the list.
+class CutIntersectList {
+ public:
+  CutIntersectList();
+  ~CutIntersectList();
+  CutIntersectList(const CutIntersectList&) = delete;
+  CutIntersectList& operator=(const CutIntersectList&) = delete;
+
+  // A new, empty entry at the head.
+  CutIntersectType* PushFront();
+  // Takes away the head entry, which must be the last one PushFront made.
+  void PopFront();
+  void clear();
+  std::size_t size() const { return order_.size(); }
+  bool empty() const { return order_.empty(); }
+  // Entry i, 0-based from the head.
+  CutIntersectType* operator[](std::size_t i) const { return order_[i]; }
+  std::deque<CutIntersectType*>::const_iterator begin() const { return order_.begin(); }
+  std::deque<CutIntersectType*>::const_iterator end() const { return order_.end(); }
+
+ private:
+  static constexpr std::size_t kBlock = 32;
+  std::deque<CutIntersectType*> order_;
+  std::vector<std::unique_ptr<CutIntersectType[]>> blocks_;
+  std::size_t used_ = kBlock;  // entries made in the last block
+};
+
 // One run of the engine.
 class CutClass {
  public:
@@ -456,7 +486,7 @@ class CutClass {
 
   std::int32_t Counter = 0;
   // Crossings and vertex entries of the two source objects; the front is the head.
-  std::deque<std::unique_ptr<CutIntersectType>> Intersections;
+  CutIntersectList Intersections;
   CutPointList Nodes;
   bool OwnsReports = false;
   std::unique_ptr<CutObject> ObjectOne;
@@ -520,7 +550,12 @@ class CutClass {
                         CutCornerList* corners, bool writeRecords = true);
 
  private:
-  void LoadContours();
+  // Builds the arrangement of both contours and traces the faces `keep` takes by
+  // their side flags into Results.
+  void LoadContours(bool (*keep)(std::uint8_t sides));
+  // TraceFaces, leaving out the faces `keep` (unless null) does not take; they are
+  // traced all the same, so that their segments count as visited.
+  void TraceFaces(bool (*keep)(std::uint8_t sides));
   void AppendPiece(const CutSegment& from, CutPoint* start, CutPoint* end);
   CutSegment* AppendCopy(const CutSegment& from, CutPoint* start, CutPoint* end);
   void NoteMeeting();

@@ -184,7 +184,7 @@ pYamlStringList CrossingToYaml(const CutIntersectType& crossing, int index) {
   return map;
 }
 
-pYamlStringList IntersectionsToYaml(const std::deque<std::unique_ptr<CutIntersectType>>& crossings) {
+pYamlStringList IntersectionsToYaml(const CutIntersectList& crossings) {
   auto sequence = NewYamlStringList();
   int index = 0;
   for (const auto& entry : crossings)

@@ -3,7 +3,6 @@
 // source objects that result points refer to, each result's points with where each
 // came from (a vertex of either source, a crossing or a refitted curve corner), and
 // every curve fitted back. Numbers are written with '.' whatever the locale.
-#include <deque>
 #include <memory>
 
 #include "commands/cut_join_crossings.h"
@@ -16,7 +15,7 @@ class ObjectClass;
 // (the last first), the kinds and ends of the two edges.
 pYamlStringList CrossingToYaml(const CutIntersectType& crossing, int index);
 // The "Intersections" sequence: the numbered crossings in list order.
-pYamlStringList IntersectionsToYaml(const std::deque<std::unique_ptr<CutIntersectType>>& crossings);
+pYamlStringList IntersectionsToYaml(const CutIntersectList& crossings);
 // The searches the "Points" sequences make for every result point (the nearest
 // vertex of either source, numbered crossing point and new corner), made once for
 // all the results of an operation from the state they all see: the sources still

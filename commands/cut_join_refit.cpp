@@ -69,17 +69,38 @@ class PointRing {
     MarkAreas();
   }
 
-  // Links the live points back into the object in ring order; deletes the others.
+  // Links the live points back into the object in order of their numbers; deletes
+  // the others. The numbers rise along the ring from the least (a corner takes a
+  // number between its neighbours', or after the last), so the ring is walked from
+  // there; numbers that do not rise (halved too often to differ) are sorted.
   ~PointRing() {
     std::vector<int> live;
     live.reserve(points_.size());
+    int start = -1;
+    std::size_t alive = 0;
     for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
-      if (alive_[i])
-        live.push_back(i);
-      else
+      if (!alive_[i]) {
         delete points_[i];
+        continue;
+      }
+      ++alive;
+      if (start < 0 || key_[i] < key_[start]) start = i;
     }
-    std::sort(live.begin(), live.end(), [this](int u, int v) { return key_[u] < key_[v]; });
+    if (start >= 0) {
+      bool rising = true;
+      int k = start;
+      do {
+        if (!live.empty() && !(key_[live.back()] < key_[k])) rising = false;
+        live.push_back(k);
+        k = next_[k];
+      } while (k != start && live.size() <= alive);
+      if (!rising || live.size() != alive) {
+        live.clear();
+        for (int i = 0; i < static_cast<int>(points_.size()); ++i)
+          if (alive_[i]) live.push_back(i);
+        std::sort(live.begin(), live.end(), [this](int u, int v) { return key_[u] < key_[v]; });
+      }
+    }
     for (int i : live) object_->LinkPointBefore(points_[i], nullptr);
   }
   PointRing(const PointRing&) = delete;
@@ -114,8 +135,9 @@ class PointRing {
   int Prev(int i) const { return prev_[i]; }
 
   // The live point within kOnSample of (x, y) on both axes, the nearest, the earlier
-  // in outline order on equal distances; -1 when none.
-  int FindNear(double x, double y) const {
+  // in outline order on equal distances; -1 when none. `alone`, when given, tells
+  // whether it was the only live point that near.
+  int FindNear(double x, double y, bool* alone = nullptr) const {
     int best = -1;
     double least = 0.0;
     bool measured = false;  // `least` is best's distance; a lone candidate needs none
@@ -145,6 +167,7 @@ class PointRing {
         }
       }
     }
+    if (alone) *alone = !measured;
     return best;
   }
 
@@ -492,6 +515,9 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
   // sample.
   std::vector<int> foundUpward(static_cast<std::size_t>(pieces), -1);
   std::vector<int> countUpward(static_cast<std::size_t>(pieces), 0);
+  // Whether that point was the only one near the sample: once it is deleted, only a
+  // corner added since can be found there.
+  std::vector<char> aloneUpward(static_cast<std::size_t>(pieces), 0);
   for (const PointClass* x : source->Points()) {
     if (x->type != 'X') continue;
     // The points of the source's ring after X: its corner and its end.
@@ -528,11 +554,22 @@ void RefitFrom(PointRing& ring, ObjectClass* object, const ObjectClass* source, 
         curve.Sample(i, sx, sy);
         int& known = foundUpward[static_cast<std::size_t>(i)];
         int& count = countUpward[static_cast<std::size_t>(i)];
-        const bool same = !upward && (!refitted || ((known < 0 || ring.Alive(known)) && !ring.AddedNear(count, sx, sy)));
-        const int found = same ? known : ring.FindNear(sx, sy);
+        char& alone = aloneUpward[static_cast<std::size_t>(i)];
+        int found = -1;
         if (upward) {
+          bool only = false;
+          found = ring.FindNear(sx, sy, &only);
           known = found;
           count = ring.Count();
+          alone = only;
+        } else if (!refitted) {
+          found = known;
+        } else if (ring.AddedNear(count, sx, sy)) {
+          found = ring.FindNear(sx, sy);
+        } else if (known < 0 || ring.Alive(known)) {
+          found = known;
+        } else if (!alone) {
+          found = ring.FindNear(sx, sy);
         }
         if (found < 0 || ring.At(found)->type == 'X' || ring.At(found)->type == 'C') {
           refit();
