@@ -65,14 +65,10 @@ class Reader {
         ++at_;
         ++column;
       } else if (c == '\n' || (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n')) {
+        // The blanks that indent the next line count from its start.
         at_ += c == '\r' ? 2 : 1;
         ++line;
         column = 0;
-        // The blanks that indent the line come with its line end.
-        while (IsBlank(Peek())) {
-          ++at_;
-          ++column;
-        }
       } else {
         return c != '\r';
       }
