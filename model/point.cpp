@@ -22,15 +22,18 @@ void DrawFlags::SetHighlight(int mode) {
     HighlightFlags |= kPointStyle;
 }
 
-static_assert(sizeof(void*) != 8 || sizeof(PointClass) <= 72,
-              "a point's fields no longer pack into 72 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(PointClass) == 64,
+              "a point's fields no longer fill one cache line");
 
 namespace {
+
+// Points sit on cache-line boundaries, so that a walk reads one line a point.
+constexpr std::size_t kPointAlign = sizeof(PointClass) == 64 ? 64 : alignof(PointClass);
 
 // Made on first use and never destroyed: points held by other long-lived objects
 // may be freed after this unit's statics are gone.
 PointPool& Points() {
-  static PointPool* const pool = new PointPool(sizeof(PointClass), alignof(PointClass));
+  static PointPool* const pool = new PointPool(sizeof(PointClass), kPointAlign);
   return *pool;
 }
 
@@ -114,7 +117,13 @@ bool PointClass::Equals(const PointClass& other) const {
 }
 
 void PointClass::SetNotch(NotchType kind) {
-  if (type != 'C') notch_ = kind;
+  if (type == 'C') return;
+  if (kind >= 0 && kind < kNotchElsewhere) {
+    notch_ = static_cast<std::uint8_t>(kind);
+  } else {
+    MakeExtra().notch = kind;
+    notch_ = kNotchElsewhere;
+  }
 }
 
 void PointClass::SetGradedPosition(double px, double py, int size) {

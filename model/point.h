@@ -1,6 +1,7 @@
 #pragma once
 // A point of an outline, a text anchor, a dimension or an insert.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "model/arrow_point.h"
@@ -26,7 +27,9 @@ class DrawFlags {
 
   int StartPos = -1;
   int EndPos = -1;
-  unsigned HighlightFlags = 0;
+  // The bits above and the renderer's own marks; 16 bits, so that a point's
+  // notch fields fit beside them.
+  std::uint16_t HighlightFlags = 0;
 
   void ClearHighlight() { HighlightFlags &= ~kHighlightMask; }
   void SetHighlight(int mode);
@@ -37,10 +40,10 @@ using PointType = int;
 // Notch kinds: 0 none, 1 notch, 2 double notch, 3 tab, 4 double tab, 5 buttonhole.
 using NotchType = int;
 
-// A point is 72 bytes on a 64-bit machine (outlines of a million points are common,
+// A point is 64 bytes on a 64-bit machine (outlines of a million points are common,
 // and every byte of a point is paid a million times): the name and the grading arrow,
 // which few points have, are held apart, and the notch fields fill the room the
-// highlight bits leave before the type.
+// highlight bits leave before the type, so that a point fills one cache line.
 class PointClass : public DrawFlags {
  public:
   PointClass() = default;
@@ -59,7 +62,10 @@ class PointClass : public DrawFlags {
   bool NotchDir = false;
 
  private:
-  NotchType notch_ = 0;
+  // The notch kind; kNotchElsewhere when the kind is one of the rare values that
+  // do not fit a byte, which the extra fields then hold.
+  std::uint8_t notch_ = 0;
+  static constexpr std::uint8_t kNotchElsewhere = 255;
 
  public:
   // 'L' straight edge to the next point, 'X' start of a curve, 'C' its corner,
@@ -106,7 +112,10 @@ class PointClass : public DrawFlags {
 
   // The notch kind; a corner point never has one.
   void SetNotch(NotchType kind);
-  NotchType GetNotch() const { return type == 'C' ? 0 : notch_; }
+  NotchType GetNotch() const {
+    if (type == 'C') return 0;
+    return notch_ != kNotchElsewhere ? notch_ : extra_->notch;
+  }
 
   // Requires an arrow: the point lies at (px, py) in that size.
   void SetGradedPosition(double px, double py, int size);
@@ -126,6 +135,7 @@ class PointClass : public DrawFlags {
   struct Extra {
     AnsiString name;
     std::unique_ptr<ArrowPointClass> arrow;
+    NotchType notch = 0;  // a notch kind outside 0-254 (files and macros may give any)
   };
   Extra& MakeExtra();
 

@@ -104,7 +104,7 @@ TEST(PointTest, NameAndArrowComeAndGoIndependently) {
 
 TEST(PointTest, NotchKeepsAnyValueAFileOrMacroGives) {
   // Files and macros may store kinds outside 0-5; they are written back unchanged.
-  for (const NotchType kind : {0, 5, 6, 255, 300, -1, 1 << 20}) {
+  for (const NotchType kind : {0, 5, 6, 254, 255, 300, -1, 1 << 20}) {
     PointClass point(0, 0, 'L');
     point.SetNotch(kind);
     EXPECT_EQ(point.GetNotch(), kind);
