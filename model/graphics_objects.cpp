@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "foundation/feet_inches.h"
@@ -196,7 +197,12 @@ class OutlineRecords {
     if (p.type == 'L' || p.type == 'O') {
       if (kind == 0) out.push_back(At(p));
     } else if (p.type == 'X') {
-      AddCurve(out, p);
+      // A notch that cuts the curve has just made the point where the curve
+      // starts: its last record, the edge point towards the next point. A notch
+      // without size has its point there, which the curve does not take.
+      std::optional<WorldPoint> edge;
+      if (CutsCurve(kind) && notchCount > 0 && !SameRecord(out.back(), At(p))) edge = out.back();
+      AddCurve(out, p, edge);
     }
     return notchCount;
   }
@@ -205,7 +211,9 @@ class OutlineRecords {
   const PointClass& Prev(const PointClass& p) const { return *PrevInRing(&object_, &p); }
   const PointClass& Next(const PointClass& p) const { return *NextInRing(&object_, &p); }
 
-  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x) const {
+  // `xEdgeMade` is the edge point of the notch at X when already made.
+  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x,
+                const std::optional<WorldPoint>& xEdgeMade) const {
     const PointClass& c = Next(x);
     const PointClass& e = Next(c);
     const int pieces = table_->pieces;
@@ -216,7 +224,9 @@ class OutlineRecords {
     bool cutAtE = CutsCurve(eKind) && xKind != 5;
     WorldPoint xEdge;
     WorldPoint eEdge;
-    if (cutAtX) {
+    if (xEdgeMade) {
+      xEdge = *xEdgeMade;
+    } else if (cutAtX) {
       const NotchFrame f = FrameAt(x, Prev(x), c, notchScale_);
       xEdge = Polar(At(x), EdgeDistance(xKind, f.s), f.toNext);
     }
