@@ -189,10 +189,10 @@ class OutlineRecords {
 
   // Appends the records of a point of the outline; returns the number of notch
   // records.
-  int Add(std::vector<WorldPoint>& out, const PointClass& p) const {
+  int Add(std::vector<WorldPoint>& out, const PointClass& p) {
     const int kind = p.GetNotch();
     const std::size_t before = out.size();
-    if (kind != 0) AddNotchRecords(out, p, FrameAt(p, Prev(p), Next(p), notchScale_), notchScale_);
+    if (kind != 0) AddNotchRecords(out, p, FrameOf(p), notchScale_);
     const int notchCount = static_cast<int>(out.size() - before);
     if (p.type == 'L' || p.type == 'O') {
       if (kind == 0) out.push_back(At(p));
@@ -211,9 +211,20 @@ class OutlineRecords {
   const PointClass& Prev(const PointClass& p) const { return *PrevInRing(&object_, &p); }
   const PointClass& Next(const PointClass& p) const { return *NextInRing(&object_, &p); }
 
+  // The notch frame at P. A curve that a notch cuts needs the frame of the notch
+  // at its end before that point's own records do, so the last frame made is kept
+  // for the point's turn: two arc tangents fewer per such notch.
+  const NotchFrame& FrameOf(const PointClass& p) {
+    if (framed_ != &p) {
+      frame_ = FrameAt(p, Prev(p), Next(p), notchScale_);
+      framed_ = &p;
+    }
+    return frame_;
+  }
+
   // `xEdgeMade` is the edge point of the notch at X when already made.
   void AddCurve(std::vector<WorldPoint>& out, const PointClass& x,
-                const std::optional<WorldPoint>& xEdgeMade) const {
+                const std::optional<WorldPoint>& xEdgeMade) {
     const PointClass& c = Next(x);
     const PointClass& e = Next(c);
     const int pieces = table_->pieces;
@@ -227,11 +238,11 @@ class OutlineRecords {
     if (xEdgeMade) {
       xEdge = *xEdgeMade;
     } else if (cutAtX) {
-      const NotchFrame f = FrameAt(x, Prev(x), c, notchScale_);
+      const NotchFrame& f = FrameOf(x);
       xEdge = Polar(At(x), EdgeDistance(xKind, f.s), f.toNext);
     }
     if (cutAtE) {
-      const NotchFrame f = FrameAt(e, c, Next(e), notchScale_);
+      const NotchFrame& f = FrameOf(e);
       eEdge = Polar(At(e), EdgeDistance(eKind, f.s), f.toPrev);
     }
     const double xReach = cutAtX ? PointGap(xEdge, At(x)) : 0.0;
@@ -262,6 +273,8 @@ class OutlineRecords {
   const ObjectClass& object_;
   double notchScale_;
   std::shared_ptr<const XarcSampleTable> table_;
+  const PointClass* framed_ = nullptr;  // the point whose frame frame_ is
+  NotchFrame frame_;
 };
 
 double NotchScaleOf(const DrawingData* drawing) { return drawing ? drawing->NotchScale : 1.0; }
@@ -519,7 +532,7 @@ void AbstractGraphics::RedrawAll() {
 void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, DrawColor /*color*/,
                                     int highlight) {
   if (object == nullptr || object->FirstPoint() == nullptr) return;
-  const OutlineRecords outline(*object, NotchScaleOf(CurrentDrawing()));
+  OutlineRecords outline(*object, NotchScaleOf(CurrentDrawing()));
 
   if (point == nullptr) {
     // The records go into the renderer's buffer, which keeps its room from one
