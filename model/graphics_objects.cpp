@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <vector>
 
 #include "foundation/feet_inches.h"
@@ -197,12 +196,7 @@ class OutlineRecords {
     if (p.type == 'L' || p.type == 'O') {
       if (kind == 0) out.push_back(At(p));
     } else if (p.type == 'X') {
-      // A notch that cuts the curve has just made the point where the curve
-      // starts: its last record, the edge point towards the next point. A notch
-      // without size has its point there, which the curve does not take.
-      std::optional<WorldPoint> edge;
-      if (CutsCurve(kind) && notchCount > 0 && !SameRecord(out.back(), At(p))) edge = out.back();
-      AddCurve(out, p, edge);
+      AddCurve(out, p);
     }
     return notchCount;
   }
@@ -211,9 +205,10 @@ class OutlineRecords {
   const PointClass& Prev(const PointClass& p) const { return *PrevInRing(&object_, &p); }
   const PointClass& Next(const PointClass& p) const { return *NextInRing(&object_, &p); }
 
-  // The notch frame at P. A curve that a notch cuts needs the frame of the notch
-  // at its end before that point's own records do, so the last frame made is kept
-  // for the point's turn: two arc tangents fewer per such notch.
+  // The notch frame at P. A curve cut by a notch at either end needs that notch's
+  // frame too: at its start just after the notch's records, at its end before
+  // them. The last frame made is kept for its point, so that each such notch
+  // makes its two arc tangents once.
   const NotchFrame& FrameOf(const PointClass& p) {
     if (framed_ != &p) {
       frame_ = FrameAt(p, Prev(p), Next(p), notchScale_);
@@ -222,9 +217,7 @@ class OutlineRecords {
     return frame_;
   }
 
-  // `xEdgeMade` is the edge point of the notch at X when already made.
-  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x,
-                const std::optional<WorldPoint>& xEdgeMade) {
+  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x) {
     const PointClass& c = Next(x);
     const PointClass& e = Next(c);
     const int pieces = table_->pieces;
@@ -235,9 +228,7 @@ class OutlineRecords {
     bool cutAtE = CutsCurve(eKind) && xKind != 5;
     WorldPoint xEdge;
     WorldPoint eEdge;
-    if (xEdgeMade) {
-      xEdge = *xEdgeMade;
-    } else if (cutAtX) {
+    if (cutAtX) {
       const NotchFrame& f = FrameOf(x);
       xEdge = Polar(At(x), EdgeDistance(xKind, f.s), f.toNext);
     }
