@@ -2,8 +2,8 @@
 // corners and notches on every straight edge) drawn through the screen renderer
 // onto an image of a desktop drawing area, against QPainter drawing the same device
 // polylines and lines directly onto the same kind of image. The renderer's cost
-// over the reference is the world-to-device conversion and a pen and brush made
-// for each primitive.
+// over the reference is the model's records of each outline (curve samples,
+// notches), the world-to-device conversion and the pen state of each primitive.
 //
 // BM_RepaintThroughGraphicsImp repaints in blocks of a few repaints, each followed
 // by a block of the reference, so that both meet the same load on the machine and
@@ -11,7 +11,11 @@
 // times as "vs_qpainter" (at most 1.3 is the aim) and its time is that of one
 // repaint. It fails when the two images differ in any pixel.
 //
-// BM_RedrawAllWithoutCanvas is the model's share of the repaint.
+// BM_RedrawAllWithoutCanvas is the model's share of the repaint. Its time depends
+// on what ran before it in the process: after Qt has painted, the upper halves of
+// the vector registers stay in use (no canvas means no GraphicsImp to clear them)
+// and every SSE instruction of the model waits on them, about three times the
+// time it takes when the benchmark runs alone (--benchmark_filter=Without).
 // BM_RepaintOnce repaints once per process run: run it alone
 // (--benchmark_filter=Once) for the cost of a first repaint in a fresh process.
 #include <benchmark/benchmark.h>

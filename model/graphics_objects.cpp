@@ -188,10 +188,10 @@ class OutlineRecords {
 
   // Appends the records of a point of the outline; returns the number of notch
   // records.
-  int Add(std::vector<WorldPoint>& out, const PointClass& p) const {
+  int Add(std::vector<WorldPoint>& out, const PointClass& p) {
     const int kind = p.GetNotch();
     const std::size_t before = out.size();
-    if (kind != 0) AddNotchRecords(out, p, FrameAt(p, Prev(p), Next(p), notchScale_), notchScale_);
+    if (kind != 0) AddNotchRecords(out, p, FrameOf(p), notchScale_);
     const int notchCount = static_cast<int>(out.size() - before);
     if (p.type == 'L' || p.type == 'O') {
       if (kind == 0) out.push_back(At(p));
@@ -205,7 +205,19 @@ class OutlineRecords {
   const PointClass& Prev(const PointClass& p) const { return *PrevInRing(&object_, &p); }
   const PointClass& Next(const PointClass& p) const { return *NextInRing(&object_, &p); }
 
-  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x) const {
+  // The notch frame at P. A curve cut by a notch at either end needs that notch's
+  // frame too: at its start just after the notch's records, at its end before
+  // them. The last frame made is kept for its point, so that each such notch
+  // makes its two arc tangents once.
+  const NotchFrame& FrameOf(const PointClass& p) {
+    if (framed_ != &p) {
+      frame_ = FrameAt(p, Prev(p), Next(p), notchScale_);
+      framed_ = &p;
+    }
+    return frame_;
+  }
+
+  void AddCurve(std::vector<WorldPoint>& out, const PointClass& x) {
     const PointClass& c = Next(x);
     const PointClass& e = Next(c);
     const int pieces = table_->pieces;
@@ -217,11 +229,11 @@ class OutlineRecords {
     WorldPoint xEdge;
     WorldPoint eEdge;
     if (cutAtX) {
-      const NotchFrame f = FrameAt(x, Prev(x), c, notchScale_);
+      const NotchFrame& f = FrameOf(x);
       xEdge = Polar(At(x), EdgeDistance(xKind, f.s), f.toNext);
     }
     if (cutAtE) {
-      const NotchFrame f = FrameAt(e, c, Next(e), notchScale_);
+      const NotchFrame& f = FrameOf(e);
       eEdge = Polar(At(e), EdgeDistance(eKind, f.s), f.toPrev);
     }
     const double xReach = cutAtX ? PointGap(xEdge, At(x)) : 0.0;
@@ -252,6 +264,8 @@ class OutlineRecords {
   const ObjectClass& object_;
   double notchScale_;
   std::shared_ptr<const XarcSampleTable> table_;
+  const PointClass* framed_ = nullptr;  // the point whose frame frame_ is
+  NotchFrame frame_;
 };
 
 double NotchScaleOf(const DrawingData* drawing) { return drawing ? drawing->NotchScale : 1.0; }
@@ -471,30 +485,45 @@ void AbstractGraphics::DrawObjectXor(ObjectClass* object) {
   DrawObject(object, object->color, 1, nullptr, 0, 0);
 }
 
+namespace {
+
+// Whether a full repaint of the view draws the object: the renderer's filter, else
+// the drawing's own visibility rule.
+bool ShowsInView(const AbstractGraphics& renderer, const ObjectClass* object, int viewIndex) {
+  return renderer.ObjectFilter ? renderer.ObjectFilter(object, viewIndex) : object->IsVisible();
+}
+
+}  // namespace
+
 std::vector<ObjectClass*> CollectVisibleObjects(const AbstractGraphics& renderer, int viewIndex) {
   std::vector<ObjectClass*> objects;
   const DrawingData* drawing = CurrentDrawing();
   if (drawing == nullptr) return objects;
   for (ObjectClass* object : drawing->Objects()) {
-    const bool visible =
-        renderer.ObjectFilter ? renderer.ObjectFilter(object, viewIndex) : object->IsVisible();
-    if (visible) objects.push_back(object);
+    if (ShowsInView(renderer, object, viewIndex)) objects.push_back(object);
   }
   return objects;
 }
 
 void AbstractGraphics::RedrawAll() {
-  // The collection has already decided what shows, so the drawing of each object
-  // does not ask the drawing interface again (a view's filter may show more).
-  for (ObjectClass* object : CollectVisibleObjects(*this, CurrentView)) {
-    DrawObject(object, ColorFromIndex(0), 0, nullptr, 0, 1);
+  const DrawingData* drawing = CurrentDrawing();
+  if (drawing == nullptr) return;
+  // The objects CollectVisibleObjects would give, each drawn as soon as it is
+  // found: one pass over the drawing. The test has already decided what shows, so
+  // the drawing of each object does not ask the drawing interface again (a view's
+  // filter may show more). Drawing an object changes neither the drawing's objects
+  // nor what shows.
+  for (ObjectClass* object : drawing->Objects()) {
+    if (ShowsInView(*this, object, CurrentView)) {
+      DrawObject(object, ColorFromIndex(0), 0, nullptr, 0, 1);
+    }
   }
 }
 
 void AbstractGraphics::DrawPolyline(ObjectClass* object, PointClass* point, DrawColor /*color*/,
                                     int highlight) {
   if (object == nullptr || object->FirstPoint() == nullptr) return;
-  const OutlineRecords outline(*object, NotchScaleOf(CurrentDrawing()));
+  OutlineRecords outline(*object, NotchScaleOf(CurrentDrawing()));
 
   if (point == nullptr) {
     // The records go into the renderer's buffer, which keeps its room from one

@@ -42,15 +42,15 @@ struct GraphicsTabData {
 
 // A device coordinate: adds 0.5 and truncates toward zero. Values beyond the range
 // of int (a point far outside a strongly zoomed view) are clamped rather than
-// converted, which would be undefined.
+// converted, which would be undefined; NaN gives 0. Without branches, so that a
+// loop converting many points can work on several at once.
 inline int RoundToDevice(double value) {
-  const double shifted = value + 0.5;
-  if (std::isnan(shifted)) return 0;
   constexpr double kMax = static_cast<double>(std::numeric_limits<int>::max());
   constexpr double kMin = static_cast<double>(std::numeric_limits<int>::min());
-  if (shifted >= kMax) return std::numeric_limits<int>::max();
-  if (shifted <= kMin) return std::numeric_limits<int>::min();
-  return static_cast<int>(shifted);
+  const double shifted = value + 0.5;
+  // NaN fails every comparison: it passes the clamp unchanged and is replaced here.
+  const double clamped = shifted >= kMax ? kMax : (shifted <= kMin ? kMin : shifted);
+  return static_cast<int>(shifted == shifted ? clamped : 0.0);
 }
 
 // The view transform every renderer honours. `deviceHeight` is the height of the

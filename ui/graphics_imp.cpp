@@ -6,6 +6,9 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "core/snap_type.h"
 #include "core/system_abstract.h"
@@ -19,6 +22,22 @@ namespace {
 
 // The smallest dot drawn, inches.
 constexpr double kMinDotWidth = 0.01;
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void ZeroUpperVectorHalves() { _mm256_zeroupper(); }
+#endif
+
+// Qt's raster engine can return from its AVX drawing code with the upper halves of
+// the vector registers still in use. Until they are cleared every SSE instruction
+// after it (the renderer's own arithmetic, libm's trigonometry) waits on those
+// halves, which made the model's share of a repaint several times its cost in
+// instructions. Called when control comes back from the painter.
+void ReleaseVectorState() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) ZeroUpperVectorHalves();
+#endif
+}
 
 }  // namespace
 
@@ -205,6 +224,7 @@ void GraphicsImp::RestoreCanvas() {
   if (!Canvas || !Canvas->Active()) return;
   Canvas->SetCopyMode(SavedCopyMode);
   Canvas->Changed();
+  ReleaseVectorState();
 }
 
 void GraphicsImp::DeviceLine(int x1, int y1, int x2, int y2) {

@@ -329,6 +329,61 @@ TEST_F(DrawObjectTest, DoubleTabOnACurveStartCollapsesTheNearSamples) {
   EXPECT_GE(collapsed, 2) << "X itself and the samples near it";
 }
 
+// A notch that cuts a curve makes the edge point where the outline leaves it, and
+// the curve's samples inside the notch's reach become that very point: at the
+// curve's start the notch's last record, at its end the notch's first. Both ends
+// are notched, so that each end must be cut by its own notch.
+TEST_F(DrawObjectTest, CurveSamplesInsideACuttingNotchAreItsEdgePoint) {
+  struct Case {
+    int kind;
+    std::size_t records;  // notch records of the kind
+    double reach;         // from the notched point to its edge points
+  };
+  const Case cases[] = {{2, 6, 2.0 / 3 * 0.25}, {3, 3, 2.0 / 3 * 0.25}, {4, 4, 0.25}};
+  constexpr std::size_t kSamples = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind));
+    ScopedXarcPieces pieces(static_cast<int>(kSamples));
+    ObjectClass* piece =
+        testsupport::AddOutline(*drawing, "LXCL", {{0, 0}, {4, 0}, {8, 0}, {8, 4}});
+    const PointClass* x = PointAt(*piece, 1);
+    const PointClass* e = PointAt(*piece, 3);
+    piece->SetPointNotch(PointAt(*piece, 1), c.kind);
+    piece->SetPointNotch(PointAt(*piece, 3), c.kind);
+    g.Clear();
+    g.DrawObject(piece, kUseLayer, 0, nullptr, 0, 0);
+    const auto polygons = Of(PrimitiveKind::Polygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    const auto& points = polygons[0].Points;
+    // (0, 0), the notch of X, the samples, the notch of E.
+    ASSERT_EQ(points.size(), 1 + c.records + kSamples + c.records);
+    const std::size_t firstSample = 1 + c.records;
+    // Each edge point lies on the way from its notch to the curve's corner (8, 0).
+    const struct {
+      const PointClass* point;
+      WorldPoint edge;
+      WorldPoint expected;
+    } ends[] = {{x, points[c.records], {4 + c.reach, 0}},
+                {e, points[firstSample + kSamples], {8, 4 - c.reach}}};
+    for (const auto& end : ends) {
+      const WorldPoint at{end.point->x, end.point->y};
+      ExpectPoints({end.edge}, {end.expected}, "edge point");
+      int collapsed = 0;
+      for (std::size_t i = firstSample; i < firstSample + kSamples; ++i) {
+        if (points[i] == end.edge) {
+          ++collapsed;
+        } else {
+          EXPECT_GE(std::hypot(points[i].X - at.X, points[i].Y - at.Y), c.reach - 1e-12)
+              << "sample " << i - firstSample << " is inside the notch at (" << at.X << ", "
+              << at.Y << ")";
+        }
+      }
+      EXPECT_GE(collapsed, 2) << "the notched point itself and the sample next to it";
+    }
+    drawing->DeleteObject(piece);
+  }
+}
+
 TEST_F(DrawObjectTest, OneSegmentDrawsEachNotchOnce) {
   ObjectClass* square = Square();
   PointClass* p0 = PointAt(*square, 0);
