@@ -485,38 +485,23 @@ void AbstractGraphics::DrawObjectXor(ObjectClass* object) {
   DrawObject(object, object->color, 1, nullptr, 0, 0);
 }
 
-namespace {
-
-// Whether a full repaint of the view draws the object: the renderer's filter, else
-// the drawing's own visibility rule.
-bool ShowsInView(const AbstractGraphics& renderer, const ObjectClass* object, int viewIndex) {
-  return renderer.ObjectFilter ? renderer.ObjectFilter(object, viewIndex) : object->IsVisible();
-}
-
-}  // namespace
-
 std::vector<ObjectClass*> CollectVisibleObjects(const AbstractGraphics& renderer, int viewIndex) {
   std::vector<ObjectClass*> objects;
   const DrawingData* drawing = CurrentDrawing();
   if (drawing == nullptr) return objects;
   for (ObjectClass* object : drawing->Objects()) {
-    if (ShowsInView(renderer, object, viewIndex)) objects.push_back(object);
+    const bool visible =
+        renderer.ObjectFilter ? renderer.ObjectFilter(object, viewIndex) : object->IsVisible();
+    if (visible) objects.push_back(object);
   }
   return objects;
 }
 
 void AbstractGraphics::RedrawAll() {
-  const DrawingData* drawing = CurrentDrawing();
-  if (drawing == nullptr) return;
-  // The objects CollectVisibleObjects would give, each drawn as soon as it is
-  // found: one pass over the drawing. The test has already decided what shows, so
-  // the drawing of each object does not ask the drawing interface again (a view's
-  // filter may show more). Drawing an object changes neither the drawing's objects
-  // nor what shows.
-  for (ObjectClass* object : drawing->Objects()) {
-    if (ShowsInView(*this, object, CurrentView)) {
-      DrawObject(object, ColorFromIndex(0), 0, nullptr, 0, 1);
-    }
+  // The collection has already decided what shows, so the drawing of each object
+  // does not ask the drawing interface again (a view's filter may show more).
+  for (ObjectClass* object : CollectVisibleObjects(*this, CurrentView)) {
+    DrawObject(object, ColorFromIndex(0), 0, nullptr, 0, 1);
   }
 }
 
