@@ -270,11 +270,17 @@ void CutPointList::Renumber() {
 
 CutPoint* CutPointList::FindEqual(double x, double y) const { return FindEqual(x, y, nullptr); }
 
-CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell) const {
+CutPoint* CutPointList::FindEqualFrom(double x, double y, std::size_t from) const {
+  return FindEqual(x, y, nullptr, from);
+}
+
+CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t from) const {
   if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
     if (cell) *cell = KeyOf(x, y);
-    for (Record* record : nodes_)
+    for (std::size_t i = from; i < nodes_.size(); ++i) {
+      Record* record = nodes_[i];
       if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
+    }
     return nullptr;
   }
   // Equal positions lie within a relative 1e-13 of each other: look into the
@@ -291,6 +297,7 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell) const {
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
+        if (record->order < from) continue;
         if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
@@ -393,6 +400,18 @@ void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nod
 void CutPointList::Reverse() {
   std::reverse(nodes_.begin(), nodes_.end());
   Renumber();
+}
+
+void CutPointList::ReverseFrom(std::size_t from) {
+  std::reverse(nodes_.begin() + static_cast<std::ptrdiff_t>(from), nodes_.end());
+  for (std::size_t i = from; i < nodes_.size(); ++i) nodes_[i]->order = i;
+}
+
+void CutPointList::DropFrom(std::size_t from) {
+  while (nodes_.size() > from) {
+    UnindexNode(nodes_.back());
+    nodes_.pop_back();
+  }
 }
 
 long CutPointList::IndexOf(const CutPoint* node) const {
@@ -1452,14 +1471,15 @@ int OverlapClass(const Edge* f, const Edge* s) {
   return CutClass::kNothing;
 }
 
-// Whether the crossing test splits the pair, given the nodes listed so far.
-bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
+// Whether the crossing test splits the pair, given the nodes listed so far from
+// place `from` on (those of the edges' contour).
+bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes, std::size_t from) {
   double x = 0;
   double y = 0;
   if (!IntersectSegments(f->Start->X, f->Start->Y, f->End->X, f->End->Y, s->Start->X, s->Start->Y, s->End->X,
                          s->End->Y, x, y, false))
     return false;
-  const CutPoint* node = nodes.FindEqual(x, y);
+  const CutPoint* node = nodes.FindEqualFrom(x, y, from);
   if (!node) return true;  // a new node, an end of neither
   const bool endOfF = node == f->Start || node == f->End;
   const bool endOfS = node == s->Start || node == s->End;
@@ -1613,12 +1633,14 @@ constexpr std::size_t kSweepEdges = 4096;
 
 // How many pairs of the edges the split scan would replace, counted up to `limit`:
 // with no split along the way it tries each pair whose boxes meet once, and the count
-// does not depend on the order of the pairs.
-std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t limit) {
+// does not depend on the order of the pairs. The edges' nodes are those of `nodes`
+// from place `from` on.
+std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t from,
+                            std::size_t limit) {
   std::size_t count = 0;
   auto visit = [&](std::uint32_t e, std::uint32_t o) {
     const int answer = OverlapClass(&edges[e], &edges[o]);
-    if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes))) ++count;
+    if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes, from))) ++count;
     return count >= limit;
   };
   if (edges.size() <= kSweepEdges && SweepPairsWhoseBoxesMeet(edges, visit)) return count;
@@ -1632,17 +1654,29 @@ std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& 
 // the way of the merged faces, whose cost grows with the faces times the points.
 constexpr std::size_t kFewSelfMeetings = 8;
 
-// The nodes and edges the arrangement of a contour alone would have.
-void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vector<Edge>& edges) {
+// The nodes and edges the arrangement of a contour alone would have, its nodes made
+// in `nodes` after the `from` it holds. Answers false, at the first point that equals
+// one of those (the contour alone would have a node of its own there), without
+// making the rest.
+bool BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vector<Edge>& edges,
+                       std::size_t from = 0) {
   nodes.Reserve(contour.Points.size());
   edges.reserve(contour.Points.size());
-  CutPoint* previous = nodes.FindOrAdd(contour.Points[0].X, contour.Points[0].Y);
+  auto node = [&](const CutPoint& p) -> CutPoint* {
+    bool added = false;
+    CutPoint* found = nodes.FindOrAdd(p.X, p.Y, added);
+    return added || from == 0 || nodes.PlaceOf(found) >= static_cast<long>(from) ? found : nullptr;
+  };
+  CutPoint* previous = node(contour.Points[0]);
+  if (!previous) return false;
   for (std::size_t i = 1; i < contour.Points.size(); ++i) {
-    CutPoint* node = nodes.FindOrAdd(contour.Points[i].X, contour.Points[i].Y);
-    if (node == previous) continue;
-    edges.push_back({previous, node});
-    previous = node;
+    CutPoint* next = node(contour.Points[i]);
+    if (!next) return false;
+    if (next == previous) continue;
+    edges.push_back({previous, next});
+    previous = next;
   }
+  return true;
 }
 
 // The outline the arrangement traces for a closed contour that meets itself only
@@ -1650,38 +1684,57 @@ void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
 // whether the contour's edges meet each other more than kFewSelfMeetings times. With
 // an outline, `kept` (when given) takes the list of its nodes in outline order, made
 // with room for `room` nodes.
-std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
-                                         std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
+// SimpleOutline, its nodes made in `nodes` after those it holds, which they stay
+// after (in outline order) when it answers an outline; else they are taken out
+// again. When a point of the contour equals one of the nodes held before (`taken`),
+// the answer would not be the contour's alone: null, checking nothing.
+std::unique_ptr<CutObject> SimpleOutlineAfter(const CutObject& contour, bool& many, CutPointList& nodes,
+                                              bool& taken) {
   many = false;
+  taken = false;
   if (contour.Points.size() < 4) return nullptr;
-  auto list = std::make_unique<CutPointList>();
-  CutPointList& nodes = *list;
-  if (kept) nodes.Reserve(room);
+  const std::size_t from = nodes.Count();
   std::vector<Edge> edges;
-  BuildContourEdges(contour, nodes, edges);
-  const std::size_t meetings = CountPairSplits(edges, nodes, kFewSelfMeetings + 1);
+  if (!BuildContourEdges(contour, nodes, edges, from)) {
+    taken = true;
+    nodes.DropFrom(from);
+    return nullptr;
+  }
+  auto none = [&]() -> std::unique_ptr<CutObject> {
+    nodes.DropFrom(from);
+    return nullptr;
+  };
+  const std::size_t meetings = CountPairSplits(edges, nodes, from, kFewSelfMeetings + 1);
   many = meetings > kFewSelfMeetings;
-  if (meetings > 0 || !contour.IsClosed()) return nullptr;
+  if (meetings > 0 || !contour.IsClosed()) return none();
   const double area = contour.SignedArea();
-  if (area == 0) return nullptr;
-  if (edges.size() < 3 || nodes.Count() != edges.size()) return nullptr;
+  if (area == 0) return none();
+  const std::size_t n = nodes.Count() - from;
+  if (edges.size() < 3 || n != edges.size()) return none();
   // The nodes in outline order: a counter-clockwise contour keeps them from its first
   // point, a clockwise one is walked backwards from its last.
   auto outline = std::make_unique<CutObject>();
   outline->DistinctPoints = true;
   // A counter-clockwise contour keeps its order, so the check holds for the outline.
   outline->SplitsNowhere = area < 0;
-  outline->Points.reserve(nodes.Count() + 1);
-  const std::size_t n = nodes.Count();
+  outline->Points.reserve(n + 1);
   for (std::size_t i = 0; i <= n; ++i) {
     // i % n and (2n - 1 - i) % n for i from 0 to n.
-    const CutPoint* node = area < 0 ? nodes.At(i < n ? i : 0) : nodes.At(i == 0 || i == n ? n - 1 : n - 1 - i);
+    const CutPoint* node =
+        area < 0 ? nodes.At(from + (i < n ? i : 0)) : nodes.At(from + (i == 0 || i == n ? n - 1 : n - 1 - i));
     outline->AddPoint(node->X, node->Y);
   }
-  if (kept) {
-    if (area > 0) nodes.Reverse();
-    *kept = std::move(list);
-  }
+  if (area > 0) nodes.ReverseFrom(from);
+  return outline;
+}
+
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
+                                         std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
+  auto list = std::make_unique<CutPointList>();
+  if (kept && contour.Points.size() >= 4) list->Reserve(room);
+  bool taken = false;
+  std::unique_ptr<CutObject> outline = SimpleOutlineAfter(contour, many, *list, taken);
+  if (outline && kept) *kept = std::move(list);
   return outline;
 }
 
@@ -2031,12 +2084,23 @@ namespace {
 
 // SplitIntoSimpleContours; when the contour is recognised as simple, `kept` takes the
 // nodes of its outline, At(i) being its point i, in a list with room for `room`.
+// With `after`, a contour recognised as simple whose points equal none of the nodes
+// that list holds leaves the nodes of its outline there, after those, in the same
+// way (`inAfter` tells so), instead of in a list of its own that the caller would
+// search again.
 std::vector<std::unique_ptr<CutObject>> SplitKeepingNodes(const CutObject& contour, bool recognise,
-                                                          std::unique_ptr<CutPointList>* kept, std::size_t room) {
+                                                          std::unique_ptr<CutPointList>* kept, std::size_t room,
+                                                          CutPointList* after = nullptr, bool* inAfter = nullptr) {
   RequireUsablePoints(&contour);
   if (recognise) {
     bool many = false;
-    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many, kept, room);
+    bool taken = true;
+    std::unique_ptr<CutObject> outline;
+    if (after) {
+      outline = SimpleOutlineAfter(contour, many, *after, taken);
+      *inAfter = outline != nullptr;
+    }
+    if (taken) outline = SimpleOutline(contour, many, kept, room);
     if (!outline && many) outline = OuterOutline(contour);
     if (outline) {
       std::vector<std::unique_ptr<CutObject>> contours;
@@ -2070,7 +2134,21 @@ void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
   // Room in it for the nodes of both, so that its index is made once.
   const std::size_t room = (ObjectOne ? ObjectOne->Points.size() : 0) + (ObjectTwo ? ObjectTwo->Points.size() : 0);
   if (ObjectOne) first = SplitKeepingNodes(*ObjectOne, true, &firstNodes, room);
-  if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
+  auto knownApart = [](const CutObject& contour) {
+    const std::vector<CutPoint>& points = contour.Points;
+    return contour.DistinctPoints && points.size() >= 2 && points.front().X == points.back().X &&
+           points.front().Y == points.back().Y;
+  };
+  // The first contour's outline is built straight on the nodes its check made.
+  const bool firstOnNodes = firstNodes && first.size() == 1 && Nodes.Count() == 0 && Segments.IsEmpty() &&
+                            firstNodes->Count() + 1 == first.front()->Points.size() && knownApart(*first.front());
+  const std::size_t firstCount = firstOnNodes ? firstNodes->Count() : 0;
+  // A simple second contour that meets none of those nodes then checks itself on the
+  // same list, so that its nodes are made once.
+  bool secondOnNodes = false;
+  if (ObjectTwo)
+    second = firstOnNodes ? SplitKeepingNodes(*ObjectTwo, true, nullptr, 0, firstNodes.get(), &secondOnNodes)
+                          : SplitIntoSimpleContours(*ObjectTwo);
   // Room in the node index for every point at once, which the first contour's list
   // brings along when it becomes this engine's list.
   std::size_t points = 0;
@@ -2094,16 +2172,10 @@ void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
       Segments.Append(s);
     }
   };
-  auto knownApart = [](const CutObject& contour) {
-    const std::vector<CutPoint>& points = contour.Points;
-    return contour.DistinctPoints && points.size() >= 2 && points.front().X == points.back().X &&
-           points.front().Y == points.back().Y;
-  };
-  if (firstNodes && first.size() == 1 && Nodes.Count() == 0 && Segments.IsEmpty() &&
-      firstNodes->Count() + 1 == first.front()->Points.size() && knownApart(*first.front())) {
+  if (firstOnNodes) {
     Nodes.MoveFrom(*firstNodes);
     Nodes.Reserve(points - Nodes.Count());
-    std::vector<CutPoint*> nodes(Nodes.Count());
+    std::vector<CutPoint*> nodes(firstCount);
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = Nodes.At(i);
     const std::uint32_t checked = first.front()->SplitsNowhere ? ++contours : 0;
     distinctEdges(*first.front(), nodes, 1, checked, nullptr);
@@ -2122,6 +2194,15 @@ void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
       Segments.Append(s);
     }
     Nodes.MoveFrom(nested.Nodes);
+  }
+  if (secondOnNodes) {
+    // Its nodes follow the first contour's, in the order of its points, and none
+    // equals one of those.
+    const CutObject& contour = *second.front();
+    std::vector<CutPoint*> nodes(Nodes.Count() - firstCount);
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = Nodes.At(firstCount + i);
+    distinctEdges(contour, nodes, 2, contour.SplitsNowhere ? ++contours : 0, nullptr);
+    second.clear();
   }
   for (auto& contour : second) {
     if (knownApart(*contour)) {

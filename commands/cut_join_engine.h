@@ -81,6 +81,9 @@ class CutPointList {
 
   // The first listed node equal to (x, y), else null.
   CutPoint* FindEqual(double x, double y) const;
+  // The same among the nodes from place `from` on: what a list holding only those
+  // would answer.
+  CutPoint* FindEqualFrom(double x, double y, std::size_t from) const;
   // The equal node, or a new node with these coordinates appended at the tail
   // (`added` tells which).
   CutPoint* FindOrAdd(double x, double y);
@@ -94,6 +97,10 @@ class CutPointList {
   // keeps its address); nodes the source does not hold are skipped.
   void Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes);
   void Reverse();
+  // Reverses the order of the nodes from place `from` on.
+  void ReverseFrom(std::size_t from);
+  // Takes the nodes from place `from` on out of the list (their blocks stay).
+  void DropFrom(std::size_t from);
 
   // Makes room for this many more nodes without growing the index on the way.
   void Reserve(std::size_t more);
@@ -133,8 +140,9 @@ class CutPointList {
   };
   static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
   static CellKey KeyOf(double x, double y);
-  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y).
-  CutPoint* FindEqual(double x, double y, CellKey* cell) const;
+  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y). FindEqual
+  // looks only at the nodes from place `from` on.
+  CutPoint* FindEqual(double x, double y, CellKey* cell, std::size_t from = 0) const;
   CutPoint* AddNew(double x, double y, const CellKey* cell);
   void IndexNode(Record* record);
   void UnindexNode(Record* record);
