@@ -13,10 +13,6 @@
 
 IntersectionReportList IntersectionReports;
 
-bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
-  return NearlyEqual(a.X, b.X, 0) && NearlyEqual(a.Y, b.Y, 0);
-}
-
 std::uint32_t IntersectionReportList::AddSegment(const CutPoint& start, const CutPoint& end) {
   // The reports of one pair come one after the other: they share its segments.
   if (!segments_.empty()) {
@@ -76,7 +72,7 @@ bool IntersectionReportList::HasCrossingAt(double x, double y) const {
   const double reach = std::max(std::fabs(x), 1.0) * 4e-13;
   auto it = std::lower_bound(byX.begin(), byX.end(), x - reach, [](const CutPoint& p, double v) { return p.X < v; });
   for (; it != byX.end() && it->X <= x + reach; ++it)
-    if (NearlyEqual(it->X, x, 0) && NearlyEqual(it->Y, y, 0)) return true;
+    if (SameCutCoordinate(it->X, x) && SameCutCoordinate(it->Y, y)) return true;
   return false;
 }
 
@@ -189,8 +185,6 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
 
 void CutPointList::CellTable::Add(Record* record) { Add(record, KeyOf(record->point.X, record->point.Y)); }
 
-void CutPointList::CellTable::Add(Record* record, const CellKey& key) { AddIn(SlotFor(key), record, key); }
-
 CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
   std::size_t free = slots_.size();
@@ -206,6 +200,8 @@ CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
   }
   return &slots_[free == slots_.size() ? i : free];
 }
+
+void CutPointList::CellTable::Add(Record* record, const CellKey& key) { AddIn(SlotFor(key), record, key); }
 
 void CutPointList::CellTable::AddIn(Record** slot, Record* record, const CellKey& key) {
   record->cell = key;
@@ -279,7 +275,7 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
     if (cell) *cell = KeyOf(x, y);
     for (std::size_t i = from; i < nodes_.size(); ++i) {
       Record* record = nodes_[i];
-      if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
+      if (SameCutCoordinate(record->point.X, x) && SameCutCoordinate(record->point.Y, y)) return &record->point;
     }
     return nullptr;
   }
@@ -298,7 +294,7 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
         if (record->order < from) continue;
-        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
       }
@@ -324,7 +320,7 @@ CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
       Record** slot = cells_.SlotFor(own);
       Record* best = nullptr;
       for (Record* record = cells_.HeadIn(slot, own); record; record = record->nextInCell) {
-        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
         if (!best || record->order < best->order) best = record;
       }
       if (best) return &best->point;
@@ -1271,7 +1267,9 @@ std::vector<CutSegment*> CutClass::SegmentsAt(const CutPoint* node) const {
 void CutClass::JoinSegments() {
   // The segments around each node, in list order, gathered in one pass.
   const std::size_t nodeCount = Nodes.Count();
-  std::vector<std::size_t> start(nodeCount + 1, 0);
+  // Places in `around`: a segment has two ends, and far fewer than 2^31 segments fit
+  // in memory.
+  std::vector<std::uint32_t> start(nodeCount + 1, 0);
   auto placeOf = [&](const CutPoint* node) -> long { return Nodes.PlaceOf(node); };
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     const long a = placeOf(s->Start);
@@ -1282,7 +1280,7 @@ void CutClass::JoinSegments() {
   for (std::size_t i = 1; i <= nodeCount; ++i) start[i] += start[i - 1];
   std::vector<CutSegment*> around(start[nodeCount]);
   {
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
       const long a = placeOf(s->Start);
       const long b = placeOf(s->End);
@@ -1575,51 +1573,59 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
     if (!(c >= 0)) return 0;  // 0 times an infinite 1 / width
     return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
   };
+  std::vector<std::uint32_t> columnOf(n);
   std::vector<std::uint32_t> start(n + 1, 0);
-  for (const Box& box : boxes) ++start[column(box.left) + 1];
+  for (std::size_t e = 0; e < n; ++e) {
+    columnOf[e] = static_cast<std::uint32_t>(column(boxes[e].left));
+    ++start[columnOf[e] + 1];
+  }
   for (std::size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+  // The edges and their boxes in column order, and for each place the left side
+  // farthest left in its column.
   std::vector<std::uint32_t> filed(n);
+  std::vector<Box> filedBoxes(n);
   std::vector<double> leftmost(n, std::numeric_limits<double>::infinity());
   {
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (std::uint32_t e = 0; e < n; ++e) {
-      const std::size_t k = column(boxes[e].left);
-      filed[fill[k]++] = e;
+      const std::uint32_t k = columnOf[e];
+      const std::uint32_t place = fill[k]++;
+      filed[place] = e;
+      filedBoxes[place] = boxes[e];
       leftmost[k] = std::min(leftmost[k], boxes[e].left);
     }
   }
-  // The first column from k on that holds a box (n when none).
-  std::vector<std::uint32_t> nextHeld(n + 1, static_cast<std::uint32_t>(n));
-  for (std::size_t k = n; k-- > 0;)
-    nextHeld[k] = start[k] < start[k + 1] ? static_cast<std::uint32_t>(k) : nextHeld[k + 1];
+  std::vector<double> columnLeft(n);
+  for (std::size_t k = 0; k < n; ++k)
+    for (std::uint32_t q = start[k]; q < start[k + 1]; ++q) columnLeft[q] = leftmost[k];
   std::size_t budget = 16 * n + 64;
-  auto meet = [&](std::uint32_t u, std::uint32_t v, bool& stop) {
-    const Box& a = boxes[u];
-    const Box& b = boxes[v];
+  auto meet = [&](std::uint32_t p, std::uint32_t q, bool& stop) {
+    const Box& a = filedBoxes[p];
+    const Box& b = filedBoxes[q];
     if (b.left > a.right + slack || a.left > b.right + slack || b.bottom > a.top + slack || a.bottom > b.top + slack)
       return;
-    const std::uint32_t e = std::min(u, v);
-    const std::uint32_t o = std::max(u, v);
+    const std::uint32_t e = std::min(filed[p], filed[q]);
+    const std::uint32_t o = std::max(filed[p], filed[q]);
     // Boxes that meet without the slack meet with it too.
     const bool inside = b.left <= a.right && a.left <= b.right && b.bottom <= a.top && a.bottom <= b.top;
     stop = (inside || SegmentBoxesMeet(&edges[e], &edges[o])) && visit(e, o);
   };
   bool stop = false;
   for (std::size_t k = 0; k < n; ++k) {
-    for (std::uint32_t p = start[k]; p < start[k + 1]; ++p) {
-      const std::uint32_t u = filed[p];
-      const double right = boxes[u].right + slack;
-      for (std::uint32_t q = p + 1; q < start[k + 1]; ++q) {
+    const std::uint32_t end = start[k + 1];
+    for (std::uint32_t p = start[k]; p < end; ++p) {
+      const double right = filedBoxes[p].right + slack;
+      for (std::uint32_t q = p + 1; q < end; ++q) {
         if (budget-- == 0) return false;
-        meet(u, filed[q], stop);
+        meet(p, q, stop);
         if (stop) return true;
       }
-      for (std::size_t c = nextHeld[k + 1]; c < n && leftmost[c] <= right; c = nextHeld[c + 1]) {
-        for (std::uint32_t q = start[c]; q < start[c + 1]; ++q) {
-          if (budget-- == 0) return false;
-          meet(u, filed[q], stop);
-          if (stop) return true;
-        }
+      // The columns to the right, in order, as far as the first whose boxes all
+      // begin beyond this one.
+      for (std::uint32_t q = end; q < n && columnLeft[q] <= right; ++q) {
+        if (budget-- == 0) return false;
+        meet(p, q, stop);
+        if (stop) return true;
       }
     }
   }
