@@ -1691,25 +1691,25 @@ bool BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
 // an outline, `kept` (when given) takes the list of its nodes in outline order, made
 // with room for `room` nodes.
 // SimpleOutline, its nodes made in `nodes` after those it holds, which they stay
-// after (in outline order) when it answers an outline; else they are taken out
-// again. When a point of the contour equals one of the nodes held before (`taken`),
-// the answer would not be the contour's alone: null, checking nothing.
+// after (in outline order) when it answers an outline; else, with `restore`, they
+// are taken out again (without, the list is the caller's scratch). When a point of
+// the contour equals one of the nodes held before (`taken`), the answer would not be
+// the contour's alone: null, checking nothing.
 std::unique_ptr<CutObject> SimpleOutlineAfter(const CutObject& contour, bool& many, CutPointList& nodes,
-                                              bool& taken) {
+                                              bool& taken, bool restore = true) {
   many = false;
   taken = false;
   if (contour.Points.size() < 4) return nullptr;
   const std::size_t from = nodes.Count();
   std::vector<Edge> edges;
-  if (!BuildContourEdges(contour, nodes, edges, from)) {
-    taken = true;
-    nodes.DropFrom(from);
-    return nullptr;
-  }
   auto none = [&]() -> std::unique_ptr<CutObject> {
-    nodes.DropFrom(from);
+    if (restore) nodes.DropFrom(from);
     return nullptr;
   };
+  if (!BuildContourEdges(contour, nodes, edges, from)) {
+    taken = true;
+    return none();
+  }
   const std::size_t meetings = CountPairSplits(edges, nodes, from, kFewSelfMeetings + 1);
   many = meetings > kFewSelfMeetings;
   if (meetings > 0 || !contour.IsClosed()) return none();
@@ -1739,7 +1739,7 @@ std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
   auto list = std::make_unique<CutPointList>();
   if (kept && contour.Points.size() >= 4) list->Reserve(room);
   bool taken = false;
-  std::unique_ptr<CutObject> outline = SimpleOutlineAfter(contour, many, *list, taken);
+  std::unique_ptr<CutObject> outline = SimpleOutlineAfter(contour, many, *list, taken, false);
   if (outline && kept) *kept = std::move(list);
   return outline;
 }
