@@ -293,8 +293,8 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
-        if (record->order < from) continue;
         if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
+        if (record->order < from) continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
       }
@@ -1265,39 +1265,56 @@ std::vector<CutSegment*> CutClass::SegmentsAt(const CutPoint* node) const {
 }
 
 void CutClass::JoinSegments() {
-  // The segments around each node, in list order, gathered in one pass.
+  // The segments around each node in list order, found in one pass over the list.
+  // Most nodes have two, which are kept in the node's own entry; a node with more (a
+  // crossing) chains the others back from its last.
   const std::size_t nodeCount = Nodes.Count();
-  // Places in `around`: a segment has two ends, and far fewer than 2^31 segments fit
-  // in memory.
-  std::vector<std::uint32_t> start(nodeCount + 1, 0);
+  constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  struct Around {
+    CutSegment* first[2];
+    std::uint32_t count;  // segments at the node
+    std::uint32_t last;   // its last segment beyond the first two in `more`, or kNone
+  };
+  struct More {
+    CutSegment* segment;
+    std::uint32_t before;  // the node's segment before it in `more`, or kNone
+  };
+  std::vector<Around> around(nodeCount, Around{{nullptr, nullptr}, 0, kNone});
+  std::vector<More> more;
   auto placeOf = [&](const CutPoint* node) -> long { return Nodes.PlaceOf(node); };
+  auto note = [&](long place, CutSegment* s) {
+    Around& at = around[static_cast<std::size_t>(place)];
+    if (at.count < 2) {
+      at.first[at.count] = s;
+    } else {
+      more.push_back({s, at.last});
+      // Far fewer than 2^32 segment ends fit in memory.
+      at.last = static_cast<std::uint32_t>(more.size() - 1);
+    }
+    ++at.count;
+  };
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     const long a = placeOf(s->Start);
     const long b = placeOf(s->End);
-    if (a >= 0) ++start[static_cast<std::size_t>(a) + 1];
-    if (b >= 0 && b != a) ++start[static_cast<std::size_t>(b) + 1];
-  }
-  for (std::size_t i = 1; i <= nodeCount; ++i) start[i] += start[i - 1];
-  std::vector<CutSegment*> around(start[nodeCount]);
-  {
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
-      const long a = placeOf(s->Start);
-      const long b = placeOf(s->End);
-      if (a >= 0) around[fill[static_cast<std::size_t>(a)]++] = s;
-      if (b >= 0 && b != a) around[fill[static_cast<std::size_t>(b)]++] = s;
-    }
+    if (a >= 0) note(a, s);
+    if (b >= 0 && b != a) note(b, s);
   }
   std::vector<CutSegment*> list;
   for (std::size_t n = 0; n < nodeCount; ++n) {
     const CutPoint* node = Nodes.At(n);
-    if (start[n] == start[n + 1]) continue;
+    const Around& at = around[n];
+    if (at.count == 0) continue;
     // One or two segments link to each other the same way in either order, so they
-    // are taken where they were gathered; more are sorted by direction first.
-    const std::size_t count = start[n + 1] - start[n];
-    CutSegment* const* items = around.data() + start[n];
+    // are taken where they were gathered; more are put in list order and sorted by
+    // direction first.
+    const std::size_t count = at.count;
+    CutSegment* const* items = at.first;
     if (count > 2) {
-      list.assign(items, items + count);
+      list.resize(count);
+      list[0] = at.first[0];
+      list[1] = at.first[1];
+      std::size_t k = count;
+      for (std::uint32_t m = at.last; m != kNone; m = more[m].before) list[--k] = more[m].segment;
       SortByDirection(node, list);
       items = list.data();
     }
