@@ -183,6 +183,8 @@ class CutPointList {
     void Add(Record* record, const CellKey& cell);
     // The slot holding the cell's first node, else the slot a node of a new cell
     // would take (room made first): one search for looking up and adding alike.
+    // Inline in the node search, its one caller besides Add (both in the engine's
+    // source, where it is defined).
     inline Record** SlotFor(const CellKey& cell);
     // The first node of the cell in a slot SlotFor gave, null when it has none.
     Record* HeadIn(Record** slot, const CellKey& cell) const {
