@@ -1365,7 +1365,7 @@ void CutClass::TraceFaces(bool (*keep)(std::uint8_t sides)) {
   // A face passes each segment at most once each way.
   if (gather) trace.reserve(2 * Segments.Count());
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
-    for (int startDirection : {1, 0}) {
+    for (int startDirection = 1; startDirection >= 0; --startDirection) {
       if (s->visited_[startDirection]) continue;
       // A gathered face is made only once it is known to be kept.
       std::unique_ptr<CutObject> face = gather ? nullptr : std::make_unique<CutObject>();
@@ -1474,15 +1474,17 @@ int OverlapClass(const Edge* f, const Edge* s) {
     if (InsideEdge(s->Start, f) || InsideEdge(f->Start, s)) return kSplits;
     return CutClass::kSharedNode;
   }
-  for (auto [a, b] : {std::pair{f, s}, std::pair{s, f}}) {
-    if (a->Start != b->End) continue;
-    if (a->End == b->Start || InsideEdge(b->Start, a) || InsideEdge(a->End, b)) return kSplits;
-    return CutClass::kSharedNode;
-  }
-  for (auto [first, second] : {std::pair{f, s}, std::pair{s, f}}) {
-    if (InsideEdge(second->Start, first)) return kSplits;
-    if (InsideEdge(second->End, first) && !InsideEdge(first->Start, second)) return kSplits;
-  }
+  // The pair both ways round, f first (written out: a list of the two pairs would be
+  // made afresh for every pair the check asks about).
+  auto chained = [](const Edge* a, const Edge* b) {
+    return a->End == b->Start || InsideEdge(b->Start, a) || InsideEdge(a->End, b) ? kSplits : CutClass::kSharedNode;
+  };
+  if (f->Start == s->End) return chained(f, s);
+  if (s->Start == f->End) return chained(s, f);
+  auto inside = [](const Edge* first, const Edge* second) {
+    return InsideEdge(second->Start, first) || (InsideEdge(second->End, first) && !InsideEdge(first->Start, second));
+  };
+  if (inside(f, s) || inside(s, f)) return kSplits;
   return CutClass::kNothing;
 }
 
