@@ -294,7 +294,8 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
         if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
-        if (record->order < from) continue;
+        if (from != 0 && record->order < from) [[unlikely]]
+          continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
       }
