@@ -13,10 +13,6 @@
 
 IntersectionReportList IntersectionReports;
 
-bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
-  return NearlyEqual(a.X, b.X, 0) && NearlyEqual(a.Y, b.Y, 0);
-}
-
 std::uint32_t IntersectionReportList::AddSegment(const CutPoint& start, const CutPoint& end) {
   // The reports of one pair come one after the other: they share its segments.
   if (!segments_.empty()) {
@@ -76,7 +72,7 @@ bool IntersectionReportList::HasCrossingAt(double x, double y) const {
   const double reach = std::max(std::fabs(x), 1.0) * 4e-13;
   auto it = std::lower_bound(byX.begin(), byX.end(), x - reach, [](const CutPoint& p, double v) { return p.X < v; });
   for (; it != byX.end() && it->X <= x + reach; ++it)
-    if (NearlyEqual(it->X, x, 0) && NearlyEqual(it->Y, y, 0)) return true;
+    if (SameCutCoordinate(it->X, x) && SameCutCoordinate(it->Y, y)) return true;
   return false;
 }
 
@@ -189,8 +185,6 @@ void CutPointList::CellTable::Reserve(std::size_t keys) {
 
 void CutPointList::CellTable::Add(Record* record) { Add(record, KeyOf(record->point.X, record->point.Y)); }
 
-void CutPointList::CellTable::Add(Record* record, const CellKey& key) { AddIn(SlotFor(key), record, key); }
-
 CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
   if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
   std::size_t free = slots_.size();
@@ -206,6 +200,8 @@ CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
   }
   return &slots_[free == slots_.size() ? i : free];
 }
+
+void CutPointList::CellTable::Add(Record* record, const CellKey& key) { AddIn(SlotFor(key), record, key); }
 
 void CutPointList::CellTable::AddIn(Record** slot, Record* record, const CellKey& key) {
   record->cell = key;
@@ -270,11 +266,17 @@ void CutPointList::Renumber() {
 
 CutPoint* CutPointList::FindEqual(double x, double y) const { return FindEqual(x, y, nullptr); }
 
-CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell) const {
+CutPoint* CutPointList::FindEqualFrom(double x, double y, std::size_t from) const {
+  return FindEqual(x, y, nullptr, from);
+}
+
+CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t from) const {
   if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
     if (cell) *cell = KeyOf(x, y);
-    for (Record* record : nodes_)
-      if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
+    for (std::size_t i = from; i < nodes_.size(); ++i) {
+      Record* record = nodes_[i];
+      if (SameCutCoordinate(record->point.X, x) && SameCutCoordinate(record->point.Y, y)) return &record->point;
+    }
     return nullptr;
   }
   // Equal positions lie within a relative 1e-13 of each other: look into the
@@ -291,7 +293,9 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell) const {
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
-        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
+        if (from != 0 && record->order < from) [[unlikely]]
+          continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
       }
@@ -317,7 +321,7 @@ CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
       Record** slot = cells_.SlotFor(own);
       Record* best = nullptr;
       for (Record* record = cells_.HeadIn(slot, own); record; record = record->nextInCell) {
-        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+        if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
         if (!best || record->order < best->order) best = record;
       }
       if (best) return &best->point;
@@ -393,6 +397,18 @@ void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nod
 void CutPointList::Reverse() {
   std::reverse(nodes_.begin(), nodes_.end());
   Renumber();
+}
+
+void CutPointList::ReverseFrom(std::size_t from) {
+  std::reverse(nodes_.begin() + static_cast<std::ptrdiff_t>(from), nodes_.end());
+  for (std::size_t i = from; i < nodes_.size(); ++i) nodes_[i]->order = i;
+}
+
+void CutPointList::DropFrom(std::size_t from) {
+  while (nodes_.size() > from) {
+    UnindexNode(nodes_.back());
+    nodes_.pop_back();
+  }
 }
 
 long CutPointList::IndexOf(const CutPoint* node) const {
@@ -1250,37 +1266,56 @@ std::vector<CutSegment*> CutClass::SegmentsAt(const CutPoint* node) const {
 }
 
 void CutClass::JoinSegments() {
-  // The segments around each node, in list order, gathered in one pass.
+  // The segments around each node in list order, found in one pass over the list.
+  // Most nodes have two, which are kept in the node's own entry; a node with more (a
+  // crossing) chains the others back from its last.
   const std::size_t nodeCount = Nodes.Count();
-  std::vector<std::size_t> start(nodeCount + 1, 0);
+  constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  struct Around {
+    CutSegment* first[2];
+    std::uint32_t count;  // segments at the node
+    std::uint32_t last;   // its last segment beyond the first two in `more`, or kNone
+  };
+  struct More {
+    CutSegment* segment;
+    std::uint32_t before;  // the node's segment before it in `more`, or kNone
+  };
+  std::vector<Around> around(nodeCount, Around{{nullptr, nullptr}, 0, kNone});
+  std::vector<More> more;
   auto placeOf = [&](const CutPoint* node) -> long { return Nodes.PlaceOf(node); };
+  auto note = [&](long place, CutSegment* s) {
+    Around& at = around[static_cast<std::size_t>(place)];
+    if (at.count < 2) {
+      at.first[at.count] = s;
+    } else {
+      more.push_back({s, at.last});
+      // Far fewer than 2^32 segment ends fit in memory.
+      at.last = static_cast<std::uint32_t>(more.size() - 1);
+    }
+    ++at.count;
+  };
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
     const long a = placeOf(s->Start);
     const long b = placeOf(s->End);
-    if (a >= 0) ++start[static_cast<std::size_t>(a) + 1];
-    if (b >= 0 && b != a) ++start[static_cast<std::size_t>(b) + 1];
-  }
-  for (std::size_t i = 1; i <= nodeCount; ++i) start[i] += start[i - 1];
-  std::vector<CutSegment*> around(start[nodeCount]);
-  {
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
-      const long a = placeOf(s->Start);
-      const long b = placeOf(s->End);
-      if (a >= 0) around[fill[static_cast<std::size_t>(a)]++] = s;
-      if (b >= 0 && b != a) around[fill[static_cast<std::size_t>(b)]++] = s;
-    }
+    if (a >= 0) note(a, s);
+    if (b >= 0 && b != a) note(b, s);
   }
   std::vector<CutSegment*> list;
   for (std::size_t n = 0; n < nodeCount; ++n) {
     const CutPoint* node = Nodes.At(n);
-    if (start[n] == start[n + 1]) continue;
+    const Around& at = around[n];
+    if (at.count == 0) continue;
     // One or two segments link to each other the same way in either order, so they
-    // are taken where they were gathered; more are sorted by direction first.
-    const std::size_t count = start[n + 1] - start[n];
-    CutSegment* const* items = around.data() + start[n];
+    // are taken where they were gathered; more are put in list order and sorted by
+    // direction first.
+    const std::size_t count = at.count;
+    CutSegment* const* items = at.first;
     if (count > 2) {
-      list.assign(items, items + count);
+      list.resize(count);
+      list[0] = at.first[0];
+      list[1] = at.first[1];
+      std::size_t k = count;
+      for (std::uint32_t m = at.last; m != kNone; m = more[m].before) list[--k] = more[m].segment;
       SortByDirection(node, list);
       items = list.data();
     }
@@ -1331,7 +1366,7 @@ void CutClass::TraceFaces(bool (*keep)(std::uint8_t sides)) {
   // A face passes each segment at most once each way.
   if (gather) trace.reserve(2 * Segments.Count());
   for (CutSegment* s = Segments.Head(); s; s = s->NextInList()) {
-    for (int startDirection : {1, 0}) {
+    for (int startDirection = 1; startDirection >= 0; --startDirection) {
       if (s->visited_[startDirection]) continue;
       // A gathered face is made only once it is known to be kept.
       std::unique_ptr<CutObject> face = gather ? nullptr : std::make_unique<CutObject>();
@@ -1440,26 +1475,29 @@ int OverlapClass(const Edge* f, const Edge* s) {
     if (InsideEdge(s->Start, f) || InsideEdge(f->Start, s)) return kSplits;
     return CutClass::kSharedNode;
   }
-  for (auto [a, b] : {std::pair{f, s}, std::pair{s, f}}) {
-    if (a->Start != b->End) continue;
-    if (a->End == b->Start || InsideEdge(b->Start, a) || InsideEdge(a->End, b)) return kSplits;
-    return CutClass::kSharedNode;
-  }
-  for (auto [first, second] : {std::pair{f, s}, std::pair{s, f}}) {
-    if (InsideEdge(second->Start, first)) return kSplits;
-    if (InsideEdge(second->End, first) && !InsideEdge(first->Start, second)) return kSplits;
-  }
+  // The pair both ways round, f first (written out: a list of the two pairs would be
+  // made afresh for every pair the check asks about).
+  auto chained = [](const Edge* a, const Edge* b) {
+    return a->End == b->Start || InsideEdge(b->Start, a) || InsideEdge(a->End, b) ? kSplits : CutClass::kSharedNode;
+  };
+  if (f->Start == s->End) return chained(f, s);
+  if (s->Start == f->End) return chained(s, f);
+  auto inside = [](const Edge* first, const Edge* second) {
+    return InsideEdge(second->Start, first) || (InsideEdge(second->End, first) && !InsideEdge(first->Start, second));
+  };
+  if (inside(f, s) || inside(s, f)) return kSplits;
   return CutClass::kNothing;
 }
 
-// Whether the crossing test splits the pair, given the nodes listed so far.
-bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes) {
+// Whether the crossing test splits the pair, given the nodes listed so far from
+// place `from` on (those of the edges' contour).
+bool CrossingSplits(const Edge* f, const Edge* s, const CutPointList& nodes, std::size_t from) {
   double x = 0;
   double y = 0;
   if (!IntersectSegments(f->Start->X, f->Start->Y, f->End->X, f->End->Y, s->Start->X, s->Start->Y, s->End->X,
                          s->End->Y, x, y, false))
     return false;
-  const CutPoint* node = nodes.FindEqual(x, y);
+  const CutPoint* node = nodes.FindEqualFrom(x, y, from);
   if (!node) return true;  // a new node, an end of neither
   const bool endOfF = node == f->Start || node == f->End;
   const bool endOfS = node == s->Start || node == s->End;
@@ -1555,51 +1593,59 @@ bool SweepPairsWhoseBoxesMeet(const std::vector<Edge>& edges, Visit visit) {
     if (!(c >= 0)) return 0;  // 0 times an infinite 1 / width
     return c >= static_cast<double>(n - 1) ? n - 1 : static_cast<std::size_t>(c);
   };
+  std::vector<std::uint32_t> columnOf(n);
   std::vector<std::uint32_t> start(n + 1, 0);
-  for (const Box& box : boxes) ++start[column(box.left) + 1];
+  for (std::size_t e = 0; e < n; ++e) {
+    columnOf[e] = static_cast<std::uint32_t>(column(boxes[e].left));
+    ++start[columnOf[e] + 1];
+  }
   for (std::size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+  // The edges and their boxes in column order, and for each place the left side
+  // farthest left in its column.
   std::vector<std::uint32_t> filed(n);
+  std::vector<Box> filedBoxes(n);
   std::vector<double> leftmost(n, std::numeric_limits<double>::infinity());
   {
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (std::uint32_t e = 0; e < n; ++e) {
-      const std::size_t k = column(boxes[e].left);
-      filed[fill[k]++] = e;
+      const std::uint32_t k = columnOf[e];
+      const std::uint32_t place = fill[k]++;
+      filed[place] = e;
+      filedBoxes[place] = boxes[e];
       leftmost[k] = std::min(leftmost[k], boxes[e].left);
     }
   }
-  // The first column from k on that holds a box (n when none).
-  std::vector<std::uint32_t> nextHeld(n + 1, static_cast<std::uint32_t>(n));
-  for (std::size_t k = n; k-- > 0;)
-    nextHeld[k] = start[k] < start[k + 1] ? static_cast<std::uint32_t>(k) : nextHeld[k + 1];
+  std::vector<double> columnLeft(n);
+  for (std::size_t k = 0; k < n; ++k)
+    for (std::uint32_t q = start[k]; q < start[k + 1]; ++q) columnLeft[q] = leftmost[k];
   std::size_t budget = 16 * n + 64;
-  auto meet = [&](std::uint32_t u, std::uint32_t v, bool& stop) {
-    const Box& a = boxes[u];
-    const Box& b = boxes[v];
+  auto meet = [&](std::uint32_t p, std::uint32_t q, bool& stop) {
+    const Box& a = filedBoxes[p];
+    const Box& b = filedBoxes[q];
     if (b.left > a.right + slack || a.left > b.right + slack || b.bottom > a.top + slack || a.bottom > b.top + slack)
       return;
-    const std::uint32_t e = std::min(u, v);
-    const std::uint32_t o = std::max(u, v);
+    const std::uint32_t e = std::min(filed[p], filed[q]);
+    const std::uint32_t o = std::max(filed[p], filed[q]);
     // Boxes that meet without the slack meet with it too.
     const bool inside = b.left <= a.right && a.left <= b.right && b.bottom <= a.top && a.bottom <= b.top;
     stop = (inside || SegmentBoxesMeet(&edges[e], &edges[o])) && visit(e, o);
   };
   bool stop = false;
   for (std::size_t k = 0; k < n; ++k) {
-    for (std::uint32_t p = start[k]; p < start[k + 1]; ++p) {
-      const std::uint32_t u = filed[p];
-      const double right = boxes[u].right + slack;
-      for (std::uint32_t q = p + 1; q < start[k + 1]; ++q) {
+    const std::uint32_t end = start[k + 1];
+    for (std::uint32_t p = start[k]; p < end; ++p) {
+      const double right = filedBoxes[p].right + slack;
+      for (std::uint32_t q = p + 1; q < end; ++q) {
         if (budget-- == 0) return false;
-        meet(u, filed[q], stop);
+        meet(p, q, stop);
         if (stop) return true;
       }
-      for (std::size_t c = nextHeld[k + 1]; c < n && leftmost[c] <= right; c = nextHeld[c + 1]) {
-        for (std::uint32_t q = start[c]; q < start[c + 1]; ++q) {
-          if (budget-- == 0) return false;
-          meet(u, filed[q], stop);
-          if (stop) return true;
-        }
+      // The columns to the right, in order, as far as the first whose boxes all
+      // begin beyond this one.
+      for (std::uint32_t q = end; q < n && columnLeft[q] <= right; ++q) {
+        if (budget-- == 0) return false;
+        meet(p, q, stop);
+        if (stop) return true;
       }
     }
   }
@@ -1613,12 +1659,14 @@ constexpr std::size_t kSweepEdges = 4096;
 
 // How many pairs of the edges the split scan would replace, counted up to `limit`:
 // with no split along the way it tries each pair whose boxes meet once, and the count
-// does not depend on the order of the pairs.
-std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t limit) {
+// does not depend on the order of the pairs. The edges' nodes are those of `nodes`
+// from place `from` on.
+std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& nodes, std::size_t from,
+                            std::size_t limit) {
   std::size_t count = 0;
   auto visit = [&](std::uint32_t e, std::uint32_t o) {
     const int answer = OverlapClass(&edges[e], &edges[o]);
-    if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes))) ++count;
+    if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes, from))) ++count;
     return count >= limit;
   };
   if (edges.size() <= kSweepEdges && SweepPairsWhoseBoxesMeet(edges, visit)) return count;
@@ -1632,17 +1680,29 @@ std::size_t CountPairSplits(const std::vector<Edge>& edges, const CutPointList& 
 // the way of the merged faces, whose cost grows with the faces times the points.
 constexpr std::size_t kFewSelfMeetings = 8;
 
-// The nodes and edges the arrangement of a contour alone would have.
-void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vector<Edge>& edges) {
+// The nodes and edges the arrangement of a contour alone would have, its nodes made
+// in `nodes` after the `from` it holds. Answers false, at the first point that equals
+// one of those (the contour alone would have a node of its own there), without
+// making the rest.
+bool BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vector<Edge>& edges,
+                       std::size_t from = 0) {
   nodes.Reserve(contour.Points.size());
   edges.reserve(contour.Points.size());
-  CutPoint* previous = nodes.FindOrAdd(contour.Points[0].X, contour.Points[0].Y);
+  auto node = [&](const CutPoint& p) -> CutPoint* {
+    bool added = false;
+    CutPoint* found = nodes.FindOrAdd(p.X, p.Y, added);
+    return added || from == 0 || nodes.PlaceOf(found) >= static_cast<long>(from) ? found : nullptr;
+  };
+  CutPoint* previous = node(contour.Points[0]);
+  if (!previous) return false;
   for (std::size_t i = 1; i < contour.Points.size(); ++i) {
-    CutPoint* node = nodes.FindOrAdd(contour.Points[i].X, contour.Points[i].Y);
-    if (node == previous) continue;
-    edges.push_back({previous, node});
-    previous = node;
+    CutPoint* next = node(contour.Points[i]);
+    if (!next) return false;
+    if (next == previous) continue;
+    edges.push_back({previous, next});
+    previous = next;
   }
+  return true;
 }
 
 // The outline the arrangement traces for a closed contour that meets itself only
@@ -1650,38 +1710,57 @@ void BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
 // whether the contour's edges meet each other more than kFewSelfMeetings times. With
 // an outline, `kept` (when given) takes the list of its nodes in outline order, made
 // with room for `room` nodes.
-std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
-                                         std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
+// SimpleOutline, its nodes made in `nodes` after those it holds, which they stay
+// after (in outline order) when it answers an outline; else, with `restore`, they
+// are taken out again (without, the list is the caller's scratch). When a point of
+// the contour equals one of the nodes held before (`taken`), the answer would not be
+// the contour's alone: null, checking nothing.
+std::unique_ptr<CutObject> SimpleOutlineAfter(const CutObject& contour, bool& many, CutPointList& nodes,
+                                              bool& taken, bool restore = true) {
   many = false;
+  taken = false;
   if (contour.Points.size() < 4) return nullptr;
-  auto list = std::make_unique<CutPointList>();
-  CutPointList& nodes = *list;
-  if (kept) nodes.Reserve(room);
+  const std::size_t from = nodes.Count();
   std::vector<Edge> edges;
-  BuildContourEdges(contour, nodes, edges);
-  const std::size_t meetings = CountPairSplits(edges, nodes, kFewSelfMeetings + 1);
+  auto none = [&]() -> std::unique_ptr<CutObject> {
+    if (restore) nodes.DropFrom(from);
+    return nullptr;
+  };
+  if (!BuildContourEdges(contour, nodes, edges, from)) {
+    taken = true;
+    return none();
+  }
+  const std::size_t meetings = CountPairSplits(edges, nodes, from, kFewSelfMeetings + 1);
   many = meetings > kFewSelfMeetings;
-  if (meetings > 0 || !contour.IsClosed()) return nullptr;
+  if (meetings > 0 || !contour.IsClosed()) return none();
   const double area = contour.SignedArea();
-  if (area == 0) return nullptr;
-  if (edges.size() < 3 || nodes.Count() != edges.size()) return nullptr;
+  if (area == 0) return none();
+  const std::size_t n = nodes.Count() - from;
+  if (edges.size() < 3 || n != edges.size()) return none();
   // The nodes in outline order: a counter-clockwise contour keeps them from its first
   // point, a clockwise one is walked backwards from its last.
   auto outline = std::make_unique<CutObject>();
   outline->DistinctPoints = true;
   // A counter-clockwise contour keeps its order, so the check holds for the outline.
   outline->SplitsNowhere = area < 0;
-  outline->Points.reserve(nodes.Count() + 1);
-  const std::size_t n = nodes.Count();
+  outline->Points.reserve(n + 1);
   for (std::size_t i = 0; i <= n; ++i) {
     // i % n and (2n - 1 - i) % n for i from 0 to n.
-    const CutPoint* node = area < 0 ? nodes.At(i < n ? i : 0) : nodes.At(i == 0 || i == n ? n - 1 : n - 1 - i);
+    const CutPoint* node =
+        area < 0 ? nodes.At(from + (i < n ? i : 0)) : nodes.At(from + (i == 0 || i == n ? n - 1 : n - 1 - i));
     outline->AddPoint(node->X, node->Y);
   }
-  if (kept) {
-    if (area > 0) nodes.Reverse();
-    *kept = std::move(list);
-  }
+  if (area > 0) nodes.ReverseFrom(from);
+  return outline;
+}
+
+std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
+                                         std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
+  auto list = std::make_unique<CutPointList>();
+  if (kept && contour.Points.size() >= 4) list->Reserve(room);
+  bool taken = false;
+  std::unique_ptr<CutObject> outline = SimpleOutlineAfter(contour, many, *list, taken, false);
+  if (outline && kept) *kept = std::move(list);
   return outline;
 }
 
@@ -2031,12 +2110,23 @@ namespace {
 
 // SplitIntoSimpleContours; when the contour is recognised as simple, `kept` takes the
 // nodes of its outline, At(i) being its point i, in a list with room for `room`.
+// With `after`, a contour recognised as simple whose points equal none of the nodes
+// that list holds leaves the nodes of its outline there, after those, in the same
+// way (`inAfter` tells so), instead of in a list of its own that the caller would
+// search again.
 std::vector<std::unique_ptr<CutObject>> SplitKeepingNodes(const CutObject& contour, bool recognise,
-                                                          std::unique_ptr<CutPointList>* kept, std::size_t room) {
+                                                          std::unique_ptr<CutPointList>* kept, std::size_t room,
+                                                          CutPointList* after = nullptr, bool* inAfter = nullptr) {
   RequireUsablePoints(&contour);
   if (recognise) {
     bool many = false;
-    std::unique_ptr<CutObject> outline = SimpleOutline(contour, many, kept, room);
+    bool taken = true;
+    std::unique_ptr<CutObject> outline;
+    if (after) {
+      outline = SimpleOutlineAfter(contour, many, *after, taken);
+      *inAfter = outline != nullptr;
+    }
+    if (taken) outline = SimpleOutline(contour, many, kept, room);
     if (!outline && many) outline = OuterOutline(contour);
     if (outline) {
       std::vector<std::unique_ptr<CutObject>> contours;
@@ -2070,7 +2160,21 @@ void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
   // Room in it for the nodes of both, so that its index is made once.
   const std::size_t room = (ObjectOne ? ObjectOne->Points.size() : 0) + (ObjectTwo ? ObjectTwo->Points.size() : 0);
   if (ObjectOne) first = SplitKeepingNodes(*ObjectOne, true, &firstNodes, room);
-  if (ObjectTwo) second = SplitIntoSimpleContours(*ObjectTwo);
+  auto knownApart = [](const CutObject& contour) {
+    const std::vector<CutPoint>& points = contour.Points;
+    return contour.DistinctPoints && points.size() >= 2 && points.front().X == points.back().X &&
+           points.front().Y == points.back().Y;
+  };
+  // The first contour's outline is built straight on the nodes its check made.
+  const bool firstOnNodes = firstNodes && first.size() == 1 && Nodes.Count() == 0 && Segments.IsEmpty() &&
+                            firstNodes->Count() + 1 == first.front()->Points.size() && knownApart(*first.front());
+  const std::size_t firstCount = firstOnNodes ? firstNodes->Count() : 0;
+  // A simple second contour that meets none of those nodes then checks itself on the
+  // same list, so that its nodes are made once.
+  bool secondOnNodes = false;
+  if (ObjectTwo)
+    second = firstOnNodes ? SplitKeepingNodes(*ObjectTwo, true, nullptr, 0, firstNodes.get(), &secondOnNodes)
+                          : SplitIntoSimpleContours(*ObjectTwo);
   // Room in the node index for every point at once, which the first contour's list
   // brings along when it becomes this engine's list.
   std::size_t points = 0;
@@ -2094,16 +2198,10 @@ void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
       Segments.Append(s);
     }
   };
-  auto knownApart = [](const CutObject& contour) {
-    const std::vector<CutPoint>& points = contour.Points;
-    return contour.DistinctPoints && points.size() >= 2 && points.front().X == points.back().X &&
-           points.front().Y == points.back().Y;
-  };
-  if (firstNodes && first.size() == 1 && Nodes.Count() == 0 && Segments.IsEmpty() &&
-      firstNodes->Count() + 1 == first.front()->Points.size() && knownApart(*first.front())) {
+  if (firstOnNodes) {
     Nodes.MoveFrom(*firstNodes);
     Nodes.Reserve(points - Nodes.Count());
-    std::vector<CutPoint*> nodes(Nodes.Count());
+    std::vector<CutPoint*> nodes(firstCount);
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = Nodes.At(i);
     const std::uint32_t checked = first.front()->SplitsNowhere ? ++contours : 0;
     distinctEdges(*first.front(), nodes, 1, checked, nullptr);
@@ -2122,6 +2220,15 @@ void CutClass::LoadContours(bool (*keep)(std::uint8_t sides)) {
       Segments.Append(s);
     }
     Nodes.MoveFrom(nested.Nodes);
+  }
+  if (secondOnNodes) {
+    // Its nodes follow the first contour's, in the order of its points, and none
+    // equals one of those.
+    const CutObject& contour = *second.front();
+    std::vector<CutPoint*> nodes(Nodes.Count() - firstCount);
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = Nodes.At(firstCount + i);
+    distinctEdges(contour, nodes, 2, contour.SplitsNowhere ? ++contours : 0, nullptr);
+    second.clear();
   }
   for (auto& contour : second) {
     if (knownApart(*contour)) {

@@ -17,6 +17,8 @@
 //
 // Threads: one engine is used by one thread; the report list is global and is meant
 // for the user-interface thread only.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -34,8 +36,20 @@ struct CutPoint {
   double Y = 0.0;
 };
 
+// NearlyEqual(a, b, 0) written out, so that the comparisons of the node searches and
+// of contour points cost no call: within a relative 1e-13, or both within 1e-13 of
+// 0 when one is 0.
+inline bool SameCutCoordinate(double a, double b) {
+  constexpr double d = 1e13;
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  if (m < 1.0 / d && (a == 0.0 || b == 0.0)) return true;
+  return std::fabs(a - b) <= m / d;
+}
+
 // x and y each NearlyEqual with 0 digits (relative 1e-13).
-bool SameCutPoint(const CutPoint& a, const CutPoint& b);
+inline bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
+  return SameCutCoordinate(a.X, b.X) && SameCutCoordinate(a.Y, b.Y);
+}
 
 // The blocks that hold the nodes or the segments of an operation, so that each does
 // not take a heap block of its own; all is given back at once when the last list
@@ -81,6 +95,9 @@ class CutPointList {
 
   // The first listed node equal to (x, y), else null.
   CutPoint* FindEqual(double x, double y) const;
+  // The same among the nodes from place `from` on: what a list holding only those
+  // would answer.
+  CutPoint* FindEqualFrom(double x, double y, std::size_t from) const;
   // The equal node, or a new node with these coordinates appended at the tail
   // (`added` tells which).
   CutPoint* FindOrAdd(double x, double y);
@@ -94,6 +111,10 @@ class CutPointList {
   // keeps its address); nodes the source does not hold are skipped.
   void Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes);
   void Reverse();
+  // Reverses the order of the nodes from place `from` on.
+  void ReverseFrom(std::size_t from);
+  // Takes the nodes from place `from` on out of the list (their blocks stay).
+  void DropFrom(std::size_t from);
 
   // Makes room for this many more nodes without growing the index on the way.
   void Reserve(std::size_t more);
@@ -133,8 +154,9 @@ class CutPointList {
   };
   static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
   static CellKey KeyOf(double x, double y);
-  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y).
-  CutPoint* FindEqual(double x, double y, CellKey* cell) const;
+  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y). FindEqual
+  // looks only at the nodes from place `from` on.
+  CutPoint* FindEqual(double x, double y, CellKey* cell, std::size_t from = 0) const;
   CutPoint* AddNew(double x, double y, const CellKey* cell);
   void IndexNode(Record* record);
   void UnindexNode(Record* record);
@@ -161,7 +183,9 @@ class CutPointList {
     void Add(Record* record, const CellKey& cell);
     // The slot holding the cell's first node, else the slot a node of a new cell
     // would take (room made first): one search for looking up and adding alike.
-    Record** SlotFor(const CellKey& cell);
+    // Inline in the node search, its one caller besides Add (both in the engine's
+    // source, where it is defined).
+    inline Record** SlotFor(const CellKey& cell);
     // The first node of the cell in a slot SlotFor gave, null when it has none.
     Record* HeadIn(Record** slot, const CellKey& cell) const {
       return *slot && *slot != Gone() && (*slot)->cell == cell ? *slot : nullptr;

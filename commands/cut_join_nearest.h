@@ -35,11 +35,16 @@ class NearestPlaceGrid {
     columns_ = static_cast<int>(std::min(w / cell_, 4096.0)) + 1;
     rows_ = static_cast<int>(std::min(h / cell_, 4096.0)) + 1;
     start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-    for (const Place& p : places_) ++start_[Index(Column(p.x), Row(p.y)) + 1];
+    // Each place's cell, found once for counting and filing.
+    std::vector<std::uint32_t> cellOf(places_.size());
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      cellOf[i] = static_cast<std::uint32_t>(Index(Column(places_[i].x), Row(places_[i].y)));
+      ++start_[cellOf[i] + 1];
+    }
     for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
     sorted_.resize(places_.size());
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (const Place& p : places_) sorted_[fill[Index(Column(p.x), Row(p.y))]++] = p;
+    for (std::size_t i = 0; i < places_.size(); ++i) sorted_[fill[cellOf[i]]++] = places_[i];
   }
 
   // The number of the nearest place and its distance; -1 when there is none, or

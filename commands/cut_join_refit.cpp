@@ -45,26 +45,17 @@ class PointRing {
     std::size_t slots = 64;
     while (slots < 2 * (taken.size() + taken.size() / 4 + 1)) slots *= 2;
     slots_.assign(slots, -1);
-    const std::size_t room = taken.size() + taken.size() / 4;
     deleted_.reserve(taken.size());
-    points_.reserve(room);
-    key_.reserve(room);
-    alive_.reserve(room);
-    next_.reserve(room);
-    prev_.reserve(room);
-    nextInCell_.reserve(room);
-    cellKey_.reserve(room);
+    items_.reserve(taken.size() + taken.size() / 4);
+    const int n = static_cast<int>(taken.size());
     for (PointClass* p : taken) {
-      Add(p, static_cast<double>(points_.size()));
+      const int k = Add(p, static_cast<double>(items_.size()));
+      items_[k].next = k + 1 < n ? k + 1 : 0;
+      items_[k].prev = k > 0 ? k - 1 : n - 1;
       left_ = std::min(left_, p->x);
       right_ = std::max(right_, p->x);
       bottom_ = std::min(bottom_, p->y);
       top_ = std::max(top_, p->y);
-    }
-    const int n = static_cast<int>(points_.size());
-    for (int i = 0; i < n; ++i) {
-      next_[i] = i + 1 < n ? i + 1 : 0;
-      prev_[i] = i > 0 ? i - 1 : n - 1;
     }
     MarkAreas();
   }
@@ -75,38 +66,38 @@ class PointRing {
   // there; numbers that do not rise (halved too often to differ) are sorted.
   ~PointRing() {
     std::vector<int> live;
-    live.reserve(points_.size());
+    live.reserve(items_.size());
     int start = -1;
     std::size_t alive = 0;
-    for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
-      if (!alive_[i]) {
-        delete points_[i];
+    for (int i = 0; i < Count(); ++i) {
+      if (!items_[i].alive) {
+        delete items_[i].point;
         continue;
       }
       ++alive;
-      if (start < 0 || key_[i] < key_[start]) start = i;
+      if (start < 0 || items_[i].key < items_[start].key) start = i;
     }
     if (start >= 0) {
       bool rising = true;
       int k = start;
       do {
-        if (!live.empty() && !(key_[live.back()] < key_[k])) rising = false;
+        if (!live.empty() && !(items_[live.back()].key < items_[k].key)) rising = false;
         live.push_back(k);
-        k = next_[k];
+        k = items_[k].next;
       } while (k != start && live.size() <= alive);
       if (!rising || live.size() != alive) {
         live.clear();
-        for (int i = 0; i < static_cast<int>(points_.size()); ++i)
-          if (alive_[i]) live.push_back(i);
-        std::sort(live.begin(), live.end(), [this](int u, int v) { return key_[u] < key_[v]; });
+        for (int i = 0; i < Count(); ++i)
+          if (items_[i].alive) live.push_back(i);
+        std::sort(live.begin(), live.end(), [this](int u, int v) { return items_[u].key < items_[v].key; });
       }
     }
-    for (int i : live) object_->LinkPointBefore(points_[i], nullptr);
+    for (int i : live) object_->LinkPointBefore(items_[i].point, nullptr);
   }
   PointRing(const PointRing&) = delete;
   PointRing& operator=(const PointRing&) = delete;
 
-  int Count() const { return static_cast<int>(points_.size()); }
+  int Count() const { return static_cast<int>(items_.size()); }
   // Some point the ring began with may lie within kOnSample of the box on both axes.
   // (Points added later are curve corners, which no run takes.)
   bool MayHoldNear(double left, double right, double bottom, double top) const {
@@ -121,18 +112,19 @@ class PointRing {
         if (areas_[static_cast<std::size_t>(r) * areaColumns_ + c]) return true;
     return false;
   }
-  bool Alive(int i) const { return alive_[i] != 0; }
+  bool Alive(int i) const { return items_[i].alive != 0; }
   // Some point added after the first `count` is alive and within kOnSample of (x, y)
   // on both axes.
   bool AddedNear(int count, double x, double y) const {
     for (int k = count; k < Count(); ++k)
-      if (alive_[k] && std::fabs(points_[k]->x - x) <= kOnSample && std::fabs(points_[k]->y - y) <= kOnSample)
+      if (items_[k].alive && std::fabs(items_[k].point->x - x) <= kOnSample &&
+          std::fabs(items_[k].point->y - y) <= kOnSample)
         return true;
     return false;
   }
-  PointClass* At(int i) const { return points_[i]; }
-  int Next(int i) const { return next_[i]; }
-  int Prev(int i) const { return prev_[i]; }
+  PointClass* At(int i) const { return items_[i].point; }
+  int Next(int i) const { return items_[i].next; }
+  int Prev(int i) const { return items_[i].prev; }
 
   // The live point within kOnSample of (x, y) on both axes, the nearest, the earlier
   // in outline order on equal distances; -1 when none. `alone`, when given, tells
@@ -147,20 +139,21 @@ class PointRing {
     for (long i = c0; i <= c1; ++i) {
       for (long j = r0; j <= r1; ++j) {
         const std::uint64_t key = Key(i, j);
-        for (int k = HeadOf(key); k >= 0; k = nextInCell_[k]) {
-          if (!alive_[k]) continue;
-          const PointClass* p = points_[k];
+        for (int k = HeadOf(key); k >= 0; k = items_[k].nextInCell) {
+          const Item& item = items_[k];
+          if (!item.alive) continue;
+          const PointClass* p = item.point;
           if (std::fabs(p->x - x) > kOnSample || std::fabs(p->y - y) > kOnSample) continue;
           if (best < 0) {
             best = k;
             continue;
           }
           if (!measured) {
-            least = Distance(points_[best]->x, points_[best]->y, x, y);
+            least = Distance(items_[best].point->x, items_[best].point->y, x, y);
             measured = true;
           }
           const double d = Distance(p->x, p->y, x, y);
-          if (d < least || (d == least && key_[k] < key_[best])) {
+          if (d < least || (d == least && item.key < items_[best].key)) {
             best = k;
             least = d;
           }
@@ -176,24 +169,24 @@ class PointRing {
   void Renumber() {
     int start = -1;
     for (int i = 0; i < Count(); ++i)
-      if (alive_[i] && (start < 0 || key_[i] < key_[start])) start = i;
+      if (items_[i].alive && (start < 0 || items_[i].key < items_[start].key)) start = i;
     if (start < 0) return;
     double key = 0.0;
     int k = start;
     do {
-      key_[k] = key;
+      items_[k].key = key;
       key += 1.0;
-      k = next_[k];
+      k = items_[k].next;
     } while (k != start);
   }
 
   // Deletes the live points strictly between u and v (ring order).
   void DeleteBetween(int u, int v) {
-    for (int k = next_[u]; k != v && k != u; k = next_[u]) {
-      alive_[k] = false;
-      deleted_.push_back(points_[k]);
-      next_[u] = next_[k];
-      prev_[next_[k]] = u;
+    for (int k = items_[u].next; k != v && k != u; k = items_[u].next) {
+      items_[k].alive = 0;
+      deleted_.push_back(items_[k].point);
+      items_[u].next = items_[k].next;
+      items_[items_[k].next].prev = u;
     }
   }
 
@@ -202,14 +195,15 @@ class PointRing {
 
   // A new point after u.
   int InsertAfter(int u, double x, double y, PointType type) {
-    const int after = next_[u];
-    const double key = key_[after] > key_[u] ? (key_[u] + key_[after]) / 2 : key_[u] + 1.0;
+    const int after = items_[u].next;
+    const double key =
+        items_[after].key > items_[u].key ? (items_[u].key + items_[after].key) / 2 : items_[u].key + 1.0;
     auto* p = new PointClass(x, y, type);
     const int k = Add(p, key);
-    next_[k] = after;
-    prev_[k] = u;
-    next_[u] = k;
-    prev_[after] = k;
+    items_[k].next = after;
+    items_[k].prev = u;
+    items_[u].next = k;
+    items_[after].prev = k;
     return k;
   }
 
@@ -256,7 +250,7 @@ class PointRing {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slots_.size() - 1);
   }
   // The cell of a point that is in the table.
-  std::uint64_t KeyOf(int k) const { return cellKey_[static_cast<std::size_t>(k)]; }
+  std::uint64_t KeyOf(int k) const { return items_[static_cast<std::size_t>(k)].cell; }
   // The last point added to the cell, -1 when none.
   int HeadOf(std::uint64_t key) const {
     if (slots_.empty()) return -1;
@@ -283,19 +277,13 @@ class PointRing {
     return slots_[i];
   }
 
+  // A new live point linked to itself (the caller links it into the ring).
   int Add(PointClass* p, double key) {
-    const int k = static_cast<int>(points_.size());
-    points_.push_back(p);
-    key_.push_back(key);
-    alive_.push_back(true);
-    if (next_.size() < points_.size()) {
-      next_.push_back(k);
-      prev_.push_back(k);
-    }
+    const int k = Count();
     const std::uint64_t cell = Key(Cell(p->x), Cell(p->y));
-    cellKey_.push_back(cell);
+    items_.push_back({p, key, cell, k, k, -1, 1});
     int& head = HeadFor(cell);
-    nextInCell_.push_back(head);
+    items_[k].nextInCell = head;
     head = k;
     return k;
   }
@@ -305,14 +293,15 @@ class PointRing {
   // marked area has no sample that can find one.
   void MarkAreas() {
     const double w = right_ - left_, h = top_ - bottom_;
-    if (points_.empty() || !(w >= 0 && h >= 0) || !std::isfinite(w) || !std::isfinite(h)) return;
-    const double n = static_cast<double>(points_.size());
+    if (items_.empty() || !(w >= 0 && h >= 0) || !std::isfinite(w) || !std::isfinite(h)) return;
+    const double n = static_cast<double>(items_.size());
     area_ = std::max({std::sqrt(w * h / (4 * n)), std::max(w, h) / (4 * n), 4 * kOnSample});
     perArea_ = 1.0 / area_;
     areaColumns_ = static_cast<int>(std::min(w / area_, 4096.0)) + 1;
     areaRows_ = static_cast<int>(std::min(h / area_, 4096.0)) + 1;
     areas_.assign(static_cast<std::size_t>(areaColumns_) * areaRows_, 0);
-    for (const PointClass* p : points_) {
+    for (const Item& item : items_) {
+      const PointClass* p = item.point;
       const int c0 = AreaColumn(p->x - kOnSample), c1 = AreaColumn(p->x + kOnSample);
       const int r0 = AreaRow(p->y - kOnSample), r1 = AreaRow(p->y + kOnSample);
       for (int r = r0; r <= r1; ++r)
@@ -335,19 +324,25 @@ class PointRing {
   double perArea_ = 1.0;  // 1 / area_: a product grows with the position all the same
   int areaColumns_ = 0;
   int areaRows_ = 0;
-  std::vector<std::uint64_t> cellKey_;
   double left_ = std::numeric_limits<double>::infinity();
   double right_ = -std::numeric_limits<double>::infinity();
   double bottom_ = std::numeric_limits<double>::infinity();
   double top_ = -std::numeric_limits<double>::infinity();
-  std::vector<PointClass*> points_;
-  std::vector<double> key_;
-  std::vector<char> alive_;
-  std::vector<int> next_;
-  std::vector<int> prev_;
+  // A point of the ring: its number (which orders the ring), its cell, its
+  // neighbours, the point added to its cell before it (-1 at the end), and whether
+  // it is still alive; kept together so that adding a point grows one list.
+  struct Item {
+    PointClass* point;
+    double key;
+    std::uint64_t cell;
+    int next;
+    int prev;
+    int nextInCell;
+    char alive;
+  };
+  std::vector<Item> items_;
   std::vector<int> slots_;  // -1: an empty slot
   std::size_t used_ = 0;
-  std::vector<int> nextInCell_;  // the point added before it, -1 at the end
   std::vector<const PointClass*> deleted_;
 };
 
