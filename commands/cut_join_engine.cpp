@@ -72,7 +72,7 @@ bool IntersectionReportList::HasCrossingAt(double x, double y) const {
   const double reach = std::max(std::fabs(x), 1.0) * 4e-13;
   auto it = std::lower_bound(byX.begin(), byX.end(), x - reach, [](const CutPoint& p, double v) { return p.X < v; });
   for (; it != byX.end() && it->X <= x + reach; ++it)
-    if (SameCutCoordinate(it->X, x) && SameCutCoordinate(it->Y, y)) return true;
+    if (NearlyEqual(it->X, x, 0) && NearlyEqual(it->Y, y, 0)) return true;
   return false;
 }
 
@@ -275,7 +275,7 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
     if (cell) *cell = KeyOf(x, y);
     for (std::size_t i = from; i < nodes_.size(); ++i) {
       Record* record = nodes_[i];
-      if (SameCutCoordinate(record->point.X, x) && SameCutCoordinate(record->point.Y, y)) return &record->point;
+      if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
     }
     return nullptr;
   }
@@ -293,7 +293,7 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
   for (std::int64_t i = low.x; i <= high.x; ++i) {
     for (std::int64_t j = low.y; j <= high.y; ++j) {
       for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
-        if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
+        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
         if (from != 0 && record->order < from) [[unlikely]]
           continue;
         // Several equal nodes (the tolerance is not transitive): the first listed.
@@ -321,7 +321,7 @@ CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
       Record** slot = cells_.SlotFor(own);
       Record* best = nullptr;
       for (Record* record = cells_.HeadIn(slot, own); record; record = record->nextInCell) {
-        if (!SameCutCoordinate(record->point.X, x) || !SameCutCoordinate(record->point.Y, y)) continue;
+        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
         if (!best || record->order < best->order) best = record;
       }
       if (best) return &best->point;

@@ -30,25 +30,17 @@
 #include <utility>
 #include <vector>
 
+#include "model/tolerance.h"
+
 // A node of the arrangement, or a point of a contour.
 struct CutPoint {
   double X = 0.0;
   double Y = 0.0;
 };
 
-// NearlyEqual(a, b, 0) written out, so that the comparisons of the node searches and
-// of contour points cost no call: within a relative 1e-13, or both within 1e-13 of
-// 0 when one is 0.
-inline bool SameCutCoordinate(double a, double b) {
-  constexpr double d = 1e13;
-  const double m = std::max(std::fabs(a), std::fabs(b));
-  if (m < 1.0 / d && (a == 0.0 || b == 0.0)) return true;
-  return std::fabs(a - b) <= m / d;
-}
-
 // x and y each NearlyEqual with 0 digits (relative 1e-13).
 inline bool SameCutPoint(const CutPoint& a, const CutPoint& b) {
-  return SameCutCoordinate(a.X, b.X) && SameCutCoordinate(a.Y, b.Y);
+  return NearlyEqual(a.X, b.X, 0) && NearlyEqual(a.Y, b.Y, 0);
 }
 
 // The blocks that hold the nodes or the segments of an operation, so that each does

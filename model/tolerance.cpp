@@ -13,13 +13,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 }  // namespace
 
-bool NearlyEqual(double a, double b, double digits) {
-  const double d = digits == 0.0 ? 1e13 : std::pow(10.0, digits);
-  const double m = std::max(std::fabs(a), std::fabs(b));
-  if (m < 1.0 / d && (a == 0.0 || b == 0.0)) return true;
-  return std::fabs(a - b) <= m / d;
-}
-
 bool LessOrNearlyEqual(double a, double b, double digits) {
   return a < b || NearlyEqual(a, b, digits);
 }

@@ -6,6 +6,8 @@
 //
 // Most operations have a twin for points (PointClass, or anything else with double
 // members x and y) that reads or writes only the point's x and y.
+#include <algorithm>
+#include <cmath>
 #include <concepts>
 
 template <class P>
@@ -17,8 +19,14 @@ concept PlanePoint = requires(P& p) {
 // True when a and b agree to `digits` significant decimal digits (0 means the finest
 // setting, 13 digits). Two non-zero values are always compared relatively, however
 // small; a value compared with exact zero is equal only when its magnitude is below
-// 10^-digits.
-bool NearlyEqual(double a, double b, double digits);
+// 10^-digits. Inline: the engine's node searches and the segment tests call it
+// for every pair they meet, mostly with a constant `digits`.
+inline bool NearlyEqual(double a, double b, double digits) {
+  const double d = digits == 0.0 ? 1e13 : std::pow(10.0, digits);
+  const double m = std::max(std::fabs(a), std::fabs(b));
+  if (m < 1.0 / d && (a == 0.0 || b == 0.0)) return true;
+  return std::fabs(a - b) <= m / d;
+}
 
 // a < b, or NearlyEqual(a, b, digits).
 bool LessOrNearlyEqual(double a, double b, double digits);
