@@ -289,7 +289,7 @@ std::uint64_t Yaml::KeyWord(std::string_view key) {
   return found->second;
 }
 
-Yaml::Open* Yaml::OpenFor(YamlNode* node, std::size_t depth, bool map) {
+Yaml::Open* Yaml::OpenAnew(YamlNode* node, std::size_t depth, bool map) {
   while (!open_.empty() && open_.back().depth > depth) CloseTop();
   if (!open_.empty() && open_.back().depth == depth) {
     Open& top = open_.back();
@@ -299,11 +299,12 @@ Yaml::Open* Yaml::OpenFor(YamlNode* node, std::size_t depth, bool map) {
   // Only a node that is still a plain scalar (as every node the reader made is
   // until its first entry or item) gathers; any other takes entries one by one.
   if (node->Tag() >= YamlNode::kListBody) return nullptr;
-  open_.push_back(Open{node, depth, map, map ? entries_.size() : items_.size(), nullptr});
+  const bool asKnown = map && depth < orders_.size() && orders_[depth].sorted;
+  open_.push_back(Open{node, depth, map, map ? entries_.size() : items_.size(), nullptr, asKnown});
   return &open_.back();
 }
 
-bool Yaml::HasKey(Open& open, std::uint64_t key) {
+bool Yaml::HasKeySlowly(Open& open, std::uint64_t key) {
   // Words are equal exactly when keys are (yaml_text.h).
   constexpr std::size_t kScanned = 32;
   const std::size_t count = entries_.size() - open.start;
@@ -319,9 +320,12 @@ bool Yaml::HasKey(Open& open, std::uint64_t key) {
   return !open.keys->insert(key).second;
 }
 
-const Yaml::KeyOrder& Yaml::OrderOf(std::size_t depth, const Gathered* entries, std::size_t count) {
+const Yaml::KeyOrder& Yaml::OrderOf(const Open& open, const Gathered* entries, std::size_t count) {
+  const std::size_t depth = open.depth;
   if (orders_.size() <= depth) orders_.resize(depth + 1);
   KeyOrder& known = orders_[depth];
+  // Keys that came as the known ones did, all of them, need no comparing again.
+  if (open.asKnown && known.keys.size() == count) return known;
   bool same = known.sorted && known.keys.size() == count;
   for (std::size_t i = 0; same && i < count; ++i) same = known.keys[i] == entries[i].key;
   if (same) return known;
@@ -354,7 +358,7 @@ void Yaml::CloseTop() {
   if (open.map) {
     const std::size_t count = entries_.size() - open.start;
     const Gathered* entries = entries_.data() + open.start;
-    const KeyOrder& keys = OrderOf(open.depth, entries, count);
+    const KeyOrder& keys = OrderOf(open, entries, count);
     YamlNodeMap* map = YamlNodeMap::NewPacked(*arena_, static_cast<std::uint32_t>(count), keys.sorted);
     pYamlNode* holders = map->Holders();
     // Scalars that only the map holds leave their texts in their holders' places

@@ -86,6 +86,9 @@ class Yaml {
     std::size_t start;
     // The keys of a large map, to find a repeated one.
     std::unique_ptr<std::unordered_set<std::uint64_t>> keys;
+    // The keys so far are the first keys of the last map closed at this depth, in
+    // its order (orders_[depth]): a key that is the next of those repeats none.
+    bool asKnown = false;
   };
   // An entry being gathered: its key's word (YamlText) and its node, held.
   struct Gathered {
@@ -138,13 +141,31 @@ class Yaml {
   // The open map or list of `node` at `depth`, opened when needed, after closing
   // those deeper and any other at that depth; null when the node has a container
   // or a kind of its own already (the entry then goes to it directly).
-  Open* OpenFor(YamlNode* node, std::size_t depth, bool map);
-  bool HasKey(Open& open, std::uint64_t key);
+  Open* OpenFor(YamlNode* node, std::size_t depth, bool map) {
+    // Most entries and items go to the map or list that took the last one.
+    if (!open_.empty()) {
+      Open& top = open_.back();
+      if (top.depth == depth && top.node == node && top.map == map) return &top;
+    }
+    return OpenAnew(node, depth, map);
+  }
+  [[gnu::noinline]] Open* OpenAnew(YamlNode* node, std::size_t depth, bool map);
+  // The key is in the open map already.
+  bool HasKey(Open& open, std::uint64_t key) {
+    if (open.asKnown) {
+      const std::vector<std::uint64_t>& known = orders_[open.depth].keys;
+      const std::size_t count = entries_.size() - open.start;
+      if (count < known.size() && known[count] == key) return false;
+      open.asKnown = false;
+    }
+    return HasKeySlowly(open, key);
+  }
+  bool HasKeySlowly(Open& open, std::uint64_t key);
   void CloseTop();
   void CloseAll();
   // Lets go of everything gathered (after a failure).
   void DropGathered() noexcept;
-  const KeyOrder& OrderOf(std::size_t depth, const Gathered* entries, std::size_t count);
+  const KeyOrder& OrderOf(const Open& open, const Gathered* entries, std::size_t count);
 
   YamlArena* arena_ = nullptr;  // where the reader makes its nodes, their lists and texts
   pYamlNode root_;
