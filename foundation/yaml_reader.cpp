@@ -23,6 +23,8 @@
 namespace {
 
 std::size_t LeadingBlanks(std::string_view text) {
+  // Most texts that reach here (values, top-level items) start with no blank.
+  if (text.empty() || text[0] != ' ') return 0;
   std::size_t n = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight characters at a time: the first one that is not a blank ends the count.
@@ -484,7 +486,7 @@ void Yaml::DropGathered() noexcept {
     K[level] = kind;
     D[level] = depth;
   }
-  for (int l = level + 1; l < kLevels && K[l] != YamlNode::NoLevel; ++l) K[l] = YamlNode::NoLevel;
+  for (int l = level + 1; K[l] != YamlNode::NoLevel; ++l) K[l] = YamlNode::NoLevel;
   return depth;
 }
 

@@ -205,7 +205,8 @@ class Yaml {
   static constexpr std::size_t kRecentKeys = 16;
   std::array<RecentKey, kRecentKeys> recentKeys_{};
   std::array<int, kLevels> depthTable_{};
-  std::array<YamlNode::NodeType, kLevels> kindTable_{};
+  // One more than the levels: the last stays NoLevel, and ends every scan upwards.
+  std::array<YamlNode::NodeType, kLevels + 1> kindTable_{};
   int baseDepth_ = 0;
   int constructCount_ = -1;
 
