@@ -178,18 +178,13 @@ bool Yaml::LoadFile(const AnsiString& path) {
       return false;
     }
     if (got == 0) break;
-    const char* start = buffer.get();
-    const char* const end = start + kept + got;
-    while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
-      const char* const at = static_cast<const char*>(lineFeed);
-      FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
-      start = at + 1;
-    }
+    const char* const end = buffer.get() + kept + got;
+    const char* const start = FeedLines(buffer.get(), end);
     kept = static_cast<std::size_t>(end - start);
     std::memmove(buffer.get(), start, kept);
   }
   // A last line without a line break.
-  if (kept > 0) FeedOne(WithoutLineEnd(std::string_view(buffer.get(), kept)));
+  if (kept > 0) FeedSingle(WithoutLineEnd(std::string_view(buffer.get(), kept)));
   CloseAll();
   return true;
 }
@@ -197,14 +192,8 @@ bool Yaml::LoadFile(const AnsiString& path) {
 void Yaml::ParseText(std::string_view text) {
   Feeding feeding{*this};
   arena_->Expect(text.size() / 3 * 4);
-  const char* start = text.data();
-  const char* const end = start + text.size();
-  while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
-    // A piece without a line feed at the end is not read.
-    const char* const at = static_cast<const char*>(lineFeed);
-    FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
-    start = at + 1;
-  }
+  // A piece without a line feed at the end is not read.
+  FeedLines(text.data(), text.data() + text.size());
   CloseAll();
 }
 
@@ -218,7 +207,7 @@ AnsiString Yaml::DocumentText() const { return root_->DocumentText(); }
 
 void Yaml::FeedLine(std::string_view line) {
   Feeding feeding{*this};
-  FeedOne(line);
+  FeedSingle(line);
   CloseAll();
 }
 
@@ -638,7 +627,18 @@ void Yaml::DropGathered() noexcept {
   }
 }
 
-void Yaml::FeedOne(std::string_view line) {
+const char* Yaml::FeedLines(const char* start, const char* end) {
+  while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
+    const char* const at = static_cast<const char*>(lineFeed);
+    FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
+    start = at + 1;
+  }
+  return start;
+}
+
+void Yaml::FeedSingle(std::string_view line) { FeedOne(line); }
+
+inline void Yaml::FeedOne(std::string_view line) {
   const std::size_t blanks = LeadingBlanks(line);
   // "---" needs a '-' as its first character above code 32, followed by another.
   const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) ||

@@ -104,7 +104,14 @@ class Yaml {
     const YamlText* sorted = nullptr;
   };
 
-  void FeedOne(std::string_view line);
+  // One line; inlined in the loop over a text's lines, so that the line's many
+  // registers are saved once per text rather than once per line.
+  [[gnu::always_inline]] inline void FeedOne(std::string_view line);
+  // FeedOne for a single line (the last of a file without a line break, FeedLine).
+  [[gnu::noinline]] void FeedSingle(std::string_view line);
+  // Feeds every line of [start, end) that ends with a line feed; returns where
+  // the rest (a line without its line feed yet) starts.
+  const char* FeedLines(const char* start, const char* end);
   [[gnu::noinline]] bool FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool maybeSeparator);
   void ParseLine(LineText text, std::size_t blanks);
   void ParseScalar(LineText text, bool keyValue);
