@@ -105,11 +105,6 @@ YamlNodeMap* YamlNodeMap::NewPacked(YamlArena& arena, std::uint32_t count, const
   return map;
 }
 
-void YamlNodeMap::PutInPlace(std::uint32_t i, std::uint64_t textWord) const {
-  std::memcpy(static_cast<void*>(Holders() + i), &textWord, sizeof textWord);
-  capacity_ |= 1u << i;
-}
-
 pYamlNode& YamlNodeMap::MakeNodeAt(std::uint32_t i) const {
   // The node takes the text as it is: its characters lie in the same arena.
   const std::uint64_t word = InPlaceText(i).Word();

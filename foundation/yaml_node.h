@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory_resource>
 #include <new>
@@ -247,7 +248,10 @@ class alignas(8) YamlNodeMap {
   bool InPlaceAt(std::uint32_t i) const { return !slotted_ && i < kInPlaceEntries && ((capacity_ >> i) & 1u); }
   const YamlText& InPlaceText(std::uint32_t i) const { return *reinterpret_cast<const YamlText*>(Holders() + i); }
   // Puts a text in place of entry i's holder, which holds nothing (yet or any more).
-  void PutInPlace(std::uint32_t i, std::uint64_t textWord) const;
+  void PutInPlace(std::uint32_t i, std::uint64_t textWord) const {
+    std::memcpy(static_cast<void*>(Holders() + i), &textWord, sizeof textWord);
+    capacity_ |= 1u << i;
+  }
   // Makes the node of the scalar kept in place of entry i, and its holder there.
   [[gnu::noinline]] pYamlNode& MakeNodeAt(std::uint32_t i) const;
   value_type At(std::uint32_t i) const { return value_type(KeyAt(i), HolderAt(i)); }

@@ -23,6 +23,8 @@
 namespace {
 
 std::size_t LeadingBlanks(std::string_view text) {
+  // Most texts that reach here (values, top-level items) start with no blank.
+  if (text.empty() || text[0] != ' ') return 0;
   std::size_t n = 0;
   if constexpr (std::endian::native == std::endian::little) {
     // Eight characters at a time: the first one that is not a blank ends the count.
@@ -63,6 +65,20 @@ std::size_t FindColon(std::string_view text, std::size_t from) {
   }
   while (n < text.size() && text[n] != ':') ++n;
   return n;
+}
+
+// Two keys of the same length, longer than a text holds in place, are the same
+// bytes. Up to 16 of them (every long key of a drawing) are two loads from each
+// that overlap in the middle, with no library call.
+bool SameLongKey(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&a1, a.data() + n - 8, 8);
+  std::memcpy(&b1, b.data() + n - 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 // Drops the carriage return of a CR LF line end.
@@ -162,18 +178,13 @@ bool Yaml::LoadFile(const AnsiString& path) {
       return false;
     }
     if (got == 0) break;
-    const char* start = buffer.get();
-    const char* const end = start + kept + got;
-    while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
-      const char* const at = static_cast<const char*>(lineFeed);
-      FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
-      start = at + 1;
-    }
+    const char* const end = buffer.get() + kept + got;
+    const char* const start = FeedLines(buffer.get(), end);
     kept = static_cast<std::size_t>(end - start);
     std::memmove(buffer.get(), start, kept);
   }
   // A last line without a line break.
-  if (kept > 0) FeedOne(WithoutLineEnd(std::string_view(buffer.get(), kept)));
+  if (kept > 0) FeedSingle(WithoutLineEnd(std::string_view(buffer.get(), kept)));
   CloseAll();
   return true;
 }
@@ -181,14 +192,8 @@ bool Yaml::LoadFile(const AnsiString& path) {
 void Yaml::ParseText(std::string_view text) {
   Feeding feeding{*this};
   arena_->Expect(text.size() / 3 * 4);
-  const char* start = text.data();
-  const char* const end = start + text.size();
-  while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
-    // A piece without a line feed at the end is not read.
-    const char* const at = static_cast<const char*>(lineFeed);
-    FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
-    start = at + 1;
-  }
+  // A piece without a line feed at the end is not read.
+  FeedLines(text.data(), text.data() + text.size());
   CloseAll();
 }
 
@@ -202,7 +207,7 @@ AnsiString Yaml::DocumentText() const { return root_->DocumentText(); }
 
 void Yaml::FeedLine(std::string_view line) {
   Feeding feeding{*this};
-  FeedOne(line);
+  FeedSingle(line);
   CloseAll();
 }
 
@@ -277,8 +282,7 @@ std::uint64_t Yaml::KeyWord(std::string_view key) {
   // The few long keys of a drawing come again on every point: a small table by
   // length and last character finds them before the set of all keys is asked.
   RecentKey& recent = recentKeys_[(key.size() * 8 + static_cast<unsigned char>(key.back())) % kRecentKeys];
-  if (recent.key.size() == key.size() && std::memcmp(recent.key.data(), key.data(), key.size()) == 0)
-    return recent.word;
+  if (recent.key.size() == key.size() && SameLongKey(recent.key, key)) return recent.word;
   auto found = keys_.find(key);
   if (found == keys_.end()) {
     YamlText stored;
@@ -289,7 +293,7 @@ std::uint64_t Yaml::KeyWord(std::string_view key) {
   return found->second;
 }
 
-Yaml::Open* Yaml::OpenFor(YamlNode* node, std::size_t depth, bool map) {
+Yaml::Open* Yaml::OpenAnew(YamlNode* node, std::size_t depth, bool map) {
   while (!open_.empty() && open_.back().depth > depth) CloseTop();
   if (!open_.empty() && open_.back().depth == depth) {
     Open& top = open_.back();
@@ -299,11 +303,12 @@ Yaml::Open* Yaml::OpenFor(YamlNode* node, std::size_t depth, bool map) {
   // Only a node that is still a plain scalar (as every node the reader made is
   // until its first entry or item) gathers; any other takes entries one by one.
   if (node->Tag() >= YamlNode::kListBody) return nullptr;
-  open_.push_back(Open{node, depth, map, map ? entries_.size() : items_.size(), nullptr});
+  const bool asKnown = map && depth < orders_.size() && orders_[depth].sorted;
+  open_.push_back(Open{node, depth, map, map ? entries_.size() : items_.size(), nullptr, asKnown});
   return &open_.back();
 }
 
-bool Yaml::HasKey(Open& open, std::uint64_t key) {
+bool Yaml::HasKeySlowly(Open& open, std::uint64_t key) {
   // Words are equal exactly when keys are (yaml_text.h).
   constexpr std::size_t kScanned = 32;
   const std::size_t count = entries_.size() - open.start;
@@ -319,9 +324,12 @@ bool Yaml::HasKey(Open& open, std::uint64_t key) {
   return !open.keys->insert(key).second;
 }
 
-const Yaml::KeyOrder& Yaml::OrderOf(std::size_t depth, const Gathered* entries, std::size_t count) {
+const Yaml::KeyOrder& Yaml::OrderOf(const Open& open, const Gathered* entries, std::size_t count) {
+  const std::size_t depth = open.depth;
   if (orders_.size() <= depth) orders_.resize(depth + 1);
   KeyOrder& known = orders_[depth];
+  // Keys that came as the known ones did, all of them, need no comparing again.
+  if (open.asKnown && known.keys.size() == count) return known;
   bool same = known.sorted && known.keys.size() == count;
   for (std::size_t i = 0; same && i < count; ++i) same = known.keys[i] == entries[i].key;
   if (same) return known;
@@ -354,7 +362,7 @@ void Yaml::CloseTop() {
   if (open.map) {
     const std::size_t count = entries_.size() - open.start;
     const Gathered* entries = entries_.data() + open.start;
-    const KeyOrder& keys = OrderOf(open.depth, entries, count);
+    const KeyOrder& keys = OrderOf(open, entries, count);
     YamlNodeMap* map = YamlNodeMap::NewPacked(*arena_, static_cast<std::uint32_t>(count), keys.sorted);
     pYamlNode* holders = map->Holders();
     // Scalars that only the map holds leave their texts in their holders' places
@@ -480,7 +488,7 @@ void Yaml::DropGathered() noexcept {
     K[level] = kind;
     D[level] = depth;
   }
-  for (int l = level + 1; l < kLevels && K[l] != YamlNode::NoLevel; ++l) K[l] = YamlNode::NoLevel;
+  for (int l = level + 1; K[l] != YamlNode::NoLevel; ++l) K[l] = YamlNode::NoLevel;
   return depth;
 }
 
@@ -619,7 +627,18 @@ void Yaml::DropGathered() noexcept {
   }
 }
 
-void Yaml::FeedOne(std::string_view line) {
+const char* Yaml::FeedLines(const char* start, const char* end) {
+  while (const void* lineFeed = std::memchr(start, '\n', static_cast<std::size_t>(end - start))) {
+    const char* const at = static_cast<const char*>(lineFeed);
+    FeedOne(WithoutLineEnd(std::string_view(start, static_cast<std::size_t>(at - start))));
+    start = at + 1;
+  }
+  return start;
+}
+
+void Yaml::FeedSingle(std::string_view line) { FeedOne(line); }
+
+inline void Yaml::FeedOne(std::string_view line) {
   const std::size_t blanks = LeadingBlanks(line);
   // "---" needs a '-' as its first character above code 32, followed by another.
   const bool maybeSeparator = blanks == line.size() || IsBlankOrControl(line[blanks]) ||

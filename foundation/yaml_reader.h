@@ -86,6 +86,9 @@ class Yaml {
     std::size_t start;
     // The keys of a large map, to find a repeated one.
     std::unique_ptr<std::unordered_set<std::uint64_t>> keys;
+    // The keys so far are the first keys of the last map closed at this depth, in
+    // its order (orders_[depth]): a key that is the next of those repeats none.
+    bool asKnown = false;
   };
   // An entry being gathered: its key's word (YamlText) and its node, held.
   struct Gathered {
@@ -101,7 +104,14 @@ class Yaml {
     const YamlText* sorted = nullptr;
   };
 
-  void FeedOne(std::string_view line);
+  // One line; inlined in the loop over a text's lines, so that the line's many
+  // registers are saved once per text rather than once per line.
+  [[gnu::always_inline]] inline void FeedOne(std::string_view line);
+  // FeedOne for a single line (the last of a file without a line break, FeedLine).
+  [[gnu::noinline]] void FeedSingle(std::string_view line);
+  // Feeds every line of [start, end) that ends with a line feed; returns where
+  // the rest (a line without its line feed yet) starts.
+  const char* FeedLines(const char* start, const char* end);
   [[gnu::noinline]] bool FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool maybeSeparator);
   void ParseLine(LineText text, std::size_t blanks);
   void ParseScalar(LineText text, bool keyValue);
@@ -138,13 +148,31 @@ class Yaml {
   // The open map or list of `node` at `depth`, opened when needed, after closing
   // those deeper and any other at that depth; null when the node has a container
   // or a kind of its own already (the entry then goes to it directly).
-  Open* OpenFor(YamlNode* node, std::size_t depth, bool map);
-  bool HasKey(Open& open, std::uint64_t key);
+  Open* OpenFor(YamlNode* node, std::size_t depth, bool map) {
+    // Most entries and items go to the map or list that took the last one.
+    if (!open_.empty()) {
+      Open& top = open_.back();
+      if (top.depth == depth && top.node == node && top.map == map) return &top;
+    }
+    return OpenAnew(node, depth, map);
+  }
+  [[gnu::noinline]] Open* OpenAnew(YamlNode* node, std::size_t depth, bool map);
+  // The key is in the open map already.
+  bool HasKey(Open& open, std::uint64_t key) {
+    if (open.asKnown) {
+      const std::vector<std::uint64_t>& known = orders_[open.depth].keys;
+      const std::size_t count = entries_.size() - open.start;
+      if (count < known.size() && known[count] == key) return false;
+      open.asKnown = false;
+    }
+    return HasKeySlowly(open, key);
+  }
+  bool HasKeySlowly(Open& open, std::uint64_t key);
   void CloseTop();
   void CloseAll();
   // Lets go of everything gathered (after a failure).
   void DropGathered() noexcept;
-  const KeyOrder& OrderOf(std::size_t depth, const Gathered* entries, std::size_t count);
+  const KeyOrder& OrderOf(const Open& open, const Gathered* entries, std::size_t count);
 
   YamlArena* arena_ = nullptr;  // where the reader makes its nodes, their lists and texts
   pYamlNode root_;
@@ -184,7 +212,8 @@ class Yaml {
   static constexpr std::size_t kRecentKeys = 16;
   std::array<RecentKey, kRecentKeys> recentKeys_{};
   std::array<int, kLevels> depthTable_{};
-  std::array<YamlNode::NodeType, kLevels> kindTable_{};
+  // One more than the levels: the last stays NoLevel, and ends every scan upwards.
+  std::array<YamlNode::NodeType, kLevels + 1> kindTable_{};
   int baseDepth_ = 0;
   int constructCount_ = -1;
 

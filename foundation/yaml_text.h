@@ -118,11 +118,25 @@ class YamlText {
   void SetWord(std::uint64_t word) noexcept { std::memcpy(bytes_, &word, sizeof word); }
   // The word of a text of at most kInPlace characters.
   static std::uint64_t InPlaceWord(std::string_view text) noexcept {
-    // A few bytes: shifted in one by one rather than copied by a library call.
-    std::uint64_t word = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i)
-      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
-    return word;
+    // Two loads that overlap in the middle cover every length from 2 to 7 without
+    // a loop or a library call: the bytes they share are the same, so OR joins them.
+    const std::size_t n = text.size();
+    const char* const p = text.data();
+    std::uint64_t chars = 0;
+    if (n >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, p, 4);
+      std::memcpy(&tail, p + n - 4, 4);
+      chars = head | (static_cast<std::uint64_t>(tail) << (8 * (n - 4)));
+    } else if (n >= 2) {
+      std::uint16_t head, tail;
+      std::memcpy(&head, p, 2);
+      std::memcpy(&tail, p + n - 2, 2);
+      chars = head | (static_cast<std::uint64_t>(tail) << (8 * (n - 2)));
+    } else if (n == 1) {
+      chars = static_cast<unsigned char>(p[0]);
+    }
+    return n | (chars << 8);
   }
   const void* Far() const noexcept { return reinterpret_cast<const void*>(Word() >> 8); }
   FarBlock* FarBlockOf() const noexcept { return static_cast<FarBlock*>(const_cast<void*>(Far())); }
