@@ -1705,11 +1705,6 @@ bool BuildContourEdges(const CutObject& contour, CutPointList& nodes, std::vecto
   return true;
 }
 
-// The outline the arrangement traces for a closed contour that meets itself only
-// where consecutive edges share their node; null for any other contour. `many` tells
-// whether the contour's edges meet each other more than kFewSelfMeetings times. With
-// an outline, `kept` (when given) takes the list of its nodes in outline order, made
-// with room for `room` nodes.
 // SimpleOutline, its nodes made in `nodes` after those it holds, which they stay
 // after (in outline order) when it answers an outline; else, with `restore`, they
 // are taken out again (without, the list is the caller's scratch). When a point of
@@ -1754,6 +1749,11 @@ std::unique_ptr<CutObject> SimpleOutlineAfter(const CutObject& contour, bool& ma
   return outline;
 }
 
+// The outline the arrangement traces for a closed contour that meets itself only
+// where consecutive edges share their node; null for any other contour. `many` tells
+// whether the contour's edges meet each other more than kFewSelfMeetings times. With
+// an outline, `kept` (when given) takes the list of its nodes in outline order, made
+// with room for `room` nodes.
 std::unique_ptr<CutObject> SimpleOutline(const CutObject& contour, bool& many,
                                          std::unique_ptr<CutPointList>* kept = nullptr, std::size_t room = 0) {
   auto list = std::make_unique<CutPointList>();

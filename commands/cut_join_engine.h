@@ -18,7 +18,6 @@
 // Threads: one engine is used by one thread; the report list is global and is meant
 // for the user-interface thread only.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>

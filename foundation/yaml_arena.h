@@ -10,8 +10,7 @@
 // are not asked for: where free memory is fragmented, or a virtual machine has
 // handed its free memory back, each one waits for the system to make or fetch 2 MB
 // in one piece, which made a first read slower and its time less even than small
-// pages asked for in bulk.
-// in a virtual machine). The 1 MB chunk of a freed document is kept for the next
+// pages asked for in bulk. The 1 MB chunk of a freed document is kept for the next
 // one, and no more.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its

@@ -201,7 +201,7 @@ class Symbol {
   Symbol* GetChild(std::uint32_t index) const {
     if (Terminal || index >= static_cast<std::uint32_t>(ChildCount())) return nullptr;
     Symbol* child = First();
-    for (; child != nullptr && index > 0; --index) child = (child->flags_ & kLast) != 0 ? nullptr : child->Next();
+    for (; child != nullptr && index > 0; --index) child = child->NextSibling();
     return child;
   }
   // The first child (GetChild(0)) and the one after this node (null after the
