@@ -191,6 +191,13 @@ void HPGLgraphic::DrawPolygon(std::span<const WorldPoint> points) {
   DrawLine(points.back().X, points.back().Y, points.front().X, points.front().Y);
 }
 
+void HPGLgraphic::DrawText(double x, double y, double angle, double height, double width,
+                           int mode, const FontTypeClass& font, const AnsiString& text) {
+  // The writer draws every object as in XOR, which brings texts in the box mode.
+  const int letters = mode == kTextModeNormal ? kTextModeNormal : kTextModeXor;
+  SaveGraphics::DrawText(x, y, angle, height, width, letters, font, text);
+}
+
 AnsiString HpglText(const HpglArray& lines) {
   AnsiString text = "IN;\r\n";
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -40,7 +40,9 @@ using HpglArray = std::vector<HpglLine>;
 
 // Records lines and polygon edges; dots and point marks record nothing. Grading
 // arrows, their names and values are plotted as the screen shows them (the
-// system's arrow display bits 1, 2 and 4).
+// system's arrow display bits 1, 2 and 4). Every text is plotted as the strokes
+// of its letters: the box that marks a highlighted text on the screen would be
+// cut as a rectangle.
 class HPGLgraphic : public SaveGraphics {
  public:
   HPGLgraphic() = default;
@@ -53,6 +55,9 @@ class HPGLgraphic : public SaveGraphics {
   void DrawLine(double x1, double y1, double x2, double y2) override;
   // The edges from each point to the next and from the last back to the first.
   void DrawPolygon(std::span<const WorldPoint> points) override;
+  // The letters in every mode (a box mode draws them as in XOR mode).
+  void DrawText(double x, double y, double angle, double height, double width, int mode,
+                const FontTypeClass& font, const AnsiString& text) override;
 
   const HpglArray& Lines() const { return lines_; }
 

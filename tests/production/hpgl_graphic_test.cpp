@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/yaml_reader.h"
 #include "model/drawing.h"
+#include "model/embedded_font.h"
+#include "model/font_type.h"
+#include "model/save_graphics.h"
+#include "tests/support/recording_graphics.h"
 #include "tests/support/fake_drawing_interface.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/test_env.h"
@@ -17,6 +22,7 @@ using testsupport::AddOutline;
 using testsupport::ReadFileBytes;
 using testsupport::ScopedCurrentDrawing;
 using testsupport::ScopedTempDir;
+using testsupport::ScopedTextServices;
 using testsupport::TypesOf;
 using testsupport::WriteFileBytes;
 
@@ -106,6 +112,53 @@ TEST_F(HpglTest, GradingArrowsArePlottedAsTheScreenShowsThem) {
   SetArrowDisplaySource(nullptr);
   EXPECT_EQ(plotted[0], 1u);
   EXPECT_GT(plotted[1], 1u);
+}
+
+// A text (a piece's name, "cut 2") is plotted as its letters, stroke for stroke
+// what the YAML export records of it; never as the box of a highlighted text,
+// which a cutter would cut out.
+TEST_F(HpglTest, TextsArePlottedAsTheStrokesOfTheirLetters) {
+  VrBorlandFont font;
+  FontSizeClass metrics;
+  ScopedTextServices services(&font, &metrics);
+  ObjectClass* text = drawing->AddObject('T');
+  text->AddPoint(2, 3, 'O');
+  text->SetText("cut 2");
+  text->SetAngle(0.5);
+  text->size = 1;
+  text->width = 1;
+
+  // The plot is kept in the test output, for a look at its letters.
+  std::filesystem::create_directories(VESTREL_TEST_OUTPUT_DIR);
+  HPGLgraphic graphics;
+  ASSERT_TRUE(WriteHpgl(graphics, std::string(VESTREL_TEST_OUTPUT_DIR) + "/text_plot.hpgl", message));
+  pYamlStringList records = NewYamlStringList();
+  YamlGraphics recorder(records);
+  recorder.DrawObjectXor(text);
+  Yaml document(records);
+  std::vector<HpglLine> recorded;
+  auto number = [](const pYamlNode& point, const char* key) {
+    return std::stod(YamlTrimmedText(*point->Children().Find(key)));
+  };
+  for (const pYamlNode& item : document.Root()->Items()) {
+    ASSERT_EQ(YamlTrimmedText(*item->Children().Find("Type")), "Line");
+    const auto& ends = (*item->Children().Find("Points"))->Items();
+    ASSERT_EQ(ends.size(), 2u);
+    recorded.push_back({static_cast<int>(std::lround(number(ends[0], "X") * 1016)),
+                        static_cast<int>(std::lround(number(ends[0], "Y") * 1016)),
+                        static_cast<int>(std::lround(number(ends[1], "X") * 1016)),
+                        static_cast<int>(std::lround(number(ends[1], "Y") * 1016))});
+  }
+  const HpglArray& plotted = graphics.Lines();
+  EXPECT_GT(plotted.size(), 4u);
+  ASSERT_EQ(plotted.size(), recorded.size());
+  for (std::size_t i = 0; i < plotted.size(); ++i) {
+    // The YAML text of a number may differ from the double in its last digit.
+    EXPECT_NEAR(plotted[i].x1, recorded[i].x1, 1) << i;
+    EXPECT_NEAR(plotted[i].y1, recorded[i].y1, 1) << i;
+    EXPECT_NEAR(plotted[i].x2, recorded[i].x2, 1) << i;
+    EXPECT_NEAR(plotted[i].y2, recorded[i].y2, 1) << i;
+  }
 }
 
 TEST_F(HpglTest, HiddenObjectsAreNotPlotted) {
