@@ -156,6 +156,8 @@ void OpenStart(TFunction* sender, bool& error) {
       fail();
       return;
     }
+    // Read, but with instructions left out or at the plotter's size: the user is told.
+    if (!message.empty() && DialogService != nullptr) DialogService->Inform(message, "Vestrel");
     ShowImportedFileName(path);
     sender->FlowIndex = 1;  // on to Done: nothing to wait for
     return;

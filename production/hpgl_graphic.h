@@ -16,9 +16,17 @@
 // and ended by ';' or by the next instruction, with blanks, CR and LF anywhere
 // between them. PU and PD lift and lower the pen, PA and PR make the numbers
 // absolute or relative (to the pen), and each of the four moves the pen through
-// every coordinate pair it gives, drawing while the pen is down; IN starts afresh
-// (pen up, absolute). Each run of the pen down becomes an open 'P' polyline.
-// Other instructions are passed over (a label's text to its ETX or line end).
+// every coordinate pair it gives, drawing while the pen is down. Each run of the
+// pen down becomes an open 'P' polyline. EA and ER draw their rectangle as a
+// polyline of its own (closed on its first corner). IP sets the scaling points
+// P1 and P2 and SC maps user units onto them (stretched, isotropic or by a
+// factor); SC without IP maps onto the plotter's own points, which the file does
+// not give: a fixed default is taken, and the user is told. IN starts afresh (pen
+// up, absolute, no scaling); DF resets the scaling too. A label's text runs to its
+// terminator (ETX, or the one DT sets) or its line end. Instructions that draw
+// but are not read (arcs, circles, fills, wedges, polygon mode, labels, ...) end
+// the polyline being drawn, move the pen where they leave it when that is known,
+// and are named to the user; all others are passed over.
 #include <span>
 #include <vector>
 
@@ -76,5 +84,8 @@ bool WriteHpgl(HPGLgraphic& graphics, const AnsiString& fileName, AnsiString& me
 
 // Adds the file's polylines to the current drawing. False, with a message and
 // nothing added, when the file cannot be opened or read ("Can not read file
-// <path>") or draws nothing ("No drawing found in <path>").
+// <path>") or draws nothing that is read ("No drawing found in <path>", with the
+// notes below on further lines). True with a message of notes when the plot's
+// size is the plotter's or some instructions were not read ("The plot's AA, CI
+// instructions were not read"); true with no message otherwise.
 bool ReadHpgl(const AnsiString& fileName, AnsiString& message);

@@ -231,6 +231,16 @@ TEST_F(FileCommandsTest, ADxfImportThatLeavesPiecesOutSaysSo) {
   EXPECT_EQ(system.LastLine(), "Command :");
 }
 
+// A plot read with instructions that were not read: the user is told which.
+TEST_F(FileCommandsTest, AnHpglImportThatLeavesInstructionsOutSaysSo) {
+  system.OpenFileName = WriteFile("arcs.hpgl", "IN;PU0,0;PD1016,0;AA0,0,90;");
+  Run("OPEN");
+  EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back(), "Inform The plot's AA instructions were not read|Vestrel");
+  EXPECT_EQ(system.LastLine(), "Command :");
+}
+
 TEST_F(FileCommandsTest, AFileThatCannotBeImportedCancelsAndPutsTheDrawingBack) {
   for (const char* name : {"missing.hpgl", "missing.dxf", "broken.dxf"}) {
     SCOPED_TRACE(name);

@@ -209,6 +209,84 @@ TEST_F(HpglTest, ReaderTakesEveryPairOfEveryInstructionOfTheStream) {
   }
 }
 
+// Plots of plotting libraries and other programs: scaled in user units, labels
+// ended by their own character, and instructions that draw but are not read,
+// which are named, never dropped without a word.
+TEST_F(HpglTest, PlotsOfOtherProgramsAreReadAtTheirSizeAndWhatIsNotReadIsNamed) {
+  const double u = 1.0 / 1016.0;
+  const std::string path = (dir.path() / "in.hpgl").string();
+  const std::string notRead = " instructions were not read";
+  const std::string plotterSize =
+      "The plot's size is the plotter's: it scales its drawing to scaling points it does not "
+      "give, taken as 0,0 and 10000,7200";
+  struct Case {
+    const char* what;
+    const char* plot;
+    std::vector<std::vector<Pt>> polylines;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"user units onto P1 and P2",
+       "IN;IP0,0,8128,8128;SC0,10000,0,10000;PU0,0;PD10000,0,10000,10000,0,10000,0,0;",
+       {{{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}}},
+       ""},
+      {"relative moves in user units, P2 kept at its offset from P1",
+       "IN;IP0,0,8128,8128;IP1016,0;SC0,10000,0,10000;PU0,0;PR;PD5000,0;",
+       {{{1, 0}, {5, 0}}},
+       ""},
+      {"isotropic: the same scale on both axes, centred",
+       "IN;IP0,0,8128,4064;SC0,100,0,100,1;PU0,0;PD100,100;",
+       {{{2, 0}, {6, 4}}},
+       ""},
+      {"by a factor", "IN;IP1016,1016,9999,9999;SC0,2,0,4,2;PU0,0;PD508,254;",
+       {{{1, 1}, {2, 2}}},
+       ""},
+      {"IN and DF reset the scaling",
+       "IP0,0,8128,8128;SC0,10000,0,10000;IN;PU0,0;PD1016,0;SC0,1,0,1;DF;PD1016,1016;",
+       {{{0, 0}, {1, 0}, {1, 1}}},
+       ""},
+      {"SC without IP: the plotter's size", "IN;SC0,100,0,100;PU0,0;PD100,100;",
+       {{{0, 0}, {10000 * u, 7200 * u}}},
+       plotterSize},
+      {"a label ended by the character DT sets, in the middle of a line",
+       "IN;DT@;PU0,0;LBcut 2@PD1016,0;DT;LBA\x03PD1016,1016;",
+       {{{0, 0}, {1, 0}, {1, 1}}},
+       "The plot's LB" + notRead},
+      {"an arc inside an outline: left out, the pen at its end",
+       "IN;PU0,0;PD1016,0;AA1016,1016,90;PD0,2032,0,0;",
+       {{{0, 0}, {1, 0}}, {{2, 1}, {0, 2}, {0, 0}}},
+       "The plot's AA" + notRead},
+      {"an arc with the pen up draws nothing: only the pen moves",
+       "IN;PU0,0;AA1016,0,180;PD0,0;", {{{2, 0}, {0, 0}}}, ""},
+      {"rectangles drawn with EA and ER",
+       "IN;PU0,0;EA1016,508;PR;PU1016,0;ER-1016,508;",
+       {{{0, 0}, {1, 0}, {1, 0.5}, {0, 0.5}, {0, 0}}, {{1, 0}, {0, 0}, {0, 0.5}, {1, 0.5}, {1, 0}}},
+       ""},
+      {"polygon mode draws only through EP and FP",
+       "IN;PU0,0;PM0;PD1016,0,0,1016;PM2;EP;PU0,0;PD0,1016;",
+       {{{0, 0}, {0, 1}}},
+       "The plot's EP, PM" + notRead},
+      {"only circles", "IN;PU1016,1016;CI508;PU2032,0;CI100,5;", {},
+       "No drawing found in " + path + "\nThe plot's CI" + notRead},
+      {"every unread one named once, in order of name",
+       "IN;PU0,0;CI9;WG5,0,90;RA9,9;PD;AA0,0,9;PD0,9;CI9;",
+       {{{0, 0}, {0, 9 * u}}},
+       "The plot's AA, CI, RA, WG" + notRead},
+  };
+  for (const Case& c : cases) {
+    drawing->DeleteAllObjects();
+    EXPECT_EQ(Read(c.plot), !c.polylines.empty()) << c.what;
+    EXPECT_EQ(message, c.message) << c.what;
+    ASSERT_EQ(drawing->ObjectCount(), static_cast<int>(c.polylines.size())) << c.what;
+    int i = 0;
+    for (const ObjectClass* object : drawing->Objects()) {
+      const std::vector<Pt>& want = c.polylines[static_cast<std::size_t>(i++)];
+      ExpectPoints(object, want, c.what);
+      EXPECT_EQ(TypesOf(object), std::string(want.size() - 1, 'L') + "O") << c.what;
+    }
+  }
+}
+
 TEST_F(HpglTest, PlotsThatDrawNothingAreReportedAndAddNothing) {
   AddOutline(*drawing, "LO", {{5, 5}, {6, 5}});
   const std::string path = (dir.path() / "in.hpgl").string();
