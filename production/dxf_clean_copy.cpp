@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -185,6 +186,9 @@ class Cleaner {
 
   // False, with the reason, when a number of a kept entity is not a number.
   bool Add(const Entity& e) {
+    // Entities of other sections (objects, table entries, a section of an unknown
+    // name) are no part of the drawing the import reads.
+    if (!Kept()) return true;
     if (e.name == "SEQEND") {
       ClosePolyline(e.line);
       return true;
@@ -221,9 +225,16 @@ class Cleaner {
       EmitPolyline(e);
     } else if (e.name == "SPLINE") {
       EmitSpline(e);
+    } else if (e.name == "LWPOLYLINE") {
+      EmitLwPolyline(e);
+    } else if (Draws(e.name)) {
+      ++unread_[std::string(e.name)];
     }
     return reason_.empty();
   }
+
+  // The entities that draw but were left out, by kind.
+  const std::map<std::string, long>& Unread() const { return unread_; }
 
   void OpenSection(std::string_view name, long line) {
     CloseSection(line);
@@ -399,6 +410,64 @@ class Cleaner {
     inPolyline_ = true;
   }
 
+  // Kinds that draw nothing in the drawing's space: viewports of the paper
+  // space, and attribute definitions (an insert's attributes draw its values).
+  static bool Draws(std::string_view name) {
+    return name != "VIEWPORT" && name != "ATTDEF" && !name.empty();
+  }
+
+  // An LWPOLYLINE as the library writes it: its count of vertices first, then
+  // each vertex's x and y. Widths and bulges are left out, as they are for the
+  // VERTEX entities of a POLYLINE.
+  void EmitLwPolyline(const Entity& e) {
+    struct P {
+      double x = 0.0, y = 0.0;
+    };
+    std::vector<P> vertices;
+    long flags = 0;
+    bool haveColor = false;
+    long color = 0;
+    for (const Group& g : *e.groups) {
+      double r = 0.0;
+      switch (g.code) {
+        case 62:
+          haveColor = ParseInt(g.value, color) && color >= INT16_MIN && color <= INT16_MAX;
+          if (!haveColor) Fail(g, "a value is not a whole number of the range it needs");
+          break;
+        case 70:
+          if (!ParseInt(g.value, flags)) Fail(g, "the flags are not a number");
+          break;
+        case 10:
+        case 20:
+          if (!ParseReal(g.value, r)) {
+            Fail(g, "a coordinate is not a number");
+          } else if (g.code == 10) {
+            vertices.push_back({r, 0.0});
+          } else if (!vertices.empty()) {
+            vertices.back().y = r;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (!reason_.empty()) return;
+    // The library counts the vertices it reads in a 16-bit number.
+    if (vertices.size() > static_cast<std::size_t>(INT16_MAX)) {
+      ++unread_["LWPOLYLINE"];
+      return;
+    }
+    const long at = e.line;
+    out_.Entity("LWPOLYLINE", at);
+    if (haveColor) out_.Int(62, color, at);
+    out_.Int(90, static_cast<long>(vertices.size()), at);
+    out_.Int(70, flags & 1, at);
+    for (const P& p : vertices) {
+      out_.Real(10, p.x, at);
+      out_.Real(20, p.y, at);
+    }
+  }
+
   void EmitSpline(const Entity& e) {
     struct P {
       double x = 0.0, y = 0.0, z = 0.0;
@@ -484,6 +553,7 @@ class Cleaner {
   bool inPolyline_ = false;
   bool inBlock_ = false;
   bool skipping_ = false;
+  std::map<std::string, long> unread_;
   AnsiString reason_;
 };
 
@@ -588,6 +658,7 @@ DxfCopyResult MakeCopy(std::string_view file, AnsiString& copy, Writer::Map* map
   cleaner.CloseSection(g.line);
   out.Code(0, "EOF", g.line);
   result.leftOutInserts = cleaner.NameInserts();
+  result.unreadEntities = cleaner.Unread();
   copy = std::move(out.Text());
   return result;
 }

@@ -9,14 +9,15 @@
 // in the form the library writes itself:
 //
 // - the BLOCKS and ENTITIES sections (other sections are left out);
-// - BLOCK (name, base point) ... ENDBLK; LINE, ARC, CIRCLE, TEXT, SPLINE, INSERT
-//   and POLYLINE with its VERTEX entities and SEQEND, each with only the groups
-//   the import reads (colour 62 included; no layer, and no height for vertices and
-//   lines); a number passes as written when it is short, else rewritten in plain
-//   form;
+// - BLOCK (name, base point) ... ENDBLK; LINE, ARC, CIRCLE, TEXT, SPLINE, INSERT,
+//   LWPOLYLINE and POLYLINE with its VERTEX entities and SEQEND, each with only
+//   the groups the import reads (colour 62 included; no layer, and no height,
+//   width or bulge for vertices and lines); a number passes as written when it is
+//   short, else rewritten in plain form;
 // - a POLYLINE, BLOCK or section left open is closed; VERTEX, SEQEND and ENDBLK
-//   out of place, entities of other kinds and insert attributes are dropped; a
-//   SPLINE's counts are those of the values it holds.
+//   out of place, entities of other kinds and insert attributes are dropped (the
+//   kinds that draw are counted); a SPLINE's and an LWPOLYLINE's counts are those
+//   of the values it holds; entities of other sections are left out.
 //
 // Blocks: every named block is kept, under a name of its own made of ASCII
 // letters and digits (the library hashes names through a signed char and keeps
@@ -34,6 +35,8 @@
 // group code that is not an integer, an entity outside any section, no
 // end-of-file marker (a file cut short); or when a number the import reads is not
 // a number (or not one of float range).
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/ansi_string.h"
@@ -43,6 +46,10 @@ struct DxfCopyResult {
   AnsiString reason;
   // Inserts of a shared block name beyond the blocks of that name.
   long leftOutInserts = 0;
+  // Entities of the BLOCKS and ENTITIES sections that draw but are of kinds the
+  // import does not read (ELLIPSE, HATCH, ...; also an LWPOLYLINE of more vertices
+  // than the library can count): how many of each kind.
+  std::map<std::string, long> unreadEntities;
 };
 
 DxfCopyResult CleanDxfCopy(const AnsiString& file, AnsiString& copy);

@@ -4,6 +4,7 @@
 #include <dime/Output.h>
 #include <dime/entities/Block.h>
 #include <dime/entities/Entity.h>
+#include <dime/entities/LWPolyline.h>
 #include <dime/entities/Polyline.h>
 #include <dime/entities/Text.h>
 #include <dime/entities/Vertex.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -135,7 +137,7 @@ DXFHolder::~DXFHolder() {
   if (DrawingData* drawing = CurrentDrawing()) drawing->VerticesOn = savedVertexDisplay_ != 0;
   if (DrawingNotifier) DrawingNotifier->ShowVerticesChanged(savedVertexDisplay_ != 0, true);
   if (AbstractGraphics* screen = GetScreenGraphics()) screen->SetBackgroundWhite(savedBackground_);
-  FreeTextStrings();
+  FreeUnownedArrays();
 }
 
 dimeEntitiesSection* DXFHolder::Entities() const {
@@ -143,7 +145,7 @@ dimeEntitiesSection* DXFHolder::Entities() const {
 }
 
 void DXFHolder::ResetModel() {
-  FreeTextStrings();
+  FreeUnownedArrays();
   tables_ = nullptr;
   layerTable_ = nullptr;
   model_ = NewModel();
@@ -162,14 +164,23 @@ void DXFHolder::CreateTables() {
   tables_->insertTable(layerTable_);
 }
 
-// The library keeps a TEXT's string on the heap and never frees it (the entity has
-// no destructor of its own).
-void DXFHolder::FreeTextStrings() {
+// The library keeps a TEXT's string and an LWPOLYLINE's vertex arrays on the heap
+// and never frees them (the entities' destructors leave them); they are freed here,
+// just before the model goes.
+void DXFHolder::FreeUnownedArrays() {
   if (!model_) return;
   auto release = [](dimeEntity* entity) {
-    if (entity == nullptr || entity->typeId() != dimeBase::dimeTextType) return;
-    auto* text = static_cast<dimeText*>(entity);
-    delete[] text->getTextString();
+    if (entity == nullptr) return;
+    if (entity->typeId() == dimeBase::dimeTextType) {
+      delete[] static_cast<dimeText*>(entity)->getTextString();
+    } else if (entity->typeId() == dimeBase::dimeLWPolylineType) {
+      auto* polyline = static_cast<dimeLWPolyline*>(entity);
+      for (const dxfdouble* array : {polyline->getXCoords(), polyline->getYCoords(),
+                                     polyline->getBulges(), polyline->getStartingWidths(),
+                                     polyline->getEndWidths()}) {
+        delete[] array;
+      }
+    }
   };
   for (int i = 0; i < model_->getNumSections(); ++i) {
     dimeSection* section = model_->getSection(i);

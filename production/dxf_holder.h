@@ -56,7 +56,7 @@ class DXFHolder {
   dimeTable* LayerTable() const { return layerTable_; }
 
  private:
-  void FreeTextStrings();
+  void FreeUnownedArrays();
 
   double scale_;
   int savedVertexDisplay_ = 0;

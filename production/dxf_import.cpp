@@ -8,6 +8,7 @@
 #include <dime/entities/Circle.h>
 #include <dime/entities/Entity.h>
 #include <dime/entities/Insert.h>
+#include <dime/entities/LWPolyline.h>
 #include <dime/entities/Line.h>
 #include <dime/entities/Polyline.h>
 #include <dime/entities/Spline.h>
@@ -139,6 +140,28 @@ void ImportLine(DxfImportState& st, const dimeState* state, dimeLine* line) {
   AddPolyline(st, state, line, {{a.x, a.y}, {b.x, b.y}}, 'O');
 }
 
+// The vertices of a POLYLINE or an LWPOLYLINE (in st.points) as one outline.
+void AddVertices(DxfImportState& st, const dimeState* state, const dimeEntity* entity,
+                 bool closedFlag) {
+  const std::vector<Point2>& points = st.points;
+  const int n = static_cast<int>(points.size());
+  std::vector<Point2>& drawn = st.drawn;
+  if (!ToDrawingPoints(st, state, points, drawn)) return;
+  ObjectClass* object = NewObject(st, entity, 'P');
+  if (points.empty()) return;
+  // A last vertex on the first one closes the outline; a different one ends an
+  // open polyline unless the polyline says it is closed. A polyline whose
+  // vertices all lie at one place (a line of no length) keeps them all, open.
+  const Point2 first = points.front();
+  auto onFirst = [&](const Point2& p) { return p.x == first.x && p.y == first.y; };
+  const bool allOnFirst = n > 1 && std::all_of(points.begin(), points.end(), onFirst);
+  const bool lastOnFirst = onFirst(points.back()) && !allOnFirst;
+  for (int i = 0; i + 1 < n; ++i) object->AddPoint(drawn[i].x, drawn[i].y, 'L');
+  if (!lastOnFirst) {
+    object->AddPoint(drawn.back().x, drawn.back().y, closedFlag && !allOnFirst ? 'L' : 'O');
+  }
+}
+
 void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* polyline) {
   const int n = polyline->getNumCoordVertices();
   std::vector<Point2>& points = st.points;
@@ -148,22 +171,21 @@ void ImportPolyline(DxfImportState& st, const dimeState* state, dimePolyline* po
     const dimeVec3f& v = polyline->getCoordVertex(i)->getCoords();
     points.push_back({v.x, v.y});
   }
-  std::vector<Point2>& drawn = st.drawn;
-  if (!ToDrawingPoints(st, state, points, drawn)) return;
-  ObjectClass* object = NewObject(st, polyline, 'P');
-  if (points.empty()) return;
-  // A last vertex on the first one closes the outline; a different one ends an
-  // open polyline unless the polyline says it is closed. A polyline whose
-  // vertices all lie at one place (a line of no length) keeps them all, open.
-  const bool closedFlag = (polyline->getFlags() & dimePolyline::CLOSED) != 0;
-  const Point2 first = points.front();
-  auto onFirst = [&](const Point2& p) { return p.x == first.x && p.y == first.y; };
-  const bool allOnFirst = n > 1 && std::all_of(points.begin(), points.end(), onFirst);
-  const bool lastOnFirst = onFirst(points.back()) && !allOnFirst;
-  for (int i = 0; i + 1 < n; ++i) object->AddPoint(drawn[i].x, drawn[i].y, 'L');
-  if (!lastOnFirst) {
-    object->AddPoint(drawn.back().x, drawn.back().y, closedFlag && !allOnFirst ? 'L' : 'O');
+  AddVertices(st, state, polyline, (polyline->getFlags() & dimePolyline::CLOSED) != 0);
+}
+
+// The outline form of today's CAD programs: the same vertices held in the entity
+// itself. Bulges are not read, as for a POLYLINE's vertices.
+void ImportLwPolyline(DxfImportState& st, const dimeState* state, dimeLWPolyline* polyline) {
+  const int n = polyline->getNumVertices();
+  const dxfdouble* xs = polyline->getXCoords();
+  const dxfdouble* ys = polyline->getYCoords();
+  std::vector<Point2>& points = st.points;
+  points.clear();
+  if (xs != nullptr && ys != nullptr) {
+    for (int i = 0; i < n; ++i) points.push_back({xs[i], ys[i]});
   }
+  AddVertices(st, state, polyline, (polyline->getFlags() & 1) != 0);
 }
 
 void ImportCircle(DxfImportState& st, const dimeState* state, dimeCircle* circle) {
@@ -571,6 +593,8 @@ bool ImportDxfEntity(const dimeState* state, dimeEntity* entity, void* userData)
     ImportLine(st, state, static_cast<dimeLine*>(entity));
   } else if (std::strcmp(name, "POLYLINE") == 0) {
     ImportPolyline(st, state, static_cast<dimePolyline*>(entity));
+  } else if (std::strcmp(name, "LWPOLYLINE") == 0) {
+    ImportLwPolyline(st, state, static_cast<dimeLWPolyline*>(entity));
   }
   return true;
 }
@@ -626,10 +650,20 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
     return refuse("It unfolds into more entities than a drawing can hold");
   }
   JoinTouchingPolylines(*drawing, st.created);
+  AnsiString leftOut;
   if (cleaned.leftOutInserts > 0) {
-    message = "Some pieces of " + fileName + " were left out:\n" +
-              std::to_string(cleaned.leftOutInserts) +
+    leftOut = std::to_string(cleaned.leftOutInserts) +
               " inserts name blocks that the file defines fewer times than it inserts them";
   }
+  if (!cleaned.unreadEntities.empty()) {
+    if (!leftOut.empty()) leftOut += '\n';
+    leftOut += "Entities of kinds that are not read:";
+    const char* separator = " ";
+    for (const auto& [kind, count] : cleaned.unreadEntities) {
+      leftOut += separator + std::to_string(count) + " " + kind;
+      separator = ", ";
+    }
+  }
+  if (!leftOut.empty()) message = "Some pieces of " + fileName + " were left out:\n" + leftOut;
   return true;
 }

@@ -4,8 +4,11 @@
 // DIME parses the file; every entity of a kind the drawing knows becomes an object
 // in the colour of its DXF colour number, at its coordinates divided by the
 // holder's scale (DXF units per inch): LINE, ARC (21 points), SPLINE (11 points),
-// POLYLINE and TEXT as 'P' polylines and 'T' texts, CIRCLE as a closed outline of
-// four quarter curves. Other kinds (LWPOLYLINE, POINT, SOLID ...) add nothing.
+// POLYLINE, LWPOLYLINE (read as a POLYLINE of the same vertices) and TEXT as 'P'
+// polylines and 'T' texts, CIRCLE as a closed outline of four quarter curves.
+// Other kinds (POINT, ELLIPSE, SOLID, HATCH ...) add nothing; those that draw
+// are named to the user. Entities of sections other than BLOCKS and ENTITIES are
+// passed over.
 //
 // Blocks arrive only through their inserts: once per insert (and per row and
 // column of an insert array), moved, turned and scaled by the insert, each copy in
@@ -30,8 +33,10 @@ class dimeState;
 // DXF file the library can parse, its blocks insert themselves or nest too
 // deeply, or it would unfold into more objects than a drawing can sensibly hold;
 // the message is "Can not read file <path>" and the reason on a second line. True
-// with a message when inserts had to be left out (more inserts of a shared block
-// name than blocks of it); true with no message otherwise.
+// with a message ("Some pieces of <path> were left out:" and a line for each
+// reason) when inserts had to be left out (more inserts of a shared block name
+// than blocks of it) or entities that draw are of kinds that are not read ("...
+// not read: 2 ELLIPSE, 1 HATCH"); true with no message otherwise.
 bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message);
 
 // The traversal callback: converts one entity (the user data is the reader's

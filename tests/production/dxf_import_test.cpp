@@ -288,12 +288,84 @@ TEST_F(DxfImportTest, ColourNumbersOutsideTheTableGiveTheLayerColour) {
   }
 }
 
-TEST_F(DxfImportTest, UnknownKindsAddNothing) {
-  const std::string lw = dxftest::Entity("LWPOLYLINE", {{90, "2"}, {10, "0"}, {20, "0"},
-                                                        {10, "1"}, {20, "1"}});
+// Files of today's CAD programs hold their outlines as LWPOLYLINE: the same
+// square, with a line and a text beside it, reads the same from either form.
+TEST_F(DxfImportTest, LwPolylineReadsAsThePolylineOfTheSameVertices) {
+  auto objectsOf = [&](const char* file) {
+    drawing->DeleteAllObjects();
+    const std::string text =
+        testsupport::ReadFileBytes(std::string(VESTREL_TEST_DATA_DIR) + "/production/" + file);
+    EXPECT_TRUE(Read(text, 2.0)) << file << ": " << message;
+    EXPECT_EQ(message, "") << file;
+    std::vector<std::string> objects;
+    for (const ObjectClass* object : drawing->Objects()) {
+      std::string line = std::string(1, object->type) + " " + TypesOf(object) + " " + object->text +
+                         " colour " + std::to_string(object->color.Red) + "," + std::to_string(object->color.Green) +
+                         (object->color.UseLayer ? " by layer" : "");
+      for (const PointClass* p : object->Points()) {
+        line += " (" + std::to_string(p->x) + "," + std::to_string(p->y) + ")";
+      }
+      objects.push_back(line);
+    }
+    return objects;
+  };
+  const std::vector<std::string> r12 = objectsOf("square_r12.dxf");
+  const std::vector<std::string> r2000 = objectsOf("square_r2000.dxf");
+  ASSERT_EQ(r12.size(), 3u);
+  EXPECT_EQ(r12[0].substr(0, 20), "P LLLL  colour 255,0") << r12[0];
+  EXPECT_EQ(r2000, r12);
+
+  // Open, and with its last vertex on the first, as a POLYLINE of those vertices.
+  const std::vector<std::pair<std::string, std::string>> open = {
+      {"10", "0"}, {"20", "0"}, {"10", "1"}, {"20", "0"}, {"10", "1"}, {"20", "1"}};
+  auto lw = [](std::vector<std::pair<std::string, std::string>> vertices, const char* flags) {
+    std::vector<std::pair<int, std::string>> groups = {
+        {90, std::to_string(vertices.size() / 2)}, {70, flags}, {42, "1.0"}};
+    for (const auto& [code, value] : vertices) groups.emplace_back(std::stoi(code), value);
+    return dxftest::Entity("LWPOLYLINE", groups);
+  };
+  auto back = open;
+  back.insert(back.end(), {{"10", "0"}, {"20", "0"}});
+  drawing->DeleteAllObjects();
+  ASSERT_TRUE(Read(dxftest::File(lw(open, "0") + lw(back, "0") + lw({}, "1")))) << message;
+  const auto objects = Objects();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(TypesOf(objects[0]), "LLO");
+  ExpectPoints(objects[0], {{0, 0}, {1, 0}, {1, 1}}, "open, the bulge not read");
+  EXPECT_EQ(TypesOf(objects[1]), "LLL");
+  EXPECT_EQ(TypesOf(objects[2]), "") << "no vertices, as a POLYLINE of none";
+}
+
+// Entities that draw but are not read are counted and named; those that draw
+// nothing (a paper-space viewport) are not.
+TEST_F(DxfImportTest, KindsThatAreNotReadAreNamedWithTheirCounts) {
+  const std::string ellipse = dxftest::Entity(
+      "ELLIPSE", {{10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "6.28"}});
+  const std::string hatch = dxftest::Entity("HATCH", {{2, "SOLID"}, {70, "1"}});
   const std::string point = dxftest::Entity("POINT", {{10, "1"}, {20, "1"}});
-  ASSERT_TRUE(Read(dxftest::File(lw + point))) << message;
-  EXPECT_EQ(drawing->ObjectCount(), 0);
+  const std::string viewport = dxftest::Entity("VIEWPORT", {{10, "1"}, {20, "1"}});
+  const std::string blocks = dxftest::Block("B", ellipse);
+  const std::string path = (dir.path() / "in.dxf").string();
+  ASSERT_TRUE(Read(dxftest::File(ellipse + hatch + point + viewport + dxftest::Line(0, 0, 1, 0),
+                                 blocks)));
+  EXPECT_EQ(message, "Some pieces of " + path +
+                         " were left out:\nEntities of kinds that are not read: 2 ELLIPSE, "
+                         "1 HATCH, 1 POINT");
+  EXPECT_EQ(drawing->ObjectCount(), 1);
+
+  ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 1, 0) + viewport)));
+  EXPECT_EQ(message, "");
+}
+
+// A section the import does not know, holding an entity, takes nothing from the
+// sections it reads.
+TEST_F(DxfImportTest, EntitiesOfOtherSectionsArePassedOver) {
+  const std::string file = "  0\nSECTION\n  2\nX\n" + dxftest::Line(5, 5, 6, 6) +
+                           "  0\nENDSEC\n" + dxftest::File(dxftest::Line(0, 0, 1, 0));
+  ASSERT_TRUE(Read(file)) << message;
+  EXPECT_EQ(message, "");
+  ASSERT_EQ(drawing->ObjectCount(), 1);
+  ExpectPoints(drawing->FirstObject(), {{0, 0}, {1, 0}}, "the good section's line");
 }
 
 TEST_F(DxfImportTest, BlocksArriveOnlyThroughTheirInsertsAndAsPlaced) {
