@@ -2,13 +2,20 @@
 // timed in the same run on a generated file of 100,000 vertices in three shapes:
 // polylines of 1,000 vertices, of 10,000 vertices, and one polyline of them all.
 // The import is the whole of ReadDxf: reading the file, the clean copy, the
-// library's parse of it, the conversion into objects and the joining. Counters:
-// "parse_ms" and "import_ms" per run, "ratio" (import / parse over all runs) and
-// "first_ratio" (the first run in the process, as a user meets it).
+// library's parse of it, the conversion into objects and the joining. The anchor
+// is the library's parse followed by the walk of its model that takes each
+// polyline's vertices out, the least a program does to use the file. Both
+// sides' output is checked after every run (outside the timing): the same
+// number of pieces and of vertices, those of the generated file. Counters:
+// "parse_ms" and "import_ms" per run, "ratio" (import / parse over all runs),
+// "first_ratio" (the first run in the process, as a user meets it), "pieces"
+// and "vertices" (of one run).
 #include <benchmark/benchmark.h>
 
 #include <dime/Input.h>
 #include <dime/Model.h>
+#include <dime/entities/Polyline.h>
+#include <dime/entities/Vertex.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
@@ -56,12 +64,45 @@ std::string FileFor(int perPolyline) {
   return path.string();
 }
 
+// What one side gave: its pieces and their vertices.
+struct Output {
+  long pieces = 0;
+  long vertices = 0;
+  std::vector<double> coordinates;  // the anchor's: x and y of every vertex
+};
+
+bool TakeVertices(const dimeState*, dimeEntity* entity, void* userData) {
+  auto& out = *static_cast<Output*>(userData);
+  if (entity->typeId() != dimeBase::dimePolylineType) return true;
+  auto* polyline = static_cast<dimePolyline*>(entity);
+  ++out.pieces;
+  for (int i = 0; i < polyline->getNumCoordVertices(); ++i) {
+    const dimeVec3f& v = polyline->getCoordVertex(i)->getCoords();
+    out.coordinates.push_back(v.x);
+    out.coordinates.push_back(v.y);
+    ++out.vertices;
+  }
+  return true;
+}
+
+// The pieces and vertices the import left in the drawing.
+Output ImportedOutput(const DrawingData& drawing) {
+  Output out;
+  for (const ObjectClass* object : drawing.Objects()) {
+    ++out.pieces;
+    out.vertices += object->PointCount();
+  }
+  return out;
+}
+
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
 void BM_DxfImportAgainstParse(benchmark::State& state) {
-  const std::string path = FileFor(static_cast<int>(state.range(0)));
+  const int perPolyline = static_cast<int>(state.range(0));
+  const std::string path = FileFor(perPolyline);
+  const long wantPieces = (kVertices + perPolyline - 1) / perPolyline;
   DrawingData drawing;
   ResetDrawingLayers(&drawing, "Layer");
   DrawingData* previous = UndoStore.Override();
@@ -70,7 +111,9 @@ void BM_DxfImportAgainstParse(benchmark::State& state) {
   double import = 0.0;
   double firstRatio = 0.0;
   bool first = true;
+  Output anchor;
   for (auto _ : state) {
+    anchor = Output();
     const auto t0 = std::chrono::steady_clock::now();
     {
       dimeInput input;
@@ -79,6 +122,7 @@ void BM_DxfImportAgainstParse(benchmark::State& state) {
         state.SkipWithError("the library could not parse the file");
         break;
       }
+      model.traverseEntities(TakeVertices, &anchor, false, true, false);
     }
     const auto t1 = std::chrono::steady_clock::now();
     {
@@ -96,6 +140,18 @@ void BM_DxfImportAgainstParse(benchmark::State& state) {
     first = false;
     state.SetIterationTime(Seconds(t2 - t1));
     state.PauseTiming();
+    const Output imported = ImportedOutput(drawing);
+    if (anchor.pieces != wantPieces || anchor.vertices != kVertices ||
+        imported.pieces != wantPieces || imported.vertices != kVertices) {
+      const std::string why = "pieces and vertices: anchor " + std::to_string(anchor.pieces) +
+                              " " + std::to_string(anchor.vertices) + ", import " +
+                              std::to_string(imported.pieces) + " " +
+                              std::to_string(imported.vertices) + ", file " +
+                              std::to_string(wantPieces) + " " + std::to_string(kVertices);
+      state.SkipWithError(why.c_str());
+      state.ResumeTiming();
+      break;
+    }
     drawing.DeleteAllObjects();
     state.ResumeTiming();
   }
@@ -106,6 +162,8 @@ void BM_DxfImportAgainstParse(benchmark::State& state) {
     state.counters["import_ms"] = import * 1000.0 / runs;
     state.counters["ratio"] = import / parse;
     state.counters["first_ratio"] = firstRatio;
+    state.counters["pieces"] = static_cast<double>(anchor.pieces);
+    state.counters["vertices"] = static_cast<double>(anchor.vertices);
   }
 }
 
