@@ -232,6 +232,8 @@ class HpglReader {
       return;
     }
     pointsGiven_ = true;
+    // User units follow the points they are mapped onto.
+    if (scaled_) SetScale(std::vector<double>(scale_));
   }
 
   // SC: user units mapped onto P1 and P2, in one of three kinds: 0 stretched to
@@ -267,6 +269,7 @@ class HpglReader {
     }
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(ox) || !std::isfinite(oy)) return;
     scaled_ = true;
+    scale_ = n;
     ax_ = ax;
     ay_ = ay;
     ox_ = ox - n[0] * ax;
@@ -443,6 +446,7 @@ class HpglReader {
   bool pointsGiven_ = false;
   // User units: plotter x = ox + ax * user x, and the same in y.
   bool scaled_ = false;
+  std::vector<double> scale_;  // the numbers of the SC in force
   double ax_ = 1.0;
   double ay_ = 1.0;
   double ox_ = 0.0;
