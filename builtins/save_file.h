@@ -126,8 +126,9 @@ class SaveFile {
   // name (asName true): "BLACK" for black, "USELAYERCOLOR" for use-layer and
   // other unnamed colours. Black is never written as the use-layer colour.
   void WriteColour(const DrawColor& colour, bool asName);
-  // Part 0 opens the branch, 1 opens the else branch, 2 closes it; any other
-  // part writes nothing.
+  // One piece of the branch on is_function("version"), chosen by the argument:
+  // 0 writes its opening "if", 1 its "else", 2 its closing brace; any other
+  // value writes nothing.
   void WriteVersionBranch(int part);
   // The lines of layer 0-23 (set_layer, and set_layer_cutratio / lock_layer
   // where the layer needs them); colourAsName tells the branch (1: the else one).
