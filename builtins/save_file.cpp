@@ -558,7 +558,10 @@ void SaveFile::WritePoints(const ObjectClass& object) {
   FileBytes& out = bytes_;
   for (const PointClass* point : object.Points()) {
     const ArrowPointClass* arrow = WritesArrows() ? point->Arrow() : nullptr;
-    const int notch = point->GetNotch();
+    // notch_type knows no word for a kind outside 1-5, and such a kind draws no
+    // notch: it is written as none, so that the file runs to its end.
+    const int kind = point->GetNotch();
+    const int notch = kind >= 1 && kind <= 5 ? kind : 0;
     const bool keep = point->HasArrow() || point->HasName() || notch != 0;
     out += keep ? "  current_point=addpoint(" : "  addpoint(";
     AppendZeroRule(out, point->x);
