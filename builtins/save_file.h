@@ -107,7 +107,9 @@ class SaveFile {
   // ---- Shared writing functions (the derived writer uses them too) ----
   // The code that recreates one object: newobject in both version branches,
   // its points with arrows, names and notches, plaid points, name and fill
-  // picture. Objects of unknown type letters write nothing.
+  // picture. A point without a type letter is made by insert_point and placed
+  // by set_x and set_y (addpoint gives every point a letter); a notch kind
+  // outside 1-5 is written as none. Objects of unknown type letters write nothing.
   void WriteObject(const ObjectClass& object);
   // The body of the group function of the group whose first member this is;
   // nothing for an object that is not the first member of a listed group.

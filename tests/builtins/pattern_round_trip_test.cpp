@@ -383,12 +383,18 @@ const StateCase kStates[] = {
          d.DeleteObject(part);
        }
      }},
-    {"untyped points stay untyped",
+    {"untyped points stay untyped, with their names, notches and arrows",
      [](DrawingData& d) {
        ObjectClass* piece = testsupport::AddOutline(d, "LLLO", {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
        int n = 0;
        for (PointClass* point : piece->Points())
          if (n++ % 2 == 0) point->type = 0;
+       PointClass* last = piece->AddPoint(-1.5, 0.25, 0);
+       last->SetName("hem");
+       last->SetNotch(2);
+       last->NotchDir = true;
+       last->NewArrow(0.5, -0.25, "");
+       last->Arrow()->SetBreakPoint(3, 1, 0.125);
      }},
     {"locks and visibility of layers that share groups",
      [](DrawingData& d) {
