@@ -18,6 +18,7 @@ void MacroResizeInfoType::Clear() {
   HorzPict.clear();
   VertPict.clear();
   Align = false;
+  ChosenPictures.clear();
 }
 
 namespace {

@@ -13,6 +13,8 @@
 //
 // Its input is the global MacroResizeInfo, which the Project Editor fills just
 // before writing.
+#include <set>
+
 #include "builtins/save_file.h"
 #include "model/lists.h"
 #include "platform/ansi_string.h"
@@ -47,8 +49,13 @@ struct MacroResizeInfoType {
   AnsiString HorzPict;     // picture of the horizontal input, without ".jpg"
   AnsiString VertPict;     // picture of the vertical input, without ".jpg"
   bool Align = false;      // move the recreated objects to 0,0
+  // The picture files (the input pictures with ".jpg") that the user picked or
+  // typed in the Project Editor since the program started: Create copies these
+  // wherever they lie, and limits only paths that a project file named.
+  std::set<AnsiString> ChosenPictures;
 
-  // Deletes every option and empties the texts; type 0, no align.
+  // Deletes every option, empties the texts and forgets the chosen pictures;
+  // type 0, no align.
   void Clear();
 };
 

@@ -136,14 +136,15 @@ void ApplyArgument(ObjectClass* object, ObjectType type, const pParamType& pack,
   }
 }
 
-// The point-type words and their letters. "NO_TYPE" (where accepted) gives a
-// point without a type letter, as the pattern-file writer writes such a point.
+// The point-type words and their letters. "NO_TYPE" (where accepted) is taken as
+// a straight edge, as macros and older files rely on; only insert_point makes an
+// untyped point.
 bool PointTypeOfWord(const AnsiString& word, bool acceptNoType, PointType& type) {
   if (SameUpperCaseText(word, "OPEN")) type = 'O';
   else if (SameUpperCaseText(word, "LINE")) type = 'L';
   else if (SameUpperCaseText(word, "XARC_START")) type = 'X';
   else if (SameUpperCaseText(word, "XARC_CORNER")) type = 'C';
-  else if (acceptNoType && SameUpperCaseText(word, "NO_TYPE")) type = 0;
+  else if (acceptNoType && SameUpperCaseText(word, "NO_TYPE")) type = 'L';
   else return false;
   return true;
 }

@@ -50,11 +50,6 @@ bool LiesIn(const std::filesystem::path& path, const AnsiString& folder) {
   return true;
 }
 
-bool SameBytes(const AnsiString& a, const AnsiString& b) {
-  AnsiString first, second;
-  return ReadFileBytes(a, first) && ReadFileBytes(b, second) && first == second;
-}
-
 }  // namespace
 
 bool ResizeMacroEditor::ListBox::Contains(const AnsiString& text) const {
@@ -221,6 +216,7 @@ bool ResizeMacroEditor::LoadProject(const AnsiString& path) {
   }
   MacroResizeInfo.Options.Flush(true);
   LoadedProjectFolder = FolderPart(path);
+  readingProject_ = true;
   if (contents.Header) SetHeaderText(*contents.Header);
   if (contents.Align) SetAlignChecked(*contents.Align);
   if (contents.ResizeType) SetResizeIndex(*contents.ResizeType);
@@ -228,6 +224,7 @@ bool ResizeMacroEditor::LoadProject(const AnsiString& path) {
   if (contents.VertCaption) SetVertCaptionText(*contents.VertCaption);
   if (contents.HorzPict) SetHorzPictureText(*contents.HorzPict);
   if (contents.VertPict) SetVertPictureText(*contents.VertPict);
+  readingProject_ = false;
   for (auto& option : contents.Options) MacroResizeInfo.Options.Append(option.release());
 
   UsedLayers = ListBox{};
@@ -243,6 +240,10 @@ bool ResizeMacroEditor::LoadProject(const AnsiString& path) {
 void ResizeMacroEditor::SetModifiedAndUpdate() {
   Modified = true;
   UpdateControls();
+}
+
+void ResizeMacroEditor::NoteChosenPicture(const AnsiString& file) {
+  if (!readingProject_ && !Loading) MacroResizeInfo.ChosenPictures.insert(file);
 }
 
 // ---- Edits ----
@@ -267,6 +268,7 @@ void ResizeMacroEditor::SetTitleText(const AnsiString& text) {
 
 void ResizeMacroEditor::SetOptionPictureText(const AnsiString& text) {
   OptionPictureText = text;
+  if (!text.empty()) NoteChosenPicture(text);
   OptionEditChanged();
 }
 
@@ -282,6 +284,7 @@ void ResizeMacroEditor::SetHorzCaptionText(const AnsiString& text) {
 
 void ResizeMacroEditor::SetHorzPictureText(const AnsiString& text) {
   HorzPictureText = text;
+  if (!text.empty()) NoteChosenPicture(text + ".jpg");
   ResizeSettingChanged();
 }
 
@@ -292,6 +295,7 @@ void ResizeMacroEditor::SetVertCaptionText(const AnsiString& text) {
 
 void ResizeMacroEditor::SetVertPictureText(const AnsiString& text) {
   VertPictureText = text;
+  if (!text.empty()) NoteChosenPicture(text + ".jpg");
   ResizeSettingChanged();
 }
 
@@ -551,8 +555,8 @@ void ResizeMacroEditor::CreateClick() {
 
 void ResizeMacroEditor::CopyPictures(const AnsiString& macroPath) {
   // A project file may come from someone else and name any file as a picture:
-  // only pictures from the project's folder and the program's picture folders go
-  // beside the macro, and nothing there is replaced.
+  // what only such a file names goes beside the macro from the project's folder
+  // and the program's picture folders alone.
   const std::vector<AnsiString> sources = {
       FolderPart(ProjectPath),         LoadedProjectFolder,
       UserSubfolderPath("MeasurePictures"), SharedSubfolderPath("MeasurePictures"),
@@ -567,13 +571,13 @@ void ResizeMacroEditor::CopyPictures(const AnsiString& macroPath) {
     const std::filesystem::path destination = Resolved(target);
     if (source == destination) continue;  // already beside the macro
     const bool allowed =
+        MacroResizeInfo.ChosenPictures.count(picture) != 0 ||
         std::any_of(sources.begin(), sources.end(), [&](const AnsiString& root) { return LiesIn(source, root); });
-    const bool taken = destination == macro || (PathIsFile(target) && !SameBytes(picture, target));
-    if (!allowed || taken) {
+    if (!allowed || destination == macro) {
       skipped.push_back(picture);
       continue;
     }
-    if (!PathIsFile(target)) CopyFileTo(picture, target, false);
+    CopyFileTo(picture, target, true);
   }
   if (skipped.empty() || DialogService == nullptr) return;
   AnsiString names;

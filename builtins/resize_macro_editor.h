@@ -121,10 +121,11 @@ class ResizeMacroEditor {
   // False (reported) when the project file could not be written.
   bool SaveButtonClick();
   void CreateClick();
-  // Copies the macro's pictures into the macro's folder: only those that lie in
-  // the project's folder (the drawing's or the one loaded) or the program's
-  // picture folders, and never over the macro or a different file of that name.
-  // The user is told which pictures were left out.
+  // Copies the macro's pictures into the macro's folder, each replacing an older
+  // copy there but never the macro. A picture the user picked or typed is copied
+  // wherever it lies; one that only a project file named (someone else may have
+  // written it) only from the project's folder (the drawing's or the one loaded)
+  // or the program's picture folders. The user is told which were left out.
   void CopyPictures(const AnsiString& macroPath);
   // Saves when modified and empties the options; the form then closes with OK.
   void OkButtonClick();
@@ -151,7 +152,12 @@ class ResizeMacroEditor {
 
  private:
   void SetModifiedAndUpdate();
+  // Remembers a picture file the user picked or typed (not one a project file
+  // or an option being shown puts in an edit).
+  void NoteChosenPicture(const AnsiString& file);
   void OptionEditChanged();
   void ResizeSettingChanged();
   void TakeOut(MacroResizeDataType* option);
+
+  bool readingProject_ = false;  // a project file's values are going into the edits
 };

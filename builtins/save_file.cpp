@@ -18,13 +18,15 @@ namespace {
 // The file version of this build, as the program's version block states it.
 constexpr char kProgramFileVersion[] = "7.5.2.3";
 
+// The point-type word of addpoint; empty for a point without one of the four
+// letters, which addpoint cannot make ("NO_TYPE" reads back as a straight edge).
 std::string_view PointTypeWord(int type) {
   switch (type) {
     case 'L': return "LINE";
     case 'O': return "OPEN";
     case 'X': return "XARC_START";
     case 'C': return "XARC_CORNER";
-    default: return "NO_TYPE";
+    default: return "";
   }
 }
 
@@ -558,15 +560,29 @@ void SaveFile::WritePoints(const ObjectClass& object) {
   FileBytes& out = bytes_;
   for (const PointClass* point : object.Points()) {
     const ArrowPointClass* arrow = WritesArrows() ? point->Arrow() : nullptr;
-    const int notch = point->GetNotch();
-    const bool keep = point->HasArrow() || point->HasName() || notch != 0;
-    out += keep ? "  current_point=addpoint(" : "  addpoint(";
-    AppendZeroRule(out, point->x);
-    out += ',';
-    AppendZeroRule(out, point->y);
-    out += ",\"";
-    out += PointTypeWord(point->type);
-    out += "\");\r\n";
+    // notch_type knows no word for a kind outside 1-5, and such a kind draws no
+    // notch: it is written as none, so that the file runs to its end.
+    const int kind = point->GetNotch();
+    const int notch = kind >= 1 && kind <= 5 ? kind : 0;
+    const std::string_view word = PointTypeWord(point->type);
+    if (word.empty()) {
+      // An untyped point: insert_point makes one (0 stands for no point before
+      // it, so it goes at the end), and the setters place it.
+      out += "  current_point=insert_point(current_object,0);\r\n  set_x(current_point,";
+      AppendZeroRule(out, point->x);
+      out += ");\r\n  set_y(current_point,";
+      AppendZeroRule(out, point->y);
+      out += ");\r\n";
+    } else {
+      const bool keep = point->HasArrow() || point->HasName() || notch != 0;
+      out += keep ? "  current_point=addpoint(" : "  addpoint(";
+      AppendZeroRule(out, point->x);
+      out += ',';
+      AppendZeroRule(out, point->y);
+      out += ",\"";
+      out += word;
+      out += "\");\r\n";
+    }
     if (arrow != nullptr) {
       out += "  addarrow(current_point,current_object,";
       AppendZeroRule(out, arrow->GetDx(-1));

@@ -107,7 +107,9 @@ class SaveFile {
   // ---- Shared writing functions (the derived writer uses them too) ----
   // The code that recreates one object: newobject in both version branches,
   // its points with arrows, names and notches, plaid points, name and fill
-  // picture. Objects of unknown type letters write nothing.
+  // picture. A point without a type letter is made by insert_point and placed
+  // by set_x and set_y (addpoint gives every point a letter); a notch kind
+  // outside 1-5 is written as none. Objects of unknown type letters write nothing.
   void WriteObject(const ObjectClass& object);
   // The body of the group function of the group whose first member this is;
   // nothing for an object that is not the first member of a listed group.
@@ -126,8 +128,9 @@ class SaveFile {
   // name (asName true): "BLACK" for black, "USELAYERCOLOR" for use-layer and
   // other unnamed colours. Black is never written as the use-layer colour.
   void WriteColour(const DrawColor& colour, bool asName);
-  // Part 0 opens the branch, 1 opens the else branch, 2 closes it; any other
-  // part writes nothing.
+  // One piece of the branch on is_function("version"), chosen by the argument:
+  // 0 writes its opening "if", 1 its "else", 2 its closing brace; any other
+  // value writes nothing.
   void WriteVersionBranch(int part);
   // The lines of layer 0-23 (set_layer, and set_layer_cutratio / lock_layer
   // where the layer needs them); colourAsName tells the branch (1: the else one).

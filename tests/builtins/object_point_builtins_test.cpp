@@ -98,12 +98,12 @@ TEST(ObjectPointBuiltins, AddPointAppendsWithTheTypeOfItsWord) {
   ScopedCurrentDrawing drawing;
   const auto run = RunMain(
       "o = newobject(\"POLY\");\nnewobject(\"POLY\");\n"
-      "p = addpoint(1, 2, \"line\");\naddpoint(3, 4, \"no_type\");\naddpoint(5, 6, \"Xarc_Start\");\n"
+      "p = addpoint(1, 2, \"line\");\naddpoint(3, 4, \"no_Type\");\naddpoint(5, 6, \"Xarc_Start\");\n"
       "addpoint(7, 8, \"XARC_CORNER\");\naddpoint(9, 10, \"open\", o, 99);\n"
       "d = pointx(p) * 10 + pointy(p);");
   ASSERT_EQ(run->error, "");
   EXPECT_EQ(TypesOf(drawing->FirstObject()), "O");  // the fourth argument names the object
-  EXPECT_EQ(TypesOf(drawing->LastObject()), "L.XC");  // "NO_TYPE": no type letter
+  EXPECT_EQ(TypesOf(drawing->LastObject()), "LLXC");  // "NO_TYPE", in any case, is a straight edge
   EXPECT_EQ(run->Var("d").Number, 12);
   EXPECT_EQ(run->Var("p").Point, drawing->LastObject()->FirstPoint());
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "builtins/save_file.h"
 #include "core/system_abstract.h"
@@ -382,12 +383,18 @@ const StateCase kStates[] = {
          d.DeleteObject(part);
        }
      }},
-    {"untyped points stay untyped",
+    {"untyped points stay untyped, with their names, notches and arrows",
      [](DrawingData& d) {
        ObjectClass* piece = testsupport::AddOutline(d, "LLLO", {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
        int n = 0;
        for (PointClass* point : piece->Points())
          if (n++ % 2 == 0) point->type = 0;
+       PointClass* last = piece->AddPoint(-1.5, 0.25, 0);
+       last->SetName("hem");
+       last->SetNotch(2);
+       last->NotchDir = true;
+       last->NewArrow(0.5, -0.25, "");
+       last->Arrow()->SetBreakPoint(3, 1, 0.125);
      }},
     {"locks and visibility of layers that share groups",
      [](DrawingData& d) {
@@ -455,6 +462,33 @@ TEST_F(PatternRoundTrip, EveryStateSurvivesSaveAndReopen) {
     ASSERT_TRUE(Save(second));
     EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
   }
+}
+
+// notch_type has no word for a notch kind outside 1-5 (a drawing's YAML or a
+// macro can give one); such a kind draws nothing and is saved as no notch, so
+// the file still runs to its end.
+TEST_F(PatternRoundTrip, NotchKindsWithoutAWordAreSavedAsNone) {
+  const std::string first = (dir.path() / "first.ves").string();
+  const std::string second = (dir.path() / "second.ves").string();
+  {
+    ScopedCurrentDrawing original;
+    ObjectClass* piece = testsupport::AddOutline(*original, "LLLO", {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    PointClass* point = piece->FirstPoint();
+    for (const int kind : {6, 1, -3, 5}) {
+      point->SetNotch(kind);
+      point = point->Next();
+    }
+    ASSERT_TRUE(Save(first));
+  }
+  ScopedCurrentDrawing reopened;
+  const auto run = OpenPatternFile(first, std::make_shared<MacroAutoRunSystem>());
+  ASSERT_EQ(run->error, "");
+  ASSERT_NE(reopened->FirstObject(), nullptr);
+  std::vector<int> kinds;
+  for (const PointClass* point : reopened->FirstObject()->Points()) kinds.push_back(point->GetNotch());
+  EXPECT_EQ(kinds, (std::vector<int>{0, 1, 0, 5}));
+  ASSERT_TRUE(Save(second));
+  EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
 }
 
 }  // namespace

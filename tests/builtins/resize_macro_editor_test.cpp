@@ -292,44 +292,97 @@ TEST_F(ResizeMacroEditorTest, CreateWritesTheMacroAndCopiesThePicturesThatExist)
   EXPECT_EQ(services.dialogs.shown.back(), "Error Can not write to file " + (dir.path() / "nowhere" / "x.mac").string());
 }
 
-// A project file from someone else names pictures anywhere: Create copies only
-// those of the project's folder and never replaces a file beside the macro.
-TEST_F(ResizeMacroEditorTest, CreateCopiesOnlyPicturesOfTheProjectAndReplacesNothing) {
+// Pictures the user picks are theirs: Create copies them from any folder, and
+// each Create replaces the copy beside the macro with the picture as it is now.
+TEST_F(ResizeMacroEditorTest, CreateCopiesThePicturesTheUserPickedFromAnyFolder) {
+  testsupport::ScopedTempDir mine;  // the user's own pictures, outside the project
+  const std::filesystem::path out = dir.path() / "out";
+  std::filesystem::create_directories(out);
+  testsupport::WriteFileBytes(mine.path() / "width.jpg", "width");
+  testsupport::WriteFileBytes(mine.path() / "back.jpg", "back 1");
+  const std::string macro = (out / "coat.mac").string();
+  const auto create = [&](ResizeMacroEditor& editor) {
+    services.dialogs.fileAnswers = {macro};
+    editor.CreateClick();
+  };
+  services.dialogs.shown.clear();
+  {
+    ResizeMacroEditor editor;
+    editor.SetResizeIndex(kResizeProportional);
+    services.dialogs.fileAnswers = {(mine.path() / "width.jpg").string()};
+    editor.HorzPictBrowseButtonClick();
+    UseLayer(editor, "Back");
+    services.dialogs.fileAnswers = {(mine.path() / "back.jpg").string()};
+    editor.OptionPictureButtonClick();
+    create(editor);
+    EXPECT_EQ(testsupport::ReadFileBytes(out / "width.jpg"), "width");
+    EXPECT_EQ(testsupport::ReadFileBytes(out / "back.jpg"), "back 1");
+
+    testsupport::WriteFileBytes(mine.path() / "back.jpg", "back 2");
+    create(editor);
+    EXPECT_EQ(testsupport::ReadFileBytes(out / "back.jpg"), "back 2");
+    editor.OkButtonClick();  // saves the project
+  }
+  // Picked since the program started: still the user's after the project file
+  // has been written and read again.
+  ResizeMacroEditor reopened;
+  reopened.FormShow();
+  testsupport::WriteFileBytes(mine.path() / "back.jpg", "back 3");
+  create(reopened);
+  EXPECT_EQ(testsupport::ReadFileBytes(out / "back.jpg"), "back 3");
+  for (const AnsiString& shown : services.dialogs.shown) EXPECT_EQ(shown.rfind("Inform", 0), AnsiString::npos) << shown;
+}
+
+// A project file from someone else names pictures anywhere: what only it names
+// is copied from the project's folder alone, and never over the macro.
+TEST_F(ResizeMacroEditorTest, CreateLimitsThePicturesOnlyAProjectFileNames) {
   testsupport::ScopedTempDir elsewhere;
   const std::filesystem::path project = elsewhere.path() / "project";
   const std::filesystem::path secrets = elsewhere.path() / "secrets";
+  const std::filesystem::path ssh = elsewhere.path() / "home" / ".ssh";
   const std::filesystem::path out = dir.path() / "out";
-  for (const auto& folder : {project, secrets, out}) std::filesystem::create_directories(folder);
+  for (const auto& folder : {project, secrets, ssh, out}) std::filesystem::create_directories(folder);
   testsupport::WriteFileBytes(project / "front.jpg", "front");
   testsupport::WriteFileBytes(project / "width.jpg", "new width");
   testsupport::WriteFileBytes(project / "coat.mac", "picture named like the macro");
   testsupport::WriteFileBytes(secrets / "key.jpg", "secret");
-  testsupport::WriteFileBytes(out / "width.jpg", "the user's own width");
+  testsupport::WriteFileBytes(ssh / "id_rsa", "private key");
+  testsupport::WriteFileBytes(out / "width.jpg", "older width");
   const std::string escape = (project / ".." / "secrets" / "key").string();
   const std::string mif = (project / "coat.mif").string();
-  testsupport::WriteFileBytes(
-      mif, "<ResizeType>2</ResizeType>\r\n<HorzPict>" + (project / "width").string() + "</HorzPict>\r\n<VertPict>" +
-               escape + "</VertPict>\r\n<Item><Title>Back</Title><Layer>1</Layer><OptionPict>" +
-               (project / "front.jpg").string() + "</OptionPict></Item>\r\n<Item><Title>Trims</Title><Layer>5</Layer>"
-               "<OptionPict>" + (project / "coat.mac").string() + "</OptionPict></Item>\r\n");
+  const auto item = [](const char* title, int layer, const std::filesystem::path& picture) {
+    return "<Item><Title>" + std::string(title) + "</Title><Layer>" + std::to_string(layer) + "</Layer><OptionPict>" +
+           picture.string() + "</OptionPict></Item>\r\n";
+  };
+  testsupport::WriteFileBytes(mif, "<ResizeType>2</ResizeType>\r\n<HorzPict>" + (project / "width").string() +
+                                       "</HorzPict>\r\n<VertPict>" + escape + "</VertPict>\r\n" +
+                                       item("Back", 1, project / "front.jpg") +
+                                       item("Trims", 5, project / "coat.mac") + item("Cuff", 2, ssh / "id_rsa"));
 
   ResizeMacroEditor editor;
   services.dialogs.fileAnswers = {mif};
   editor.LoadButtonClick();
-  ASSERT_EQ(Options().size(), 2u);
+  ASSERT_EQ(Options().size(), 3u);
   const std::string macro = (out / "coat.mac").string();
   services.dialogs.fileAnswers = {macro};
   services.dialogs.shown.clear();
   editor.CreateClick();
 
   EXPECT_EQ(testsupport::ReadFileBytes(out / "front.jpg"), "front");
+  EXPECT_EQ(testsupport::ReadFileBytes(out / "width.jpg"), "new width");  // the older copy is replaced
   EXPECT_FALSE(std::filesystem::exists(out / "key.jpg"));
-  EXPECT_EQ(testsupport::ReadFileBytes(out / "width.jpg"), "the user's own width");
+  EXPECT_FALSE(std::filesystem::exists(out / "id_rsa"));
   EXPECT_NE(testsupport::ReadFileBytes(macro).find("main()"), std::string::npos);
   ASSERT_FALSE(services.dialogs.shown.empty());
-  EXPECT_EQ(services.dialogs.shown.back(), "Inform These pictures were not copied beside the macro: " +
-                                               (project / "width").string() + ".jpg, " + escape + ".jpg, " +
-                                               (project / "coat.mac").string() + "|Vestrel");
+  EXPECT_EQ(services.dialogs.shown.back(), "Inform These pictures were not copied beside the macro: " + escape +
+                                               ".jpg, " + (project / "coat.mac").string() + ", " +
+                                               (ssh / "id_rsa").string() + "|Vestrel");
+
+  // A path the user confirms by typing it is theirs.
+  editor.SetVertPictureText(escape);
+  services.dialogs.fileAnswers = {macro};
+  editor.CreateClick();
+  EXPECT_EQ(testsupport::ReadFileBytes(out / "key.jpg"), "secret");
 }
 
 }  // namespace

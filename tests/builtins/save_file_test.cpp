@@ -138,16 +138,29 @@ TEST(SaveFileText, EdgeCases) {
          poly->AddPoint(0.001, 2.5, 'O');
          poly->AddPoint(1250000, -0.001, 'X');
          poly->AddPoint(3, 4, 'C');
-         poly->AddPoint(5, 6, 0);
        },
        {"  if (is_function(\"version\") == 1)\r\n    {\r\n"
         "   current_object=newobject(\"POLY\", 255,\"NONE\",\"SOLID_LINE\",1,1);\r\n"
         "    }\r\n  else\r\n    {\r\n"
         "   current_object=newobject(\"POLY\", \"LIGHTRED\",\"NONE\",\"SOLID_LINE\",1,1);\r\n    }\r\n"
         "  addpoint(0,0,\"LINE\");\r\n  addpoint(0.001,2.5,\"OPEN\");\r\n"
-        "  addpoint(1.25e+06,-0.001,\"XARC_START\");\r\n  addpoint(3,4,\"XARC_CORNER\");\r\n"
-        "  addpoint(5,6,\"NO_TYPE\");\r\n"},
+        "  addpoint(1.25e+06,-0.001,\"XARC_START\");\r\n  addpoint(3,4,\"XARC_CORNER\");\r\n"},
        {"current_point="}},
+      {"untyped points made by insert_point and placed by the setters; odd notch kinds as none",
+       [](DrawingData& d) {
+         ObjectClass* poly = Poly(d);
+         PointClass* untyped = poly->AddPoint(5, 6, 0);
+         untyped->SetNotch(3);
+         untyped->NotchDir = true;
+         poly->AddPoint(0.0004, -7, 'I');  // a letter only a drawing's YAML gives
+         poly->AddPoint(1, 1, 'L')->SetNotch(6);
+         poly->AddPoint(2, 2, 'O')->SetNotch(-1);
+       },
+       {"  current_point=insert_point(current_object,0);\r\n  set_x(current_point,5);\r\n"
+        "  set_y(current_point,6);\r\n  notch_type(current_point,\"TAB\",1);\r\n"
+        "  current_point=insert_point(current_object,0);\r\n  set_x(current_point,0);\r\n"
+        "  set_y(current_point,-7);\r\n  addpoint(1,1,\"LINE\");\r\n  addpoint(2,2,\"OPEN\");\r\n\r\n"},
+       {"NO_TYPE", "notch_type(current_point,\"\""}},
       {"black written as black, never as the use-layer colour",
        [](DrawingData& d) {
          Poly(d, ColorFromName("BLACK"))->AddPoint(0, 0, 'L');
