@@ -61,7 +61,13 @@ int macroyylex(MACROYYSTYPE* value, MacroScanner& scanner) {
   return code;
 }
 
-void macroyyerror(MacroScanner& /*scanner*/, const char* message) { ReportSyntaxError(message); }
+/* The parser refuses a token only as its lookahead, the last one scanned. A
+   statement read whole is refused at its first token, as it would have been
+   token by token, so the error stands there. */
+void macroyyerror(MacroScanner& scanner, const char* message) {
+  scanner.StandAfterStatementStart();
+  ReportSyntaxError(message);
+}
 
 /* The text of a token read as `text`: the scanner's lexeme, whose length it
    knows, while it is still that token's. */

@@ -31,6 +31,9 @@ struct MacroScanner::State {
   // braces and the parentheses or brackets open, so that a statement read
   // whole (ReadPlainStatement) is tried only where one may begin.
   int last = 0;
+  // With the last token a statement read whole: the column after its first
+  // token; -1 after any other token.
+  int statementFirstEnd = -1;
   int braces = 0;
   int parentheses = 0;
 };

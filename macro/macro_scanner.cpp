@@ -109,6 +109,7 @@ int MacroScanner::Next() {
     code = kScanError;
   }
   if (code == 0 || code == kScanError) state.finished = true;
+  state.statementFirstEnd = -1;
   switch (code) {
     case '{':
       ++state.braces;
@@ -139,12 +140,19 @@ MacroAstNode* MacroScanner::PlainStatement() {
   // otherwise than the statement reader would.
   if (state.consumed < state.stringFreeUntil || state.consumed < state.charFreeUntil) return nullptr;
   std::size_t length = 0;
-  MacroAstNode* statement = ReadPlainStatement(MacroScanAhead(state.scanner), length);
+  int firstEnd = 0;
+  MacroAstNode* statement = ReadPlainStatement(MacroScanAhead(state.scanner), length, &firstEnd);
   if (statement == nullptr) return nullptr;
   MacroScanSkip(state.scanner, length);
   // The statement ends with its ';': another may follow at once.
   state.last = ';';
+  state.statementFirstEnd = firstEnd;
   return statement;
+}
+
+void MacroScanner::StandAfterStatementStart() {
+  // The statement stands on one line, the one ScanLine already names.
+  if (state_->statementFirstEnd >= 0) ScanColumn = state_->statementFirstEnd;
 }
 
 double MacroScanner::Number() const { return state_->number; }

@@ -51,6 +51,10 @@ class MacroScanner {
   // plain arguments whole and returns its parser nodes (ReadPlainStatement);
   // null, having read nothing, anywhere else or for any other text.
   MacroAstNode* PlainStatement();
+  // When the last token was a statement read whole, moves ScanColumn back to
+  // the end of the statement's first token: a syntax error on that token then
+  // stands where token-by-token reading puts it. Nothing after any other token.
+  void StandAfterStatementStart();
 
   struct State;
 

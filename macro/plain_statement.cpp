@@ -191,7 +191,7 @@ MacroAstNode* StatementNodes(std::string_view target, std::string_view name, con
 
 }  // namespace
 
-MacroAstNode* ReadPlainStatement(std::string_view text, std::size_t& length) {
+MacroAstNode* ReadPlainStatement(std::string_view text, std::size_t& length, int* firstEnd) {
   Reader in(text);
   int line = ScanLine;
   int column = ScanColumn;
@@ -201,6 +201,7 @@ MacroAstNode* ReadPlainStatement(std::string_view text, std::size_t& length) {
   std::string_view target;
   std::string_view name;
   if (!in.Name(name)) return nullptr;
+  const std::size_t nameEnd = in.At();
   in.Blanks();
   // "==" and the other operators beginning with '=' are no assignment.
   if (in.Peek() == '=' && in.At() + 1 < text.size() && text[in.At() + 1] != '=') {
@@ -238,5 +239,6 @@ MacroAstNode* ReadPlainStatement(std::string_view text, std::size_t& length) {
     return nullptr;
   }
   length = in.At();
+  if (firstEnd != nullptr) *firstEnd = column + static_cast<int>(nameEnd - start);
   return statement;
 }

@@ -19,7 +19,10 @@ struct MacroAstNode;
 // name exactly as the scanner would cut them, the statement's own part on one
 // line. On success moves ScanLine and ScanColumn past it as the scanner would,
 // sets `length` to the characters read and returns the "Expression Statement"
-// node the grammar would make (all of its nodes on the statement's line). Null
-// when the text begins with anything else, or when the nodes cannot be
-// allocated: nothing is read then, and the scanner reads the text as usual.
-MacroAstNode* ReadPlainStatement(std::string_view text, std::size_t& length);
+// node the grammar would make (all of its nodes on the statement's line), and
+// sets `firstEnd`, when given, to the column after the statement's first token
+// (the name in front), where token-by-token reading would stand had the parser
+// refused the statement there. Null when the text begins with anything else, or
+// when the nodes cannot be allocated: nothing is read then, and the scanner
+// reads the text as usual.
+MacroAstNode* ReadPlainStatement(std::string_view text, std::size_t& length, int* firstEnd = nullptr);

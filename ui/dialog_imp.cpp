@@ -111,13 +111,37 @@ void DialogImp::PopupPolyMenu(int screenX, int screenY) {
   if (Form1) Form1->PolyMenu->popup(QPoint(screenX, screenY));
 }
 
-void DialogImp::ShowHelp(int) {
-  const AnsiString path = JoinPath(InstallDataFolder(), "Vestrel7_5.chm");
+bool OpenWithDesktop(const AnsiString& path) {
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) return true;
+  // Without a desktop opener Qt only writes a warning to the standard error.
+  if (DialogService) DialogService->ReportError("No program could open " + path);
+  return false;
+}
+
+namespace {
+
+bool IsFile(const AnsiString& path) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(path), error))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-  else
+  return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+}  // namespace
+
+AnsiString HelpPagePath(const AnsiString& folder, int topic) {
+  const AnsiString contents = JoinPath(folder, "topic0.html");
+  if (!IsFile(contents)) return "";
+  const AnsiString page = JoinPath(folder, "topic" + std::to_string(topic) + ".html");
+  return IsFile(page) ? page : contents;
+}
+
+void DialogImp::ShowHelp(int topic) {
+  // One page per topic rather than one document with anchors: openers given a
+  // file address drop what follows its '#'.
+  const AnsiString page = HelpPagePath(HelpFolder, topic);
+  if (page.empty())
     ReportError("Help file not found");
+  else
+    OpenWithDesktop(page);
 }
 
 int DialogImp::ShowPictureLibrary() { return 0; }

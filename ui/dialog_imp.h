@@ -14,12 +14,25 @@
 #include <vector>
 
 #include "core/dialog_abs.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
 
 // The translation paired with the text: the PromptLang line at the last position
 // whose Prompts line equals the text exactly; positions beyond either list do not
 // count. The text itself when no line matches.
 AnsiString LookUpMessage(const std::vector<AnsiString>& prompts,
                          const std::vector<AnsiString>& translations, const AnsiString& text);
+
+// Opens the document or folder at `path` with the program the desktop has for
+// it (QDesktopServices, xdg-open underneath). When no program could be started
+// for it, says so in an error box that names the path. True when one was.
+bool OpenWithDesktop(const AnsiString& path);
+
+// The help pages: `folder` holds one page "topic<n>.html" per help topic the
+// program asks for, "topic0.html" being the contents. The page for `topic`; ""
+// when the contents page is missing (no help installed); the contents page for
+// a topic without a page of its own.
+AnsiString HelpPagePath(const AnsiString& folder, int topic);
 
 class DialogImp : public DialogAbs {
  public:
@@ -30,9 +43,12 @@ class DialogImp : public DialogAbs {
   bool AskDxfUnits(int& unitIndex, double& unitsPerInch, bool& askAgain,
                    AnsiString& script) override;
   void PopupPolyMenu(int screenX, int screenY) override;
-  // Opens "Vestrel7_5.chm" of the installation data folder with its associated
-  // program; "Help file not found" when there is no such file.
+  // Opens the help page of the topic (HelpPagePath in HelpFolder) with its
+  // associated program; "Help file not found" when the help is not installed.
   void ShowHelp(int topic) override;
+  // Where the help pages are: the folder "Help" of the installation data folder,
+  // where the build and an installation put them.
+  AnsiString HelpFolder = JoinPath(InstallDataFolder(), "Help");
   int ShowPictureLibrary() override;
   AnsiString AskSaveFile(VesDirType& record, const AnsiString& text,
                          const AnsiString& proposedName) override;

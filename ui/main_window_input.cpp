@@ -4,11 +4,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
@@ -23,6 +21,7 @@
 #include "model/drawing.h"
 #include "model/graphics.h"
 #include "ui/application.h"
+#include "ui/dialog_imp.h"
 #include "ui/draw_area.h"
 #include "ui/macro_handlers.h"
 #include "ui/main_menu_design.h"
@@ -209,7 +208,7 @@ void TForm1::MenuItemHandler(const AnsiString& name) {
     if (DrawingData* drawing = SystemAbstract::CurrentDrawing()) drawing->TogglePointNames();
   } else if (name == "PromptAtTop") PromptAtTopClick();
   else if (name == "Manuals")
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(DocumentationFolder())));
+    OpenWithDesktop(DocumentationFolder());
   else if (name == "ClosePanel") s.RunCommand("IdObject", false);
   else if (name == "CommandHelp") {
     if (DialogService && s.CurrentCommand()) DialogService->ShowHelp(RunningHelp());
@@ -381,7 +380,7 @@ void TForm1::ActOnStartChoices() {
           PathInFolder(PathInFolder(ProgramParentPath("Vestrel 7_5", ""), "Documentation"), name);
       const AnsiString address = "file://" + path;
       if (PathIsFile(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        OpenWithDesktop(path);
       else if (DialogService)
         DialogService->ReportError("File " + address + " not found");
       break;

@@ -116,6 +116,56 @@ TEST(ShippedGarments, MetricMeasurementsDraftTheSamePieces) {
   }
 }
 
+// The dialog names the display's unit in every label, and asks the marker's
+// fabric width in that unit too; a typed width becomes the marker's.
+TEST(ShippedGarments, TheDialogAsksInTheDisplayUnitAndTakesTheFabricWidth) {
+  const struct {
+    bool metric;
+    const char* unit;
+    double shownWidth;  // the marker's 60 inches as the dialog shows them
+    const char* typedWidth;
+    double width;  // inches
+  } cases[] = {
+      {false, " (in)", 60, "45", 45},
+      {true, " (cm)", 152.4, "127", 50},
+  };
+  for (const Garment& garment : kShipped) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(garment.file) + c.unit);
+      testsupport::ScopedCurrentDrawing drawing;
+      drawing->MarkerArea.width = 60;
+      builtintest::Hosts hosts;
+      if (c.metric) hosts.system = std::make_shared<MetricSystem>();
+      // Every row as proposed, the fabric width (the last row) typed.
+      hosts.graphics->DialogAnswers.push_back(std::nullopt);
+      EXPECT_NE(RunGarment(garment, hosts)->error.find("User Cancelled"), std::string::npos);
+      ASSERT_EQ(hosts.graphics->Shown.size(), 1u);
+      const std::string shown = hosts.graphics->Shown[0];
+      std::vector<std::string> rows;
+      for (std::size_t at = shown.find(": ") + 2; at < shown.size();) {
+        const std::size_t end = std::min(shown.find(", ", at), shown.size());
+        rows.push_back(shown.substr(at, end - at));
+        at = end + 2;
+      }
+      ASSERT_GE(rows.size(), 2u) << shown;
+      for (const std::string& row : rows) EXPECT_NE(row.find(std::string(c.unit) + "="), std::string::npos) << row;
+      const std::string fabric = std::string("Fabric width") + c.unit + "=";
+      ASSERT_EQ(rows.back().substr(0, fabric.size()), fabric);
+      EXPECT_NEAR(std::stod(rows.back().substr(fabric.size())), c.shownWidth, 1e-9);
+
+      vrArrayString answers(rows.size());
+      for (std::size_t i = 0; i + 1 < rows.size(); ++i) answers[i] = rows[i].substr(rows[i].find('=') + 1);
+      answers.back() = c.typedWidth;
+      builtintest::Hosts typed;
+      if (c.metric) typed.system = std::make_shared<MetricSystem>();
+      typed.graphics->DialogAnswers.push_back(answers);
+      ASSERT_EQ(RunGarment(garment, typed)->error, "");
+      EXPECT_NEAR(drawing->MarkerArea.width, c.width, 1e-9);
+      EXPECT_FALSE(Pieces(*drawing).empty());
+    }
+  }
+}
+
 // Typed measurements change the pieces: a larger hip widens them.
 TEST(ShippedGarments, TypedMeasurementsDraftToMeasure) {
   testsupport::ScopedCurrentDrawing standard;

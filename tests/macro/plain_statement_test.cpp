@@ -17,7 +17,8 @@
 // token by token: the same nodes on the same lines, the same errors at the
 // same places. A comment in front of a statement keeps it from being read
 // whole without changing anything else the parser makes, which gives each
-// text its own reference.
+// text its own reference; as wide as the comment, blanks in front of the
+// statement keep every column the same.
 namespace {
 
 // A parser node with its line, its text or number, and its children.
@@ -42,12 +43,13 @@ std::string Body(const std::vector<std::string>& lines, const std::string& lead)
 }
 
 void ExpectSameParse(const std::vector<std::string>& lines) {
-  const Parsed read = Parse(Body(lines, ""));
+  const Parsed read = Parse(Body(lines, "    "));
   const Parsed reference = Parse(Body(lines, "/**/"));
   EXPECT_EQ(read.result, reference.result) << lines.front();
   EXPECT_EQ(read.chain, reference.chain) << lines.front();
   EXPECT_EQ(read.message, reference.message) << lines.front();
   EXPECT_EQ(read.line, reference.line) << lines.front();
+  EXPECT_EQ(read.column, reference.column) << lines.front();
 }
 
 TEST(PlainStatement, TextsParseAsTheyDoTokenByToken) {
@@ -67,6 +69,10 @@ TEST(PlainStatement, TextsParseAsTheyDoTokenByToken) {
       {"f(1);", "g(2) h;"},
       {"f(1); double(2);"},
       {"f(1); g(2)"},
+      // Refused where the grammar takes no statement: after a `do` body.
+      {"do { f(1); }", "grow(1, 2, 3);"},
+      {"do { f(1); }", "x = g(2); while (0);"},
+      {"do f(1);", "  g(2); while (0);"},
   };
   for (const auto& lines : cases) ExpectSameParse(lines);
 }
@@ -92,6 +98,11 @@ TEST(PlainStatement, ErrorsAfterStatementsReadWholeStandWhereTheScannerLeftThem)
       {"main() {\n  f(1);\n  g(2) h;\n}\n", 3, 8},
       {"main() {\r\n\tf(1, \"a\");  g(2) h;\r\n}\r\n", 2, 19},
       {"main() {\n\n  x = f(1);\n \f  }\n}\n", 5, 1},
+      // Refused whole, the statement's first token is where the error stands.
+      {"main() {\n  do { f(1); } grow(1, 2, 3);\n}\n", 2, 19},
+      {"main() { do { f(1); } g(2); while (0) }", 1, 23},
+      {"main() { do f(1); g(2); while (0) }", 1, 19},
+      {"main() { do f(1);\r\n\r\n   x = g(2); while (0) }", 3, 4},
   };
   for (const auto& c : cases) {
     const Parsed parsed = Parse(c.text);

@@ -5,10 +5,24 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
+#include "core/command_palette.h"
 #include "core/mouse_guard.h"
+#include "core/select_type.h"
+#include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
 #include "foundation/settings_store.h"
+#include "model/drawing.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/opened_urls.h"
 #include "tests/ui/ui_session.h"
 #include "ui/main_window.h"
 
@@ -91,11 +105,82 @@ TEST_F(DialogService_, BoxesShowLookedUpTextsHoldTheGuardAndCancelOnEscOrClose) 
 }
 
 TEST_F(DialogService_, HelpWithoutItsFileSaysSoAsAnError) {
+  // A help folder without the contents page: the help is not installed, even
+  // with a topic's page there.
+  testsupport::ScopedTempDir folder;
+  std::ofstream(folder.path() / "topic7.html") << "<html></html>";
+  static_cast<DialogImp&>(Dialogs()).HelpFolder = folder.str();
+  testsupport::OpenedUrls opened;
   Seen seen;
   CloseBox(seen, Qt::Key_Return);
   Dialogs().ShowHelp(7);
   EXPECT_EQ(seen.caption, "Error");
   EXPECT_EQ(seen.text, "Help file not found");
+  EXPECT_TRUE(opened.urls.empty());
+}
+
+// Every way to ask for help opens the shipped page of its topic: the "?"
+// button and the command menu's Help while a command runs, the selecting
+// menu's Help while objects are picked, and Help > Help Contents.
+TEST_F(DialogService_, HelpOpensThePageOfTheTopicAskedFor) {
+  TForm1& form = session_.Form();
+  QToolButton* helpButton = form.ToolButton("HelpButton");
+  ASSERT_NE(helpButton, nullptr);
+  const struct {
+    const char* name;
+    const char* command;  // running while help is asked; "" for none
+    std::function<void()> ask;
+    const char* page;
+    const char* says;  // a text of the page
+  } cases[] = {
+      {"the ? button", "LINE", [helpButton] { helpButton->click(); }, "topic52050.html", "Enter end point"},
+      {"the command menu", "CIRCLE", [&form] { form.MenuItem("CommandHelp")->trigger(); }, "topic52060.html",
+       "Select the centerpoint"},
+      {"the selecting menu", "ERASE", [&form] { form.MenuItem("SelectingMenuHelp")->trigger(); }, "topic12.html",
+       "Done Selecting"},
+      {"Help Contents", "", [] { SystemObject->RunCommand("HELP", false); }, "topic0.html", "topic52050.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::OpenedUrls opened;
+    if (*c.command) {
+      testsupport::AddOutline(*SystemAbstract::CurrentDrawing(), "LLO");  // something to select
+      SystemObject->RunCommand(c.command, false);
+      ASSERT_NE(SystemObject->CurrentCommand(), nullptr);
+    }
+    const auto forbid = testsupport::ForbidModal();
+    c.ask();
+    ASSERT_EQ(opened.urls.size(), 1u);
+    const std::filesystem::path page = opened.urls[0].toLocalFile().toStdString();
+    EXPECT_EQ(page.filename(), c.page);
+    EXPECT_EQ(page.parent_path(), std::filesystem::path(JoinPath(InstallDataFolder(), "Help")));
+    EXPECT_NE(ReadTextFile(page.string()).find(c.says), std::string::npos);
+    if (SystemObject->ActiveSelection) form.MenuItem("SelectingMenuCancel")->trigger();
+    if (SystemObject->CurrentCommand()) form.MenuItem("CommandMenuCancel")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 2000));
+  }
+}
+
+// Each topic the program can ask for has a page of its own: every command's
+// help topic and the selection topic. One command's page is photographed.
+TEST_F(DialogService_, EveryHelpTopicHasItsPage) {
+  const AnsiString folder = JoinPath(InstallDataFolder(), "Help");
+  std::set<int> topics = {SelectType::kSelectionHelpTopic};
+  for (CommandPalette* palette : AllPalettes())
+    for (const auto& command : palette->Commands())
+      if (command->Help != 0) topics.insert(command->Help);
+  EXPECT_GT(topics.size(), 100u);
+  for (int topic : topics)
+    EXPECT_EQ(FileNamePart(HelpPagePath(folder, topic)), "topic" + std::to_string(topic) + ".html") << topic;
+  EXPECT_EQ(FileNamePart(HelpPagePath(folder, 99999)), "topic0.html") << "an unknown topic opens the contents";
+
+  QTextBrowser page;
+  page.resize(640, 420);
+  page.setSearchPaths({QString::fromStdString(folder)});
+  page.setSource(QUrl::fromLocalFile(QString::fromStdString(HelpPagePath(folder, 53070))));
+  page.show();
+  EXPECT_NE(page.toPlainText().indexOf("Rotate about what point?"), -1);
+  testsupport::SavePicture(page, "help_page_rotate.png");
 }
 
 TEST_F(DialogService_, ACalculatorThatDoesNotStartIsReported) {

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -24,6 +25,7 @@
 #include "model/drawing.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/opened_urls.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/choice_dialogs.h"
@@ -37,20 +39,8 @@
 namespace {
 
 using testsupport::Answer;
+using testsupport::OpenedUrls;
 using testsupport::SavePicture;
-
-// Takes the addresses the program hands to the desktop instead of opening them.
-class OpenedUrls : public QObject {
-  Q_OBJECT
-
- public:
-  OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-  ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
-  std::vector<QUrl> urls;
-
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
-};
 
 // Fails on any modal window other than the ones a step expects (an error box).
 class NoErrorBox {
@@ -185,6 +175,36 @@ TEST(FirstStart, ASavedPatternIsOfferedAndOpens) {
   EXPECT_TRUE(QTest::qWaitFor([] { return MarkerPieces() == 3 && !MacroRunActive(); }, 20000));
 }
 
+// Without a desktop opener each document the user asks for says that no
+// program could open it, naming the file: the start form's two documents (the
+// manual is the default choice) and Help > Manuals' folder.
+TEST(FirstStart, WithoutAnOpenerEachDocumentSaysSoWithItsPath) {
+  const auto box = [](std::string& seen) {
+    Answer<QMessageBox>([&seen](QMessageBox& shown) {
+      seen = shown.windowTitle().toStdString() + ": " + shown.text().toStdString();
+      shown.accept();
+    });
+  };
+  const AnsiString documents = PathInFolder(ProgramParentPath("Vestrel 7_5", ""), "Documentation");
+  for (const auto& [choice, name] : {std::pair{StartupOption::QuickStartManual, "QuickStartManual_Vestrel7_5.pdf"},
+                                     std::pair{StartupOption::WhatsNew, "New.html"}}) {
+    SCOPED_TRACE(name);
+    std::string seen;
+    AnswerFirstStart(choice, false);
+    box(seen);
+    testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
+    ASSERT_TRUE(StartChoicesActedOn());
+    ASSERT_TRUE(QTest::qWaitFor([&seen] { return !seen.empty(); }, 5000));
+    EXPECT_EQ(seen, "Error: No program could open " + PathInFolder(documents, name));
+  }
+  testsupport::UiSession session;
+  ASSERT_TRUE(StartChoicesActedOn());
+  std::string seen;
+  box(seen);
+  session.Form().MenuItem("Manuals")->trigger();
+  EXPECT_EQ(seen, "Error: No program could open " + DocumentationFolder());
+}
+
 TEST(FirstStart, ABlankDrawingWaitsWithoutAQuestion) {
   NoErrorBox guard;
   AnswerFirstStart(StartupOption::BlankDrawing, false);
@@ -224,4 +244,3 @@ TEST(ShippedGarments, DraftInTheWindow) {
 
 }  // namespace
 
-#include "first_start_test.moc"

@@ -1,0 +1,2 @@
+// The moc's home for opened_urls.h.
+#include "tests/ui/opened_urls.h"
