@@ -273,14 +273,14 @@ class Machine {
   }
   // Element 0 of a slot's variable, when it had one from the start; else null
   // (the variable is then found the general way).
-  static GenericVarType* First(const Store& s, int slot) {
+  [[gnu::always_inline]] static GenericVarType* First(const Store& s, int slot) {
     return slot >= 0 ? s.firsts[static_cast<std::size_t>(slot)] : nullptr;
   }
 
-  VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
+  [[gnu::always_inline]] VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
     return FindVariable(fn, st.slot, st.name, s);
   }
-  VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
+  [[gnu::always_inline]] VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
     return FindVariable(fn, st.second.slot, st.second.name, s);
   }
   // A slot's variable, or the global a name last found while the list stayed
