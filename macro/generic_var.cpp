@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string_view>
-#include <limits>
 
 #include "foundation/collation.h"
 #include "foundation/number_text.h"
