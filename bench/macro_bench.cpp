@@ -1,6 +1,8 @@
 // The macro interpreter against Lua 5.4 on the same three programs, each written
 // once in either language: an arithmetic loop of 2*10^7 passes, recursive
-// fib(30), and an array of 10^5 elements filled and summed 200 times.
+// fib(30), and an array of 10^5 elements filled and summed 200 times. The Lua
+// side is written as a Lua programmer writes it (locals, numeric for, a table
+// filled by index from 1), so that the anchor is Lua at its ordinary best.
 //
 // Each iteration runs both, in this process, from source text (parse included),
 // and reports the CPU seconds of each and their ratio (ours / Lua's) as
@@ -41,8 +43,7 @@ const Program kLoop{
     "  flow = s;\n"
     "}\n",
     "local s = 0\n"
-    "local i = 0\n"
-    "while i < 20000000 do s = s + i * 2; i = i + 1 end\n"
+    "for i = 0, 19999999 do s = s + i * 2 end\n"
     "return s\n"};
 
 const Program kFib{
@@ -65,13 +66,9 @@ const Program kArray{
     "}\n",
     "local a = {}\n"
     "local s = 0\n"
-    "local r = 0\n"
-    "while r < 200 do\n"
-    "  local i = 0\n"
-    "  while i < 100000 do a[i] = i; i = i + 1 end\n"
-    "  i = 0\n"
-    "  while i < 100000 do s = s + a[i]; i = i + 1 end\n"
-    "  r = r + 1\n"
+    "for r = 1, 200 do\n"
+    "  for i = 1, 100000 do a[i] = i - 1 end\n"
+    "  for i = 1, 100000 do s = s + a[i] end\n"
     "end\n"
     "return s\n"};
 

@@ -41,6 +41,8 @@ inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 
       case BinaryOp::Add: d.Number += s.Number; return;
       case BinaryOp::Subtract: d.Number -= s.Number; return;
       case BinaryOp::Multiply: d.Number *= s.Number; return;
+      case BinaryOp::Divide: d.Number = QuotientOf(d.Number, s.Number); return;
+      case BinaryOp::Modulo: d.Number = RemainderOf(d.Number, s.Number); return;
       case BinaryOp::Less: d.Number = d.Number < s.Number ? 1.0 : 0.0; return;
       case BinaryOp::LessEqual: d.Number = d.Number <= s.Number ? 1.0 : 0.0; return;
       case BinaryOp::Greater: d.Number = d.Number > s.Number ? 1.0 : 0.0; return;
@@ -72,6 +74,8 @@ inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 
     case BinaryOp::Add: d.Number += x; return true;
     case BinaryOp::Subtract: d.Number -= x; return true;
     case BinaryOp::Multiply: d.Number *= x; return true;
+    case BinaryOp::Divide: d.Number = QuotientOf(d.Number, x); return true;
+    case BinaryOp::Modulo: d.Number = RemainderOf(d.Number, x); return true;
     case BinaryOp::Less: d.Number = d.Number < x ? 1.0 : 0.0; return true;
     case BinaryOp::LessEqual: d.Number = d.Number <= x ? 1.0 : 0.0; return true;
     case BinaryOp::Greater: d.Number = d.Number > x ? 1.0 : 0.0; return true;
@@ -86,6 +90,8 @@ inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 
     case BinaryOp::Add: d += x; return true;
     case BinaryOp::Subtract: d -= x; return true;
     case BinaryOp::Multiply: d *= x; return true;
+    case BinaryOp::Divide: d = QuotientOf(d, x); return true;
+    case BinaryOp::Modulo: d = RemainderOf(d, x); return true;
     case BinaryOp::Less: d = d < x ? 1.0 : 0.0; return true;
     case BinaryOp::LessEqual: d = d <= x ? 1.0 : 0.0; return true;
     case BinaryOp::Greater: d = d > x ? 1.0 : 0.0; return true;
@@ -267,14 +273,14 @@ class Machine {
   }
   // Element 0 of a slot's variable, when it had one from the start; else null
   // (the variable is then found the general way).
-  static GenericVarType* First(const Store& s, int slot) {
+  [[gnu::always_inline]] static GenericVarType* First(const Store& s, int slot) {
     return slot >= 0 ? s.firsts[static_cast<std::size_t>(slot)] : nullptr;
   }
 
-  VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
+  [[gnu::always_inline]] VarListItem* Find(CompiledFunction& fn, const CodeStep& st, Store& s) {
     return FindVariable(fn, st.slot, st.name, s);
   }
-  VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
+  [[gnu::always_inline]] VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
     return FindVariable(fn, st.second.slot, st.second.name, s);
   }
   // A slot's variable, or the global a name last found while the list stayed

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string_view>
-#include <limits>
 
 #include "foundation/collation.h"
 #include "foundation/number_text.h"
@@ -22,13 +21,6 @@ enum class OrderKind { Numbers, Texts };
 
 AnsiString NotANumberMessage(const AnsiString& text) {
   return "'" + text + "' is not a valid floating point value";
-}
-
-int TruncateToInt(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (x <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(x);
 }
 
 AnsiString MacroNumberText(double x) {
@@ -388,16 +380,12 @@ void GenericVarType::Subtract(const GenericVarType& other) { Number = ToNumber()
 
 void GenericVarType::Multiply(const GenericVarType& other) { Number = ToNumber() * other.ToNumber(); }
 
-void GenericVarType::Divide(const GenericVarType& other) {
-  Number = IsNearlyZero(other.Number) ? 0.0 : Number / other.Number;
-}
+void GenericVarType::Divide(const GenericVarType& other) { Number = QuotientOf(Number, other.Number); }
 
 void GenericVarType::Modulo(const GenericVarType& other) {
-  const int a = TruncateToInt(ToNumber());
-  const int b = TruncateToInt(other.ToNumber());
-  // A zero divisor gives 0, as division does; so does the one quotient that
-  // does not fit (the most negative int by -1), whose remainder is 0 anyway.
-  Number = (b == 0 || b == -1) ? 0.0 : static_cast<double>(a % b);
+  const double a = ToNumber();
+  const double b = other.ToNumber();
+  Number = RemainderOf(a, b);
 }
 
 void GenericVarType::Negate() {

@@ -15,11 +15,14 @@
 // 0), and division or remainder by zero gives 0.
 //
 // Values are held by shared pointers (pGenericVar) and used by the macro thread.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include "model/draw_color.h"
 #include "model/pattern_type.h"
+#include "model/tolerance.h"
 #include "platform/ansi_string.h"
 
 class SelectType;
@@ -39,7 +42,26 @@ AnsiString NotANumberMessage(const AnsiString& text);
 
 // A double truncated toward zero to a 32-bit integer; beyond the range it
 // saturates at the nearest end, and NaN gives 0.
-int TruncateToInt(double x);
+inline int TruncateToInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (x <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(x);
+}
+
+// The number of Divide: a / b, or 0 when b is NearlyEqual to 0 (below 1e-13
+// in magnitude, or infinite).
+inline double QuotientOf(double a, double b) { return NearlyEqual(b, 0.0, 0) ? 0.0 : a / b; }
+
+// The number of Modulo on two numbers: both truncated (TruncateToInt), the
+// remainder with the sign of a. A zero divisor gives 0, as division does; so
+// does the one quotient that does not fit (the most negative int by -1), whose
+// remainder is 0 anyway.
+inline double RemainderOf(double a, double b) {
+  const int x = TruncateToInt(a);
+  const int y = TruncateToInt(b);
+  return (y == 0 || y == -1) ? 0.0 : static_cast<double>(x % y);
+}
 
 // The macro language's text of a number: "0" below 0.0001 in magnitude, else
 // rounded half away from zero to six decimals and written with up to 15

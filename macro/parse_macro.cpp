@@ -12,6 +12,11 @@
 
 namespace {
 
+// Arrays of more elements than this get their values in one block. Smaller
+// ones take values one by one, from those of left scopes where there are any
+// (a record of up to four elements gives its values back when its scope ends).
+constexpr int kBlockArray = 4;
+
 // The node that SymbolChild gives for a missing child: one per thread, so that
 // interpreters of different threads never share it.
 Symbol* ErrorNode() {
@@ -335,7 +340,17 @@ pVarListItem ParseMacro::NewVariable(int typeCode, Symbol* declaration, const An
 void ParseMacro::AddVariable(int typeCode, Symbol* declaration, const AnsiString& name, int count,
                              const GenericVarType* initial) {
   pVarListItem variable = NewVariable(typeCode, declaration, name);
-  if (count > 0) {
+  if (count > kBlockArray && initial == nullptr) {
+    // An array's values in one block: one allocation, not one per element,
+    // and its elements side by side for the loops that walk them.
+    const auto n = static_cast<std::size_t>(count);
+    const std::shared_ptr<GenericVarType[]> block = std::make_shared<GenericVarType[]>(n);
+    variable->Elements.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      block[i].Type = typeCode;
+      variable->Elements.emplace_back(block, &block[i]);
+    }
+  } else if (count > 0) {
     variable->Elements.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       if (initial != nullptr) {

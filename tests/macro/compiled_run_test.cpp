@@ -1,12 +1,15 @@
 // The run of compiled functions: a stop request ends an endless run at once,
-// and a function too deeply nested to compile runs through the continuations
-// with the same results.
+// a function too deeply nested to compile runs through the continuations with
+// the same results, and the number paths give what the operations on values give.
 #include "macro/compiled_run.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -181,6 +184,59 @@ TEST(CompiledRun, BuiltInCallsNestedInArgumentsKeepTheirOwnArguments) {
       EXPECT_EQ(RunMacroHeadless(failing, "missing.mac", stepMode)->error,
                 "Error on code: missing\nVariable missing not found")
           << call << " " << stepMode;
+  }
+}
+
+// Division and remainder on doubles, in every form the compiled run has a
+// number path for, give what the operations on values give: the run through
+// the continuations, which applies them to values, is the reference.
+TEST(CompiledRun, DivisionAndRemainderOfNumbersGiveWhatTheValueOperationsGive) {
+  const struct {
+    const char* a;
+    const char* b;
+  } cases[] = {
+      {"7.9", "2.5"}, {"-7", "2"},    {"7", "-2"},   {"-7.5", "-2"}, {"6", "4"},     {"5", "0.5"},
+      {"5", "0"},     {"5", "-0"},    {"1", "0.00000000000001"},     {"1", "0.0000000000001"},
+      {"-2147483648", "-1"},          {"100000000000000000000", "7"}, {"-100000000000000000000", "7"},
+      {"inf", "3"},   {"3", "inf"},   {"inf", "inf"},                {"nan", "3"},   {"3", "nan"},
+  };
+  const char* forms[] = {"v0", "v1", "v2", "v3", "v4", "v5", "e[1]", "e[2]"};
+  for (const char* op : {"/", "%"}) {
+    for (const auto& c : cases) {
+      const std::string a = c.a;
+      const std::string b = c.b;
+      const std::string o = op;
+      const std::string text =
+          "double inf, nan, a, b, k, v0, v1, v2, v3, v4, v5;\ndouble e[3];\n"
+          "double id(double v) { return v; }\n"
+          "main() {\n"
+          "  inf = 10; for (k = 0; k < 9; k = k + 1) inf = inf * inf;\n"
+          "  nan = inf - inf;\n"
+          "  a = " + a + "; b = " + b + "; k = 1;\n"
+          "  v0 = a " + o + " b;\n"
+          "  v1 = a " + o + " " + b + ";\n"
+          "  v2 = a; v2 " + o + "= b;\n"
+          "  v3 = id(a) " + o + " id(b);\n"
+          "  v4 = id(a " + o + " b);\n"
+          "  v5 = (a * 1) " + o + " (b * 1);\n"
+          "  e[k] = a " + o + " b;\n"
+          "  k = 2; e[k] = a; e[k] " + o + "= b;\n"
+          "}\n";
+      const auto compiled = RunMacroHeadless(text, "divide.mac", true);
+      const auto reference = RunMacroHeadless(text, "divide.mac", false);
+      ASSERT_EQ(compiled->error, "") << text;
+      ASSERT_EQ(reference->error, "") << text;
+      for (const char* form : forms) {
+        const std::string name = form[0] == 'e' ? "e" : form;
+        const std::size_t i = form[0] == 'e' ? static_cast<std::size_t>(form[2] - '0') : 0;
+        const GenericVarType& x = *compiled->macro->FindVariable(name)->Elements[i];
+        const GenericVarType& y = *reference->macro->FindVariable(name)->Elements[i];
+        const bool same = (std::isnan(x.Number) && std::isnan(y.Number)) ||
+                          std::bit_cast<std::uint64_t>(x.Number) == std::bit_cast<std::uint64_t>(y.Number);
+        EXPECT_TRUE(same && x.Type == y.Type)
+            << a << " " << o << " " << b << " as " << form << ": " << x.Number << " against " << y.Number;
+      }
+    }
   }
 }
 

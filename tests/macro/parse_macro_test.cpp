@@ -211,4 +211,33 @@ TEST(ParseMacro, ContinuationsPushedByOneHandlerRunInOrderBeforeEarlierOnes) {
   EXPECT_EQ(run->macro->BlockDepth, 0);
 }
 
+// Arrays past a few elements get their values in one block: each element is
+// still a value of its own, of the declared type, and an array that grows,
+// goes with its scope or outlives a recursion keeps every value right.
+TEST(ParseMacro, ElementsOfALargeArrayAreValuesOfTheirOwn) {
+  const char* text =
+      "string t[6];\ndouble flow[3];\n"
+      "double fill(double n) { double m = 8; double a[m]; double k;\n"
+      "  for (k = 0; k < 8; k = k + 1) a[k] = k * n;\n"
+      "  a[10] = n; if (n > 1) fill(n - 1);\n"
+      "  flow[0] = flow[0] + a[7] + a[10] + a[9]; return a[3]; }\n"
+      "main() { t[5] = \"e\"; t[0] = t[5] + \"x\"; flow[1] = fill(3); flow[2] = t[4] == \"\"; }\n";
+  for (bool stepMode : {true, false}) {
+    const auto run = RunMacroHeadless(text, "block.mac", stepMode);
+    ASSERT_EQ(run->error, "") << stepMode;
+    const auto& t = run->macro->FindVariable("t")->Elements;
+    std::string texts;
+    for (const pGenericVar& e : t) {
+      EXPECT_EQ(e->Type, GenericVarType::kString);
+      texts += e->Text + "|";
+    }
+    EXPECT_EQ(texts, "ex|||||e|") << stepMode;
+    EXPECT_NE(t[1].get(), t[2].get());
+    const auto& flow = run->macro->FindVariable("flow")->Elements;
+    EXPECT_EQ(flow[0]->Number, 48) << stepMode;
+    EXPECT_EQ(flow[1]->Number, 9) << stepMode;
+    EXPECT_EQ(flow[2]->Number, 1) << stepMode;
+  }
+}
+
 }  // namespace
