@@ -80,12 +80,15 @@ QColor WindowColor() { return WhiteBackground() ? Qt::white : Qt::black; }
 
 int ItemIndex(QComboBox* sender, QComboBox* own) { return (sender ? sender : own)->currentIndex(); }
 
+// A panel of the status row at its designed width, which is also its least: neither
+// a small window nor the width stored from one may squeeze its box so that the
+// text no longer shows.
 Panel* NewStatusPanel(QSplitter* row, const char* name, const char* caption, int width,
-                      int minWidth, QWidget* control) {
+                      QWidget* control) {
   auto* panel = new Panel(row);
   panel->setObjectName(name);
   panel->setAccessibleName(caption);
-  panel->setMinimumWidth(minWidth);
+  panel->setMinimumWidth(width);
   panel->SetPanelWidth(width);
   if (control) {
     auto* layout = new QHBoxLayout(panel);
@@ -156,25 +159,28 @@ void TForm1::BuildStatusPanel() {
   YardText = NewStatusLabel("YardText", "Estimated Yardage");
   CommandEdit = NewStatusLabel("CommandEdit", nullptr);
 
-  NewStatusPanel(row, "ModePanel", "Mode", 70, 40, ModeCombo);
-  NewStatusPanel(row, "DigitPanel", "Digitizer", 77, 20, DigitCombo);
-  ColorPanel = NewStatusPanel(row, "ColorPanel", "Color", 40, 20, nullptr);
+  NewStatusPanel(row, "ModePanel", "Mode", 70, ModeCombo);
+  NewStatusPanel(row, "DigitPanel", "Digitizer", 77, DigitCombo);
+  ColorPanel = NewStatusPanel(row, "ColorPanel", "Color", 40, nullptr);
   ColorPanel->setFrameShape(QFrame::Panel);
   ColorPanel->setFrameShadow(QFrame::Sunken);
   ColorPanel->setAutoFillBackground(true);
-  NewStatusPanel(row, "FillPanel", "Fill Style", 50, 30, FillCombo);
-  NewStatusPanel(row, "LinePanel", "Line Style", 50, 30, LineCombo);
-  NewStatusPanel(row, "LineWidthPanel", "Line Width", 49, 20, WidthCombo);
-  NewStatusPanel(row, "LayerPanel", "Layer", 160, 40, LayerCombo);
-  NewStatusPanel(row, "MousePanel", "Mouse", 100, 20, MouseText);
-  NewStatusPanel(row, "SnapPanel", "Snap Mode", 130, 30, SnapCombo);
-  // The yardage box fits its longest likely value whole, in either unit.
-  const QFontMetrics metrics(YardText->font());
+  NewStatusPanel(row, "FillPanel", "Fill Style", 50, FillCombo);
+  NewStatusPanel(row, "LinePanel", "Line Style", 50, LineCombo);
+  NewStatusPanel(row, "LineWidthPanel", "Line Width", 49, WidthCombo);
+  NewStatusPanel(row, "LayerPanel", "Layer", 160, LayerCombo);
+  // The coordinate and yardage boxes fit their longest likely values whole, in
+  // either unit: a position a kilometre off either way, a marker of 9999 yards.
+  const QFontMetrics metrics(MouseText->font());
+  const int mouseWidth = std::max({100, metrics.horizontalAdvance(" -99999.99, -99999.99 in "),
+                                   metrics.horizontalAdvance(" -99999.99, -99999.99 cm ")}) + 8;
+  NewStatusPanel(row, "MousePanel", "Mouse", mouseWidth, MouseText);
+  NewStatusPanel(row, "SnapPanel", "Snap Mode", 130, SnapCombo);
   const int yardWidth = std::max(metrics.horizontalAdvance("9999.99 yards"),
                                  metrics.horizontalAdvance("9999.99 meters")) + 8;
-  NewStatusPanel(row, "YardPanel", "Yardage", yardWidth, yardWidth, YardText);
-  NewStatusPanel(row, "FontPanel", "Font", 100, 30, FontCombo);
-  Panel* commandPanel = NewStatusPanel(row, "CommandPanel", "", 160, 20, CommandEdit);
+  NewStatusPanel(row, "YardPanel", "Yardage", yardWidth, YardText);
+  NewStatusPanel(row, "FontPanel", "Font", 100, FontCombo);
+  Panel* commandPanel = NewStatusPanel(row, "CommandPanel", "", 160, CommandEdit);
   commandPanel->setFrameShape(QFrame::Panel);
   commandPanel->setFrameShadow(QFrame::Sunken);
   commandPanel->layout()->setContentsMargins(4, 0, 4, 0);
