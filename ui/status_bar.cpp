@@ -49,6 +49,24 @@ class MouseHook : public QObject {
   std::function<void()> onMove_;
 };
 
+// Keeps the widget it watches at least as wide as its least width however narrow
+// its parent lays it out, so that a narrow window cuts the status row off at the
+// right instead of squeezing its panels over one another.
+class AtLeastLeastWidth : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Resize) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const int least = widget->minimumSizeHint().width();
+    if (widget->width() >= least) return false;
+    widget->resize(least, widget->height());
+    return true;
+  }
+};
+
 SystemAbstract* System() { return SystemObject; }
 
 bool WhiteBackground() {
@@ -129,6 +147,9 @@ void TForm1::BuildStatusPanel() {
   StatusPanel = new Panel(this);
   StatusPanel->setObjectName("StatusPanel");
   StatusPanel->setFixedHeight(kStatusPanelHeight);
+  // The panels keep their widths, so in a narrow window the row is cut off at the
+  // right rather than setting the window's least width.
+  StatusPanel->setMinimumWidth(1);
   StatusPanel->setAutoFillBackground(true);
   StatusPanel->setPalette(QPalette(QColor(212, 208, 200)));
   auto* outer = new QHBoxLayout(StatusPanel);
@@ -137,6 +158,7 @@ void TForm1::BuildStatusPanel() {
   row->setObjectName("StatusSplit");
   row->setChildrenCollapsible(false);
   row->setHandleWidth(3);
+  row->installEventFilter(new AtLeastLeastWidth(row));
   outer->addWidget(row);
 
   ModeCombo = NewPlainCombo("ModeCombo", {"Draw", "Marker"});

@@ -131,6 +131,9 @@ TEST(StatusBar, PanelsKeepTheirWidthAfterTheSettingsOfASmallWindow) {
     form.showNormal();
     form.resize(414, 200);
     QTest::qWait(50);
+    // The row is cut off at the right; the window stays as small as it was made.
+    EXPECT_EQ(form.width(), 414);
+    EXPECT_GE(TextRoom(form.ModeCombo), form.ModeCombo->fontMetrics().horizontalAdvance("Draw"));
     SystemObject->SaveWindowLayout();
     for (const QWidget* panel : form.StatusPanel->findChildren<QWidget*>()) {
       if (!dynamic_cast<const Panel*>(panel)) continue;
