@@ -32,9 +32,20 @@ double PrimaryDotsPerInch() {
   return dpi > 0.0 ? dpi : 96.0;
 }
 
-// Button number of a single Qt button bit: the tip (left) 0, then in bit order.
+// Button number of a single Qt button bit. The window system reports a pen's tip
+// as the left button and its barrel buttons, first and second, as the middle and
+// the right one: they are the digitizer's buttons 0, 1 and 2. A puck's further
+// buttons come as the extra buttons, in order, from 3 on.
 unsigned ButtonNumber(Qt::MouseButton button) {
-  return static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(button)));
+  switch (button) {
+    case Qt::LeftButton: return 0;
+    case Qt::MiddleButton: return 1;
+    case Qt::RightButton: return 2;
+    default: break;
+  }
+  const unsigned bit = static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(button)));
+  const unsigned firstExtra = static_cast<unsigned>(std::countr_zero(unsigned{Qt::BackButton}));
+  return bit - firstExtra + 3;
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 // message, and Feed answers true (the event is the tablet's, not the mouse's).
 // Without one (the system context, or no context) Feed answers false and the
 // window system moves the cursor with the tablet as with a mouse. Buttons: the
-// stylus tip or the puck's first button is button 0, then the barrel and further
-// buttons in the order of Qt's button bits. User-interface thread only.
+// stylus tip or the puck's first button (Qt's left) is button 0, the first and
+// second barrel buttons (Qt's middle and right) 1 and 2, and the puck's further
+// buttons (Qt's extra buttons, back and forward first) 3 on. User-interface thread
+// only.
 #include <QPointF>
 #include <QRect>
 #include <deque>

@@ -94,6 +94,12 @@ void SelectImp::DrawPointMarks(PointClass* point, ObjectClass* object) {
 void SelectImp::DrawHighlighted(ObjectClass* object, PointClass* point, int mode) {
   if (AbstractGraphics* screen = GetScreenGraphics())
     screen->DrawObject(object, ColorFromName("WHITE"), 1, point, mode, 0);
+  // A whole object is picked or unpicked between its look without texts (mode 1)
+  // and its look with them. Both are the highlighted look, so for anything but a
+  // text the two XOR drawings take each other away. The area is painted again
+  // instead, which draws every object as its highlight bits now say.
+  if (mode == 1 && point == nullptr && object != nullptr && SystemObject)
+    SystemObject->InvalidateDrawing();
 }
 
 SelectType* SelectImp::ActiveSelection() {

@@ -23,7 +23,9 @@ class SelectImp : public SelectIterface {
   void ShowPrompt(const AnsiString& text) override;
   double ViewScale() override;
   void DrawPointMarks(PointClass* point, ObjectClass* object) override;
-  // In white with XOR: drawing it twice restores the picture.
+  // In white with XOR: drawing it twice restores the picture. Mode 1 without a
+  // point (a whole object's look as a tool picks or unpicks it) also asks for the
+  // drawing area to be painted again, so that the change shows.
   void DrawHighlighted(ObjectClass* object, PointClass* point, int mode) override;
   SelectType* ActiveSelection() override;
   void SetActiveSelection(SelectType* tool) override;

@@ -9,7 +9,9 @@
 #include "model/drawing.h"
 #include "model/graphics.h"
 #include "model/object.h"
+#include "tests/support/model_builders.h"
 #include "tests/ui/ui_session.h"
+#include "tests/ui/ui_test_app.h"
 #include "ui/draw_area.h"
 #include "ui/main_window.h"
 
@@ -43,6 +45,53 @@ TEST(SelectImp, PointMarksTakeTheirOwnPen) {
   EXPECT_EQ(canvas, clean);
   SelectionService->DrawPointMarks(picked, piece);
   EXPECT_EQ(canvas, blank);
+}
+
+// What the drawing area shows once it has painted itself, as the user sees it.
+QImage Shown(TForm1& form) {
+  form.DrawFrame->repaint();
+  return form.DrawFrame->Image().copy();
+}
+
+// The pixels of the device rectangle round the world box (x1, y1)-(x2, y2).
+QImage Around(const QImage& image, double x1, double y1, double x2, double y2) {
+  const AbstractGraphics* screen = GetScreenGraphics();
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  screen->WorldToDevice(x1, y1, ax, ay);
+  screen->WorldToDevice(x2, y2, bx, by);
+  return image.copy(QRect(QPoint(ax, ay), QPoint(bx, by)).normalized().adjusted(-3, -3, 3, 3));
+}
+
+// A piece picked with Erase is drawn in the selected style on the drawing area
+// itself, and picking it again (which unpicks it) gives the picture back; the piece
+// beside it never changes.
+TEST(SelectImp, APickedPieceShowsOnTheDrawingAreaUntilItIsUnpicked) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  DrawingData& drawing = *SystemAbstract::CurrentDrawing();
+  ObjectClass* front =
+      testsupport::AddOutline(drawing, "LLLL", {{0, 0}, {10, 0}, {10, 14}, {0, 14}});
+  front->pattern = PatternType("LINE");
+  testsupport::AddOutline(drawing, "LLLL", {{14, 0}, {24, 0}, {24, 14}, {14, 14}});
+  SystemObject->ZoomAll();
+  const QImage before = Shown(form);
+
+  SystemObject->RunCommand("Erase", false);
+  const auto pickFront = [] {
+    SystemObject->OnMouseMove(10.0, 7.0);
+    SystemObject->OnMouseClick();
+  };
+  pickFront();
+  ASSERT_NE(front->HighlightFlags & DrawFlags::kFirstTool, 0u) << "the click picked the piece";
+  const QImage picked = Shown(form);
+  EXPECT_NE(Around(picked, 0, 0, 10, 14), Around(before, 0, 0, 10, 14));
+  EXPECT_EQ(Around(picked, 14, 0, 24, 14), Around(before, 14, 0, 24, 14));
+  EXPECT_TRUE(picked.save(QString::fromStdString(TestOutputPath("selected_piece.png"))));
+
+  pickFront();
+  ASSERT_EQ(front->HighlightFlags & DrawFlags::kFirstTool, 0u) << "the second click unpicked it";
+  EXPECT_EQ(Shown(form), before);
+  SystemObject->CancelSelecting();
 }
 
 }  // namespace

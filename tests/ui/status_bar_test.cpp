@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextBlock>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/snap_type.h"
 #include "core/system_abstract.h"
@@ -17,11 +21,13 @@
 #include "tests/support/model_builders.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
+#include "ui/components.h"
 #include "ui/draw_area.h"
 #include "ui/graphics_imp.h"
 #include "ui/inspector_panel.h"
 #include "ui/main_window.h"
 #include "ui/owner_draw_combo.h"
+#include "ui/system_imp.h"
 
 namespace {
 
@@ -95,6 +101,70 @@ TEST(StatusBar, YardageBoxShowsItsLongestValueWhole) {
     QTest::qWait(20);
     EXPECT_GE(box->contentsRect().width(), box->fontMetrics().horizontalAdvance(text)) << text;
   }
+}
+
+// Room for text inside a box: a combo box's edit field, a label's contents.
+int TextRoom(QWidget* box) {
+  if (auto* combo = qobject_cast<QComboBox*>(box)) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    return combo->style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+        .width();
+  }
+  return box->contentsRect().width();
+}
+
+QString BoxText(QWidget* box) {
+  if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText();
+  return static_cast<QLabel*>(box)->text();
+}
+
+// A window once made very small stores the widths its panels were squeezed to; at
+// the next start in a wide window every box still shows its whole text, the
+// coordinates box its longest value.
+TEST(StatusBar, PanelsKeepTheirWidthAfterTheSettingsOfASmallWindow) {
+  std::vector<std::pair<std::string, std::string>> stored;
+  {
+    testsupport::UiSession small;
+    TForm1& form = small.Form();
+    form.showNormal();
+    form.resize(414, 200);
+    QTest::qWait(50);
+    // The row is cut off at the right; the window stays as small as it was made.
+    EXPECT_EQ(form.width(), 414);
+    EXPECT_GE(TextRoom(form.ModeCombo), form.ModeCombo->fontMetrics().horizontalAdvance("Draw"));
+    SystemObject->SaveWindowLayout();
+    for (const QWidget* panel : form.StatusPanel->findChildren<QWidget*>()) {
+      if (!dynamic_cast<const Panel*>(panel)) continue;
+      const std::string key = "Panel_" + panel->objectName().toStdString() + "Width";
+      stored.emplace_back(key, ProgramSettings->ReadString(key, ""));
+    }
+  }
+  testsupport::UiSession session(testsupport::UiSession::Profile::Chosen, [&stored] {
+    for (const auto& [key, value] : stored)
+      if (!value.empty()) ProgramSettings->WriteString(key, value);
+  });
+  TForm1& form = session.Form();
+  // The window comes up at the size it was left at, and is then made wide.
+  form.showNormal();
+  form.resize(414, 200);
+  QTest::qWait(50);
+  form.resize(1600, 900);
+  SystemObject->Units = 4;  // centimetres: the longer unit name
+  SystemObject->SetCoordinateText(SystemObject->FormatCursorPosition(-39370.0, -39370.0));
+  SystemObject->ShowYardage();
+  QTest::qWait(50);
+  for (QWidget* box : std::initializer_list<QWidget*>{
+           form.ModeCombo, form.WidthCombo, form.MouseText, form.SnapCombo, form.YardText,
+           form.FontCombo}) {
+    const QString text = BoxText(box);
+    EXPECT_GE(TextRoom(box), box->fontMetrics().horizontalAdvance(text))
+        << box->objectName().toStdString() << " \"" << text.toStdString() << "\"";
+  }
+  EXPECT_EQ(form.MouseText->text().toStdString(), " -99999.80, -99999.80 cm ");
+  EXPECT_TRUE(form.StatusPanel->grab().save(
+      QString::fromStdString(TestOutputPath("status_bar_after_small_window.png"))));
 }
 
 TEST(StatusBar, BoxesSetTheDrawingsCurrentStyleAndGiveTheFocusBack) {

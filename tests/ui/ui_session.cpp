@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-UiSession::UiSession(Profile profile)
+UiSession::UiSession(Profile profile, const std::function<void()>& store)
     : homeEnv_("HOME", home_.str()),
       configEnv_("XDG_CONFIG_HOME", (home_.path() / ".config").string()),
       documentsEnv_("XDG_DOCUMENTS_DIR", std::nullopt) {
@@ -27,6 +27,7 @@ UiSession::UiSession(Profile profile)
     ProgramSettings->WriteFloat("ShowStartForm", 0);
     ProgramSettings->WriteFloat("StartFormOption", 1);
     ProgramSettings->WriteFloat("TipOfTheDay", 0);
+    if (store) store();
     ProgramSettings->Save();
     ReleaseProgramSettings();
     CreateProgramSettings();

@@ -3,6 +3,7 @@
 // user root in a temporary home, the settings store, the service objects, a test
 // palette with one command, and the main window, shown (so the core has started).
 // Everything is taken down, and the globals cleared, when the session ends.
+#include <functional>
 #include <memory>
 
 #include "core/t_function.h"
@@ -17,7 +18,8 @@ class UiSession {
   // A fresh profile has no settings file: start-up asks for the display units and
   // shows the start form and the tip, as on a user's first start.
   enum class Profile { Chosen, Fresh };
-  explicit UiSession(Profile profile = Profile::Chosen);
+  // store, when given, writes further settings of a chosen profile before the start.
+  explicit UiSession(Profile profile = Profile::Chosen, const std::function<void()>& store = {});
   ~UiSession();
   UiSession(const UiSession&) = delete;
   UiSession& operator=(const UiSession&) = delete;
