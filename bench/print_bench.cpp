@@ -76,9 +76,6 @@ std::vector<std::vector<std::pair<double, double>>> MarkerOutlines(double length
 void Report(benchmark::State& state, int sheets, const std::string& pdf) {
   state.counters["sheets"] = sheets;
   state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
-  state.counters["ms_per_sheet"] = benchmark::Counter(
-      static_cast<double>(sheets) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                              benchmark::Counter::kInvert);
 }
 
 // PageGrid::Print through a PDF printer, as the print form runs it.
@@ -139,7 +136,7 @@ void BM_PrintMarkerQPainter(benchmark::State& state) {
     QFont font("Sans");
     font.setPixelSize(static_cast<int>(0.12 * dpi));
     painter.setFont(font);
-    QPolygonF device;
+    QPolygon device;
     sheets = 0;
     for (int r = rows - 1; r >= 0; --r)
       for (int c = 0; c < columns; ++c) {
@@ -147,13 +144,15 @@ void BM_PrintMarkerQPainter(benchmark::State& state) {
         const double x0 = c * kPageWidth;
         const double y0 = r * kPageHeight;
         auto at = [&](double x, double y) { return QPointF((x - x0) * dpi, height - (y - y0) * dpi); };
+        // Whole device pixels, as the program's renderer gives them.
+        auto pixel = [&](double x, double y) { return at(x, y).toPoint(); };
         const QRectF sheet(x0, y0, kPageWidth, kPageHeight);
         painter.setPen(QPen(Qt::black, 1));
         for (const Piece& piece : pieces) {
           if (!piece.box.intersects(sheet)) continue;
           device.resize(piece.outline.size());
           for (qsizetype i = 0; i < piece.outline.size(); ++i)
-            device[i] = at(piece.outline[i].x(), piece.outline[i].y());
+            device[i] = pixel(piece.outline[i].x(), piece.outline[i].y());
           painter.drawPolygon(device);
         }
         // The marks at the page's inner corners and its labels.
@@ -180,8 +179,8 @@ void BM_PrintMarkerQPainter(benchmark::State& state) {
 
 // Each length beside its anchor, so that both meet the same machine load.
 #define PRINT_PAIR(length)                                                             \
-  BENCHMARK(BM_PrintMarker)->Arg(length)->Unit(benchmark::kMillisecond)->UseRealTime(); \
-  BENCHMARK(BM_PrintMarkerQPainter)->Arg(length)->Unit(benchmark::kMillisecond)->UseRealTime()
+  BENCHMARK(BM_PrintMarker)->Arg(length)->Unit(benchmark::kMillisecond);               \
+  BENCHMARK(BM_PrintMarkerQPainter)->Arg(length)->Unit(benchmark::kMillisecond)
 PRINT_PAIR(72);
 PRINT_PAIR(144);
 PRINT_PAIR(288);
