@@ -405,8 +405,10 @@ int PageGrid::PaintPages(AbstractGraphics& renderer, bool preview) {
         }
         if (onePage) continue;
         ++count;
-        // A sheet carries its own page's marks and labels only.
-        if (!preview && sheet_ && (c != sheet_->Column || r != sheet_->Row)) continue;
+        // A sheet carries the marks and labels of its own page and of the pages
+        // around it: their marks at the shared corners reach its edge lines.
+        if (!preview && sheet_ && (std::fabs(c - sheet_->Column) > 1.0 || std::fabs(r - sheet_->Row) > 1.0))
+          continue;
         const double x0 = c * w * f;
         const double x1 = (c + 1) * w * f;
         const double y0 = r * h * f;

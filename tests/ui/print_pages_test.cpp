@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -455,46 +456,39 @@ TEST_F(SheetContentTest, ASheetPaintsOnlyTheObjectsThatReachIt) {
       for (const Box& box : boxes)
         if (box.object == object)
           return box.right >= x0 && box.left <= x0 + 8 && box.top >= y0 && box.bottom <= y0 + 10.5;
-      return false;
+      return true;  // the page marks, which show their vertices too
     };
     PictureJob near;
     grid_.Print(near);
     services_.drawingInterface.visible = nullptr;
     ASSERT_EQ(near.Sheets.size(), 6u);
-    EXPECT_EQ(near.Sheets[k], all.Sheets[k]) << "sheet " << k;
+    EXPECT_TRUE(near.Sheets[k] == all.Sheets[k])
+        << "sheet " << k << ": " << all.Sheets[k].size() << " bytes of paint calls, "
+        << near.Sheets[k].size() << " with only the objects near it";
   }
 }
 
-// The sheets are, pixel for pixel, the pieces of the whole grid painted at once.
-TEST_F(SheetContentTest, SheetsAreTheWholeGridCutAtThePageLines) {
+// The sheets come out pixel for pixel as the print of the same marker on which each
+// sheet drew the whole drawing and every page's marks (the fixture, six sheets side
+// by side).
+TEST_F(SheetContentTest, SheetsPrintAsWhenEachDrewEverything) {
   constexpr int dpi = 20;
-  QImage whole(3 * 8 * dpi, 2 * 21 * dpi / 2, QImage::Format_RGB32);
-  whole.fill(Qt::white);
-  {
-    TCanvas canvas(&whole);
-    DeviceGraphics renderer(&canvas);
-    renderer.PaperWidth = 8;
-    renderer.PaperHeight = 10.5;
-    renderer.DeviceWidth = whole.width();
-    renderer.DeviceHeight = whole.height();
-    renderer.TextLineWidth = 2;
-    renderer.SetBackgroundWhite(true);
-    renderer.View().Scale = dpi;
-    grid_.PaintPages(renderer, false);
-  }
   ImageJob sheets(dpi);
   grid_.Print(sheets);
   ASSERT_EQ(sheets.Sheets.size(), 6u);
-  for (std::size_t k = 0; k < sheets.Sheets.size(); ++k) {
-    const int x = static_cast<int>(grid_.Sheets[k].OriginX) * dpi;
-    const int y = whole.height() - static_cast<int>((grid_.Sheets[k].OriginY + 10.5) * dpi);
-    const QImage cut = whole.copy(x, y, 8 * dpi, 21 * dpi / 2);
-    EXPECT_TRUE(sheets.Sheets[k] == cut) << "sheet " << k;
-    if (k == 1) {
-      sheets.Sheets[k].save(QString::fromStdString(TestOutputPath("printed_sheet.png")));
-      whole.save(QString::fromStdString(TestOutputPath("printed_whole_grid.png")));
-    }
+  const int w = sheets.Sheets[0].width();
+  const int h = sheets.Sheets[0].height();
+  QImage row(6 * w, h, QImage::Format_RGB32);
+  {
+    QPainter painter(&row);
+    for (int k = 0; k < 6; ++k) painter.drawImage(k * w, 0, sheets.Sheets[k]);
   }
+  row.save(QString::fromStdString(TestOutputPath("printed_sheets.png")));
+  const QImage expected(VESTREL_TEST_DATA_DIR "/ui/printed_sheets.png");
+  ASSERT_FALSE(expected.isNull());
+  for (int k = 0; k < 6; ++k)
+    EXPECT_TRUE(expected.copy(k * w, 0, w, h).convertToFormat(QImage::Format_RGB32) == sheets.Sheets[k])
+        << "sheet " << k;
 }
 
 }  // namespace
