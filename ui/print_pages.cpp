@@ -406,8 +406,9 @@ int PageGrid::PaintPages(AbstractGraphics& renderer, bool preview) {
         if (onePage) continue;
         ++count;
         // A sheet carries the marks and labels of its own page and of the pages
-        // around it: their marks at the shared corners reach its edge lines.
-        if (!preview && sheet_ && (std::fabs(c - sheet_->Column) > 1.0 || std::fabs(r - sheet_->Row) > 1.0))
+        // around it, whose marks reach its edge lines at the shared corners.
+        if (!preview && sheet_ &&
+            (std::fabs(c - sheet_->Column) > 1.0 || std::fabs(r - sheet_->Row) > 1.0))
           continue;
         const double x0 = c * w * f;
         const double x1 = (c + 1) * w * f;

@@ -20,9 +20,10 @@
 //
 // Printing goes through a PrintJob, whose steps throw PrintFailure; a failed run is
 // aborted, leaves the drawing (objects and layers) as it was and passes the failure on.
-// A sheet of a tiled print draws its own page's marks and labels and only the objects
-// whose drawing reaches it, so that a print costs what its sheets hold: where each
-// object's drawing reaches is measured once per run, on the printer renderer itself.
+// A sheet of a tiled print draws the marks and labels of its own page and of the
+// pages around it (their marks reach its edge lines) and only the objects whose
+// drawing reaches it, so that a print costs what its sheets hold: where each object's
+// drawing reaches is measured once per run, on the printer renderer itself.
 //
 // User-interface thread only.
 #include <memory>

@@ -21,6 +21,7 @@
 
 #include "model/drawing.h"
 #include "model/layer.h"
+#include "model/xarc.h"
 #include "tests/support/core_services.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/recording_graphics.h"
@@ -394,6 +395,13 @@ TEST_F(PrintRunTest, APrinterThatFailsMidJobLeavesTheDrawingAsItWas) {
 // edges, and a piece across a page corner.
 class SheetContentTest : public PrintRunTest {
  protected:
+  // Curves sampled as at start-up, whatever an earlier test left.
+  struct StartCurves {
+    int pieces = XarcPieces;
+    StartCurves() { SetXarcPieces(kXarcPiecesAtStart); }
+    ~StartCurves() { SetXarcPieces(pieces); }
+  } curves_;
+
   SheetContentTest() {
     drawing_->PointNamesOn = true;
     drawing_->VerticesOn = true;
