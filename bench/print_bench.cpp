@@ -2,7 +2,7 @@
 // through a PDF printer, as the print form's "Print" does, beside the anchor: the
 // same sheets drawn with plain QPainter on the same printer, each sheet with only the
 // pieces that meet it, its own alignment marks and its three labels. The marker is
-// 60 inches wide and 72 to 576 inches long (36 to 432 sheets), laid with pieces of
+// 60 inches wide and 72 to 576 inches long (54 to 432 sheets), laid with pieces of
 // 64 points about 11 x 14 inches. Both should grow in proportion to the length; the
 // counters give the sheets and the PDF's bytes.
 #include <benchmark/benchmark.h>
