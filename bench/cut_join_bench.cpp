@@ -1,9 +1,10 @@
 // Cutting and joining pieces of 100, 1000 and 10000 points, half of them on curves,
 // through the whole entry (contours, arrangement, faces, refit of the curves, point
 // attributes) and through the Join command as a user runs it (two picks, the record,
-// the repaint), beside Clipper on the same outlines with their curves flattened the
-// way the engine flattens them: the union of the two pieces for the join, and the
-// piece clipped to either side of the line for the cut. The "items" rate is outline
+// the repaints on a screen image), beside Clipper on the same outlines with their
+// curves flattened the way the engine flattens them: the union of the two pieces for
+// the join (for the command, with a repaint of the result by QPainter), and the piece
+// clipped to either side of the line for the cut. The "items" rate is outline
 // points per second; the engine should stay within a small factor of Clipper and
 // grow the same way.
 //
@@ -12,6 +13,8 @@
 // should grow as (n + k) log n, as Clipper's does.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <memory>
 #include <polyclipping/clipper.hpp>
@@ -25,6 +28,8 @@
 #include "model/xarc.h"
 #include "tests/support/command_screen.h"
 #include "tests/support/core_services.h"
+#include "ui/canvas.h"
+#include "ui/graphics_imp.h"
 
 namespace {
 
@@ -155,24 +160,82 @@ void BM_ClipperCut(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The screen of the Join command: the window-system renderer on an image the size of
+// a drawing area, its view over both pieces. Each pick that asks for a repaint gets
+// one, as the paint event after the click gives it: the image cleared and the
+// drawing drawn again.
+class ImageScreen {
+ public:
+  static constexpr int kWidth = 1200;
+  static constexpr int kHeight = 900;
+  // The zoom of a fresh drawing, which the picks' tolerance is measured in; the
+  // pieces in the middle of the area.
+  static constexpr double kScale = kZoomOneScale;
+  static constexpr double kLeft = 3.0 - kWidth / 2 / kScale;
+  static constexpr double kBottom = 0.5 - kHeight / 2 / kScale;
+
+  ImageScreen() {
+    image_.fill(Qt::white);
+    auto renderer = std::make_unique<GraphicsImp>(&canvas_);
+    renderer->DeviceHeight = kHeight;
+    renderer->View().OriginX = kLeft;
+    renderer->View().OriginY = kBottom;
+    renderer->View().Scale = kScale;
+    renderer_ = renderer.get();
+    SetScreenGraphics(std::move(renderer));
+  }
+  ~ImageScreen() { SetScreenGraphics(nullptr); }
+  ImageScreen(const ImageScreen&) = delete;
+  ImageScreen& operator=(const ImageScreen&) = delete;
+
+  void Repaint() {
+    Clear();
+    renderer_->RedrawAll();
+  }
+  void Clear() {
+    QPainter& painter = canvas_.Painter();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(image_.rect(), Qt::white);
+    painter.restore();
+  }
+  QPainter& Painter() { return canvas_.Painter(); }
+  // Where a drawing point lands on the image.
+  static QPointF Device(double x, double y) {
+    return QPointF((x - kLeft) * kScale, kHeight - (y - kBottom) * kScale);
+  }
+
+ private:
+  QImage image_{kWidth, kHeight, QImage::Format_RGB32};
+  TCanvas canvas_{&image_};
+  GraphicsImp* renderer_ = nullptr;
+};
+
 // The Join command from its name to the finished drawing: the two picks, the
-// engine, the record and the repaint, as a user meets it. The pieces are made and
-// the results taken away outside the timed part.
+// engine, the record and the repaints on the screen image, as a user meets it. The
+// pieces are made and the results taken away outside the timed part.
 void BM_JoinCommand(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   testsupport::CoreServices services;
-  testsupport::CommandScreen screen;
+  testsupport::CommandScreen commandScreen;
+  ImageScreen screen;
   testsupport::FakeSystem& system = services.system;
   system.viewFollowsScreen = true;
   system.QuickMenu = false;
   TTarvinFunctions::Fill();
   for (const auto& command : TarvinFunctions.Commands()) system.CommandList.Add(command.get());
   DrawingData& drawing = *SystemAbstract::CurrentDrawing();
+  int repaints = 0;
   auto pick = [&](double x, double y) {
+    const int asked = system.repaints;
     system.OnMouseMove(x, y);
     system.OnMouseClick();
     if (system.ActiveSelectionTool) system.OnEscape();
     system.OnMouseMove(x, y);
+    if (system.repaints != asked) {
+      screen.Repaint();
+      ++repaints;
+    }
   };
   std::size_t results = 0;
   for (auto _ : state) {
@@ -181,6 +244,8 @@ void BM_JoinCommand(benchmark::State& state) {
     UndoStore.ClearHistory();
     AddPiece(drawing, count, 0, 0);
     AddPiece(drawing, count, 6, 1);
+    screen.Repaint();
+    repaints = 0;
     state.ResumeTiming();
     system.RunCommand("JOIN", false);
     pick(-10, 0);
@@ -193,6 +258,40 @@ void BM_JoinCommand(benchmark::State& state) {
   }
   system.CommandList.Flush(false);
   TarvinFunctions.Clear();
+  state.counters["results"] = static_cast<double>(results);
+  state.counters["repaints"] = repaints;
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+// The Join command's anchor: Clipper's union of the same outlines, flattened as the
+// engine flattens them, and a repaint of the result with QPainter on an image of
+// the same size.
+void BM_JoinCommandAnchor(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene(count, false);
+  const ClipperLib::Path a = Flattened(*scene.first);
+  const ClipperLib::Path b = Flattened(*scene.second);
+  QImage image(ImageScreen::kWidth, ImageScreen::kHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QPolygonF device;
+  std::size_t results = 0;
+  for (auto _ : state) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(a, ClipperLib::ptSubject, true);
+    clipper.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths solution;
+    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    painter.fillRect(image.rect(), Qt::white);
+    painter.setPen(Qt::black);
+    for (const ClipperLib::Path& path : solution) {
+      device.resize(static_cast<qsizetype>(path.size()));
+      for (std::size_t i = 0; i < path.size(); ++i)
+        device[static_cast<qsizetype>(i)] = ImageScreen::Device(path[i].X * 1e-6, path[i].Y * 1e-6);
+      painter.drawPolygon(device);
+    }
+    results = solution.size();
+    benchmark::DoNotOptimize(image.constBits());
+  }
   state.counters["results"] = static_cast<double>(results);
   state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
@@ -259,7 +358,13 @@ void BM_ClipperSelfCrossingUnion(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_JoinCommand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Each size of the command beside its anchor, so that both meet the same machine load.
+BENCHMARK(BM_JoinCommand)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinCommandAnchor)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinCommand)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinCommandAnchor)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinCommand)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinCommandAnchor)->Arg(10000)->Unit(benchmark::kMillisecond);
 // At 10^4 points such an outline crosses itself about 11.6 million times.
 void SelfCrossingSizes(benchmark::internal::Benchmark* b) {
   for (const int n : {30, 100, 300, 1000, 3000, 10000}) b->Arg(n);

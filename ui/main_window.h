@@ -181,6 +181,8 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // false when nothing was replayed.
   void LoadReplay(const AnsiString& runFile);
   bool ReplayStep();
+  // One tick of the idle timer, outside any tick of its own.
+  void IdleTick();
 
   QDockWidget* NewDock(const char* name, const char* title, QWidget* pane, Qt::DockWidgetArea area);
   // Sizes a docked side pane's dock so that the pane is that wide.
@@ -196,6 +198,10 @@ class TForm1 : public QMainWindow, public TBaseForm {
   std::map<AnsiString, QPointer<QToolButton>> buttons_;
   bool shown_ = false;
   bool closed_ = false;
+  // A tick is under way (it may have opened a modal window), and a tick fired from
+  // within it slowed the timer down meanwhile.
+  bool ticking_ = false;
+  bool sleptInTick_ = false;
 };
 
 // The main window while it exists; null before and after.

@@ -304,8 +304,45 @@ void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event);
 
 // === Idle timer ==============================================================================
 
+namespace {
+
+// The idle timer's intervals: while work may be pending, and while none can be.
+constexpr int kBusyTickMs = 1;
+constexpr int kIdleTickMs = 500;
+
+}  // namespace
+
 void TForm1::IdleTimer() {
   if (!SystemObject || !System().Started) return;
+  if (ticking_) {
+    // A modal window opened by the tick (a macro's dialog, the start form) runs an
+    // event loop of its own, which fires the timer again. Nothing can be served
+    // until the window closes and the tick that opened it goes on, so the timer
+    // sleeps as when idle; that tick wakes it when it ends.
+    if (Idle->interval() != kIdleTickMs) {
+      Idle->setInterval(kIdleTickMs);
+      sleptInTick_ = true;
+    }
+    return;
+  }
+  struct Ticking {
+    TForm1& form;
+    explicit Ticking(TForm1& f) : form(f) {
+      form.ticking_ = true;
+      form.sleptInTick_ = false;
+    }
+    ~Ticking() {
+      form.ticking_ = false;
+      // The window's answer may have brought work: the next request of the macro
+      // is served at once.
+      if (form.sleptInTick_ && form.Idle->interval() != kBusyTickMs)
+        form.Idle->setInterval(kBusyTickMs);
+    }
+  } ticking(*this);
+  IdleTick();
+}
+
+void TForm1::IdleTick() {
   if (StartupStage == 0) {
     StartupStage = 2;
   } else if (StartupStage == 2) {
@@ -318,10 +355,10 @@ void TForm1::IdleTimer() {
   }
   // An open dialog or form holds every request until it closes.
   if (MouseEventsStopped) return;
-  Idle->setInterval(1);
+  Idle->setInterval(kBusyTickMs);
   MacroHandlers handlers;
   if (ServeMacroRequest(handlers)) return;
-  if (!System().CurrentCommand() && !ReplayStep()) Idle->setInterval(500);
+  if (!System().CurrentCommand() && !ReplayStep()) Idle->setInterval(kIdleTickMs);
 }
 
 void TForm1::ActOnCommandLine() {

@@ -1,6 +1,7 @@
 #include "ui/print_pages.h"
 
 #include <QPrinter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -77,6 +78,74 @@ AnsiString PageLabel(const char* format, int number, int count) {
 }
 
 bool Positive(double value) { return std::isfinite(value) && value > 0.0; }
+
+// The printer renderer with its primitives measured instead of drawn: the box that
+// the drawing reaches in drawing inches, each primitive grown by what its pen and
+// its marks (sized in device pixels) add, and a pixel more for rounding. Every
+// other answer is the printer renderer's, so an object takes the same road here as
+// on the sheet.
+class ReachGraphics : public DeviceGraphics {
+ public:
+  ReachGraphics() : DeviceGraphics(nullptr) {}
+  void Reset() { any_ = false; }
+  bool Any() const { return any_; }
+  double Left() const { return left_; }
+  double Right() const { return right_; }
+  double Bottom() const { return bottom_; }
+  double Top() const { return top_; }
+
+  void DrawLine(double x1, double y1, double x2, double y2) override {
+    Add(x1, y1, 0.0, 0);
+    Add(x2, y2, 0.0, 0);
+  }
+  DrawColor SetPixel(double x, double y, const DrawColor& color) override {
+    Add(x, y, 0.0, 0);
+    return DeviceGraphics::SetPixel(x, y, color);
+  }
+  void DrawPolygon(std::span<const WorldPoint> points) override {
+    for (const WorldPoint& p : points) Add(p.X, p.Y, 0.0, 0);
+  }
+  void DrawDot(const PointClass& point) override {
+    Add(point.x, point.y, std::max(DotWidth, 0.01), 0);
+  }
+  void DrawXMark(double x, double y, int halfSize) override { Add(x, y, 0.0, halfSize + 1); }
+  void DrawPlusMark(double x, double y, int halfSize, int) override {
+    Add(x, y, 0.0, halfSize + 1);
+  }
+
+ private:
+  void Add(double x, double y, double inches, int pixels) {
+    const double scale = View().Scale;
+    const double reach =
+        inches + (scale > 0.0 ? (pixels + std::max(LineWidth, 1) + 1) / scale : 0.0);
+    if (!any_) {
+      left_ = right_ = x;
+      bottom_ = top_ = y;
+      any_ = true;
+    }
+    left_ = std::min(left_, x - reach);
+    right_ = std::max(right_, x + reach);
+    bottom_ = std::min(bottom_, y - reach);
+    top_ = std::max(top_, y + reach);
+  }
+  bool any_ = false;
+  double left_ = 0.0, right_ = 0.0, bottom_ = 0.0, top_ = 0.0;
+};
+
+// The printer renderer of a job at the print scale s: a sheet's pixels and inches.
+void SetUpPrinterRenderer(DeviceGraphics& renderer, PrintJob& job, double s) {
+  const int dpiX = job.PixelsPerInchX();
+  const int dpiY = job.PixelsPerInchY();
+  renderer.PaperWidth = dpiX > 0 ? static_cast<double>(job.PageWidthPixels()) / dpiX : 0.0;
+  renderer.PaperHeight = dpiY > 0 ? static_cast<double>(job.PageHeightPixels()) / dpiY : 0.0;
+  renderer.DeviceWidth = job.PageWidthPixels();
+  renderer.TextLineWidth = 2;  // stroked texts print two pixels wide
+  renderer.DeviceHeight = job.PageHeightPixels();
+  renderer.SetBackgroundWhite(true);
+  GraphicsTabData& view = renderer.View();
+  view.OriginX = view.OriginY = 0.0;
+  view.Scale = Positive(s) ? dpiX / s : static_cast<double>(dpiX);
+}
 
 }  // namespace
 
@@ -336,6 +405,11 @@ int PageGrid::PaintPages(AbstractGraphics& renderer, bool preview) {
         }
         if (onePage) continue;
         ++count;
+        // A sheet carries the marks and labels of its own page and of the pages
+        // around it, whose marks reach its edge lines at the shared corners.
+        if (!preview && sheet_ &&
+            (std::fabs(c - sheet_->Column) > 1.0 || std::fabs(r - sheet_->Row) > 1.0))
+          continue;
         const double x0 = c * w * f;
         const double x1 = (c + 1) * w * f;
         const double y0 = r * h * f;
@@ -373,10 +447,39 @@ int PageGrid::PaintPages(AbstractGraphics& renderer, bool preview) {
   {
     const ScopedMove offset(OffsetX, OffsetY);
     if (YardageGridOn) renderer.DrawYardageGrid(ShiftX, ShiftY);
-    renderer.RedrawAll();
+    if (!preview && sheet_ && reachRenderer_)
+      DrawObjectsOnSheet(renderer, sheet_->Column * w * f, (sheet_->Column + 1) * w * f,
+                         sheet_->Row * h * f, (sheet_->Row + 1) * h * f);
+    else
+      renderer.RedrawAll();
     if (preview && !fit) renderer.DrawPageGrid();
   }
   return count;
+}
+
+void PageGrid::DrawObjectsOnSheet(AbstractGraphics& renderer, double x0, double x1, double y0,
+                                   double y1) {
+  if (!reachMeasured_) {
+    // Measured where the sheets draw: with the offsets applied and from the pen state
+    // the page decorations leave.
+    reachMeasured_ = true;
+    auto& reach = static_cast<ReachGraphics&>(*reachRenderer_);
+    reach.SetFillPattern(renderer.FillPattern);
+    for (ObjectClass* object : CollectVisibleObjects(renderer, renderer.CurrentView)) {
+      const PatternType before = reach.FillPattern;
+      reach.Reset();
+      reach.DrawObject(object, ColorFromIndex(0), 0, nullptr, 0, 1);
+      if (reach.Any())
+        reach_.push_back({object, reach.Left(), reach.Right(), reach.Bottom(), reach.Top(), before});
+      else
+        reach_.push_back({object, 1.0, 0.0, 1.0, 0.0, before});  // reaches no sheet
+    }
+  }
+  for (const ObjectReach& object : reach_) {
+    if (object.Right < x0 || object.Left > x1 || object.Top < y0 || object.Bottom > y1) continue;
+    renderer.SetFillPattern(object.FillBefore);
+    renderer.DrawObject(object.Object, ColorFromIndex(0), 0, nullptr, 0, 1);
+  }
 }
 
 // === Printing ================================================================================
@@ -395,6 +498,12 @@ void PageGrid::PrintPage(AbstractGraphics& renderer, PrintJob& job, int column, 
   view.OriginX = column * UsablePageWidth(renderer) * s;
   view.OriginY = row * UsablePageHeight(renderer) * s;
   Sheets.push_back({view.OriginX, view.OriginY, printingLayer_});
+  const Sheet sheet{column, row};
+  struct SheetMark {
+    const Sheet*& sheet;
+    ~SheetMark() { sheet = nullptr; }
+  } mark{sheet_};
+  sheet_ = &sheet;
   PaintPages(renderer, false);
 }
 
@@ -402,17 +511,23 @@ void PageGrid::PrintPages(PrintJob& job, bool& firstDone) {
   if (!Preview) return;
   const double s = Preview->PrintScale;
   DeviceGraphics renderer(&job.Canvas());
-  const int dpiX = job.PixelsPerInchX();
-  const int dpiY = job.PixelsPerInchY();
-  renderer.PaperWidth = dpiX > 0 ? static_cast<double>(job.PageWidthPixels()) / dpiX : 0.0;
-  renderer.PaperHeight = dpiY > 0 ? static_cast<double>(job.PageHeightPixels()) / dpiY : 0.0;
-  renderer.DeviceWidth = job.PageWidthPixels();
-  renderer.TextLineWidth = 2;  // stroked texts print two pixels wide
-  renderer.DeviceHeight = job.PageHeightPixels();
-  renderer.SetBackgroundWhite(true);
+  SetUpPrinterRenderer(renderer, job, s);
   GraphicsTabData& view = renderer.View();
-  view.OriginX = view.OriginY = 0.0;
-  view.Scale = Positive(s) ? dpiX / s : static_cast<double>(dpiX);
+  // Where the objects reach is measured afresh for every run of sheets: a print by
+  // layer shows other objects each time.
+  ReachGraphics reach;
+  SetUpPrinterRenderer(reach, job, s);
+  struct ReachMark {
+    PageGrid& grid;
+    ~ReachMark() {
+      grid.reachRenderer_ = nullptr;
+      grid.reachMeasured_ = false;
+      grid.reach_.clear();
+    }
+  } reachMark{*this};
+  reachRenderer_ = &reach;
+  reachMeasured_ = false;
+  reach_.clear();
 
   if (Choice == PrintScaleChoice::Fit) {
     // One sheet, the region (where the centring shift put it) in its middle. In a

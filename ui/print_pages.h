@@ -20,6 +20,10 @@
 //
 // Printing goes through a PrintJob, whose steps throw PrintFailure; a failed run is
 // aborted, leaves the drawing (objects and layers) as it was and passes the failure on.
+// A sheet of a tiled print draws the marks and labels of its own page and of the
+// pages around it (their marks reach its edge lines) and only the objects whose
+// drawing reaches it, so that a print costs what its sheets hold: where each object's
+// drawing reaches is measured once per run, on the printer renderer itself.
 //
 // User-interface thread only.
 #include <memory>
@@ -215,7 +219,29 @@ class PageGrid {
   void DrawLabel(AbstractGraphics& renderer, double x, double y, const AnsiString& text);
   void DrawFrame(AbstractGraphics& renderer, ObjectClass& object);
   AnsiString FileNameText() const;
+  // The objects of the sheet's rectangle x0 .. x1, y0 .. y1 in the order of the
+  // drawing, each with the pen state the objects before it leave.
+  void DrawObjectsOnSheet(AbstractGraphics& renderer, double x0, double x1, double y0,
+                          double y1);
   int printingLayer_ = -1;
+
+  // Where an object's drawing reaches (drawing inches, pens and marks included) and
+  // the fill pattern it starts from, which a dot takes up from the objects before it.
+  struct ObjectReach {
+    ObjectClass* Object;
+    double Left, Right, Bottom, Top;
+    PatternType FillBefore;
+  };
+  // The sheet being printed, while PrintPage paints it; the objects' reach, measured
+  // on its first sheet by the renderer of the run (null outside a run).
+  struct Sheet {
+    int Column = 0;
+    int Row = 0;
+  };
+  const Sheet* sheet_ = nullptr;
+  DeviceGraphics* reachRenderer_ = nullptr;
+  bool reachMeasured_ = false;
+  std::vector<ObjectReach> reach_;
 };
 
 // The drawing-inch page size of a renderer, or 0 when it is not a positive finite

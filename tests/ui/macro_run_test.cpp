@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 
 #include "core/command_palette.h"
@@ -21,6 +23,7 @@
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "ui/main_window.h"
+#include "ui/measurement_forms.h"
 #include "ui/qt_text.h"
 
 namespace {
@@ -213,6 +216,26 @@ TEST_F(MacroRunTest, PlovisRunLeavesTheHeadlessRunnersRecordBesideTheSavedDrawin
   const AnsiString written = ReadTextFile((dir.path() / "a.log").string());
   EXPECT_EQ(written, macrotest::RunMacroHeadless(text, path)->output);
   EXPECT_NE(written.find("File: "), std::string::npos);
+}
+
+// While the macro waits on its value dialog the idle timer sleeps as when idle; the
+// dialog's answer still reaches the macro as it closes.
+TEST_F(MacroRunTest, TheIdleTimerSleepsWhileTheMacroWaitsOnItsDialog) {
+  const QTimer* idle = session.Form().Idle;
+  int whileOpen = 0;
+  testsupport::Answer<TMeasurementForm>([&](TMeasurementForm& form) {
+    QTest::qWait(60);  // the timer's ticks from the dialog's own event loop
+    whileOpen = idle->interval();
+    form.Grid->item(0, 1)->setText("28.5");
+    form.OkButton->click();
+  });
+  Start(Write("sizes.mac",
+              "double w; string t;\nmain() {\n  w = 27; start_picture_input(\"Sizes\");\n"
+              "  add_picture_input(\"Waist\", w, \"\"); run_picture_input();\n"
+              "  t = w; prompt(t);\n}\n"));
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(whileOpen, 500);
+  EXPECT_TRUE(PaneHasLine(MacroNumberText(28.5)));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <array>
@@ -19,6 +21,7 @@
 
 #include "model/drawing.h"
 #include "model/layer.h"
+#include "model/xarc.h"
 #include "tests/support/core_services.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/recording_graphics.h"
@@ -46,6 +49,37 @@ int PdfPageCount(const std::string& path) {
 }
 
 using testsupport::ImageJob;
+
+// A printer whose sheets are recordings of every paint call made on them, at 20
+// pixels per inch on 8 x 10.5 inch sheets.
+class PictureJob : public PrintJob {
+ public:
+  std::vector<QByteArray> Sheets;
+  void BeginDoc() override { Start(); }
+  void NewPage() override {
+    Finish();
+    Start();
+  }
+  void EndDoc() override { Finish(); }
+  void Abort() noexcept override { canvas_.End(); }
+  TCanvas& Canvas() override { return canvas_; }
+  int PageWidthPixels() const override { return 160; }
+  int PageHeightPixels() const override { return 210; }
+  int PixelsPerInchX() const override { return 20; }
+  int PixelsPerInchY() const override { return 20; }
+
+ private:
+  void Start() {
+    picture_ = QPicture();
+    canvas_.Begin(&picture_);
+  }
+  void Finish() {
+    canvas_.End();
+    Sheets.emplace_back(picture_.data(), static_cast<qsizetype>(picture_.size()));
+  }
+  QPicture picture_;
+  TCanvas canvas_;
+};
 
 class PageGridTest : public ::testing::Test {
  protected:
@@ -354,6 +388,115 @@ TEST_F(PrintRunTest, APrinterThatFailsMidJobLeavesTheDrawingAsItWas) {
   PrinterJob refused(&broken);
   EXPECT_THROW(grid_.PrintByLayer(refused), PrintFailure);
   for (int k = 0; k < kLayerCount; ++k) EXPECT_EQ(drawing_->Layer(k).layerOn, on[k]) << k;
+}
+
+// A small marker on a 3 x 2 grid of sheets whose marks reach across the page lines:
+// point names, grading arrows, notches, plaid points, a dot and a text near the
+// edges, and a piece across a page corner.
+class SheetContentTest : public PrintRunTest {
+ protected:
+  // Curves sampled as at start-up, whatever an earlier test left.
+  struct StartCurves {
+    int pieces = XarcPieces;
+    StartCurves() { SetXarcPieces(kXarcPiecesAtStart); }
+    ~StartCurves() { SetXarcPieces(pieces); }
+  } curves_;
+
+  SheetContentTest() {
+    drawing_->PointNamesOn = true;
+    drawing_->VerticesOn = true;
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 2; ++r) {
+        ObjectClass* piece = AddOutline(*drawing_, "LLXCL",
+                                        {{8.0 * c + 1, 10.5 * r + 1},
+                                         {8.0 * c + 7.8, 10.5 * r + 1},
+                                         {8.0 * c + 7.8, 10.5 * r + 5},
+                                         {8.0 * c + 7.9, 10.5 * r + 10.4},
+                                         {8.0 * c + 1, 10.5 * r + 9}},
+                                        'm');
+        int n = 0;
+        for (PointClass* p : piece->Points()) {
+          if (n == 1) p->NewArrow(0.6, -0.3, "A1");
+          if (n == 4) p->SetNotch(1);
+          ++n;
+        }
+        piece->AddPlaidPoint(8.0 * c + 7.95, 10.5 * r + 3);
+      }
+    AddOutline(*drawing_, "LLLL", {{7, 9.5}, {9, 9.5}, {9, 11.5}, {7, 11.5}});  // across a corner
+    AddOutline(*drawing_, "L", {{15.97, 4}});  // a dot on a page line
+    ObjectClass* text = drawing_->AddObject('T');
+    text->AddPoint(14.5, 20.0, 0);
+    text->size = text->width = 0.3;
+    text->SetFont(BuiltInFontName);
+    text->SetText("ACROSS THE LINE");
+    grid_.SetRegion(0, 24, 21, 0, false);
+    grid_.ComputePageGrid();
+  }
+};
+
+// Printing draws on each sheet what reaches it and nothing else: the sheet's paint
+// calls are the same whether or not the drawing holds objects away from it.
+TEST_F(SheetContentTest, ASheetPaintsOnlyTheObjectsThatReachIt) {
+  PictureJob all;
+  grid_.Print(all);
+  ASSERT_EQ(all.Sheets.size(), 6u);
+  // Every object's reach, generously: its points' box grown by two inches.
+  struct Box {
+    const ObjectClass* object;
+    double left, right, bottom, top;
+  };
+  std::vector<Box> boxes;
+  for (const ObjectClass* object : drawing_->Objects()) {
+    Box box{object, 1e9, -1e9, 1e9, -1e9};
+    for (const PointClass* p : object->Points()) {
+      box.left = std::min(box.left, p->x - 2);
+      box.right = std::max(box.right, p->x + 2);
+      box.bottom = std::min(box.bottom, p->y - 2);
+      box.top = std::max(box.top, p->y + 2);
+    }
+    if (object->type == 'T') box.right += 8;
+    boxes.push_back(box);
+  }
+  for (std::size_t k = 0; k < grid_.Sheets.size(); ++k) {
+    const double x0 = grid_.Sheets[k].OriginX;
+    const double y0 = grid_.Sheets[k].OriginY;
+    services_.drawingInterface.visible = [&](const ObjectClass* object) {
+      for (const Box& box : boxes)
+        if (box.object == object)
+          return box.right >= x0 && box.left <= x0 + 8 && box.top >= y0 && box.bottom <= y0 + 10.5;
+      return true;  // the page marks, which show their vertices too
+    };
+    PictureJob near;
+    grid_.Print(near);
+    services_.drawingInterface.visible = nullptr;
+    ASSERT_EQ(near.Sheets.size(), 6u);
+    EXPECT_TRUE(near.Sheets[k] == all.Sheets[k])
+        << "sheet " << k << ": " << all.Sheets[k].size() << " bytes of paint calls, "
+        << near.Sheets[k].size() << " with only the objects near it";
+  }
+}
+
+// The sheets come out pixel for pixel as the print of the same marker on which each
+// sheet drew the whole drawing and every page's marks (the fixture, six sheets side
+// by side).
+TEST_F(SheetContentTest, SheetsPrintAsWhenEachDrewEverything) {
+  constexpr int dpi = 20;
+  ImageJob sheets(dpi);
+  grid_.Print(sheets);
+  ASSERT_EQ(sheets.Sheets.size(), 6u);
+  const int w = sheets.Sheets[0].width();
+  const int h = sheets.Sheets[0].height();
+  QImage row(6 * w, h, QImage::Format_RGB32);
+  {
+    QPainter painter(&row);
+    for (int k = 0; k < 6; ++k) painter.drawImage(k * w, 0, sheets.Sheets[k]);
+  }
+  row.save(QString::fromStdString(TestOutputPath("printed_sheets.png")));
+  const QImage expected(VESTREL_TEST_DATA_DIR "/ui/printed_sheets.png");
+  ASSERT_FALSE(expected.isNull());
+  for (int k = 0; k < 6; ++k)
+    EXPECT_TRUE(expected.copy(k * w, 0, w, h).convertToFormat(QImage::Format_RGB32) == sheets.Sheets[k])
+        << "sheet " << k;
 }
 
 }  // namespace
