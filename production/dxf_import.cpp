@@ -628,8 +628,10 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
   JoinTouchingPolylines(*drawing, st.created);
   if (cleaned.leftOutInserts > 0) {
     message = "Some pieces of " + fileName + " were left out:\n" +
-              std::to_string(cleaned.leftOutInserts) +
-              " inserts name blocks that the file defines fewer times than it inserts them";
+              (cleaned.leftOutInserts == 1
+                   ? AnsiString("1 insert names a block that the file defines fewer times than it inserts it")
+                   : std::to_string(cleaned.leftOutInserts) +
+                         " inserts name blocks that the file defines fewer times than it inserts them");
   }
   return true;
 }
