@@ -38,6 +38,7 @@
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/components.h"
+#include "ui/main_window.h"
 
 namespace fs = std::filesystem;
 
