@@ -54,12 +54,18 @@ void ShowFileName(const AnsiString& name) {
   System().SetFileName(name);
 }
 
-// An imported drawing is saved as a pattern beside the file it came from, never
-// over that file: the same name with the pattern-file extension.
+// An imported drawing is offered to be saved as a pattern beside the file it came
+// from, never over that file: the same name with the pattern-file extension. The
+// name is only proposed: a pattern of that name may be the user's, so the first
+// save asks (SystemAbstract::FileNameProposed).
 void ShowImportedFileName(const AnsiString& importedPath) {
   const AnsiString& extension = System().PatternKind.Extension;
-  ShowFileName(extension.empty() ? AnsiString(DefaultFileName)
-                                 : ChangeExtension(importedPath, extension));
+  if (extension.empty()) {
+    ShowFileName(DefaultFileName);
+    return;
+  }
+  ShowFileName(ChangeExtension(importedPath, extension));
+  System().FileNameProposed = true;
 }
 
 // The extension (".EXT", upper case) is that of the file kind. A kind that was never
@@ -138,8 +144,10 @@ void OpenStart(TFunction* sender, bool& error) {
   // A failure from here on cancels the command, which puts the drawing back from
   // the undo copy; the name it had comes back with it.
   const AnsiString previousName = system.FileName;
+  const bool previousProposed = system.FileNameProposed;
   auto fail = [&] {
     system.SetFileName(previousName);
+    system.FileNameProposed = previousProposed;
     system.SetWindowTitle(previousName);
     error = true;
   };
@@ -149,6 +157,13 @@ void OpenStart(TFunction* sender, bool& error) {
   drawing->Modified = false;
 
   const AnsiString extension = UpperCaseText(ExtensionOf(path));
+  // The notes go with the drawing they described: an opened pattern's are its own
+  // description, kept beside it, so that a save writes that back and never the
+  // text of the file open before. An import or a macro starts with none.
+  const bool imported =
+      IsKindExtension(extension, system.HpglKind) || IsKindExtension(extension, system.DxfKind);
+  drawing->Notes =
+      imported || extension == ".MAC" ? AnsiString() : ReadTextFile(ChangeExtension(path, "txt"));
   if (IsKindExtension(extension, system.HpglKind)) {
     AnsiString message;
     if (!ReadHpgl(path, message)) {
@@ -203,7 +218,7 @@ void SaveAsStart(TFunction*, bool& error) {
 }
 
 void SaveStart(TFunction* sender, bool&) {
-  if (System().FileName == DefaultFileName) {
+  if (System().FileName == DefaultFileName || System().FileNameProposed) {
     bool ignored = false;
     SaveAsStart(sender, ignored);
     return;

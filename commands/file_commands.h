@@ -7,9 +7,11 @@
 // handling commits the undo copy, so the whole run is one undo step). An opened
 // pattern file whose run stopped with an error (SystemAbstract::MacroRunFailed)
 // gives the drawing the default name back, so that Save never writes the part that
-// ran over the pattern. An imported DXF or HPGL file gives the drawing its own
-// name with the pattern-file extension, in its folder: a later Save writes a
-// pattern beside it and never replaces the imported file.
+// ran over the pattern. An imported DXF or HPGL file proposes for the drawing its
+// own name with the pattern-file extension, in its folder: the first Save (or the
+// Yes of the save question) offers that name in the file dialog, so neither the
+// imported file nor a pattern of that name is replaced unasked. An opened pattern's
+// notes are the description kept beside it; other files open without notes.
 #include "platform/ansi_string.h"
 
 // Today's local date as "YYYY-MM-DD": the one date format of the notes lines that

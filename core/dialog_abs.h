@@ -20,6 +20,10 @@ class InsertDataType;
 class PointClass;
 class VesDirType;
 
+// What a caller without notes of its own passes to DialogAbs::AskSaveFile: a
+// request for a name, never a description.
+inline constexpr const char* kSaveFilePrompt = "Enter a file to save";
+
 class DialogAbs {
  public:
   DialogAbs() = default;
@@ -41,7 +45,10 @@ class DialogAbs {
   virtual void ShowHelp(int topic) = 0;
   // No picture library is offered: answers 0.
   virtual int ShowPictureLibrary() = 0;
-  // "" = cancelled; the chosen folder is written back into the record.
+  // "" = cancelled; the chosen folder is written back into the record. `text` is
+  // the notes shown as the saved file's description, or kSaveFilePrompt, which the
+  // dialog shows as its prompt (the description then starts with the current
+  // drawing's notes). The proposed name, when given, is offered in its folder.
   virtual AnsiString AskSaveFile(VesDirType& record, const AnsiString& text,
                                  const AnsiString& proposedName) = 0;
   virtual AnsiString AskOpenFile(VesDirType& record, const AnsiString& name) = 0;

@@ -1,7 +1,7 @@
 // The save roads of the system object: which writer a file goes to (by its
 // extension), the backup copy beside an existing file, the name asked for an
-// unnamed drawing, and the question whether to save a modified drawing before it
-// is replaced.
+// unnamed drawing or one whose name was only proposed, and the question whether to
+// save a modified drawing before it is replaced.
 //
 // A save either completes or changes nothing the user relies on: the drawing stays
 // modified and keeps its undo history until its file was written, a failed write is
@@ -109,9 +109,11 @@ bool SystemAbstract::SaveAs() {
       DialogService->AskSaveFile(PatternDialog, drawing ? drawing->Notes : AnsiString(), FileName);
   if (path.empty()) return false;
   const AnsiString previous = FileName;
+  const bool proposed = FileNameProposed;
   SetFileName(path);
   if (SaveCurrentFile()) return true;
   SetFileName(previous);
+  FileNameProposed = proposed;
   return false;
 }
 
@@ -134,17 +136,22 @@ int SystemAbstract::AskSaveModified(bool ask) {
   }
 
   const AnsiString previous = FileName;
-  if (FileName == DefaultFileName) {
-    MakeBackup(FileName, "bak");
-    const AnsiString path = DialogService != nullptr
-                                ? DialogService->AskSaveFile(PatternDialog, "Enter a file to save", "")
-                                : AnsiString();
+  const bool proposed = FileNameProposed;
+  if (FileName == DefaultFileName || proposed) {
+    // A proposed name is offered, not written to: the file of that name (and its
+    // backup) may be a pattern of the user's.
+    if (!proposed) MakeBackup(FileName, "bak");
+    const AnsiString path =
+        DialogService != nullptr
+            ? DialogService->AskSaveFile(PatternDialog, kSaveFilePrompt, proposed ? FileName : AnsiString())
+            : AnsiString();
     if (path.empty()) return 0;
     SetFileName(path);
   }
   // A save that did not happen stops the action that would replace the drawing.
   if (SaveCurrentFile()) return 1;
   SetFileName(previous);
+  FileNameProposed = proposed;
   return -1;
 }
 

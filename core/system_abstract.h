@@ -111,6 +111,10 @@ class SystemAbstract {
 
   // ======== Files and mode flags =======================================================
   AnsiString FileName;          // set through SetFileName
+  // FileName was only proposed (an imported drawing's pattern name beside the
+  // imported file), not chosen by the user: a save asks for the name first, so that
+  // a pattern of that name is never replaced unasked. SetFileName clears it.
+  bool FileNameProposed = false;
   AnsiString FileToOpen;        // taken by the Open command without asking
   AnsiString PendingMacroFile;  // taken (and cleared) by the next Macro command
   SaveWriters FileWriters;      // installed at start-up by the subsystems that own them
@@ -417,8 +421,12 @@ class SystemAbstract {
   void ShutDown();
 
   // ======== Save roads ===================================================================
-  // Stores the path as FileName; nothing else.
-  void SetFileName(const AnsiString& path) { FileName = path; }
+  // Stores the path as FileName, a name of the user's (FileNameProposed cleared);
+  // nothing else.
+  void SetFileName(const AnsiString& path) {
+    FileName = path;
+    FileNameProposed = false;
+  }
   bool SaveAs();
   // SaveVesFile with its outcome: false, after the user was told why, when the
   // pattern file or its notes file could not be written.

@@ -652,8 +652,10 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
   JoinTouchingPolylines(*drawing, st.created);
   AnsiString leftOut;
   if (cleaned.leftOutInserts > 0) {
-    leftOut = std::to_string(cleaned.leftOutInserts) +
-              " inserts name blocks that the file defines fewer times than it inserts them";
+    leftOut = cleaned.leftOutInserts == 1
+                  ? AnsiString("1 insert names a block that the file defines fewer times than it inserts it")
+                  : std::to_string(cleaned.leftOutInserts) +
+                        " inserts name blocks that the file defines fewer times than it inserts them";
   }
   if (!cleaned.unreadEntities.empty()) {
     if (!leftOut.empty()) leftOut += '\n';

@@ -147,6 +147,9 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
   } else {
     OpenButton->hide();
     SaveButton->setDefault(true);
+    // The memo is the description of the file being saved: the notes handed in,
+    // whatever files are looked at on the way.
+    FileText->setPlainText(ToQt(RemoveCarriageReturns(Notes)));
     if (Kind) setWindowTitle(ToQt(Translate(Kind->SaveTitle)));
     if (!defaultName.empty()) {
       DefaultName = defaultName;
@@ -170,6 +173,12 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
   FileTypeCombo->setCurrentIndex(0);
   FinishDesign();
   ShowStart();
+  // Typing goes to the name.
+  FileNameCombo->setFocus();
+}
+
+void TFileDialogForm::ShowPrompt(const AnsiString& prompt) {
+  if (FileNameCombo->lineEdit()) FileNameCombo->lineEdit()->setPlaceholderText(ToQt(Translate(prompt)));
 }
 
 TFileDialogForm::~TFileDialogForm() {
@@ -684,8 +693,11 @@ bool TFileDialogForm::SaveButtonClick() {
   RememberFolder(ChosenPath);
   const AnsiString base = RemoveExtension(ChosenPath, false);
   if (!PicturePath.empty()) CopyFileTo(PicturePath, base + ".jpg", true);
+  // The memo's lines as typed, each ended by CR LF: an empty memo has no lines, and
+  // a line end typed last starts no line of its own.
   AnsiString text;
-  const QStringList lines = FileText->toPlainText().split('\n');
+  QStringList lines = FileText->toPlainText().split('\n');
+  if (lines.back().isEmpty()) lines.removeLast();
   AnsiString joined;
   for (int i = 0; i < lines.size(); ++i) {
     const AnsiString line = FromQt(lines[i]);
@@ -729,14 +741,18 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
   PreviewBase = base;
   PictureStep = 1;
   const AnsiString fallbackBase = fallback ? fallback->PreviewBase : AnsiString();
-  if (!Notes.empty()) {
-    FileText->setPlainText(ToQt(Notes));
-  } else if (!base.empty() && FileExists(base + ".txt")) {
-    FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt"))));
-  } else if (fallback && FileExists(fallbackBase + ".txt")) {
-    FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(fallbackBase + ".txt"))));
-  } else {
-    FileText->clear();
+  // Saving, the memo holds the description being written: another file's text (or
+  // the kind's sample) must not become it.
+  if (OpenMode) {
+    if (!Notes.empty()) {
+      FileText->setPlainText(ToQt(Notes));
+    } else if (!base.empty() && FileExists(base + ".txt")) {
+      FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt"))));
+    } else if (fallback && FileExists(fallbackBase + ".txt")) {
+      FileText->setPlainText(ToQt(RemoveCarriageReturns(ReadTextFile(fallbackBase + ".txt"))));
+    } else {
+      FileText->clear();
+    }
   }
   PicturePath.clear();
   bool own = false;
@@ -888,7 +904,13 @@ AnsiString AskWithStandardDialog(VesDirType& kind, bool save) {
 
 AnsiString AskSaveFileWithForm(VesDirType& kind, const AnsiString& notes, const AnsiString& defaultName) {
   if (SystemObject && SystemObject->UseWindowsBrowser) return AskWithStandardDialog(kind, true);
-  TFileDialogForm form(nullptr, notes, defaultName, &kind, false);
+  // The request for a name is the prompt; the description is then the drawing's own
+  // notes, which the dialog writes back unchanged unless the user edits them.
+  const bool prompt = notes == kSaveFilePrompt;
+  const DrawingData* drawing = SystemObject ? SystemObject->CurrentDrawing() : nullptr;
+  const AnsiString description = !prompt ? notes : drawing ? drawing->Notes : AnsiString();
+  TFileDialogForm form(nullptr, description, defaultName, &kind, false);
+  if (prompt) form.ShowPrompt(notes);
   return form.exec() == QDialog::Accepted ? form.ChosenPath : AnsiString();
 }
 

@@ -106,6 +106,8 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   std::function<AnsiString()> AskPicture;
 
   // --- Operations -----------------------------------------------------------------
+  // Shows the caller's request (translated) in the empty name box.
+  void ShowPrompt(const AnsiString& prompt);
   bool GoToFolder(const AnsiString& path);
   void ShowStart();
   void FillFileList(const AnsiString& folder);
@@ -176,6 +178,8 @@ class TFileDialogForm : public QDialog, public TBaseForm {
 };
 
 // The dialog service's file questions: the standard dialog when the user asked for
-// it, else the program's own. The chosen full path, or "" when cancelled.
+// it, else the program's own. The chosen full path, or "" when cancelled. Notes
+// equal to kSaveFilePrompt are the prompt, and the current drawing's notes the
+// description.
 AnsiString AskSaveFileWithForm(VesDirType& kind, const AnsiString& notes, const AnsiString& defaultName);
 AnsiString AskOpenFileWithForm(VesDirType& kind, const AnsiString& cancelCaption);

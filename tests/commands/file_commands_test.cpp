@@ -179,9 +179,11 @@ TEST_F(FileCommandsTest, OpenImportsDxfAndHpglByExtensionWhateverItsCase) {
   EXPECT_EQ(system.LastLine(), "Command :");
 }
 
-// Saving an imported drawing writes a pattern beside the imported file, which
-// stays as the other program wrote it.
-TEST_F(FileCommandsTest, SavingAfterAnImportWritesThePatternBesideTheImportedFile) {
+// An import only proposes a pattern name beside the imported file. A pattern of
+// that name may be the user's: Save and the Yes of the save question (as on close)
+// ask for the name, offering that one, and write nothing until the user chose it;
+// the imported file is never written to.
+TEST_F(FileCommandsTest, AfterAnImportNothingIsWrittenUntilTheUserNamesTheFile) {
   const std::string dxfText =
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n"
       "0\nENDSEC\n0\nEOF\n";
@@ -192,17 +194,100 @@ TEST_F(FileCommandsTest, SavingAfterAnImportWritesThePatternBesideTheImportedFil
   for (const auto& [name, text] : files) {
     SCOPED_TRACE(name);
     const std::string path = WriteFile(name, text);
+    const fs::path pattern = fs::path(path).replace_extension(".ves");
+    const fs::path backup = fs::path(path).replace_extension(".bak");
+    WriteFile(pattern.filename().string(), "the user's pattern");
     system.OpenFileName = path;
     dialogs.yesNoCancelAnswers = {0};
     Run("OPEN");
     ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(system.FileName, pattern.string());
     patternsWritten = 0;
+    dialogs.shown.clear();
+
+    // Save, and Yes on close: the dialog offers the name; the user cancels it.
+    dialogs.fileAnswers = {""};
+    Run("SAVE");
+    Drawing()->Modified = true;
+    dialogs.yesNoCancelAnswers = {1};
+    dialogs.fileAnswers = {""};
+    EXPECT_EQ(system.AskSaveModified(true), 0);
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"SaveFile Save File||" + pattern.string(),
+                                        "YesNoCancel Save File " + pattern.string() + "?",
+                                        "SaveFile Save File|Enter a file to save|" + pattern.string()}));
+    EXPECT_EQ(patternsWritten, 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(pattern), "the user's pattern");
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(testsupport::ReadFileBytes(path), text);
+    EXPECT_EQ(system.FileName, pattern.string());
+
+    // Confirmed in the dialog, the pattern is replaced (its former text kept as the
+    // backup), and from then on Save writes without asking.
+    dialogs.fileAnswers = {pattern.string()};
     Run("SAVE");
     EXPECT_EQ(patternsWritten, 1);
-    const fs::path pattern = fs::path(path).replace_extension(".ves");
     EXPECT_EQ(testsupport::ReadFileBytes(pattern), "objects 1");
+    EXPECT_EQ(testsupport::ReadFileBytes(backup), "the user's pattern");
+    dialogs.shown.clear();
+    Run("SAVE");
+    EXPECT_EQ(patternsWritten, 2);
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(testsupport::ReadFileBytes(path), text);
+    fs::remove(backup);
   }
+
+  // An Open that fails after an import gives back the name as it was: proposed.
+  const std::string coat = (folder.path() / "coat.ves").string();
+  system.OpenFileName = (folder.path() / "coat.dxf").string();
+  dialogs.yesNoCancelAnswers = {0};
+  Run("OPEN");
+  system.OpenFileName = (folder.path() / "missing.dxf").string();
+  dialogs.yesNoCancelAnswers = {0};
+  Run("OPEN");
+  EXPECT_EQ(system.FileName, coat);
+  dialogs.shown.clear();
+  dialogs.fileAnswers = {""};
+  Run("SAVE");
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"SaveFile Save File||" + coat});
+  EXPECT_EQ(testsupport::ReadFileBytes(coat), "objects 1");
+}
+
+// Opening a file gives the drawing that file's notes and none of the drawing that
+// was open before: a pattern's description kept beside it, else none. A later
+// Save writes that description back unchanged.
+TEST_F(FileCommandsTest, OpenGivesTheDrawingItsOwnNotesOnly) {
+  WriteFile("described.txt", "Lined\r\nSize 12\r\n");
+  struct Case {
+    const char* file;
+    std::string text;
+    std::string notes;
+  };
+  const Case cases[] = {
+      {"described.ves", kTriangleMacro, "Lined\r\nSize 12\r\n"},
+      {"plain.ves", kTriangleMacro, ""},
+      {"shirt.mac", kTriangleMacro, ""},
+      {"piece.hpgl", "IN;PU0,0;PD1016,0,1016,1016;", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Drawing()->Notes = "Coat A, as described before";
+    Drawing()->Modified = false;
+    system.OpenFileName = WriteFile(c.file, c.text);
+    Run("OPEN");
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(Drawing()->Notes, c.notes);
+  }
+  system.OpenFileName = (folder.path() / "described.ves").string();
+  Run("OPEN");
+  Drawing()->Modified = true;
+  Run("SAVE");
+  EXPECT_EQ(testsupport::ReadFileBytes(folder.path() / "described.txt"), "Lined\r\nSize 12\r\n");
+  system.OpenFileName = (folder.path() / "plain.ves").string();
+  Run("OPEN");
+  Drawing()->Modified = true;
+  Run("SAVE");
+  EXPECT_FALSE(fs::exists(folder.path() / "plain.txt"));
 }
 
 // A DXF whose inserts outnumber the blocks of their shared name: what could be

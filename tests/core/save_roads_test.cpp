@@ -247,6 +247,49 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
   EXPECT_EQ(ReadFileBytes(Path("named.ves")), "pattern");
 }
 
+// A name only proposed (after an import) is offered in the dialog and written to
+// only once the user chose it; a save that does not happen leaves it proposed.
+TEST_F(SaveRoads, AProposedNameIsOfferedAndStaysProposedUntilASaveHappens) {
+  const std::string coat = Path("coat.ves");
+  struct Case {
+    const char* name;
+    AnsiString answer;
+    int result;
+    bool proposedAfter;
+    std::string coatAfter;
+  };
+  const Case cases[] = {
+      {"dialog cancelled", "", 0, true, "the user's pattern"},
+      {"unwritable", coat + "/x.ves", -1, true, "the user's pattern"},
+      {"chosen", coat, 1, false, "pattern"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(coat, "the user's pattern");
+    fs::remove(Path("coat.bak"));
+    Edit();
+    system.SetFileName(coat);
+    system.FileNameProposed = true;
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoCancelAnswers = {1};
+    services.dialogs.fileAnswers = {c.answer};
+    EXPECT_EQ(system.AskSaveModified(true), c.result);
+    ASSERT_GE(services.dialogs.shown.size(), 2u);
+    EXPECT_EQ(services.dialogs.shown[1], "SaveFile Save File|Enter a file to save|" + coat);
+    EXPECT_EQ(system.FileName, coat);
+    EXPECT_EQ(system.FileNameProposed, c.proposedAfter);
+    EXPECT_EQ(ReadFileBytes(coat), c.coatAfter);
+    EXPECT_EQ(fs::exists(Path("coat.bak")), c.result == 1) << "a backup only of a file the user chose";
+  }
+
+  // Save As that fails keeps the name proposed as well.
+  system.FileNameProposed = true;
+  services.dialogs.fileAnswers = {coat + "/x.ves"};
+  EXPECT_FALSE(system.SaveAs());
+  EXPECT_EQ(system.FileName, coat);
+  EXPECT_TRUE(system.FileNameProposed);
+}
+
 TEST_F(SaveRoads, AMissingRecentFileIsReported) {
   system.OpenHistoryFile(Path("gone.ves"));
   EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"Inform File not found|Vestrel"});

@@ -461,12 +461,22 @@ TEST_F(DxfImportTest, InsertsBeyondTheBlocksOfTheirNameAreLeftOutAndCounted) {
   }
   inserts += dxftest::Entity("INSERT", {{2, "NONE"}});
   ASSERT_TRUE(Read(dxftest::File(inserts, blocks)));
-  EXPECT_NE(message.find("1 inserts"), std::string::npos) << message;
+  const std::string leftOut = "Some pieces of " + (dir.path() / "in.dxf").string() + " were left out:\n";
+  EXPECT_EQ(message, leftOut +
+                     "1 insert names a block that the file defines fewer times than it inserts it");
   const auto objects = Objects();
   ASSERT_EQ(objects.size(), 5u);  // two of P, three of the block of one name
   ExpectPoints(objects[0], {{0, 0}, {1, 0}}, "first P");
   ExpectPoints(objects[2], {{5, 0}, {5, 1}}, "second P");
   ExpectPoints(objects[4], {{10, 9}, {12, 11}}, "third ONE");
+
+  // More than one left out: the plural.
+  drawing->DeleteAllObjects();
+  message.clear();
+  inserts += dxftest::Entity("INSERT", {{2, "P"}, {10, "20"}, {20, "0"}});
+  ASSERT_TRUE(Read(dxftest::File(inserts, blocks)));
+  EXPECT_EQ(message, leftOut +
+                     "2 inserts name blocks that the file defines fewer times than it inserts them");
 }
 
 TEST_F(DxfImportTest, ExportedPieceReadsBackInPlaceAndColour) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTimer>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -25,13 +28,17 @@
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
+#include "foundation/regular_exp.h"
+#include "macro/macro_thread.h"
 #include "model/drawing.h"
+#include "model/object.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/components.h"
+#include "ui/main_window.h"
 
 namespace fs = std::filesystem;
 
@@ -301,6 +308,169 @@ TEST(AskOpenFile, ShowsTheCancelCaptionAndAnswersEmptyWhenCancelled) {
   });
   EXPECT_EQ(AskOpenFileWithForm(record, "Skip"), "");
   EXPECT_EQ(caption, "Skip");
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::Answer;
+
+// What the save dialog showed when it opened.
+struct SaveDialogSeen {
+  bool opened = false;
+  std::string prompt;
+  std::string description;
+  bool nameHasFocus = false;
+};
+
+// Answers the next save dialog: notes what it shows, names the file `path` (and
+// types `typed` as its description when given) and saves. With `picture` it is
+// photographed first; `next` schedules the answer to what comes after it.
+void AnswerSaveDialog(SaveDialogSeen& seen, const std::string& path, const char* typed,
+                      const std::string& picture = "", std::function<void()> next = {}) {
+  Answer<TFileDialogForm>([&seen, path, typed, picture, next](TFileDialogForm& dialog) {
+    if (dialog.OpenMode) {
+      ADD_FAILURE() << "an open dialog where the save dialog was expected";
+      dialog.reject();
+      return;
+    }
+    seen.opened = true;
+    seen.prompt = dialog.FileNameCombo->lineEdit()->placeholderText().toStdString();
+    seen.description = dialog.FileText->toPlainText().toStdString();
+    const QWidget* focus = dialog.focusWidget();
+    seen.nameHasFocus = focus == dialog.FileNameCombo || focus == dialog.FileNameCombo->lineEdit();
+    if (!picture.empty()) testsupport::SavePicture(dialog, picture);
+    dialog.FileNameCombo->setEditText(QString::fromStdString(path));
+    if (typed) dialog.FileText->setPlainText(typed);
+    if (next) next();
+    dialog.SaveButton->click();
+  });
+}
+
+void AnswerQuestion(QMessageBox::StandardButton button) {
+  Answer<QMessageBox>([button](QMessageBox& box) { box.button(button)->click(); });
+}
+
+void RunToEnd(const char* command) {
+  SystemObject->RunCommand(command, false);
+  EXPECT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr && !MacroRunActive(); }, 10000))
+      << command;
+}
+
+// A changed drawing of one piece, never saved, with these notes.
+void ChangedUnnamedDrawing(const char* notes) {
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  drawing->DeleteAllObjects();
+  ObjectClass* piece = drawing->AddObject('P');
+  piece->AddPoint(0, 0, 'L');
+  piece->AddPoint(5, 0, 'L');
+  piece->AddPoint(5, 5, 'L');
+  drawing->Notes = notes;
+  drawing->Modified = true;
+  SystemObject->SetFileName(DefaultFileName);
+}
+
+// Every road to the save dialog, with and without a description typed: the save
+// question's request for a name is the prompt and never the description; the
+// description starts with the drawing's own notes; typing goes to the name; the
+// description file holds what was typed, or the notes.
+TEST(SaveDialogRoads, TheDescriptionIsWhatTheUserTypedOrTheDrawingsNotes) {
+  struct Description {
+    const char* what;
+    const char* notes;  // the drawing's before the save
+    const char* typed;  // nullptr: left as it opened
+    std::string written;
+  };
+  const Description descriptions[] = {
+      {"new drawing, nothing typed", "", nullptr, ""},
+      {"new drawing, typed", "", "Lined wool coat\nSize 12", "Lined wool coat\r\nSize 12"},
+      {"notes, nothing typed", "Cut two\n", nullptr, "Cut two"},
+  };
+  struct Road {
+    const char* name;
+    bool prompt;  // reached through the save question
+    std::function<void(testsupport::UiSession&)> run;
+  };
+  const Road roads[] = {
+      {"new", true, [](testsupport::UiSession&) {
+         AnswerQuestion(QMessageBox::Yes);
+         RunToEnd("NEW");
+       }},
+      {"open", true, [](testsupport::UiSession&) {
+         AnswerQuestion(QMessageBox::Yes);
+         RunToEnd("OPEN");  // the open dialog that follows is cancelled below
+       }},
+      {"saveas", false, [](testsupport::UiSession&) { RunToEnd("SAVEAS"); }},
+      {"save", false, [](testsupport::UiSession&) { RunToEnd("SAVE"); }},
+      // Last: it ends the session's program.
+      {"exit", true, [](testsupport::UiSession& session) {
+         AnswerQuestion(QMessageBox::Yes);
+         session.Form().close();
+       }},
+  };
+  testsupport::ScopedTempDir dir;
+  int count = 0;
+  for (const Description& d : descriptions) {
+    testsupport::UiSession session;
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + ", " + d.what);
+      ChangedUnnamedDrawing(d.notes);
+      const std::string base = (dir.path() / (road.name + std::to_string(++count))).string();
+      SaveDialogSeen seen;
+      const bool photograph = count == 1;
+      std::function<void()> next;
+      if (std::string(road.name) == "open") {
+        next = [] {
+          Answer<TFileDialogForm>([](TFileDialogForm& dialog) {
+            EXPECT_TRUE(dialog.OpenMode);
+            dialog.reject();
+          });
+        };
+      }
+      AnswerSaveDialog(seen, base, d.typed, photograph ? "save_dialog_from_save_question.png" : "", next);
+      road.run(session);
+      ASSERT_TRUE(seen.opened);
+      EXPECT_EQ(seen.prompt, road.prompt ? "Enter a file to save" : "");
+      EXPECT_EQ(seen.description, RemoveCarriageReturns(d.notes));
+      EXPECT_TRUE(seen.nameHasFocus);
+      EXPECT_EQ(ReadTextFile(base + ".ves").empty(), false);
+      EXPECT_TRUE(std::filesystem::exists(base + ".txt"));
+      EXPECT_EQ(ReadTextFile(base + ".txt"), d.written);
+    }
+  }
+}
+
+// A pattern opened after another was described carries none of that description:
+// Save leaves its own description alone and Save As starts with it.
+TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const std::string a = (dir.path() / "a").string();
+  const std::string b = (dir.path() / "b").string();
+  SaveDialogSeen seen;
+
+  ChangedUnnamedDrawing("");
+  AnswerSaveDialog(seen, b, "Skirt B");
+  RunToEnd("SAVEAS");
+  ASSERT_EQ(ReadTextFile(b + ".txt"), "Skirt B");
+
+  ChangedUnnamedDrawing("");
+  AnswerSaveDialog(seen, a, "Coat A");
+  RunToEnd("SAVEAS");
+  ASSERT_EQ(ReadTextFile(a + ".txt"), "Coat A");
+
+  SystemObject->OpenFileName = b + ".ves";
+  RunToEnd("OPEN");
+  ASSERT_EQ(SystemObject->FileName, b + ".ves");
+  SystemAbstract::CurrentDrawing()->Modified = true;
+  RunToEnd("SAVE");
+  EXPECT_EQ(ReadTextFile(b + ".txt"), "Skirt B");
+
+  AnswerSaveDialog(seen, b + "2", nullptr);
+  RunToEnd("SAVEAS");
+  EXPECT_EQ(seen.description, "Skirt B");
+  EXPECT_EQ(ReadTextFile(b + "2.txt"), "Skirt B");
 }
 
 }  // namespace
