@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "core/select_type.h"
 #include "core/snap_type.h"
@@ -50,6 +51,21 @@ void NumberPositions(Set set) {
     // Plaid selections name their points the same way, within the plaid list.
     pointNumber = 0;
     for (PointClass* plaid : object->PlaidPoints()) set(*plaid, pointNumber++);
+  }
+}
+
+// Appends the drawing's map under the key ("Begin", "End") as the entry holds it
+// in the file: the key under "Drawings", the map's lines two blanks deeper. Written
+// straight into the text, so that a commit copies the drawing's lines once.
+void AppendDrawing(AnsiString& text, const char* key, const DrawingData* drawing) {
+  const pYamlStringList map = DrawingToYaml(drawing, false);
+  text += "    ";
+  text += key;
+  text += ": \n";
+  for (const AnsiString& line : map->Lines()) {
+    text += "      ";
+    text += line;
+    text += '\n';
   }
 }
 
@@ -131,14 +147,23 @@ void CommandLogVr::CommitCommand(const AnsiString& name) {
   // A nested command's work is in the entry already.
   if (!EndNested(name).empty()) return;
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
-  YamlStringList item;
-  item.AddSequenceList(current_.entry);
+  // The entry as one item of the log's sequence, its drawings after "Drawings".
+  const std::vector<AnsiString>& lines = current_.entry->Lines();
+  AnsiString text;
+  text.reserve(current_.entryDrawings.size() + 64 * lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == current_.drawingsAt) text += current_.entryDrawings;
+    text += i == 0 ? "- " : "  ";
+    text += lines[i];
+    text += '\n';
+  }
+  if (current_.drawingsAt == lines.size()) text += current_.entryDrawings;
   StyleIndexes = NewYamlStringList();
   // A command finished as done after an error commits without ending its entry:
   // what it hid must not pass to the next entry either.
   HiddenObjects = NewYamlStringList();
   CloseEntry();
-  AppendToFile(item.JoinLines());
+  AppendToFile(text);
 }
 
 void CommandLogVr::AbortCommand(const AnsiString& name) {
@@ -161,7 +186,7 @@ void CommandLogVr::AbortCommand(const AnsiString& name) {
 
 void CommandLogVr::ClearCommandLists() {
   current_.inputs = NewYamlStringList();
-  current_.drawings = NewYamlStringList();
+  current_.drawings.clear();
   current_.selections = NewYamlStringList();
   current_.selectionCount = 0;
   current_.dialogs = NewYamlStringList();
@@ -174,14 +199,16 @@ void CommandLogVr::AddDrawing(DrawingData* /*drawing*/) {
 
 void CommandLogVr::BeginDrawing(DrawingData* drawing) {
   if (!IsRecording() || !drawing) return;
-  current_.drawings->AddKeyList("Begin", DrawingToYaml(drawing, false));
+  AppendDrawing(current_.drawings, "Begin", drawing);
 }
 
 void CommandLogVr::EndCommand(DrawingData* drawing) {
   if (!IsRecording()) return;
-  if (drawing) current_.drawings->AddKeyList("End", DrawingToYaml(drawing, false));
+  if (drawing) AppendDrawing(current_.drawings, "End", drawing);
   YamlStringList& entry = *current_.entry;
-  entry.AddKeyList("Drawings", current_.drawings);
+  entry.AddLine("Drawings: ");
+  current_.entryDrawings = std::move(current_.drawings);
+  current_.drawingsAt = entry.Count();
   entry.AddKeyList("Inputs", current_.inputs);
   entry.AddKeyList("Selections", current_.selections);
   entry.AddKeyList("Dialogs", current_.dialogs);

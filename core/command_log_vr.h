@@ -30,6 +30,7 @@
 // The commands a macro runs add nothing of their own.
 //
 // User-interface thread only.
+#include <cstddef>
 #include <vector>
 
 #include "core/command_log.h"
@@ -78,7 +79,12 @@ class CommandLogVr : public CommandLog {
   struct Frame {
     pYamlStringList entry = NewYamlStringList();
     pYamlStringList inputs = NewYamlStringList();
-    pYamlStringList drawings = NewYamlStringList();
+    // "Begin" (and "End") of the running command as the file holds them.
+    AnsiString drawings;
+    // The same once the command ended, and the entry's line before which they go
+    // (the one after "Drawings").
+    AnsiString entryDrawings;
+    std::size_t drawingsAt = static_cast<std::size_t>(-1);
     pYamlStringList selections = NewYamlStringList();
     pYamlStringList dialogs = NewYamlStringList();
     int selectionCount = 0;  // records in selections
