@@ -2,10 +2,12 @@
 // appended to the log file when it commits.
 #include "core/command_log_vr.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 #include "core/select_type.h"
 #include "core/snap_type.h"
@@ -13,10 +15,10 @@
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "model/drawing.h"
 #include "model/drawing_yaml.h"
 #include "model/current_drawing.h"
-#include "model/object_yaml.h"
 
 namespace {
 
@@ -52,22 +54,19 @@ void NumberPositions(Set set) {
   }
 }
 
-// An object's text without its position numbers, which every command renumbers:
-// what tells whether the command changed the object.
-AnsiString ContentText(const YamlStringList& map) {
-  AnsiString text;
-  for (const AnsiString& line : map.Lines()) {
-    const std::size_t at = line.find_first_not_of(" -");
-    if (at != AnsiString::npos) {
-      const std::string_view key = std::string_view(line).substr(at);
-      if (key.starts_with("StartPos:") || key.starts_with("EndPos:") ||
-          key.starts_with("StartObjPos:") || key.starts_with("EndObjPos:"))
-        continue;
-    }
+// Appends the drawing's map under the key ("Begin", "End") as the entry holds it
+// in the file: the key under "Drawings", the map's lines two blanks deeper. Written
+// straight into the text, so that a commit copies the drawing's lines once.
+void AppendDrawing(AnsiString& text, const char* key, const DrawingData* drawing) {
+  const pYamlStringList map = DrawingToYaml(drawing, false);
+  text += "    ";
+  text += key;
+  text += ": \n";
+  for (const AnsiString& line : map->Lines()) {
+    text += "      ";
     text += line;
     text += '\n';
   }
-  return text;
 }
 
 }  // namespace
@@ -87,7 +86,6 @@ int CommandLogVr::StateNumber(const AnsiString& name) {
 
 void CommandLogVr::SetFileName(const AnsiString& fileName) {
   fileName_ = fileName;
-  document_.clear();
   if (IsRecording()) StartFile();
 }
 
@@ -105,61 +103,18 @@ void CommandLogVr::AppendToFile(const AnsiString& text) const {
   std::fclose(file);
 }
 
-CommandLogVr::Snapshot CommandLogVr::TakeSnapshot(const DrawingData* drawing) {
-  Snapshot snapshot;
-  if (!drawing) return snapshot;
-  snapshot.taken = true;
-  for (ObjectClass* object : drawing->Objects()) {
-    pYamlStringList map = ObjectToYaml(object, drawing);
-    AnsiString text = ContentText(*map);
-    snapshot.objects.emplace_back(std::move(text), std::move(map));
-  }
-  snapshot.symbols = SymbolsToYaml(drawing);
-  snapshot.symbolsText = snapshot.symbols->JoinLines();
-  snapshot.layers = LayersToYaml(drawing);
-  snapshot.layersText = snapshot.layers->JoinLines();
-  return snapshot;
-}
-
-void CommandLogVr::AddChanges(YamlStringList& drawings, const Snapshot& begin,
-                              const Snapshot& end) {
-  // An object whose text is found on the other side, as often as it occurs
-  // there, is one the command left alone.
-  auto changed = [](const Snapshot& from, const Snapshot& other) {
-    std::unordered_map<std::string_view, int> counts;
-    for (const auto& [text, map] : other.objects) ++counts[text];
-    pYamlStringList objects = NewYamlStringList();
-    for (const auto& [text, map] : from.objects) {
-      auto found = counts.find(text);
-      if (found != counts.end() && found->second > 0)
-        --found->second;
-      else
-        objects->AddSequenceList(map);
-    }
-    return objects;
-  };
-  auto side = [&](const Snapshot& from, const Snapshot& other) {
-    pYamlStringList map = NewYamlStringList();
-    if (from.taken && (!other.taken || from.symbolsText != other.symbolsText))
-      map->AddKeyList("Symbols", from.symbols);
-    map->AddKeyList("Objects", changed(from, other));
-    if (from.taken && (!other.taken || from.layersText != other.layersText))
-      map->AddKeyList("Layers", from.layers);
-    return map;
-  };
-  drawings.AddKeyList("Begin", side(begin, end));
-  drawings.AddKeyList("End", side(end, begin));
-}
-
 void CommandLogVr::BeginCommand(TFunction* command) {
   if (!IsRecording() || !command) return;
   if (entryOpen_ && command->Nested) {
-    outer_.push_back(std::move(current_));
-  } else {
-    // An entry still open here belongs to a command that ended without a record.
-    outer_.clear();
+    pYamlStringList record = TypedRecord("Command");
+    record->AddKeyValue("Command", command->Name);
+    AddInput(record);
+    nested_.push_back(command->Name);
+    return;
   }
+  // An entry still open here belongs to a command that ended without a record.
   current_ = Frame{};
+  nested_.clear();
   entryOpen_ = true;
   current_.entry->AddKeyValue("Command", command->Name);
   pYamlStringList flow = NewYamlStringList();
@@ -170,23 +125,39 @@ void CommandLogVr::BeginCommand(TFunction* command) {
   current_.entry->AddKeyList("Flow", flow);
 }
 
-void CommandLogVr::CloseEntry() {
-  if (outer_.empty()) {
-    current_ = Frame{};
-    entryOpen_ = false;
-    return;
-  }
-  current_ = std::move(outer_.back());
-  outer_.pop_back();
+AnsiString CommandLogVr::EndNested(const AnsiString& name) {
+  const AnsiString upper = UpperCaseText(name);
+  const auto found = std::find_if(nested_.rbegin(), nested_.rend(), [&](const AnsiString& n) {
+    return UpperCaseText(n) == upper;
+  });
+  if (found == nested_.rend()) return AnsiString();
+  AnsiString ended = *found;
+  nested_.erase(std::prev(found.base()), nested_.end());
+  return ended;
 }
 
-void CommandLogVr::CommitCommand(const AnsiString& /*name*/) {
+void CommandLogVr::CloseEntry() {
+  current_ = Frame{};
+  nested_.clear();
+  entryOpen_ = false;
+}
+
+void CommandLogVr::CommitCommand(const AnsiString& name) {
   if (!IsRecording() || !entryOpen_) return;
+  // A nested command's work is in the entry already.
+  if (!EndNested(name).empty()) return;
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
-  YamlStringList item;
-  item.AddSequenceList(current_.entry);
-  const AnsiString text = item.JoinLines();
-  document_ += text;
+  // The entry as one item of the log's sequence, its drawings after "Drawings".
+  const std::vector<AnsiString>& lines = current_.entry->Lines();
+  AnsiString text;
+  text.reserve(current_.entryDrawings.size() + 64 * lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == current_.drawingsAt) text += current_.entryDrawings;
+    text += i == 0 ? "- " : "  ";
+    text += lines[i];
+    text += '\n';
+  }
+  if (current_.drawingsAt == lines.size()) text += current_.entryDrawings;
   StyleIndexes = NewYamlStringList();
   // A command finished as done after an error commits without ending its entry:
   // what it hid must not pass to the next entry either.
@@ -195,8 +166,17 @@ void CommandLogVr::CommitCommand(const AnsiString& /*name*/) {
   AppendToFile(text);
 }
 
-void CommandLogVr::AbortCommand(const AnsiString& /*name*/) {
+void CommandLogVr::AbortCommand(const AnsiString& name) {
   if (!IsRecording()) return;
+  if (const AnsiString nested = entryOpen_ ? EndNested(name) : AnsiString(); !nested.empty()) {
+    // What it did before the cancel stays in the drawing, so the replay cancels it
+    // at the same place.
+    pYamlStringList record = TypedRecord("Cancel");
+    record->AddKeyValue("Command", nested);
+    record->AddKeyValue("SelectionCount", IntText(current_.selectionCount));
+    AddInput(record);
+    return;
+  }
   // What a macro handed over belongs to the command that ran it: a cancelled
   // command takes it along instead of passing it to the next entry.
   StyleIndexes = NewYamlStringList();
@@ -205,10 +185,10 @@ void CommandLogVr::AbortCommand(const AnsiString& /*name*/) {
 }
 
 void CommandLogVr::ClearCommandLists() {
-  current_.begin = Snapshot{};
   current_.inputs = NewYamlStringList();
-  current_.drawings = NewYamlStringList();
+  current_.drawings.clear();
   current_.selections = NewYamlStringList();
+  current_.selectionCount = 0;
   current_.dialogs = NewYamlStringList();
 }
 
@@ -219,14 +199,16 @@ void CommandLogVr::AddDrawing(DrawingData* /*drawing*/) {
 
 void CommandLogVr::BeginDrawing(DrawingData* drawing) {
   if (!IsRecording() || !drawing) return;
-  current_.begin = TakeSnapshot(drawing);
+  AppendDrawing(current_.drawings, "Begin", drawing);
 }
 
 void CommandLogVr::EndCommand(DrawingData* drawing) {
   if (!IsRecording()) return;
-  if (drawing) AddChanges(*current_.drawings, current_.begin, TakeSnapshot(drawing));
+  if (drawing) AppendDrawing(current_.drawings, "End", drawing);
   YamlStringList& entry = *current_.entry;
-  entry.AddKeyList("Drawings", current_.drawings);
+  entry.AddLine("Drawings: ");
+  current_.entryDrawings = std::move(current_.drawings);
+  current_.drawingsAt = entry.Count();
   entry.AddKeyList("Inputs", current_.inputs);
   entry.AddKeyList("Selections", current_.selections);
   entry.AddKeyList("Dialogs", current_.dialogs);
@@ -287,6 +269,7 @@ void CommandLogVr::AddSelection(int step, SelectType* tool, FuncSelEnum kind) {
   record->AddKeyValue("Position", IntText(step));
   record->AddKeyValue("Type", SelectionKindName(kind));
   current_.selections->AddSequenceList(record);
+  ++current_.selectionCount;
 }
 
 void CommandLogVr::AddDialog(pYamlStringList record) {

@@ -12,21 +12,25 @@
 // that ended normally "Drawings" {"Begin", "End"}, "Inputs", "Selections",
 // "Dialogs", "HiddenObjects", and always "StyleIndexes" last.
 //
-// "Drawings" holds what the command changed, not the whole drawing: "Begin" the
-// objects as they were of those the command changed or removed, "End" the objects
-// as they are of those it changed or added, each a drawing map whose "Objects"
-// lists those objects in drawing order, with "Symbols" and "Layers" only when the
-// command changed them. An entry thus grows with what the command did, not with
-// the drawing. (Logs written with whole drawings there replay alike: the replay
-// reads no drawings.)
+// "Drawings" holds the whole drawing as the command found it ("Begin") and as it
+// left it ("End"), each written by DrawingToYaml without drawing lines. An entry
+// thus grows with the drawing, and a commit costs what writing the drawing twice
+// costs, however long the log already is.
 //
-// A command started while another runs (a nested command) gets an entry of its
-// own: the entry and lists of the command around it are set aside and taken up
-// again when the nested command commits or aborts. (The step machine records no
-// command nested by the user; macros' commands are not recorded either.)
+// A command the user starts while another runs (a nested command) writes no entry
+// of its own: its work belongs to the entry of the outermost command, which
+// records it where it came among that command's inputs. An input record
+// {"Type": "Command", "Command": name} marks its start; its inputs, selections
+// and dialogs follow in the lists of the entry, in the order they came; when it is
+// cancelled, {"Type": "Cancel", "Command": name, "SelectionCount": the number of
+// the entry's selection records by then} marks its end (a nested command that
+// ends normally needs no mark: the replay sees it end). The replay starts the
+// named command at its mark, so it runs nested there as it did here, and cancels
+// it at its cancel once the selections made before it are used.
+// The commands a macro runs add nothing of their own.
 //
 // User-interface thread only.
-#include <utility>
+#include <cstddef>
 #include <vector>
 
 #include "core/command_log.h"
@@ -67,38 +71,32 @@ class CommandLogVr : public CommandLog {
   void SetFileName(const AnsiString& fileName) override;
   void AddHiddenObject(const AnsiString& text) override;
 
-  // The log's text as the file holds it.
-  const AnsiString& DocumentText() const { return document_; }
   // Lines passed to AddPlovisLine (written nowhere).
   const YamlStringList& PlovisLines() const { return *macroLines_; }
 
  private:
-  // A drawing as the log compares it: each object's map with its text, in
-  // drawing order, and the symbol and layer maps with theirs.
-  struct Snapshot {
-    std::vector<std::pair<AnsiString, pYamlStringList>> objects;
-    AnsiString symbolsText, layersText;
-    pYamlStringList symbols, layers;
-    bool taken = false;
-  };
-
-  // The entry of one running command and its per-command lists.
+  // The entry of the running command and its per-command lists.
   struct Frame {
     pYamlStringList entry = NewYamlStringList();
     pYamlStringList inputs = NewYamlStringList();
-    pYamlStringList drawings = NewYamlStringList();
+    // "Begin" (and "End") of the running command as the file holds them.
+    AnsiString drawings;
+    // The same once the command ended, and the entry's line before which they go
+    // (the one after "Drawings").
+    AnsiString entryDrawings;
+    std::size_t drawingsAt = static_cast<std::size_t>(-1);
     pYamlStringList selections = NewYamlStringList();
     pYamlStringList dialogs = NewYamlStringList();
-    Snapshot begin;  // the drawing when the command started
+    int selectionCount = 0;  // records in selections
   };
-
-  static Snapshot TakeSnapshot(const DrawingData* drawing);
-  // The "Begin" and "End" maps of what differs between the two drawings.
-  static void AddChanges(YamlStringList& drawings, const Snapshot& begin, const Snapshot& end);
 
   // Appends an input record to the running command's inputs.
   void AddInput(const pYamlStringList& record);
-  // Ends the running entry; the entry of an outer command becomes current again.
+  // When the name is that of a nested command (compared without case), forgets it
+  // and any command nested in it (one that ended without a record) and answers
+  // its component name; "" otherwise.
+  AnsiString EndNested(const AnsiString& name);
+  // Ends the running entry.
   void CloseEntry();
   // Starts the log file empty.
   void StartFile() const;
@@ -106,9 +104,10 @@ class CommandLogVr : public CommandLog {
   void AppendToFile(const AnsiString& text) const;
 
   AnsiString fileName_;
-  AnsiString document_;  // the entries written so far
   Frame current_;
   bool entryOpen_ = false;
-  std::vector<Frame> outer_;  // entries of the commands around a nested one
+  // Component names of the nested commands running inside the entry's command,
+  // the innermost last.
+  std::vector<AnsiString> nested_;
   pYamlStringList macroLines_ = NewYamlStringList();
 };

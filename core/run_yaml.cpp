@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/dialog_abs.h"
 #include "core/poly_options.h"
@@ -50,6 +51,16 @@ bool Integer(const AnsiString& text, int& value) {
   const char* end = trimmed.data() + trimmed.size();
   auto [at, error] = std::from_chars(trimmed.data(), end, value);
   return !trimmed.empty() && error == std::errc() && at == end;
+}
+
+// "1"-"3" for a selection state; "" for any other.
+AnsiString SelectionStepText(int state) {
+  switch (state) {
+    case csSelectionOne: return "1";
+    case csSelectionTwo: return "2";
+    case csSelectionThree: return "3";
+    default: return AnsiString();
+  }
 }
 
 int StepNumber(int state) {
@@ -182,12 +193,13 @@ bool runYaml::ReplayStep() {
       TFunction* command = system.CurrentCommand();
       if (!command) break;
       const int state = command->State;
-      if (state == csSelectionOne) {
-        ReplaySelections("1");
-      } else if (state == csSelectionTwo) {
-        ReplaySelections("2");
-      } else if (state == csSelectionThree) {
-        ReplaySelections("3");
+      if (const AnsiString selection = SelectionStepText(state); !selection.empty()) {
+        // A nested command cancelled while it was selecting made no selection
+        // record there; its cancel comes next among the inputs.
+        if (CancelledWhileSelecting(command, selection, NextInput(inputCounter)))
+          ReplayInputs(selection, inputCounter);
+        else
+          ReplaySelections(selection);
       } else if (const int step = StepNumber(state); step != 0) {
         ReplayInputs(std::to_string(step), inputCounter);
       } else if (state == csDone) {
@@ -249,6 +261,19 @@ void runYaml::ReplayInputs(const AnsiString& step, int& inputCounter) {
     system.SwitchToInput();
     system.HandleInput(ikSingleValue, system.ToInternalUnits(value, false), 0.0);
     system.SwitchToInput();
+  } else if (type == "Command") {
+    // A command the user started inside this one: it runs nested here too, and
+    // the records after this one are its own until it ends.
+    const AnsiString nested = Text(record, "Command");
+    if (!system.CommandExists(nested)) return bad("names no command");
+    // A macro runs on its own thread over later ticks, past the end of this entry.
+    if (UpperCaseText(nested) == "MACRO") return bad("starts a macro inside a command");
+    system.RunCommand(nested, false);
+    system.SwitchToInput();
+  } else if (type == "Cancel") {
+    // A nested command that ended by itself in this run as well is gone already.
+    if (TFunction* command = system.CurrentCommand(); IsCancelOf(record, command))
+      CancelNested(command);
   } else if (type == "Dialog Box" && Text(record, "Dialog") == "Poly") {
     const AnsiString word = Text(Get(record, "Value"), "Option");
     TFunction* command = system.CurrentCommand();
@@ -311,29 +336,78 @@ bool runYaml::ReplaySelectionRecord(const YamlNode* record, const AnsiString& ki
   return true;
 }
 
+int runYaml::NextSelection(const AnsiString& step) const {
+  const YamlNodeVector* records = Items(Get(Entry(entryIndex_), "Selections"));
+  for (std::size_t i = 0; records && i < records->size() && i < selectionsDone_.size(); ++i)
+    if (!selectionsDone_[i] && TrimText(Text((*records)[i].get(), "Position")) == step)
+      return static_cast<int>(i);
+  return -1;
+}
+
 void runYaml::ReplaySelections(const AnsiString& step) {
   SystemAbstract& system = *SystemObject;
-  const YamlNodeVector* records = Items(Get(Entry(entryIndex_), "Selections"));
-  bool any = false;
-  for (std::size_t i = 0; records && i < records->size() && failure_.empty(); ++i) {
-    const YamlNode* record = (*records)[i].get();
-    if (i >= selectionsDone_.size() || selectionsDone_[i]) continue;
-    if (TrimText(Text(record, "Position")) != step) continue;
-    selectionsDone_[i] = true;
-    any = true;
-    const AnsiString kind = Text(record, "Type");
-    if (!ReplaySelectionRecord(record, kind)) {
-      ReportFailure("selection " + std::to_string(i + 1) + " (" + kind +
-                    ") cannot be replayed");
-      return;
-    }
-    // Finished as by the right button with the quick menu off.
-    if (SelectType* tool = system.ActiveSelectionTool) tool->OnRightButton(false);
-    system.HandleInput(ikPointer, 0.0, 0.0);
-    system.SwitchToInput();
-  }
-  if (!any && failure_.empty())
+  // One record per call: the step loop comes back while a command waits in a
+  // selection step, so that a nested command and the command around it each take
+  // their own records in the order they came.
+  const int next = NextSelection(step);
+  if (next < 0) {
     ReportFailure("the command waits for selection " + step + " that the file does not hold");
+    return;
+  }
+  const auto i = static_cast<std::size_t>(next);
+  const YamlNode* record = (*Items(Get(Entry(entryIndex_), "Selections")))[i].get();
+  selectionsDone_[i] = true;
+  const AnsiString kind = Text(record, "Type");
+  if (!ReplaySelectionRecord(record, kind)) {
+    ReportFailure("selection " + std::to_string(i + 1) + " (" + kind + ") cannot be replayed");
+    return;
+  }
+  // Finished as by the right button with the quick menu off.
+  if (SelectType* tool = system.ActiveSelectionTool) tool->OnRightButton(false);
+  system.HandleInput(ikPointer, 0.0, 0.0);
+  system.SwitchToInput();
+}
+
+const YamlNode* runYaml::NextInput(int inputCounter) const {
+  const YamlNodeVector* inputs = Items(Get(Entry(entryIndex_), "Inputs"));
+  if (!inputs || inputCounter < 0 || inputCounter >= static_cast<int>(inputs->size()))
+    return nullptr;
+  return (*inputs)[static_cast<std::size_t>(inputCounter)].get();
+}
+
+bool runYaml::IsCancelOf(const YamlNode* record, TFunction* command) {
+  return record && command && command->Nested && Text(record, "Type") == "Cancel" &&
+         UpperCaseText(Text(record, "Command")) == command->CapName();
+}
+
+bool runYaml::CancelledWhileSelecting(TFunction* command, const AnsiString& step,
+                                      const YamlNode* input) const {
+  if (!IsCancelOf(input, command)) return false;
+  // The selection records made before the cancel; without the count, only the
+  // absence of any record of the step tells.
+  int before = std::numeric_limits<int>::max();
+  if (!Integer(Text(input, "SelectionCount"), before)) before = std::numeric_limits<int>::max();
+  const int next = NextSelection(step);
+  return next < 0 || next >= before;
+}
+
+void runYaml::CancelNested(TFunction* command) {
+  SystemAbstract& system = *SystemObject;
+  // As Esc cancels it: a selection in progress ends unconfirmed, any other step
+  // takes the error path.
+  if (system.ActiveSelectionTool) {
+    system.CancelSelecting();
+  } else {
+    command->State = csError;
+    system.HandleInput(ikPointer, 0.0, 0.0);
+  }
+  // One whose error handler goes on is ended as a cancel ends it.
+  if (system.CurrentCommand() == command) {
+    system.ActiveSelectionTool = nullptr;
+    command->CleanUp();
+    system.CleanUpCancel();
+    system.PopCommand();
+  }
 }
 
 void runYaml::ReplayMacroEntry() {

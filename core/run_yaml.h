@@ -10,6 +10,9 @@
 // the replay. Every record is consumed at most once, so a step always ends.
 // Records the replay does not use ("ResizeData", the macro records of a command
 // entry) are passed over; an entry whose command cannot start is passed over.
+// A command the user started inside another is in the outer command's entry: a
+// "Command" input record starts it there, nested, and the records after it feed it
+// until it ends, or until a "Cancel" record cancels it.
 //
 // The macro side is reached through MacroHooks, which the program's entry function
 // connects to the macro host's replay lists; unset hooks take nothing.
@@ -22,6 +25,7 @@
 #include "foundation/yaml_node.h"
 #include "platform/ansi_string.h"
 
+class TFunction;
 class Yaml;
 
 class runYaml {
@@ -53,7 +57,7 @@ class runYaml {
   void Unload();
   // Feeds the next recorded input of the current entry.
   void ReplayInputs(const AnsiString& step, int& inputCounter);
-  // Feeds the not yet replayed selection records of selection step "1"-"3".
+  // Feeds the next selection record of selection step "1"-"3" not yet replayed.
   void ReplaySelections(const AnsiString& step);
   void ReplayMacroEntry();
   // Whether the next data dialog is answered from the run file; while a replayed
@@ -88,6 +92,20 @@ class runYaml {
   void CancelRunning();
   // Feeds one record of a selection step; false when it cannot be replayed.
   bool ReplaySelectionRecord(const YamlNode* record, const AnsiString& kind);
+  // The index of the first selection record of step "1"-"3" not replayed yet; -1
+  // when none is left.
+  int NextSelection(const AnsiString& step) const;
+  // The current entry's input record at the counter, or null.
+  const YamlNode* NextInput(int inputCounter) const;
+  // Whether the record is the cancel of the command, a nested one.
+  static bool IsCancelOf(const YamlNode* record, TFunction* command);
+  // Whether the nested command, waiting in selection step "1"-"3", was cancelled
+  // there: the input record is its cancel, and the selection records made before
+  // that cancel hold none left for the step.
+  bool CancelledWhileSelecting(TFunction* command, const AnsiString& step,
+                               const YamlNode* input) const;
+  // Ends the nested command as the user's Esc ended it.
+  void CancelNested(TFunction* command);
 
   int dialogCounter_ = 0;
   int entryIndex_ = 0;

@@ -5,10 +5,13 @@
 //
 // A command's undo copy is opened at Start and committed at Done or put back at
 // Cancel. A command started by a macro, or by the user while another command runs
-// (a nested command), opens none of its own and writes no log entry of its own:
-// its work belongs to the step of the command around it, so Esc on that command
-// puts back everything, Undo and Redo move between whole commands, and the log
-// holds the outer command's entry alone, which a replay drives to the same end.
+// (a nested command), opens none of its own: its work belongs to the step of the
+// command around it, so Esc on that command puts back everything and Undo and Redo
+// move between whole commands. Likewise the log holds the outer command's entry
+// alone; a nested command of the user's is recorded in it, its start, inputs and
+// selections where they came, so that a replay starts it at the same place and
+// reaches the same end. A macro's commands are not recorded: the macro's entry
+// replays them.
 #include <optional>
 #include <utility>
 
@@ -29,6 +32,9 @@ bool IsPointState(int state) { return state >= csMovingOne && state <= csInputFo
 
 // Whether the command has an undo step and a log entry of its own.
 bool OwnsStep(const TFunction* command) { return !command->FromMacro && !command->Nested; }
+
+// Whether the recorder hears of the command's start, inputs, selections and end.
+bool Recorded(const TFunction* command) { return !command->FromMacro; }
 
 // Point step 1-4 of a moving or input state.
 int PointStep(int state) { return (state - 2) / 2; }
@@ -255,7 +261,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
     if (!c->Nested) PrintPrompt("*Cancel*", c->ErrorPrompt);
     c->CleanUp();
     CleanUpCancel();
-    if (OwnsStep(c)) Recorder->AbortCommand(c->CapName());
+    if (Recorded(c)) Recorder->AbortCommand(c->CapName());
     return end(false);
   };
 
@@ -265,9 +271,13 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
     const int selectionStep = SelectionStep(state);
 
     if (state == csStart) {
-      if (OwnsStep(c)) {
+      if (Recorded(c)) {
+        // Numbered again for a nested command, so that its selections name what
+        // the drawing holds now.
         Recorder->NumberStartPositions();
         Recorder->BeginCommand(c);
+      }
+      if (OwnsStep(c)) {
         UndoStore.BeginUndoStep(c->CapName());
         Recorder->BeginDrawing(CurrentDrawing());
       }
@@ -279,7 +289,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       SelectType* tool = Selection(c, selectionStep).Tool;
       if (step_selection::HasSelection(tool)) {
         SetBusyCursor();
-        if (OwnsStep(c))
+        if (Recorded(c))
           Recorder->AddSelection(selectionStep, tool, SelectionKind(c, selectionStep));
         if (selectionStep == 1)
           c->SelOne();
@@ -309,20 +319,20 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         bool processed = false;
         c->Accel(n, key, processed);
         if (processed) {
-          if (OwnsStep(c)) Recorder->AddAccelerator(n, AnsiString(1, key));
+          if (Recorded(c)) Recorder->AddAccelerator(n, AnsiString(1, key));
         } else if (kind == ikPointer ||
                    ((kind == ikTypedPoint || kind == ikTypedRelative) && !c->HasTypedInput(n))) {
-          if (OwnsStep(c)) Recorder->AddMouse(n, Snap.get(), x, y, kind == ikTypedRelative);
+          if (Recorded(c)) Recorder->AddMouse(n, Snap.get(), x, y, kind == ikTypedRelative);
           c->Input(n, x, y);
         } else if (kind == ikTypedPoint || kind == ikTypedRelative) {
-          if (OwnsStep(c)) Recorder->AddTyped(n, x, y);
+          if (Recorded(c)) Recorder->AddTyped(n, x, y);
           c->TypedInput(n, x, y);
         } else if (kind == ikSingleValue) {
           if (!c->SingleInput(n, x)) {
             if (!c->Nested) PrintLine("Sorry, didn't understand that.");
             // The same point step again, with its prompt.
             --c->FlowIndex;
-          } else if (OwnsStep(c)) {
+          } else if (Recorded(c)) {
             Recorder->AddSingle(n, x);
           }
         }
@@ -338,10 +348,10 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       c->CleanUp();
       // The outer command's entry numbers its end itself.
       if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
-      if (OwnsStep(c)) {
-        Recorder->EndCommand(CurrentDrawing());
-        Recorder->CommitCommand(c->CapName());
-      }
+      // A nested command's end leaves the entry's drawings and lists to the
+      // command that owns the entry.
+      if (OwnsStep(c)) Recorder->EndCommand(CurrentDrawing());
+      if (Recorded(c)) Recorder->CommitCommand(c->CapName());
       if (!c->Nested) PrintLine("Command :");
       ShowYardage();
       PopCommand();
@@ -366,10 +376,8 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
           c->Done();
           CleanUpDone();
           c->CleanUp();
-          if (OwnsStep(c)) {
-            Recorder->AddDrawing(CurrentDrawing());
-            Recorder->CommitCommand(c->CapName());
-          }
+          if (OwnsStep(c)) Recorder->AddDrawing(CurrentDrawing());
+          if (Recorded(c)) Recorder->CommitCommand(c->CapName());
           return end(true);
         case eaGoOn:
           // The handler chose to go on: the error is dealt with, and the next step

@@ -123,17 +123,13 @@ void SystemImp::HideEmptyMenus() {
 void SystemImp::UpdateCommandControls() {
   if (!Form1) return;
   for (QMenu* menu : WalkedMenus(true)) EnableMenuItems(*this, menu);
-  // While a command runs, only the buttons that act without starting a command
-  // (views, snaps, keys) stay enabled: a command or macro started from a button
-  // would cut into the running command's step and log entry.
-  const bool idle = CommandStack.empty();
+  // Buttons stay enabled while a command runs: one may start another, which the
+  // core nests or refuses. (A disabled button leaves the pane's layout, so the
+  // buttons would move about at every command.)
   for (VesButton* button : Form1->IconPane->findChildren<VesButton*>()) {
     const AnsiString& name = button->Command;
-    if (!button->Macro.empty())
-      button->setEnabled(idle);
-    else
-      button->setEnabled(name.empty() || (idle && CommandExists(name) &&
-                                          !IsCommandBlocked(FindCommand(name))));
+    button->setEnabled(name.empty() ||
+                       (CommandExists(name) && !IsCommandBlocked(FindCommand(name))));
   }
   // The recent files and the printer set-up are always offered.
   if (QMenu* file = Form1->findChild<QMenu*>("pFile")) {

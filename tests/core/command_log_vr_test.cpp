@@ -10,6 +10,7 @@
 
 #include "core/dialog_abs.h"
 #include "core/macro_input.h"
+#include "core/resize_data.h"
 #include "core/run_yaml.h"
 #include "core/select_type.h"
 #include "core/snap_modes.h"
@@ -247,9 +248,9 @@ TEST_F(CommandLogTest, ASessionIsLoggedAsItGoesAndReplaysToTheSameDrawing) {
     EXPECT_NE(services.dialogs.shown[i].rfind("Dialog ", 0), 0u) << "answered unseen";
 }
 
-// Each commit appends its entry: what the file held before stays byte for byte,
-// and an entry holds the objects its command changed, not the whole drawing.
-TEST_F(CommandLogTest, EntriesAreAppendedAndHoldOnlyWhatTheCommandChanged) {
+// Each commit appends its entry: what the file held before stays byte for byte.
+// An entry's "Begin" and "End" are the whole drawing as DrawingToYaml writes it.
+TEST_F(CommandLogTest, EntriesAreAppendedAndHoldTheWholeDrawings) {
   DrawingData* drawing = SystemAbstract::CurrentDrawing();
   for (int i = 0; i < 40; ++i) drawing->AddObject('P')->AddPoint(100 + i, 100, 'L');
   DrawPoly();
@@ -266,12 +267,55 @@ TEST_F(CommandLogTest, EntriesAreAppendedAndHoldOnlyWhatTheCommandChanged) {
     pYamlNode& list = log.Item(entry)->Child("Drawings")->Child(side)->Child("Objects");
     return list->Kind() == YamlNode::Sequence ? list->SequenceSize() : 0;
   };
-  // POLY added its outline; SHIFT moved it.
-  EXPECT_EQ(objects(0, "Begin"), 0);
-  EXPECT_EQ(objects(0, "End"), 1);
-  EXPECT_EQ(objects(1, "Begin"), 1);
-  EXPECT_EQ(objects(1, "End"), 1);
-  EXPECT_FALSE(log.Item(1)->Child("Drawings")->Child("End")->HasKey("Layers"));
+  // POLY added its outline to the 40 pieces; SHIFT moved it.
+  EXPECT_EQ(objects(0, "Begin"), 40);
+  EXPECT_EQ(objects(0, "End"), 41);
+  EXPECT_EQ(objects(1, "Begin"), 41);
+  EXPECT_EQ(objects(1, "End"), 41);
+  // The last "End", line for line, three levels deep in the file.
+  std::string end = "    End: \n";
+  std::istringstream lines(DrawingText());
+  for (std::string line; std::getline(lines, line);) end += "      " + line + "\n";
+  EXPECT_NE(both.find(end, first.size()), std::string::npos);
+}
+
+// A command that only changes the drawing order shows it: "Begin" in the old
+// order, "End" in the new.
+TEST_F(CommandLogTest, AToFrontEntryShowsTheNewOrder) {
+  Add({.name = "TOFRONT", .flow = fSel, .selOne = fSelectObj, .changedWhenDone = true})
+      .OnSelOne = [](TFunction*, SelBackup& one, bool&) {
+    FuncResizeData::ChangeDrawOrder(one.Tool, false);
+  };
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  for (const char* name : {"A", "B", "C"}) {
+    ObjectClass* piece = drawing->AddObject('P');
+    piece->SetName(name);
+    const double x = 10.0 * (name[0] - 'A');
+    for (auto [dx, dy] : {std::pair{0, 0}, {4, 0}, {4, 3}}) piece->AddPoint(x + dx, dy, 'L');
+  }
+  Run("TOFRONT");
+  step_selection::SetInputState(system.ActiveSelectionTool, 1);
+  step_selection::OnInput(system.ActiveSelectionTool, 0, 0, 'W');
+  system.OnMouseMove(-1, -1);
+  system.OnMouseClick();
+  system.OnMouseMove(5, 4);
+  system.OnMouseClick();
+  system.OnEscape();
+  system.OnMouseMove(6, 6);  // the command takes the finished selection
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  auto names = [&](const char* side) {
+    Keys order;
+    pYamlNode& list = log.Item(0)->Child("Drawings")->Child(side)->Child("Objects");
+    for (int i = 0; list->Kind() == YamlNode::Sequence && i < list->SequenceSize(); ++i)
+      order.push_back(list->Item(i)->Child("Name")->Text().str());
+    return order;
+  };
+  EXPECT_EQ(names("Begin"), (Keys{"A", "B", "C"}));
+  EXPECT_EQ(names("End"), (Keys{"B", "C", "A"}));
 }
 
 // A value dialog whose number row comes before its text row records, replays and
@@ -368,13 +412,80 @@ TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) 
   ASSERT_TRUE(log.LoadFile(logPath));
   ASSERT_EQ(log.Root()->SequenceSize(), 1);
   EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "POLY");
-  EXPECT_EQ(InputTypes(log, 0), (Keys{"Mouse", "Mouse", "Mouse", "Dialog Box"}));
+  EXPECT_EQ(InputTypes(log, 0), (Keys{"Mouse", "Command", "Mouse", "Mouse", "Dialog Box"}));
   EXPECT_EQ(log.Item(0)->Child("StyleIndexes")->SequenceSize(), 0);
   EXPECT_EQ(log.Item(0)->Child("HiddenObjects")->SequenceSize(), 0);
   FreshProgram();
   EXPECT_EQ(ReplayAll(), 2);
   EXPECT_EQ(RunYaml.FailureText(), "");
   EXPECT_EQ(DrawingText(), recorded);
+}
+
+// Commands started inside POLY, one inside another, one cancelled after it added
+// an object, one cancelled while selecting and one that selects, are recorded
+// where they came in POLY's entry: the replay reaches the drawing that
+// "-SaveDrawing=" wrote after the recording.
+TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
+  // PIN adds a one-point object at its point; PINS one at each of its two.
+  auto pin = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(x, y, 'L');
+  };
+  Add({.name = "PIN", .flow = fMove, .changedWhenDone = true}).OnInputOne = pin;
+  TFunction& pins = Add({.name = "PINS", .flow = fMoveMove, .changedWhenDone = true});
+  pins.OnInputOne = pin;
+  pins.OnInputTwo = pin;
+  Add({.name = "TOFRONT", .flow = fSel, .selOne = fSelectObj, .changedWhenDone = true})
+      .OnSelOne = [](TFunction*, SelBackup& one, bool&) {
+    FuncResizeData::ChangeDrawOrder(one.Tool, false);
+  };
+  auto saved = [&](const char* name) {
+    system.SaveDrawingPath = (services.UserRoot() / name).string();
+    system.CloseSystem();
+    return ReadFile(system.SaveDrawingPath);
+  };
+
+  Run("POLY");
+  Type("0,0");
+  Run("PIN");
+  Type("20,20");
+  Type("4,0");
+  Run("PINS");
+  Type("30,30");
+  Run("PIN");  // inside PINS
+  Type("40,40");
+  system.OnEscape();  // PINS is cancelled; its point and PIN's stay
+  Run("TOFRONT");
+  system.OnEscape();  // ends the selection with nothing picked: cancelled
+  system.OnMouseMove(6, 6);
+  Run("TOFRONT");
+  step_selection::SetInputState(system.ActiveSelectionTool, 1);
+  step_selection::OnInput(system.ActiveSelectionTool, 0, 0, 'W');
+  system.OnMouseMove(19, 19);
+  system.OnMouseClick();
+  system.OnMouseMove(21, 21);
+  system.OnMouseClick();
+  system.OnEscape();
+  system.OnMouseMove(6, 6);  // TOFRONT takes the finished selection
+  Type("4,3");
+  Choose("Done");
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 4);
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->LastObject()->FirstPoint()->x, 20);
+  const std::string recorded = saved("recorded.yaml");
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  EXPECT_EQ(InputTypes(log, 0), (Keys{"Mouse", "Command", "Mouse", "Mouse", "Command", "Mouse",
+                                      "Command", "Mouse", "Cancel", "Command", "Cancel",
+                                      "Command", "Mouse", "Dialog Box"}));
+  EXPECT_EQ(log.Item(0)->Child("Selections")->SequenceSize(), 1);
+
+  FreshProgram();
+  EXPECT_EQ(ReplayAll(), 2);
+  EXPECT_EQ(RunYaml.FailureText(), "");
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(saved("replayed.yaml"), recorded);
 }
 
 // Damaged and odd run files end the replay in bounded time, with a message naming

@@ -61,8 +61,9 @@ TEST_F(StepMachineTest, ANestedCommandPrintsNothingAndHandsBackToTheOuterOne) {
 }
 
 // A command the user starts inside another works within the outer command's undo
-// step and writes no log entry of its own, whether the outer one ends or is
-// cancelled; Undo and Redo cannot start inside a command.
+// step, whether the outer one ends or is cancelled, and the recorder hears of it
+// inside the outer command's entry (no drawings, no entry of its own); Undo and
+// Redo cannot start inside a command.
 TEST_F(StepMachineTest, ACommandStartedInsideAnotherBelongsToItsUndoStep) {
   TFunction& mark = Add({.name = "MARK", .changedWhenDone = true});
   mark.OnStart = [](TFunction*, bool&) {
@@ -95,14 +96,17 @@ TEST_F(StepMachineTest, ACommandStartedInsideAnotherBelongsToItsUndoStep) {
       EXPECT_EQ(Drawing()->ObjectCount(), 1);
       EXPECT_EQ(UndoStore.StateCount(), 2);
       EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "Mouse 1",
-                                   "Abort PROBE"}));
+                                   "NumberStart", "BeginCommand", "Commit MARK", "NumberStart",
+                                   "BeginCommand", "Commit MARK", "Abort PROBE"}));
     } else {
       system.OnMouseMove(2, 2);
       system.OnMouseClick();
       EXPECT_EQ(Drawing()->ObjectCount(), 4);
       EXPECT_EQ(UndoStore.StateCount(), 3);
       EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "Mouse 1",
-                                   "Mouse 2", "NumberEnd", "EndCommand", "Commit PROBE"}));
+                                   "NumberStart", "BeginCommand", "Commit MARK", "NumberStart",
+                                   "BeginCommand", "Commit MARK", "Mouse 2", "NumberEnd",
+                                   "EndCommand", "Commit PROBE"}));
       // Undo and Redo step over the whole outer command.
       UndoStore.UndoStep();
       EXPECT_EQ(Drawing()->ObjectCount(), 1);

@@ -212,7 +212,7 @@ TEST(CommandMenu, HiddenCommandsEmptyTheirMenusAndSeparators) {
   EXPECT_FALSE(form.findChild<QMenu*>("HotKeys1")->menuAction()->isVisible());
 }
 
-TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndButtonsStartingNoCommandAreEnabled) {
+TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAreEnabledAndTheButtonsStayOn) {
   testsupport::UiSession session;
   TForm1& form = session.Form();
   int starts = 0;
@@ -230,10 +230,10 @@ TEST(CommandMenu, WhileACommandRunsOnlyTaggedItemsAndButtonsStartingNoCommandAre
   EXPECT_TRUE(form.MenuItem("PrintSetup")->isEnabled());
   for (const char* tagged : {"ToggleGrid", "ShowVertex", "PromptAtTop", "ZoomIn", "ZoomToAll"})
     EXPECT_TRUE(form.MenuItem(tagged)->isEnabled()) << tagged;
-  // A button that would start a command inside the running one is off; the view
-  // buttons, which start none, stay on.
-  EXPECT_FALSE(newButton->isEnabled());
+  // A button may start a command inside the running one, which the core nests.
+  EXPECT_TRUE(newButton->isEnabled());
   EXPECT_TRUE(form.ToolButton("ZoomInButton")->isEnabled());
+  EXPECT_FALSE(form.ToolButton("UserButton1")->isEnabled());
   SystemObject->CommandStack.clear();
   SystemObject->UpdateCommandControls();
   EXPECT_TRUE(form.MenuItem("New")->isEnabled());

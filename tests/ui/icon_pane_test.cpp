@@ -8,6 +8,9 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/command_palette.h"
 #include "core/system_abstract.h"
@@ -183,6 +186,55 @@ TEST(ToolButtons, IconHideAndShowSetTheButtonsFlag) {
   EXPECT_TRUE(icon.IsHidden());
   icon.Show();
   EXPECT_FALSE(button->Hide);
+}
+
+// Buttons stay enabled while a command runs, so a page laid out then (its page
+// tab chosen, the pane resized) keeps every button where it was, on every page.
+TEST(ToolButtons, EveryPageKeepsItsButtonsInPlaceWhileACommandRuns) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  for (QToolButton* widget : form.IconPane->findChildren<QToolButton*>()) {
+    const AnsiString name = UpperCaseText(AsVesButton(widget)->Command);
+    if (!name.empty() && !SystemObject->FindCommand(name)) BasicFunctions.Add({.name = name});
+  }
+  BasicFunctions.Add({.name = "WAITING", .flow = fMove});
+  SystemObject->SetUpCommands();
+  SystemObject->UpdateCommandControls();
+  // Each shown button's place, by name, on the page after laying it out.
+  auto places = [&](int page) {
+    SystemObject->SetIconPage(page);
+    QTest::qWait(10);
+    std::map<std::string, QPoint> shown;
+    for (QToolButton* widget : form.IconPane->findChildren<QToolButton*>())
+      if (widget->isVisible()) shown[widget->objectName().toStdString()] = widget->pos();
+    return shown;
+  };
+  std::vector<std::map<std::string, QPoint>> idle;
+  for (int page = 0; page < kIconPageCount; ++page) idle.push_back(places(page));
+  constexpr int kMainPage = 7;
+  ASSERT_GT(idle[kMainPage].size(), 4u);
+  places(kMainPage);
+  const QImage before = form.IconPane->grab().toImage();
+
+  SystemObject->RunCommand("WAITING", false);
+  ASSERT_NE(SystemObject->CurrentCommand(), nullptr);
+  for (int page = 0; page < kIconPageCount; ++page)
+    EXPECT_EQ(places(page), idle[static_cast<std::size_t>(page)]) << "page " << page;
+  places(kMainPage);
+  const QImage during = form.IconPane->grab().toImage();
+
+  // The main page: idle on the left, while WAITING runs on the right.
+  QImage sheet(before.width() + during.width() + 8, std::max(before.height(), during.height()),
+               QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  painter.drawImage(0, 0, before);
+  painter.drawImage(before.width() + 8, 0, during);
+  painter.end();
+  EXPECT_TRUE(sheet.save(QString::fromStdString(TestOutputPath("icon_pane_while_a_command_runs.png"))));
+  SystemObject->QuickMenu = false;  // Esc cancels instead of opening the command menu
+  SystemObject->OnEscape();
+  EXPECT_EQ(SystemObject->CurrentCommand(), nullptr);
 }
 
 TEST(ToolButtons, TheMainWindowWithItsMenusIsPhotographed) {
