@@ -343,11 +343,7 @@ class Compiler {
           // Register 0 receives the call's result; any other is the value of
           // a condition, whose type is not the returned value's to take: the
           // value returned from a branch or a loop body is one of its own.
-          int value = result;
-          if (result != 0) {
-            value = NewRegister();
-            Fresh(value, GenericVarType::kUntyped);
-          }
+          const int value = result != 0 ? NewRegister() : result;
           CodeStep leaf{CodeOp::End};
           if (LeafStep(Child(node, 1), value, kAssignLevel, leaf)) {
             out_.parts.push_back(leaf);
@@ -355,8 +351,10 @@ class Compiler {
             s.sub = 2;
             s.a = value;
             s.c = static_cast<int>(out_.parts.size()) - 1;
+            s.d = value != result ? 1 : 0;
             return;
           }
+          if (value != result) Fresh(value, GenericVarType::kUntyped);
           Expression(Child(node, 1), value, kAssignLevel, depth + 1);
           CodeStep& s = Emit(CodeOp::Return);
           s.sub = 1;
