@@ -340,19 +340,25 @@ class Compiler {
       }
       case symReturn:
         if (node->ChildCount() > 2) {
+          // Register 0 receives the call's result; any other is the value of
+          // a condition, whose type is not the returned value's to take: the
+          // value returned from a branch or a loop body is one of its own.
+          const int value = result != 0 ? NewRegister() : result;
           CodeStep leaf{CodeOp::End};
-          if (LeafStep(Child(node, 1), result, kAssignLevel, leaf)) {
+          if (LeafStep(Child(node, 1), value, kAssignLevel, leaf)) {
             out_.parts.push_back(leaf);
             CodeStep& s = Emit(CodeOp::Return);
             s.sub = 2;
-            s.a = result;
+            s.a = value;
             s.c = static_cast<int>(out_.parts.size()) - 1;
+            s.d = value != result ? 1 : 0;
             return;
           }
-          Expression(Child(node, 1), result, kAssignLevel, depth + 1);
+          if (value != result) Fresh(value, GenericVarType::kUntyped);
+          Expression(Child(node, 1), value, kAssignLevel, depth + 1);
           CodeStep& s = Emit(CodeOp::Return);
           s.sub = 1;
-          s.a = result;
+          s.a = value;
         } else {
           Emit(CodeOp::Return);
         }

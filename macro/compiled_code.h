@@ -73,7 +73,8 @@ enum class CodeOp : std::uint8_t {
   AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
   AssignElementVar,  // AssignBind, the index read from the second variable (nodes[c]), AssignElement (sub)
   AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
-  Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first
+  Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first, which with d 1 is
+                  // made a new untyped value before
   Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
                   // d arguments as parts[c..] (last first) between; sub 3 the same with
                   // arguments[c..]

@@ -1046,7 +1046,10 @@ void Machine::Loop() {
         if (st.sub == 2) {
           const CodeStep& part = fn->parts[static_cast<std::size_t>(st.c)];
           double x = 0;
-          if (st.a != 0 && TryNumber(part, *fn, *s, R[st.a]->Type, x)) {
+          // A new untyped value takes a number as a double does: it need
+          // not be made when only the number counts.
+          const int type = st.d == 1 ? GenericVarType::kDouble : R[st.a]->Type;
+          if (st.a != 0 && TryNumber(part, *fn, *s, type, x)) {
             // The value the part ran into goes with the frame: only the
             // number it would hand on counts.
             R[0]->Number = x;
@@ -1054,6 +1057,10 @@ void Machine::Loop() {
             if (!Leave()) return;
             reload();
             break;
+          }
+          if (st.d == 1) {
+            R[st.a] = &s->temps[static_cast<std::size_t>(st.a)];
+            MakeNew(*R[st.a], GenericVarType::kUntyped);
           }
           if (!Part(part, *fn, *s)) return;
         }

@@ -43,6 +43,7 @@ void CallFunctionContinuation(ParseMacro& macro, Symbol* call, const pGenericVar
       macro.AddVariable(f.Params[i].Type, declaring, f.Params[i].Name, pack->Values[n - 1 - i]);
   }
   if (f.Declaration != nullptr) {
+    if (!macro.CallStack.empty()) macro.CallStack.back().Result = result.get();
     bool first = true;
     for (int i = 0; i < f.Declaration->ChildCount(); ++i) {
       Symbol* child = f.Declaration->GetChild(static_cast<std::uint32_t>(i));

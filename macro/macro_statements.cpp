@@ -102,14 +102,22 @@ void NormalStatementContinuation(ParseMacro& macro, Symbol* node, const pGeneric
       Push(macro, &DoTestContinuation, macro.SymbolChild(node, 1), c, pack);
       return;
     }
-    case symReturn:
+    case symReturn: {
       macro.ReturnValue.reset();
       if (node->ChildCount() > 2) {
-        PushExpression(macro, macro.SymbolChild(node, 1), result);
-        Push(macro, &SetReturnValueContinuation, node, result);
+        // In a branch or a loop body the value given is the condition's, a
+        // double that would turn a returned text into a number: the value
+        // returned from there is one of its own, which takes the type of
+        // what is evaluated into it.
+        const FunctionStackType* call = macro.CallStack.empty() ? nullptr : &macro.CallStack.back();
+        const bool own = call == nullptr || call->Result == nullptr || call->Result == result.get();
+        const pGenericVar value = own ? result : MakeGenericVar(GenericVarType::kUntyped);
+        PushExpression(macro, macro.SymbolChild(node, 1), value);
+        Push(macro, &SetReturnValueContinuation, node, value);
       }
       Push(macro, &ReturnPendingContinuation, nullptr, result);
       return;
+    }
     case symBlock:
       RunContinuationNow(macro, &BlockContinuation, first, result, nullptr);
       return;

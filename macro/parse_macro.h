@@ -71,6 +71,10 @@ using pVarListItem = std::shared_ptr<VarListItem>;
 struct FunctionStackType {
   AnsiString Name;
   int Frame = 0;
+  // The value that receives the result of a call run through the
+  // continuations (null otherwise): the function's own statements are given
+  // it, those of its branches and loop bodies the condition's value.
+  const GenericVarType* Result = nullptr;
 };
 
 // One continuation waiting to run. It holds its result and pack, so values live

@@ -130,6 +130,49 @@ TEST(CompiledRun, ARunEndingDeepInCallsLeavesTheRecordsOfEveryCall) {
   }
 }
 
+// A return hands the caller the value of its expression wherever it stands:
+// in a branch or a loop body as at the top of the function, whether the
+// function runs compiled or through the continuations (too deep to compile,
+// or in direct mode). The caller keeps the results of f(1) and f(0) as texts.
+TEST(CompiledRun, AReturnHandsTheCallerItsValueWhereverItStands) {
+  const struct {
+    const char* helper;  // the body of g(double k), when the case calls it
+    const char* body;    // the body of f(double k)
+    const char* ofOne;
+    const char* ofZero;
+  } cases[] = {
+      {"", "if (k) return \" (cm)\"; return \"\";", " (cm)", ""},
+      {"", "if (k) { return \" (cm)\"; } return \"none\";", " (cm)", "none"},
+      {"", "if (k) return \"yes\"; else return \"no\";", "yes", "no"},
+      {"", "if (k) { double t = 2; return \"t\" + t; } else { return \"no\"; }", "t2", "no"},
+      {"", "if (k) return -2.5; return 0;", "-2.5", "0"},
+      {"", "string u = \"mm\"; double n = 4; if (k) return u; return n;", "mm", "4"},
+      {"", "while (k) return \"loop\"; return \"end\";", "loop", "end"},
+      {"", "double i = 0; while (i < 3) { if (i == k) return \"at \" + i; i = i + 1; } return \"none\";", "at 1",
+       "at 0"},
+      {"", "double i; for (i = 0; i < k; i = i + 1) return \"for\"; return \"end\";", "for", "end"},
+      {"", "do { return \"do \" + k; } while (1);", "do 1", "do 0"},
+      {"if (k) return \"inner\"; return \"outer\";", "if (k) return g(k) + \"!\"; return g(k);", "inner!", "outer"},
+      // Without a value the call keeps what the statements before wrote.
+      {"", "\"before\"; if (k) return; \"after\";", "before", "after"},
+      {"", "\"before\"; while (k) { return; } \"after\";", "before", "after"},
+  };
+  for (const auto& c : cases) {
+    for (int depth : {0, 450}) {
+      std::string text = "string one, zero;\n";
+      // g stays shallow: compiled, it is called by an f that is not.
+      if (*c.helper != '\0') text += NestedFunction("g(double k)", 0, c.helper);
+      text += NestedFunction("f(double k)", depth, c.body) + "main() { one = f(1); zero = f(0); }\n";
+      for (bool stepMode : {true, false}) {
+        const auto run = RunMacroHeadless(text, "return.mac", stepMode);
+        ASSERT_EQ(run->error, "") << c.body;
+        EXPECT_EQ(run->macro->FindVariable("one")->Elements[0]->ToText(), c.ofOne) << c.body << " depth " << depth << " step " << stepMode;
+        EXPECT_EQ(run->macro->FindVariable("zero")->Elements[0]->ToText(), c.ofZero) << c.body << " depth " << depth << " step " << stepMode;
+      }
+    }
+  }
+}
+
 // A store into an element at an index held in a variable finds the array,
 // evaluates the source and then reads the index, failing at the first that fails.
 TEST(CompiledRun, AStoreIntoAnElementFailsAtItsFirstFailingPart) {
