@@ -123,6 +123,17 @@ class PointClass : public DrawFlags {
   // as they move by their own arrows.
   void GradedOffsetBetween(const PointClass* a, const PointClass* b, int size, double& dx,
                            double& dy) const;
+  // The same in two steps, for a point graded to many sizes: its place along and
+  // across the segment from A to B, in lengths of the segment, which no size
+  // changes, and then the offset at each size.
+  struct SegmentPlace {
+    double along = 0.0;
+    double across = 0.0;
+    bool onSegment = false;  // false when A and B stand at one place
+  };
+  SegmentPlace PlaceBetween(const PointClass* a, const PointClass* b) const;
+  void GradedOffsetAt(const SegmentPlace& place, const PointClass* a, const PointClass* b, int size,
+                      double& dx, double& dy) const;
   // Gives the point an arrow derived from A's and B's; false when either is
   // missing or has no arrow.
   bool GradeBetween(const PointClass* a, const PointClass* b);
