@@ -63,10 +63,11 @@ void PointClass::SetName(const AnsiString& name) {
 }
 
 void PointClass::NewArrow(double dx, double dy, const AnsiString& name) {
-  auto arrow = std::make_unique<ArrowPointClass>();
-  arrow->SetName(name);
-  arrow->SetDx(dx, 0);
-  arrow->SetDy(dy, 0);
+  // Made apart first: the name may be the old arrow's own.
+  ArrowPointClass arrow;
+  arrow.SetName(name);
+  arrow.SetDx(dx, 0);
+  arrow.SetDy(dy, 0);
   MakeExtra().arrow = std::move(arrow);
 }
 
@@ -95,8 +96,8 @@ void PointClass::CopyAttributes(const PointClass& other) {
   NotchDir = other.NotchDir;
   SetName(other.Name());
   if (const ArrowPointClass* arrow = other.Arrow()) {
-    std::unique_ptr<ArrowPointClass>& own = MakeExtra().arrow;
-    if (!own) own = std::make_unique<ArrowPointClass>();
+    std::optional<ArrowPointClass>& own = MakeExtra().arrow;
+    if (!own) own.emplace();
     own->AssignCopyOf(*arrow);
   }
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "model/arrow_point.h"
 #include "platform/ansi_string.h"
@@ -90,7 +91,7 @@ class PointClass : public DrawFlags {
   void SetName(const AnsiString& name);
 
   // The grading arrow, owned by the point; null when it has none.
-  ArrowPointClass* Arrow() const { return extra_ ? extra_->arrow.get() : nullptr; }
+  ArrowPointClass* Arrow() const { return extra_ && extra_->arrow ? &*extra_->arrow : nullptr; }
   bool HasArrow() const { return Arrow() != nullptr; }
   // Replaces the arrow by a new one with that name and base offset.
   void NewArrow(double dx, double dy, const AnsiString& name);
@@ -142,10 +143,11 @@ class PointClass : public DrawFlags {
   template <class>
   friend class InternalList;
 
-  // What few points have, made when first needed.
+  // What few points have, made when first needed; the arrow lives in it, so that
+  // an arrowed point takes one block besides its own.
   struct Extra {
     AnsiString name;
-    std::unique_ptr<ArrowPointClass> arrow;
+    std::optional<ArrowPointClass> arrow;
     NotchType notch = 0;  // a notch kind outside 0-254 (files and macros may give any)
   };
   Extra& MakeExtra();
