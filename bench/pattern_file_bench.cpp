@@ -1,20 +1,21 @@
-// Saving a drawing as a pattern file and running the file back into a fresh
-// drawing (what Save and then Open do), against reading the same drawing from
-// its YAML text into a fresh drawing. The drawing holds 10^5 points: 1000 pieces
-// of 100 points with curves, notches and grading arrows of two break points.
+// Opening a pattern file into a fresh drawing (what Open does: the file is read,
+// parsed, converted and run) against reading the same drawing from its YAML file
+// into a fresh drawing. The drawing holds 10^5 points: 1000 pieces of 100 points
+// with curves, notches and grading arrows of two break points. Both files are
+// written once, before anything is timed; the save is timed on its own.
 //
-// Each iteration does both, in this process, and reports the seconds of each and
-// the ratio (save and run / YAML read) as counters. The first save and run, and
-// the first YAML read, of a fresh process are what a user meets: "first_ratio"
-// measures each of them in a new process of this program of its own (started
-// with --first-pass), so that both pay for the fresh memory they take and
-// neither reuses memory the other one freed. The page faults of its parse and
-// of its run are reported beside the seconds: fresh pages are what a first
-// open mostly pays for.
+// "first_ratio" is what a user meets on the first open of a session: each side
+// opens its file in a new process of this program of its own (started with
+// --first-pass), which has built no drawing and taken no memory before, so both
+// pay for the fresh memory they take and neither reuses memory another one freed.
+// The page faults of the pattern file's parse and of its run are reported beside
+// the seconds. "ratio" is the same over repeated opens in this process, and
+// "save_s" the save of the drawing as a pattern file, repeated.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -88,20 +89,19 @@ double PageFaults() {
   return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
 }
 
-double ReadYaml(const std::string& text) {
+double ReadYaml(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   CurrentDrawingGuard target;
   Yaml document;
-  document.ParseText(text);
+  if (!document.LoadFile(path)) throw std::runtime_error("cannot read the YAML file");
   DrawingFromYaml(&*target, *document.Root());
   const double seconds = Seconds(std::chrono::steady_clock::now() - start);
   if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the YAML read lost objects");
   return seconds;
 }
 
-// The three stages of a save and reopen, in seconds, and the size of the file.
+// The stages of an open, in seconds, and the size of the file.
 struct Stages {
-  double save = 0;
   double parse = 0;  // reading the file, parsing it and converting it
   double run = 0;
   double bytes = 0;
@@ -109,12 +109,17 @@ struct Stages {
   double runFaults = 0;
 };
 
-double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
+// Saves the current drawing as a pattern file; the seconds it took.
+double Save(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   SaveFile writer(path);
   if (!writer.WriteDrawing(0, 0, 14.3)) throw std::runtime_error(writer.Message());
-  const auto saved = std::chrono::steady_clock::now();
-  const double savedFaults = PageFaults();
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+double Open(const std::string& path, Stages* stages = nullptr) {
+  const auto start = std::chrono::steady_clock::now();
+  const double startFaults = PageFaults();
   CurrentDrawingGuard target;
   ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, LoadTextFile(path),
                    std::make_shared<MacroAutoRunGraphics>(), std::make_shared<MacroAutoRunSystem>(),
@@ -127,45 +132,38 @@ double SaveAndRun(const std::string& path, Stages* stages = nullptr) {
   const double endFaults = PageFaults();
   const double seconds = Seconds(end - start);
   if (stages != nullptr) {
-    stages->save += Seconds(saved - start);
-    stages->parse += Seconds(parsed - saved);
+    stages->parse += Seconds(parsed - start);
     stages->run += Seconds(end - parsed);
     stages->bytes = static_cast<double>(std::filesystem::file_size(path));
-    stages->parseFaults += parsedFaults - savedFaults;
+    stages->parseFaults += parsedFaults - startFaults;
     stages->runFaults += endFaults - parsedFaults;
   }
   if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the pattern file lost objects");
   return seconds;
 }
 
-std::string PatternPath() {
-  return (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + ".ves")).string();
+std::string TempPath(const char* extension) {
+  return (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + extension)).string();
 }
 
 constexpr const char* kFirstPassOption = "--first-pass=";
 
-// The body of a process started with --first-pass=pattern or --first-pass=yaml:
-// builds the drawing and its YAML text as the benchmark does, measures that one
-// pass and prints its seconds (total, save, parse, run), the file's size and the
-// page faults of parsing and of running.
-int RunFirstPass(const std::string& which) {
+// The body of a process started with --first-pass=pattern or --first-pass=yaml and
+// a file: opens that one file, and prints the seconds (total, parse, run), the
+// file's size and the page faults of parsing and of running.
+int RunFirstPass(const std::string& which, const std::string& path) {
   try {
-    CurrentDrawingGuard source;
-    BuildDrawing(*source);
-    const std::string yaml = DrawingToYaml(&*source, false)->JoinLines();
     Stages stages;
     double seconds = 0;
     if (which == "pattern") {
-      const std::string path = PatternPath();
-      seconds = SaveAndRun(path, &stages);
-      std::filesystem::remove(path);
+      seconds = Open(path, &stages);
     } else if (which == "yaml") {
-      seconds = ReadYaml(yaml);
+      seconds = ReadYaml(path);
     } else {
       std::fprintf(stderr, "unknown first pass %s\n", which.c_str());
       return 2;
     }
-    std::printf("%.9f %.9f %.9f %.9f %.0f %.0f %.0f\n", seconds, stages.save, stages.parse, stages.run, stages.bytes,
+    std::printf("%.9f %.9f %.9f %.0f %.0f %.0f\n", seconds, stages.parse, stages.run, stages.bytes,
                 stages.parseFaults, stages.runFaults);
     return 0;
   } catch (const std::exception& error) {
@@ -174,8 +172,8 @@ int RunFirstPass(const std::string& which) {
   }
 }
 
-// Runs this program with --first-pass=`which` and reads back what it measured.
-Stages FirstPassInNewProcess(const char* which, double& seconds) {
+// Runs this program with --first-pass=`which` on the file and reads back what it measured.
+Stages FirstPassInNewProcess(const char* which, const std::string& path, double& seconds) {
   int channel[2];
   if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -183,8 +181,9 @@ Stages FirstPassInNewProcess(const char* which, double& seconds) {
   posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, channel[0]);
   std::string option = std::string(kFirstPassOption) + which;
+  std::string file = path;
   std::string program = "/proc/self/exe";
-  char* argv[] = {program.data(), option.data(), nullptr};
+  char* argv[] = {program.data(), option.data(), file.data(), nullptr};
   pid_t child = 0;
   const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -202,19 +201,31 @@ Stages FirstPassInNewProcess(const char* which, double& seconds) {
   waitpid(child, &status, 0);
   Stages stages;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &seconds, &stages.save, &stages.parse, &stages.run,
-                  &stages.bytes, &stages.parseFaults, &stages.runFaults) != 7) {
+      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf", &seconds, &stages.parse, &stages.run, &stages.bytes,
+                  &stages.parseFaults, &stages.runFaults) != 6) {
     throw std::runtime_error(std::string("the first pass of ") + which + " failed");
   }
   return stages;
 }
 
-void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
+void BM_OpenVsYamlRead(benchmark::State& state) {
+  const std::string path = TempPath(".ves");
+  const std::string yamlPath = TempPath(".yaml");
+  // The drawing both files are made from, current again after each open.
+  CurrentDrawingGuard source;
+  BuildDrawing(*source);
+  Save(path);
+  {
+    std::ofstream yaml(yamlPath, std::ios::binary);
+    yaml << DrawingToYaml(&*source, false)->JoinLines();
+    if (!yaml.flush()) throw std::runtime_error("cannot write the YAML file");
+  }
+
   double firstPattern = 0;
   double firstYaml = 0;
-  const Stages first = FirstPassInNewProcess("pattern", firstPattern);
-  FirstPassInNewProcess("yaml", firstYaml);
-  state.counters["first_save_run_s"] = firstPattern;
+  const Stages first = FirstPassInNewProcess("pattern", path, firstPattern);
+  FirstPassInNewProcess("yaml", yamlPath, firstYaml);
+  state.counters["first_open_s"] = firstPattern;
   state.counters["first_parse_s"] = first.parse;
   state.counters["first_run_s"] = first.run;
   state.counters["first_yaml_read_s"] = firstYaml;
@@ -223,41 +234,40 @@ void BM_SaveAndRunVsYamlRead(benchmark::State& state) {
   state.counters["first_parse_faults"] = first.parseFaults;
   state.counters["first_run_faults"] = first.runFaults;
 
-  CurrentDrawingGuard source;
-  BuildDrawing(*source);
-  const std::string yaml = DrawingToYaml(&*source, false)->JoinLines();
-  const std::string path = PatternPath();
   // The loop measures repeats, so one pass of each comes before it; the first
   // passes are measured in processes of their own above.
-  SaveAndRun(path);
-  ReadYaml(yaml);
+  Open(path);
+  ReadYaml(yamlPath);
 
-  double pattern = 0;
+  double open = 0;
   double read = 0;
+  double save = 0;
   Stages stages;
   for (auto _ : state) {
-    pattern += SaveAndRun(path, &stages);
-    read += ReadYaml(yaml);
+    open += Open(path, &stages);
+    read += ReadYaml(yamlPath);
+    save += Save(path);
   }
   state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
   std::filesystem::remove(path);
+  std::filesystem::remove(yamlPath);
   const double n = static_cast<double>(state.iterations());
-  state.counters["save_run_s"] = pattern / n;
+  state.counters["open_s"] = open / n;
   state.counters["yaml_read_s"] = read / n;
-  state.counters["save_s"] = stages.save / n;
+  state.counters["save_s"] = save / n;
   state.counters["parse_s"] = stages.parse / n;
   state.counters["run_s"] = stages.run / n;
   state.counters["parse_mb_s"] = stages.parse > 0 ? stages.bytes * n / 1e6 / stages.parse : 0;
-  state.counters["ratio"] = pattern / read;
+  state.counters["ratio"] = open / read;
   state.counters["first_ratio"] = firstPattern / firstYaml;
 }
-BENCHMARK(BM_SaveAndRunVsYamlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenVsYamlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
-    return RunFirstPass(argv[1] + std::strlen(kFirstPassOption));
+  if (argc == 3 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
+    return RunFirstPass(argv[1] + std::strlen(kFirstPassOption), argv[2]);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -22,6 +22,11 @@ std::uintptr_t MapChunk(std::size_t size) {
   if (aligned > start) ::munmap(area, aligned - start);
   const std::size_t after = start + mapped - (aligned + size);
   if (after > 0) ::munmap(reinterpret_cast<void*>(aligned + size), after);
+#ifdef MADV_HUGEPAGE
+  // A whole chunk is one huge page where the system has one to give: one fault and
+  // one entry of the address cache instead of 512 (smaller chunks stay small pages).
+  if (size == kAlignment) ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#endif
   return aligned;
 }
 

@@ -63,10 +63,11 @@ void PointClass::SetName(const AnsiString& name) {
 }
 
 void PointClass::NewArrow(double dx, double dy, const AnsiString& name) {
-  auto arrow = std::make_unique<ArrowPointClass>();
-  arrow->SetName(name);
-  arrow->SetDx(dx, 0);
-  arrow->SetDy(dy, 0);
+  // Made apart first: the name may be the old arrow's own.
+  ArrowPointClass arrow;
+  arrow.SetName(name);
+  arrow.SetDx(dx, 0);
+  arrow.SetDy(dy, 0);
   MakeExtra().arrow = std::move(arrow);
 }
 
@@ -95,8 +96,8 @@ void PointClass::CopyAttributes(const PointClass& other) {
   NotchDir = other.NotchDir;
   SetName(other.Name());
   if (const ArrowPointClass* arrow = other.Arrow()) {
-    std::unique_ptr<ArrowPointClass>& own = MakeExtra().arrow;
-    if (!own) own = std::make_unique<ArrowPointClass>();
+    std::optional<ArrowPointClass>& own = MakeExtra().arrow;
+    if (!own) own.emplace();
     own->AssignCopyOf(*arrow);
   }
 }
@@ -135,12 +136,24 @@ void PointClass::SetGradedPosition(double px, double py, int size) {
 
 void PointClass::GradedOffsetBetween(const PointClass* a, const PointClass* b, int size,
                                      double& dx, double& dy) const {
+  GradedOffsetAt(PlaceBetween(a, b), a, b, size, dx, dy);
+}
+
+PointClass::SegmentPlace PointClass::PlaceBetween(const PointClass* a, const PointClass* b) const {
   const double d = Distance(a->x, a->y, x, y);
   const double t = AngleOf(a->x, a->y, x, y) - AngleOf(a->x, a->y, b->x, b->y);
-  const double along = d * std::cos(t);
-  const double across = d * std::sin(t);
   const double length = Distance(a->x, a->y, b->x, b->y);
+  SegmentPlace place;
+  if (length != 0.0) {
+    place.along = d * std::cos(t) / length;
+    place.across = d * std::sin(t) / length;
+    place.onSegment = true;
+  }
+  return place;
+}
 
+void PointClass::GradedOffsetAt(const SegmentPlace& place, const PointClass* a, const PointClass* b,
+                                int size, double& dx, double& dy) const {
   const ArrowPointClass* arrowA = a->Arrow();
   const ArrowPointClass* arrowB = b->Arrow();
   const double ax = a->x + (arrowA ? arrowA->GetDx(size) : 0.0);
@@ -152,9 +165,9 @@ void PointClass::GradedOffsetBetween(const PointClass* a, const PointClass* b, i
   double gradedAlong = 0.0;
   double gradedAcross = 0.0;
   double u = 0.0;
-  if (length != 0.0 && gradedLength != 0.0) {
-    gradedAlong = gradedLength * (along / length);
-    gradedAcross = gradedLength * (across / length);
+  if (place.onSegment && gradedLength != 0.0) {
+    gradedAlong = gradedLength * place.along;
+    gradedAcross = gradedLength * place.across;
     u = AngleOf(ax, ay, bx, by);
   }
   double qx = 0.0;

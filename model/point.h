@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "model/arrow_point.h"
 #include "platform/ansi_string.h"
@@ -90,7 +91,7 @@ class PointClass : public DrawFlags {
   void SetName(const AnsiString& name);
 
   // The grading arrow, owned by the point; null when it has none.
-  ArrowPointClass* Arrow() const { return extra_ ? extra_->arrow.get() : nullptr; }
+  ArrowPointClass* Arrow() const { return extra_ && extra_->arrow ? &*extra_->arrow : nullptr; }
   bool HasArrow() const { return Arrow() != nullptr; }
   // Replaces the arrow by a new one with that name and base offset.
   void NewArrow(double dx, double dy, const AnsiString& name);
@@ -123,6 +124,17 @@ class PointClass : public DrawFlags {
   // as they move by their own arrows.
   void GradedOffsetBetween(const PointClass* a, const PointClass* b, int size, double& dx,
                            double& dy) const;
+  // The same in two steps, for a point graded to many sizes: its place along and
+  // across the segment from A to B, in lengths of the segment, which no size
+  // changes, and then the offset at each size.
+  struct SegmentPlace {
+    double along = 0.0;
+    double across = 0.0;
+    bool onSegment = false;  // false when A and B stand at one place
+  };
+  SegmentPlace PlaceBetween(const PointClass* a, const PointClass* b) const;
+  void GradedOffsetAt(const SegmentPlace& place, const PointClass* a, const PointClass* b, int size,
+                      double& dx, double& dy) const;
   // Gives the point an arrow derived from A's and B's; false when either is
   // missing or has no arrow.
   bool GradeBetween(const PointClass* a, const PointClass* b);
@@ -131,10 +143,11 @@ class PointClass : public DrawFlags {
   template <class>
   friend class InternalList;
 
-  // What few points have, made when first needed.
+  // What few points have, made when first needed; the arrow lives in it, so that
+  // an arrowed point takes one block besides its own.
   struct Extra {
     AnsiString name;
-    std::unique_ptr<ArrowPointClass> arrow;
+    std::optional<ArrowPointClass> arrow;
     NotchType notch = 0;  // a notch kind outside 0-254 (files and macros may give any)
   };
   Extra& MakeExtra();

@@ -1,14 +1,11 @@
 // Grade: a copy of every selected object per new size, on that size's layer.
 //
-// Sizes are layers 0-23 and wrap around. From base size L the copy of size L + n
-// (n > 0) moves each arrowed point by the sum of its steps at sizes L .. L + n - 1,
-// and the copy of size L - n by minus the sum of its steps at L - 1 .. L - n. A point
-// without an arrow keeps its place relative to the segment between the arrowed
-// points before and after it as they move; a piece with one arrow, or whose arrows
-// all stand at one place with one offset, moves rigidly. Every pass starts from the
-// source objects, and all copies are one undo step.
+// Sizes are layers 0-23 and wrap around; how each copy's points move is
+// PieceGrading's. Every pass starts from the source objects, and all copies are one
+// undo step.
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/backup_type.h"
 #include "core/dialog_abs.h"
@@ -18,6 +15,7 @@
 #include "model/arrow_point.h"
 #include "model/object.h"
 #include "production/grading/expert_functions.h"
+#include "production/grading/piece_grading.h"
 
 namespace {
 
@@ -36,28 +34,6 @@ AnsiString WithNumber(const char* text, int number) {
   const std::size_t at = translated.find("%i");
   if (at != AnsiString::npos) translated.replace(at, 2, std::to_string(number));
   return translated;
-}
-
-// The displacement of one point of the source for the sizes listed.
-void Displacement(const ObjectClass* source, PointClass* point, const int* sizes, int count,
-                  bool rigid, double& dx, double& dy) {
-  dx = 0.0;
-  dy = 0.0;
-  PointClass* a = source->PrevArrowPoint(point);
-  PointClass* b = source->NextArrowPoint(point);
-  if (!a || !b) return;
-  const bool ownArrow = a == point || rigid;
-  for (int j = 0; j < count; ++j) {
-    if (ownArrow) {
-      dx += a->Arrow()->GetDx(sizes[j]);
-      dy += a->Arrow()->GetDy(sizes[j]);
-    } else {
-      double x = 0.0, y = 0.0;
-      point->GradedOffsetBetween(a, b, sizes[j], x, y);
-      dx += x;
-      dy += y;
-    }
-  }
 }
 
 }  // namespace
@@ -94,6 +70,8 @@ void TExpertFunctions::GradeSelOne(TFunction* /*sender*/, SelBackup& selOne, boo
     count = static_cast<int>(wanted);
   }
 
+  // The sources stay as they are through every pass: each is measured once.
+  std::unordered_map<const ObjectClass*, PieceGrading> gradings;
   for (int k = 1; k <= count; ++k) {
     // The copies join the drawing before their sources, grouped like them.
     BackupType pass(selOne.Tool, true);
@@ -103,23 +81,13 @@ void TExpertFunctions::GradeSelOne(TFunction* /*sender*/, SelBackup& selOne, boo
       if (!source || !copy) continue;
       const long long shift = static_cast<long long>(k) * step;
       copy->layer = WrapSize(source->layer + shift);
-      if (source->ArrowCount() == 0) continue;
+      const PieceGrading& grading = gradings.try_emplace(source, *source).first->second;
+      if (!grading.HasArrows()) continue;
       const int n = static_cast<int>(std::llabs(shift));
       int sizeList[kGradingSizes * kGradingSizes];
       for (int j = 0; j < n; ++j)
         sizeList[j] = WrapSize(step > 0 ? source->layer + j : source->layer - 1 - j);
-      const bool rigid = source->ArrowCount() == 1 || source->ArrowsCoincide();
-      PointClass* from = source->FirstPoint();
-      for (PointClass* to = copy->FirstPoint(); from && to; from = from->Next(), to = to->Next()) {
-        double dx = 0.0, dy = 0.0;
-        Displacement(source, from, sizeList, n, rigid, dx, dy);
-        if (step < 0) {
-          dx = -dx;
-          dy = -dy;
-        }
-        to->x += dx;
-        to->y += dy;
-      }
+      grading.Move(*copy, sizeList, n, step < 0);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <cstdlib>
 #include <map>
 
 #include "model/graphics.h"
@@ -106,6 +107,52 @@ TEST_F(GradeTest, PointsWithoutArrowsFollowTheArrowedPointsAroundThem) {
   // Arrowed points move by their own arrows.
   EXPECT_NEAR(copy->FirstPoint()->x, 1, 1e-9);
   EXPECT_NEAR(p->Next()->y, 1, 1e-9);
+}
+
+// Points before the first arrow and after the last take the arrows across the
+// ring's seam; every copy's points are exactly where the point-by-point reading of
+// the rule puts them, up and down.
+TEST_F(GradeTest, EveryPointIsPlacedByTheArrowedPointsAroundItAcrossTheSeam) {
+  struct Case {
+    double sizes, interval;
+  };
+  for (const Case c : {Case{3, 1}, Case{2, -2}}) {
+    SCOPED_TRACE(c.interval);
+    Drawing()->DeleteAllObjects();
+    ObjectClass* piece = Outline({{0, 0, "S"}, {2, -1, "A"}, {5, 0, "P"}, {7, 1, "B"}, {8, 4, "Q"},
+                                  {6, 7, "C"}, {2, 6, "R"}, {-1, 3, "T"}},
+                                 1);
+    Point("A")->NewArrow(0.25, -0.5, "A");
+    Point("A")->Arrow()->SetBreakPoint(2, 0.5, -0.75);
+    Point("B")->NewArrow(0.5, 0.125, "B");
+    Point("B")->Arrow()->SetBreakPoint(23, -0.25, 0.5);
+    Point("C")->NewArrow(-0.125, 0.75, "C");
+    Point("C")->Arrow()->SetBreakPoint(1, 1.0, 0.25);
+    Grade(c.sizes, c.interval, {{5, 0}});
+    const int step = static_cast<int>(c.interval);
+    ASSERT_EQ(Drawing()->ObjectCount(), static_cast<int>(c.sizes) + 1);
+    for (const ObjectClass* copy : Drawing()->Objects()) {
+      if (copy == piece) continue;
+      // The piece stands on layer 1: the copy's distance from it in sizes.
+      const int n = step > 0 ? (copy->layer - 1 + 24) % 24 : (1 - copy->layer + 24) % 24;
+      const PointClass* from = piece->FirstPoint();
+      for (const PointClass* to = copy->FirstPoint(); from && to; from = from->Next(), to = to->Next()) {
+        const PointClass* a = piece->PrevArrowPoint(const_cast<PointClass*>(from));
+        const PointClass* b = piece->NextArrowPoint(const_cast<PointClass*>(from));
+        double dx = 0, dy = 0;
+        for (int j = 0; j < n; ++j) {
+          const int size = step > 0 ? 1 + j : (24 - j) % 24;
+          double x = a->Arrow()->GetDx(size), y = a->Arrow()->GetDy(size);
+          if (a != from) from->GradedOffsetBetween(a, b, size, x, y);
+          dx += x;
+          dy += y;
+        }
+        if (step < 0) dx = -dx, dy = -dy;
+        EXPECT_EQ(to->x, from->x + dx) << from->Name() << " layer " << copy->layer;
+        EXPECT_EQ(to->y, from->y + dy) << from->Name() << " layer " << copy->layer;
+      }
+    }
+  }
 }
 
 TEST_F(GradeTest, CoincidentArrowsMoveThePieceRigidly) {

@@ -271,6 +271,9 @@ TEST(DrawingCloneTest, CopyEqualsTheSourceObjectByObjectAndSharesNothing) {
   DrawingData& source = *current;
   BuildRichDrawing(source);
 
+  // A box measured before a point moved is out of date until the copy is made.
+  source.RecomputeExtents();
+  source.FirstObject()->LastPoint()->x -= 7;
   std::unique_ptr<DrawingData> copy = source.Clone();
 
   std::vector<ObjectClass*> from = ObjectsOf(source);
@@ -286,6 +289,15 @@ TEST(DrawingCloneTest, CopyEqualsTheSourceObjectByObjectAndSharesNothing) {
     EXPECT_EQ(to[i]->fillPicture.flag2, from[i]->fillPicture.flag2);
     EXPECT_EQ(to[i]->fillPicture.value2, from[i]->fillPicture.value2);
     EXPECT_TRUE(to[i]->extent.computed);
+    // Both boxes are measured afresh, the source's too, and are the same box.
+    ObjectExtent fresh;
+    ComputeObjectExtent(fresh, to[i]);
+    for (const ObjectExtent* box : {&to[i]->extent, &from[i]->extent}) {
+      EXPECT_EQ(box->top, fresh.top);
+      EXPECT_EQ(box->bottom, fresh.bottom);
+      EXPECT_EQ(box->right, fresh.right);
+      EXPECT_EQ(box->left, fresh.left);
+    }
   }
 
   ASSERT_EQ(copy->Symbols.Count(), 1u);
