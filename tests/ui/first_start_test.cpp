@@ -179,6 +179,7 @@ TEST(FirstStart, ASavedPatternIsOfferedAndOpens) {
 // program could open it, naming the file: the start form's two documents (the
 // manual is the default choice) and Help > Manuals' folder.
 TEST(FirstStart, WithoutAnOpenerEachDocumentSaysSoWithItsPath) {
+  TestApplication();  // the answering timers below need it
   const auto box = [](std::string& seen) {
     Answer<QMessageBox>([&seen](QMessageBox& shown) {
       seen = shown.windowTitle().toStdString() + ": " + shown.text().toStdString();
