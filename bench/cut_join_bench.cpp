@@ -109,6 +109,16 @@ void RunEngine(benchmark::State& state, bool cut) {
 void BM_EngineJoin(benchmark::State& state) { RunEngine(state, false); }
 void BM_EngineCut(benchmark::State& state) { RunEngine(state, true); }
 
+// Clipper's union of two closed outlines, as its users write it.
+ClipperLib::Paths ClipperUnion(const ClipperLib::Path& a, const ClipperLib::Path& b) {
+  ClipperLib::Clipper clipper;
+  clipper.AddPath(a, ClipperLib::ptSubject, true);
+  clipper.AddPath(b, ClipperLib::ptClip, true);
+  ClipperLib::Paths solution;
+  clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return solution;
+}
+
 void BM_ClipperUnion(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Scene scene(count, false);
@@ -116,11 +126,7 @@ void BM_ClipperUnion(benchmark::State& state) {
   const ClipperLib::Path b = Flattened(*scene.second);
   std::size_t results = 0;
   for (auto _ : state) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPath(a, ClipperLib::ptSubject, true);
-    clipper.AddPath(b, ClipperLib::ptClip, true);
-    ClipperLib::Paths solution;
-    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    const ClipperLib::Paths solution = ClipperUnion(a, b);
     results = solution.size();
     benchmark::DoNotOptimize(solution.data());
   }
@@ -276,11 +282,7 @@ void BM_JoinCommandAnchor(benchmark::State& state) {
   QPolygonF device;
   std::size_t results = 0;
   for (auto _ : state) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPath(a, ClipperLib::ptSubject, true);
-    clipper.AddPath(b, ClipperLib::ptClip, true);
-    ClipperLib::Paths solution;
-    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    const ClipperLib::Paths solution = ClipperUnion(a, b);
     painter.fillRect(image.rect(), Qt::white);
     painter.setPen(Qt::black);
     for (const ClipperLib::Path& path : solution) {
@@ -344,11 +346,7 @@ void BM_ClipperSelfCrossingUnion(benchmark::State& state) {
     b.push_back({static_cast<ClipperLib::cInt>(x * 1e6), static_cast<ClipperLib::cInt>(y * 1e6)});
   std::size_t results = 0;
   for (auto _ : state) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPath(a, ClipperLib::ptSubject, true);
-    clipper.AddPath(b, ClipperLib::ptClip, true);
-    ClipperLib::Paths solution;
-    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    const ClipperLib::Paths solution = ClipperUnion(a, b);
     results = solution.size();
     benchmark::DoNotOptimize(solution.data());
   }

@@ -301,6 +301,13 @@ class Cleaner {
     if (reason_.empty()) reason_ = "Line " + std::to_string(g.line + 1) + ": " + what;
   }
 
+  // An entity's colour (group 62): a whole number in the 16 bits the library keeps.
+  bool ReadColor(const Group& g, long& color) {
+    if (ParseInt(g.value, color) && color >= INT16_MIN && color <= INT16_MAX) return true;
+    Fail(g, "a value is not a whole number of the range it needs");
+    return false;
+  }
+
   void ClosePolyline(long line) {
     if (inPolyline_) out_.Code(0, "SEQEND", line);
     inPolyline_ = false;
@@ -431,8 +438,7 @@ class Cleaner {
       double r = 0.0;
       switch (g.code) {
         case 62:
-          haveColor = ParseInt(g.value, color) && color >= INT16_MIN && color <= INT16_MAX;
-          if (!haveColor) Fail(g, "a value is not a whole number of the range it needs");
+          haveColor = ReadColor(g, color);
           break;
         case 70:
           if (!ParseInt(g.value, flags)) Fail(g, "the flags are not a number");
@@ -485,8 +491,7 @@ class Cleaner {
       double r = 0.0;
       switch (g.code) {
         case 62:
-          haveColor = ParseInt(g.value, color) && color >= INT16_MIN && color <= INT16_MAX;
-          if (!haveColor) Fail(g, "a value is not a whole number of the range it needs");
+          haveColor = ReadColor(g, color);
           break;
         case 70:
           if (ParseInt(g.value, i)) flags = i; else Fail(g, "the flags are not a number");
