@@ -135,10 +135,9 @@ class CommandLogTest : public steptest::StepTest {
     DialogService->PolyMenuOption(word);
     system.OnMouseMove(1, 1);
   }
-  // SHIFT with a window around the piece, from its snapped corner to (10, 0).
-  void ShiftByWindow() {
-    Run("SHIFT");
-    // 'W' as the selection page's accelerator hands it to the tool.
+  // A window from (-1, -1) to (5, 4), then Esc to end the selection; 'W' as the
+  // selection page's accelerator hands it to the tool.
+  void SelectByWindow() {
     step_selection::SetInputState(system.ActiveSelectionTool, 1);
     step_selection::OnInput(system.ActiveSelectionTool, 0, 0, 'W');
     system.OnMouseMove(-1, -1);
@@ -146,6 +145,12 @@ class CommandLogTest : public steptest::StepTest {
     system.OnMouseMove(5, 4);
     system.OnMouseClick();
     system.OnEscape();
+  }
+
+  // SHIFT with a window around the piece, from its snapped corner to (10, 0).
+  void ShiftByWindow() {
+    Run("SHIFT");
+    SelectByWindow();
     system.Snap = std::make_unique<SnapTypeEnd>();
     system.Snap->Tolerance = 0.5;
     system.OnMouseMove(4.1, 0.1);
@@ -294,13 +299,7 @@ TEST_F(CommandLogTest, AToFrontEntryShowsTheNewOrder) {
     for (auto [dx, dy] : {std::pair{0, 0}, {4, 0}, {4, 3}}) piece->AddPoint(x + dx, dy, 'L');
   }
   Run("TOFRONT");
-  step_selection::SetInputState(system.ActiveSelectionTool, 1);
-  step_selection::OnInput(system.ActiveSelectionTool, 0, 0, 'W');
-  system.OnMouseMove(-1, -1);
-  system.OnMouseClick();
-  system.OnMouseMove(5, 4);
-  system.OnMouseClick();
-  system.OnEscape();
+  SelectByWindow();
   system.OnMouseMove(6, 6);  // the command takes the finished selection
   ASSERT_EQ(system.CurrentCommand(), nullptr);
 
