@@ -59,6 +59,17 @@ class HpglTest : public ::testing::Test {
     }
   }
 
+  // The drawing holds these open polylines, in this order, each of straight edges.
+  void ExpectPolylines(const std::vector<std::vector<Pt>>& polylines, const std::string& what) {
+    ASSERT_EQ(drawing->ObjectCount(), static_cast<int>(polylines.size())) << what;
+    std::size_t i = 0;
+    for (const ObjectClass* object : drawing->Objects()) {
+      const std::vector<Pt>& want = polylines[i++];
+      ExpectPoints(object, want, what);
+      EXPECT_EQ(TypesOf(object), std::string(want.size() - 1, 'L') + "O") << what;
+    }
+  }
+
   ScopedCurrentDrawing drawing;
   ScopedTempDir dir;
   AnsiString message;
@@ -199,13 +210,7 @@ TEST_F(HpglTest, ReaderTakesEveryPairOfEveryInstructionOfTheStream) {
   for (const Case& c : cases) {
     drawing->DeleteAllObjects();
     ASSERT_TRUE(Read(c.plot)) << c.what << ": " << message;
-    ASSERT_EQ(drawing->ObjectCount(), static_cast<int>(c.polylines.size())) << c.what;
-    int i = 0;
-    for (const ObjectClass* object : drawing->Objects()) {
-      const std::vector<Pt>& want = c.polylines[static_cast<std::size_t>(i++)];
-      ExpectPoints(object, want, c.what);
-      EXPECT_EQ(TypesOf(object), std::string(want.size() - 1, 'L') + "O") << c.what;
-    }
+    ExpectPolylines(c.polylines, c.what);
   }
 }
 
@@ -277,13 +282,7 @@ TEST_F(HpglTest, PlotsOfOtherProgramsAreReadAtTheirSizeAndWhatIsNotReadIsNamed) 
     drawing->DeleteAllObjects();
     EXPECT_EQ(Read(c.plot), !c.polylines.empty()) << c.what;
     EXPECT_EQ(message, c.message) << c.what;
-    ASSERT_EQ(drawing->ObjectCount(), static_cast<int>(c.polylines.size())) << c.what;
-    int i = 0;
-    for (const ObjectClass* object : drawing->Objects()) {
-      const std::vector<Pt>& want = c.polylines[static_cast<std::size_t>(i++)];
-      ExpectPoints(object, want, c.what);
-      EXPECT_EQ(TypesOf(object), std::string(want.size() - 1, 'L') + "O") << c.what;
-    }
+    ExpectPolylines(c.polylines, c.what);
   }
 }
 
