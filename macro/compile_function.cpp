@@ -263,8 +263,11 @@ class Compiler {
         const int test = Test(tested, c, false, depth + 1);
         const int top = Here();
         Statement(body, depth + 1, c);
+        const int stepAt = Here();
         ForPart(step, c, depth + 1);
-        out_.code[static_cast<std::size_t>(Test(tested, c, true, depth + 1))].a = top;
+        const int loopTest = Test(tested, c, true, depth + 1);
+        out_.code[static_cast<std::size_t>(loopTest)].a = top;
+        FuseStep(stepAt, loopTest, top);
         out_.code[static_cast<std::size_t>(test)].a = Here();
         break;
       }
@@ -290,6 +293,44 @@ class Compiler {
     if (condition != nullptr) Expression(condition, c, kAssignLevel, depth);
     Emit(loop ? CodeOp::LoopIfTrue : CodeOp::JumpIfFalse).b = c;
     return Here() - 1;
+  }
+
+  // A loop whose step counts its variable by a number (i = i + 1, i -= 2)
+  // and whose test compares a variable with a number or a variable (i < n):
+  // the two steps get a ForStep before them that does both on doubles in one
+  // step, and leaves them to run as they are when a value is no double.
+  void FuseStep(int stepAt, int loopTest, int top) {
+    if (loopTest != stepAt + 1) return;
+    const CodeStep& step = out_.code[static_cast<std::size_t>(stepAt)];
+    const CodeStep& test = out_.code[static_cast<std::size_t>(loopTest)];
+    if (step.op != CodeOp::AssignLeaf || step.slot < 0 || test.op != CodeOp::TestLeaf || test.sub != 2) return;
+    const CodeStep& by = out_.parts[static_cast<std::size_t>(step.c)];
+    const auto assign = static_cast<BinaryOp>(step.sub);
+    BinaryOp count = BinaryOp::Assign;
+    if (assign == BinaryOp::Assign && by.op == CodeOp::BinaryLeaf && by.sub == 0 && by.slot == step.slot) {
+      count = static_cast<BinaryOp>(by.d);  // i = i + k
+    } else if ((assign == BinaryOp::Add || assign == BinaryOp::Subtract) && by.op == CodeOp::Number &&
+               by.sub == 0) {
+      count = assign;  // i += k
+    }
+    if (count != BinaryOp::Add && count != BinaryOp::Subtract) return;
+    const CodeStep& compare = out_.parts[static_cast<std::size_t>(test.c)];
+    const auto order = static_cast<BinaryOp>(compare.d);
+    if (compare.op != CodeOp::BinaryLeaf || compare.slot < 0 || (compare.sub == 1 && compare.second.slot < 0) ||
+        compare.sub > 1 ||
+        (order != BinaryOp::Less && order != BinaryOp::LessEqual && order != BinaryOp::Greater &&
+         order != BinaryOp::GreaterEqual))
+      return;
+    CodeStep fused{CodeOp::ForStep};
+    fused.sub = static_cast<std::uint8_t>(count);
+    fused.a = top;
+    fused.b = test.b;
+    fused.c = test.c;
+    fused.slot = step.slot;
+    fused.number = by.number;
+    // Nothing jumps past the body's end yet: whatever leads to the step now
+    // leads to the fused step in its place.
+    out_.code.insert(out_.code.begin() + stepAt, fused);
   }
 
   void BlockInto(Symbol* node, int depth, int result) {

@@ -73,6 +73,9 @@ enum class CodeOp : std::uint8_t {
   AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
   AssignElementVar,  // AssignBind, the index read from the second variable (nodes[c]), AssignElement (sub)
   AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
+  ForStep,        // a for loop's step and its test at the bottom, the two steps that follow it, in one:
+                  // var += `number` (sub: Add or Subtract), then parts[c] (a comparison) into reg b, then
+                  // to a when true; where a value is no double, on at the first of the two not done
   Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first, which with d 1 is
                   // made a new untyped value before
   Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the

@@ -1042,6 +1042,40 @@ void Machine::Loop() {
         Apply(st.sub, e, *q);
         break;
       }
+      case CodeOp::ForStep: {
+        // What the step (an AssignLeaf) and the test (a TestLeaf) that follow
+        // do on their number paths; a value that is no double leaves the rest
+        // to them.
+        GenericVarType* v = First(*s, st.slot);
+        if (v == nullptr || v->Type != GenericVarType::kDouble) break;
+        if (static_cast<BinaryOp>(st.sub) == BinaryOp::Add) {
+          v->Number += st.number;
+        } else {
+          v->Number -= st.number;
+        }
+        ++pc;
+        const CodeStep& test = fn->parts[static_cast<std::size_t>(st.c)];
+        GenericVarType& c = *R[st.b];
+        const GenericVarType* left = First(*s, test.slot);
+        if (left == nullptr || left->Type != GenericVarType::kDouble) break;
+        double y = 0;
+        if (test.sub == 0) {
+          if (c.Type != GenericVarType::kDouble) break;
+          y = test.number;
+        } else {
+          const GenericVarType* right = First(*s, test.second.slot);
+          if (right == nullptr || right->Type != GenericVarType::kDouble) break;
+          y = right->Number;
+        }
+        double x = left->Number;
+        NumberOperation(static_cast<std::uint8_t>(test.d), x, y);
+        c.Number = x;
+        c.Type = GenericVarType::kDouble;
+        ++pc;
+        if (m_.StopRequested()) return;
+        if (IsTrue(c)) pc = fn->code.data() + st.a;
+        break;
+      }
       case CodeOp::Return:
         if (st.sub == 2) {
           const CodeStep& part = fn->parts[static_cast<std::size_t>(st.c)];

@@ -35,6 +35,8 @@ TEST(CompiledRun, AStopRequestEndsAnEndlessRunAsFailed) {
       "double x;\nmain() { while (1) { x = x + 1; } }\n",
       "double x;\nmain() { do { x = sqrt(x + 1) + 1; } while (1); }\n",
       "double x;\nstep() { x = x + 1; }\nmain() { for (; 1; ) step(); }\n",
+      // A counted loop that would run for hours.
+      "double x;\nmain() { double i; for (i = 0; i < 1e300; i = i + 1) { x = x + i; } }\n",
       // Through the continuations: too deep to compile.
       "double x;\n" + deepSpin + "main() { spin(); }\n",
   };
@@ -280,6 +282,87 @@ TEST(CompiledRun, DivisionAndRemainderOfNumbersGiveWhatTheValueOperationsGive) {
             << a << " " << o << " " << b << " as " << form << ": " << x.Number << " against " << y.Number;
       }
     }
+  }
+}
+
+// Every variable a run leaves, bit for bit: each element's type, number and text.
+std::string ValuesOf(const ParseMacro& macro) {
+  std::string out;
+  for (const pVarListItem& v : macro.Variables()) {
+    out += v->Name + ":";
+    for (const pGenericVar& e : v->Elements) {
+      out += " " + std::to_string(e->Type) + "/" + std::to_string(std::bit_cast<std::uint64_t>(e->Number)) + "/" +
+             e->Text;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// Counted loops in the forms the compiled run does in one step (a variable
+// counted by a number, tested against a number or a variable), and in forms
+// that leave it to the steps as written, give what the continuations give.
+TEST(CompiledRun, CountedLoopsGiveWhatTheContinuationsGive) {
+  const struct {
+    const char* head;  // declarations and functions before main
+    const char* body;  // main's body
+    const char* error;
+  } cases[] = {
+      // The bound reached exactly, from either side, by every comparison.
+      {"", "for (i = 0; i < 5; i = i + 1) t = t + i;", ""},
+      {"", "for (i = 0; i <= 5; i = i + 1) t = t + i;", ""},
+      {"", "for (i = 5; i > 0; i = i - 1) t = t * 2 + i;", ""},
+      {"", "for (i = 5; i >= 0; i -= 1) t = t * 2 + i;", ""},
+      {"", "for (i = 0; i < 1; i += 0.1) t = t + 1;", ""},
+      {"", "for (i = 0; i <= 1; i = i + 0.1) { t = t + 1; }", ""},
+      {"", "for (i = 10; i < 5; i = i + 1) t = t + 1;", ""},
+      {"", "for (i = 0; i < 3; i = i + 1) ; t = i;", ""},
+      {"", "for (i = 0; i < 3; i = i + 1) {} t = i;", ""},
+      {"", "n = 4; for (i = 0; i < n; i = i + 1) { n = n - 0.5; t = t + n; }", ""},
+      {"", "double m = 3; for (i = 0; i < m; i = i + 1) { double d = i * m; t = t + d; }", ""},
+      {"", "double j; for (i = 0; j < 3; i = i + 2) { j = j + 1; t = t + i; }", ""},
+      // The variable changed in the body, or taking another type.
+      {"", "for (i = 0; i < 10; i = i + 1) { if (i == 3) i = 7; t = t + i; }", ""},
+      {"", "for (i = 0; i < 10; i = i + 1) { i = i * 2; }", ""},
+      {"", "string s; for (s = 0; s < 3; s = s + 1) { w = w + s; }", ""},
+      {"", "string b = \"2\"; for (i = 0; i < b; i = i + 1) { t = t + i; }", ""},
+      {"", "string s, e; e = \"aaa\"; for (i = 0; s < e; i = i + 1) { s = s + \"a\"; t = t + i; } n = i;", ""},
+      {"", "for (n = 0; n < 3; n = n + 1) t = t + n;", ""},
+      // The condition's value taking another type in the body, as a
+      // statement's value, which a string keeps (its number 0).
+      {"string u() { return \"u\"; }\n", "for (i = 0; i < 3; i = i + 1) { u(); t = t + 1; }", ""},
+      {"", "for (i = 0; i < 3; i = i + 1) { \"7\"; t = t + 1; }", ""},
+      {"", "w = \"x\"; for (i = 0; i < 3; i = i + 1) { w; t = t + 1; } n = i;", ""},
+      {"", "w = \"x\"; n = 3; for (i = 0; i < n; i = i + 1) { w; t = t + 1; }", ""},
+      // Loops in loops, and a branch at the body's end.
+      {"", "double j; for (i = 0; i < 4; i = i + 1) { for (j = i; j < 4; j = j + 1) t = t + j; }", ""},
+      {"", "for (i = 0; i < 6; i = i + 1) { if (i > 2) t = t + i; }", ""},
+      {"", "for (i = 0; i < 6; i = i + 1) { if (i > 2) t = t + i; else t = t - 1; }", ""},
+      // A return from the loop.
+      {"double f(double k) { double i; for (i = 0; i < 10; i = i + 1) { if (i * i > k) return i; } return -1; }\n",
+       "t = f(20) * 100 + f(200);", ""},
+      {"string g(double k) { double i; for (i = 0; i < 9; i = i + 1) if (i == k) return \"at \" + i; return \"no\"; }\n",
+       "w = g(4) + g(12);", ""},
+      // Arrays of every kind walked by the loop, and their errors.
+      {"", "double a[5]; for (i = 0; i < 5; i = i + 1) a[i] = i * 3; for (i = 0; i < 5; i = i + 1) t = t + a[i];", ""},
+      {"", "string a[3]; for (i = 0; i < 3; i = i + 1) a[i] = \"s\" + i; for (i = 0; i < 3; i = i + 1) w = w + a[i];",
+       ""},
+      {"", "colortype a[3]; for (i = 0; i < 3; i = i + 1) a[i] = \"red\"; w = a[2];", ""},
+      {"", "double a[3]; for (i = 1; i > -3; i = i - 1) a[i] = i;", "Error on code: a[i]\nArray index -1 out of range"},
+      {"", "double a[3]; for (i = 0; i < 5; i = i + 1) { a[i] = a[i] + i; t = t + a[i]; }", ""},
+      {"", "double a[3]; for (i = 2; i > -2; i = i - 1) t = t + a[i];", "Error on code: a[i]\nArray index -1 out of range"},
+      {"", "double a[4]; for (i = 0; i < 3; i = i + 0.5) a[i] = a[i] + i; t = a[1] * 10 + a[2];", ""},
+      {"", "double a[2]; for (i = 0; i < 3; i = i + 1) { a[i] = i; t = t + a[i]; }", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        std::string("double n, t;\nstring w;\n") + c.head + "main() {\n  double i;\n  " + c.body + "\n}\n";
+    const auto compiled = RunMacroHeadless(text, "loop.mac", true);
+    const auto reference = RunMacroHeadless(text, "loop.mac", false);
+    ASSERT_FALSE(compiled->syntaxError) << text << compiled->error;
+    EXPECT_EQ(compiled->error, c.error) << c.body;
+    EXPECT_EQ(reference->error, c.error) << c.body;
+    EXPECT_EQ(ValuesOf(*compiled->macro), ValuesOf(*reference->macro)) << c.body;
   }
 }
 
