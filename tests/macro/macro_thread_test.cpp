@@ -299,6 +299,23 @@ TEST_F(MacroThreadTest, ClosingReleasesAWaitingWorkerAndJoinsIt) {
   EXPECT_EQ(Run(Write("next.mac", "main() { prompt(\"x\"); }\n")), (std::vector<int>{16, 1, 4}));
 }
 
+TEST_F(MacroThreadTest, StoppingEndsALongCountedLoop) {
+  new MacroThread(Write("count.mac",
+                        "double x;\nmain() {\n  double i;\n  prompt(\"before\");\n"
+                        "  for (i = 0; i < 1e300; i = i + 1) { x = x + i; }\n  prompt(\"after\");\n}\n"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (server.prompts.empty() && std::chrono::steady_clock::now() < deadline) {
+    ServeMacroRequest(server);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  ASSERT_EQ(server.prompts, (std::vector<AnsiString>{"before"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  StopMacroThread();
+  EXPECT_FALSE(MacroRunActive());
+  ServeMacroRequest(server);
+  EXPECT_EQ(server.prompts, (std::vector<AnsiString>{"before"})) << "the stopped run went on";
+}
+
 TEST_F(MacroThreadTest, ResumeWithNothingPendingDoesNothing) {
   services.system.MacroRunning = false;
   ResumeMacroThread();
