@@ -325,7 +325,7 @@ TEST(CompiledRun, CountedLoopsGiveWhatTheContinuationsGive) {
       {"", "for (i = 0; i < 10; i = i + 1) { if (i == 3) i = 7; t = t + i; }", ""},
       {"", "for (i = 0; i < 10; i = i + 1) { i = i * 2; }", ""},
       {"", "string s; for (s = 0; s < 3; s = s + 1) { w = w + s; }", ""},
-      {"", "string b = \"2\"; for (i = 0; i < b; i = i + 1) { t = t + i; }", ""},
+      {"", "string b = \"2\"; for (i = -3; i < b; i = i + 1) { t = t + i; }", ""},
       {"", "string s, e; e = \"aaa\"; for (i = 0; s < e; i = i + 1) { s = s + \"a\"; t = t + i; } n = i;", ""},
       {"", "for (n = 0; n < 3; n = n + 1) t = t + n;", ""},
       // The condition's value taking another type in the body, as a
@@ -341,7 +341,8 @@ TEST(CompiledRun, CountedLoopsGiveWhatTheContinuationsGive) {
       // A return from the loop.
       {"double f(double k) { double i; for (i = 0; i < 10; i = i + 1) { if (i * i > k) return i; } return -1; }\n",
        "t = f(20) * 100 + f(200);", ""},
-      {"string g(double k) { double i; for (i = 0; i < 9; i = i + 1) if (i == k) return \"at \" + i; return \"no\"; }\n",
+      {"string g(double k) {\n  double i;\n  for (i = 0; i < 9; i = i + 1) if (i == k) return \"at \" + i;\n"
+       "  return \"no\";\n}\n",
        "w = g(4) + g(12);", ""},
       // Arrays of every kind walked by the loop, and their errors.
       {"", "double a[5]; for (i = 0; i < 5; i = i + 1) a[i] = i * 3; for (i = 0; i < 5; i = i + 1) t = t + a[i];", ""},
@@ -350,7 +351,8 @@ TEST(CompiledRun, CountedLoopsGiveWhatTheContinuationsGive) {
       {"", "colortype a[3]; for (i = 0; i < 3; i = i + 1) a[i] = \"red\"; w = a[2];", ""},
       {"", "double a[3]; for (i = 1; i > -3; i = i - 1) a[i] = i;", "Error on code: a[i]\nArray index -1 out of range"},
       {"", "double a[3]; for (i = 0; i < 5; i = i + 1) { a[i] = a[i] + i; t = t + a[i]; }", ""},
-      {"", "double a[3]; for (i = 2; i > -2; i = i - 1) t = t + a[i];", "Error on code: a[i]\nArray index -1 out of range"},
+      {"", "double a[3]; for (i = 2; i > -2; i = i - 1) t = t + a[i];",
+       "Error on code: a[i]\nArray index -1 out of range"},
       {"", "double a[4]; for (i = 0; i < 3; i = i + 0.5) a[i] = a[i] + i; t = a[1] * 10 + a[2];", ""},
       {"", "double a[2]; for (i = 0; i < 3; i = i + 1) { a[i] = i; t = t + a[i]; }", ""},
   };
