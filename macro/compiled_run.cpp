@@ -1067,13 +1067,20 @@ void Machine::Loop() {
           if (right == nullptr || right->Type != GenericVarType::kDouble) break;
           y = right->Number;
         }
-        double x = left->Number;
-        NumberOperation(static_cast<std::uint8_t>(test.d), x, y);
-        c.Number = x;
+        // A comparison gives 1 or 0, which IsTrue reads as true or false.
+        const double x = left->Number;
+        bool truth = false;
+        switch (static_cast<BinaryOp>(test.d)) {
+          case BinaryOp::Less: truth = x < y; break;
+          case BinaryOp::LessEqual: truth = x <= y; break;
+          case BinaryOp::Greater: truth = x > y; break;
+          default: truth = x >= y; break;
+        }
+        c.Number = truth ? 1.0 : 0.0;
         c.Type = GenericVarType::kDouble;
         ++pc;
         if (m_.StopRequested()) return;
-        if (IsTrue(c)) pc = fn->code.data() + st.a;
+        if (truth) pc = fn->code.data() + st.a;
         break;
       }
       case CodeOp::Return:
