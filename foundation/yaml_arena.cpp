@@ -44,7 +44,7 @@ std::atomic<void*> keptChunk{nullptr};
 // which can take longer than parsing the text. Kept chunks are marked free to the
 // system, which takes their pages back when it runs short of memory (a page taken
 // back comes again, cleared, on its next use). At most kKeptWhole are kept (320 MB;
-// a document of a million points takes about 290 MB); the rest go back at once.
+// a document of a million points fills 128); the rest go back at once.
 constexpr std::size_t kKeptWhole = 160;
 std::mutex keptWholeLock;
 void* keptWhole[kKeptWhole];
