@@ -6,7 +6,10 @@
 // "vs_getline". The anchor is always getline over the file, as a reader meets it:
 // a copy of the text into a string stream first would slow the anchor and flatter
 // the reader. The reading benchmarks time the document alone: no drawing is built
-// from it, so neither time nor memory includes a drawing's outlines.
+// from it, so neither time nor memory includes a drawing's outlines. They read
+// for a second before timing, so that every figure is of reading again in the
+// same process: one read of 10^6 points outlasts the minimum time, and would
+// otherwise be the only one timed, the first of its size.
 //
 // BM_FirstLoadFile reads the file once in a new process, as a user opening a file
 // meets it, and beside it splits the file with std::getline in another new process;
@@ -112,6 +115,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 }
 
+// Reading again: a second of reads before timing. The library takes a
+// benchmark's own warm-up time only beside its own minimum time, so that is set
+// too (to the default).
+void Repeated(benchmark::internal::Benchmark* b) { b->MinTime(0.5)->MinWarmUpTime(1); }
+
 // Splitting text held in memory; the time includes copying it into the string
 // stream, so no read figure is set beside this one.
 void BM_GetlineSplit(benchmark::State& state) {
@@ -202,7 +210,7 @@ void BM_ReadDump(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadDump)->Apply(Sizes);
+BENCHMARK(BM_ReadDump)->Apply(Sizes)->Apply(Repeated);
 
 // The same comparison from a file: std::getline over an ifstream against LoadFile.
 void BM_GetlineFile(benchmark::State& state) {
@@ -240,7 +248,7 @@ void BM_LoadFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadFile)->Apply(Sizes);
+BENCHMARK(BM_LoadFile)->Apply(Sizes)->Apply(Repeated);
 
 // ---- The first read in a new process ----
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -36,6 +37,42 @@ std::uintptr_t MapChunk(std::size_t size) {
 constexpr std::size_t kKeptSize = std::size_t(1) << 20;
 std::atomic<void*> keptChunk{nullptr};
 
+// The full-size chunks of freed documents, kept for the next documents: reading a
+// large drawing again (reverting it, opening its next version) then fills pages it
+// has already. Fresh pages each cost the system a cleared page and, in a virtual
+// machine that hands its free memory back to its host, a fault on the host too,
+// which can take longer than parsing the text. Kept chunks are marked free to the
+// system, which takes their pages back when it runs short of memory (a page taken
+// back comes again, cleared, on its next use). At most kKeptWhole are kept (320 MB;
+// a document of a million points fills 128); the rest go back at once.
+constexpr std::size_t kKeptWhole = 160;
+std::mutex keptWholeLock;
+void* keptWhole[kKeptWhole];
+std::size_t keptWholeCount = 0;
+
+void* TakeKeptWholeChunk() noexcept {
+  std::lock_guard<std::mutex> hold(keptWholeLock);
+  return keptWholeCount > 0 ? keptWhole[--keptWholeCount] : nullptr;
+}
+
+// False when kKeptWhole chunks are kept already and the caller must give this one back.
+bool KeepWholeChunk(void* chunk) noexcept {
+  {
+    std::lock_guard<std::mutex> hold(keptWholeLock);
+    if (keptWholeCount == kKeptWhole) return false;
+  }
+#ifdef MADV_FREE
+  // Before the chunk is listed: once listed, another thread may fill it.
+  ::madvise(chunk, YamlArena::kChunkAlignment, MADV_FREE);
+#endif
+  std::lock_guard<std::mutex> hold(keptWholeLock);
+  if (keptWholeCount == kKeptWhole) return false;
+  keptWhole[keptWholeCount++] = chunk;
+  return true;
+}
+
+std::atomic<std::size_t> chunksMapped{0};
+
 // A kept chunk, or nullptr.
 void* TakeKeptChunk() noexcept {
   if (!keptChunk.load(std::memory_order_relaxed)) return nullptr;
@@ -59,7 +96,12 @@ struct YamlArena::LargeHeader {
 YamlArena::~YamlArena() {
   for (ChunkHeader* chunk = lastChunk_; chunk;) {
     ChunkHeader* previous = chunk->previous;
-    if (chunk->size != kKeptSize || !KeepChunk(chunk)) ::munmap(chunk, chunk->size);
+    bool kept = false;
+    if (chunk->size == kKeptSize)
+      kept = KeepChunk(chunk);
+    else if (chunk->size == kChunkAlignment)
+      kept = KeepWholeChunk(chunk);
+    if (!kept) ::munmap(chunk, chunk->size);
     chunk = previous;
   }
   for (LargeHeader* block = largeBlocks_; block;) {
@@ -68,6 +110,8 @@ YamlArena::~YamlArena() {
     block = previous;
   }
 }
+
+std::size_t YamlArena::ChunksMapped() noexcept { return chunksMapped.load(std::memory_order_relaxed); }
 
 void YamlArena::ReleaseNodes(long count) noexcept {
   if (references_.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
@@ -109,8 +153,15 @@ void YamlArena::NewChunk(std::size_t atLeast) {
       return;
     }
   }
+  if (size == kChunkAlignment) {
+    if (void* kept = TakeKeptWholeChunk()) {
+      UseChunk(reinterpret_cast<std::uintptr_t>(kept), size, true);
+      return;
+    }
+  }
   const std::uintptr_t aligned = MapChunk(size);
   if (!aligned) throw std::bad_alloc();
+  chunksMapped.fetch_add(1, std::memory_order_relaxed);
   UseChunk(aligned, size, false);
 }
 

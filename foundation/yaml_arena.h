@@ -10,8 +10,9 @@
 // the full 2 MB asks for a huge page: measured against small pages asked for in
 // bulk, a document of 10^5 points then read three to four times as fast, on a
 // first read as well as repeated. Where the system has no huge page to give, the
-// chunk takes small pages as before. The 1 MB chunk of a freed document is kept
-// for the next one, and no more.
+// chunk takes small pages as before. The chunks of a freed document are kept for
+// the next ones, so that a document read again takes no fresh pages: its 1 MB
+// chunk, and up to a bound its full-size chunks (see yaml_arena.cpp).
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -82,6 +83,10 @@ class YamlArena : public std::pmr::memory_resource {
   // The document is expected to take about `bytes` (a file being read): the next
   // chunks are made that large (up to a whole chunk) rather than grown towards it.
   void Expect(std::size_t bytes) noexcept;
+
+  // Chunks taken from the system so far, by all arenas (kept chunks taken again
+  // are not counted).
+  static std::size_t ChunksMapped() noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
   void ReleaseNodes(long count) noexcept;

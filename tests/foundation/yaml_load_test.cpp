@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/yaml_arena.h"
 #include "foundation/yaml_reader.h"
 #include "tests/foundation/yaml_test_helpers.h"
 #include "tests/support/test_env.h"
@@ -124,6 +125,34 @@ TEST(YamlLoad, LargeDocumentsReadAtOnceOnTwoThreads) {
   Yaml again;
   again.ParseText(texts[1]);
   EXPECT_EQ(again.DocumentText(), texts[1]);
+}
+
+// A large document read again takes the chunks the last reading left instead of
+// fresh memory from the system, while a document still open keeps its own.
+TEST(YamlLoad, ADocumentReadAgainReusesTheChunksOfTheLast) {
+  auto dumpText = [](int tag) {
+    std::string text = "---\nObjects: \n";
+    for (int object = 0; object < 500; ++object) {
+      text += "- Name: piece " + std::to_string(tag) + "_" + std::to_string(object) + "\n  Points: \n";
+      for (int point = 0; point < 100; ++point)
+        text += "  - Name: P" + std::to_string(point) + "\n    X: " + std::to_string(object * point) +
+                "\n    Y: " + std::to_string(tag) + "\n";
+    }
+    return text;
+  };
+  const std::string open = dumpText(1), again = dumpText(2);
+  Yaml stillOpen;
+  stillOpen.ParseText(open);
+  Yaml document;
+  document.ParseText(again);
+  const std::size_t firstReading = YamlArena::ChunksMapped();
+  document.Reset();
+  const std::size_t beforeReading = YamlArena::ChunksMapped();
+  document.ParseText(again);
+  EXPECT_EQ(YamlArena::ChunksMapped(), beforeReading);
+  EXPECT_LE(beforeReading, firstReading + 1);  // at most a chunk for the new root
+  EXPECT_EQ(document.DocumentText(), again);
+  EXPECT_EQ(stillOpen.DocumentText(), open);
 }
 
 }  // namespace
