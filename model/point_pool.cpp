@@ -59,18 +59,41 @@ PointPool::~PointPool() {
   }
 }
 
-void PointPool::Lock() const noexcept {
+namespace {
+
+// An address that no other living thread shares.
+const void* ThisThread() noexcept {
+  thread_local const char tag = 0;
+  return &tag;
+}
+
+}  // namespace
+
+bool PointPool::Lock() const noexcept {
+  if (holder_.load(std::memory_order_relaxed) == ThisThread()) return false;
   while (locked_.exchange(true, std::memory_order_acquire)) {
     // The holder runs a few instructions; yield rather than spin when it was
     // preempted inside them.
     while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
   }
+  return true;
+}
+
+bool PointPool::Hold() noexcept {
+  if (!Lock()) return false;
+  holder_.store(ThisThread(), std::memory_order_relaxed);
+  return true;
+}
+
+void PointPool::Release() noexcept {
+  holder_.store(nullptr, std::memory_order_relaxed);
+  Unlock();
 }
 
 std::size_t PointPool::SlabCount() const {
-  Lock();
+  const bool locked = Lock();
   const std::size_t count = slabs_;
-  Unlock();
+  if (locked) Unlock();
   return count;
 }
 
@@ -117,12 +140,13 @@ void PointPool::UnlinkOpen(Slab* slab) {
 }
 
 void* PointPool::Allocate() {
-  Lock();
+  const bool locked = Lock();
   Slab* slab = openHead_;
   if (slab == nullptr) {
-    Unlock();
+    // Under a Hold the lock stays taken while the system allocator works.
+    if (locked) Unlock();
     Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
-    Lock();
+    if (locked) Lock();
     ++slabs_;
     LinkOpen(taken);
     slab = taken;
@@ -145,7 +169,7 @@ void* PointPool::Allocate() {
   ++slab->live;
   if (slab == emptySlab_) emptySlab_ = nullptr;
   if (slab->freed == 0 && slab->fresh == slab->end) UnlinkOpen(slab);
-  Unlock();
+  if (locked) Unlock();
   return block;
 }
 
@@ -154,7 +178,7 @@ void PointPool::Free(void* block) noexcept {
   Slab* slab = SlabOf(block);
   assert(slab->owner == this && slab->live > 0);
   Slab* giveBack = nullptr;
-  Lock();
+  const bool locked = Lock();
   if (--slab->live == 0) {
     // Empty: start again from the first block, so that the next outline built
     // here lies in address order.
@@ -182,7 +206,7 @@ void PointPool::Free(void* block) noexcept {
     if (slab->freed++ == 0 || word < slab->lowestWord) slab->lowestWord = word;
     if (!slab->open) LinkOpen(slab);
   }
-  Unlock();
+  if (locked) Unlock();
   if (giveBack != nullptr) {
     giveBack->~Slab();
     ::operator delete (static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});
