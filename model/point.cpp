@@ -119,14 +119,21 @@ void PointClass::CopyFrom(const PointClass& other) {
 void PointClass::CopyAttributes(const PointClass& other) {
   if (&other == this) return;
   type = other.type;
-  SetNotch(other.GetNotch());
   NotchDir = other.NotchDir;
-  SetName(other.Name());
-  if (const ArrowPointClass* arrow = other.Arrow()) {
-    std::optional<ArrowPointClass>& own = MakeExtra().arrow;
-    if (!own) own.emplace();
-    own->AssignCopyOf(*arrow);
+  const ArrowPointClass* arrow = other.Arrow();
+  if (!extra_ && other.extra_ && (!arrow || arrow->IsCopyForm())) {
+    // A point without extra fields, as a new copy is, takes the other's in one copy:
+    // the same name and arrow as below.
+    extra_.reset(new Extra(*other.extra_));
+  } else {
+    SetName(other.Name());
+    if (arrow) {
+      std::optional<ArrowPointClass>& own = MakeExtra().arrow;
+      if (!own) own.emplace();
+      own->AssignCopyOf(*arrow);
+    }
   }
+  SetNotch(other.GetNotch());
 }
 
 bool PointClass::SamePosition(const PointClass& other) const {
