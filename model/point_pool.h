@@ -88,6 +88,10 @@ class PointPool {
   struct Slab;
 
   static Slab* SlabOf(void* block);
+  // The rarer cases of Allocate and Free, apart so that the common ones stay short:
+  // a freed block or a new slab; a slab's last live block.
+  [[gnu::noinline]] void* AllocateElsewhere(bool locked);
+  [[gnu::noinline]] void FreeLast(Slab* slab, bool locked) noexcept;
   Slab* TakeSlab();
   void LinkOpen(Slab* slab);
   void UnlinkOpen(Slab* slab);
@@ -95,6 +99,7 @@ class PointPool {
   // Lock is false, and Unlock is then not to be called, when this thread holds
   // the lock already.
   bool Lock() const noexcept;
+  [[gnu::noinline]] void WaitForLock() const noexcept;
   void Unlock() const noexcept { locked_.store(false, std::memory_order_release); }
 
   std::size_t blockBytes_;
