@@ -224,7 +224,8 @@ void PointPool::FreeLast(Slab* slab, bool locked) noexcept {
   if (!slab->open) LinkOpen(slab);  // a slab of one block
   // Keep the higher of two empty slabs (see the unit's comment).
   Slab* giveBack = slab;
-  if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab)) std::swap(giveBack, emptySlab_);
+  if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab))
+    std::swap(giveBack, emptySlab_);
   if (giveBack != nullptr) {
     UnlinkOpen(giveBack);
     --slabs_;

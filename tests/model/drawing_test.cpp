@@ -354,6 +354,9 @@ TEST(DrawingCloneTest, CopyEqualsTheSourceObjectByObjectAndSharesNothing) {
 // extra fields, so that blocks of every drawing share slabs that empty and go back.
 TEST(DrawingCloneTest, CopiesOfCopiesKeepEveryPointAfterTheirSourcesAreGone) {
   constexpr int kPoints = 1500;
+  auto nameOf = [](int i) {
+    return (i % 2 ? "a point name longer than short text " : "P") + std::to_string(i);
+  };
   auto expectOutline = [&](const DrawingData& drawing) {
     const ObjectClass* outline = drawing.FirstObject();
     ASSERT_NE(outline, nullptr);
@@ -361,7 +364,7 @@ TEST(DrawingCloneTest, CopiesOfCopiesKeepEveryPointAfterTheirSourcesAreGone) {
     int i = 0;
     for (const PointClass* p = outline->FirstPoint(); p; p = p->Next(), ++i) {
       ASSERT_EQ(p->x, i);
-      ASSERT_EQ(p->Name(), (i % 2 ? "a point name longer than short text " : "P") + std::to_string(i));
+      ASSERT_EQ(p->Name(), nameOf(i));
       ASSERT_EQ(p->GetNotch(), i % 5 == 0 ? 300 + i : 0);
       ASSERT_EQ(p->HasArrow(), i % 3 == 0);
       if (p->HasArrow()) {
@@ -375,7 +378,7 @@ TEST(DrawingCloneTest, CopiesOfCopiesKeepEveryPointAfterTheirSourcesAreGone) {
   ObjectClass* outline = source->AddObject('P');
   for (int i = 0; i < kPoints; ++i) {
     PointClass* p = outline->AddPoint(i, 0, 'L');
-    p->SetName((i % 2 ? "a point name longer than short text " : "P") + std::to_string(i));
+    p->SetName(nameOf(i));
     if (i % 5 == 0) p->SetNotch(300 + i);
     if (i % 3 == 0) {
       p->NewArrow(0.5, 0.25, "A" + std::to_string(i));
@@ -397,7 +400,7 @@ TEST(DrawingCloneTest, CopiesOfCopiesKeepEveryPointAfterTheirSourcesAreGone) {
   tail->AppendPoints(third->FirstObject());  // takes every point of the copy's outline
   third.reset();
   ASSERT_EQ(tail->PointCount(), kPoints);  // its own last point gave way to the others
-  EXPECT_EQ(tail->LastPoint()->Name(), "a point name longer than short text " + std::to_string(kPoints - 1));
+  EXPECT_EQ(tail->LastPoint()->Name(), nameOf(kPoints - 1));
   EXPECT_EQ(tail->FirstPoint()->Arrow()->Name(), "A0");
 }
 

@@ -80,7 +80,7 @@ TEST(PointTest, ANewCopyKeepsNameArrowAndNotchAfterItsSourceIsGone) {
     int extraSize;
     NotchType notch;
   };
-  for (const Case& c : {Case{"P1", false, 0, 1}, Case{"a name longer than any short text", false, 0, 300},
+  for (const Case& c : {Case{"P1", false, 0, 1}, Case{"a name past short text", false, 0, 300},
                         Case{"", true, 0, 0}, Case{"P2", false, 30, 2}}) {
     SCOPED_TRACE(c.name);
     auto source = std::make_unique<PointClass>(1, 2, 'L');
