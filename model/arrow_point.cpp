@@ -81,6 +81,10 @@ void ArrowPointClass::CopyFrom(const ArrowPointClass& other) {
 void ArrowPointClass::AssignCopyOf(const ArrowPointClass& other) {
   if (&other == this) return;
   SetName(other.Name());
+  if (other.IsCopyForm()) {
+    breaks_ = other.breaks_;
+    return;
+  }
   std::vector<ArrowBreakPoint> copy;
   copy.reserve(other.breaks_.size() + 1);
   copy.push_back({0, other.GetDx(0), other.GetDy(0)});

@@ -5,6 +5,9 @@
 
 #include "platform/ansi_string.h"
 
+// Sizes of a graded pattern: 0 (base) to 23.
+inline constexpr int kGradingSizes = 24;
+
 // The name that points, objects, symbols, groups and arrows carry (empty by default).
 class NameType {
  public:
@@ -62,6 +65,11 @@ class ArrowPointClass : public NameType {
   // and then CopyFrom(other) would be: name, size-0 record, and the other's break
   // points at sizes 1-23.
   void AssignCopyOf(const ArrowPointClass& other);
+  // Whether the break points are already what AssignCopyOf makes of them: a size-0
+  // record first and every other within sizes 1-23 (as every arrow made here is).
+  bool IsCopyForm() const {
+    return !breaks_.empty() && breaks_.front().size == 0 && breaks_.back().size < kGradingSizes;
+  }
 
   const std::vector<ArrowBreakPoint>& BreakPoints() const { return breaks_; }
 
@@ -69,5 +77,3 @@ class ArrowPointClass : public NameType {
   std::vector<ArrowBreakPoint> breaks_;
 };
 
-// Sizes of a graded pattern: 0 (base) to 23.
-inline constexpr int kGradingSizes = 24;

@@ -19,7 +19,12 @@ ObjectClass::ObjectClass(ObjectType objectType) : type(objectType) {
   }
 }
 
-ObjectClass::~ObjectClass() = default;
+ObjectClass::~ObjectClass() {
+  // The outline's points go back to their pools under one hold of the locks.
+  PointClass::PoolHold hold;
+  points_.Clear();
+  plaids_.Clear();
+}
 
 void ObjectClass::SetAngle(double radians) { angle = NormalizeAngle(radians); }
 
@@ -394,6 +399,7 @@ void ObjectClass::CopyAttributes(const ObjectClass& other) {
 void ObjectClass::CopyFrom(const ObjectClass& other) {
   if (&other == this) return;
   CopyAttributes(other);
+  PointClass::PoolHold hold;  // the copy's points are made in one go
   PointClass* otherMain = other.mainPlaid_ && other.plaids_.Contains(other.mainPlaid_)
                               ? other.mainPlaid_
                               : nullptr;

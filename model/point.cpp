@@ -30,26 +30,53 @@ namespace {
 // Points sit on cache-line boundaries, so that a walk reads one line a point.
 constexpr std::size_t kPointAlign = sizeof(PointClass) == 64 ? 64 : alignof(PointClass);
 
-// Made on first use and never destroyed: points held by other long-lived objects
-// may be freed after this unit's statics are gone.
-PointPool& Points() {
-  static PointPool* const pool = new PointPool(sizeof(PointClass), kPointAlign);
+// One pool for each kind of block: points, and their extra fields. Made on first
+// use and never destroyed: points held by other long-lived objects may be freed
+// after this unit's statics are gone.
+template <class Block, std::size_t Align = alignof(Block)>
+PointPool& PoolOf() {
+  static PointPool* const pool = new PointPool(sizeof(Block), Align);
   return *pool;
+}
+
+template <class Block, std::size_t Align = alignof(Block)>
+void* Allocate(std::size_t size) {
+  if (!kPooledPoints || size != sizeof(Block)) return ::operator new(size);
+  return PoolOf<Block, Align>().Allocate();
+}
+
+template <class Block, std::size_t Align = alignof(Block)>
+void Free(void* block, std::size_t size) noexcept {
+  if (!kPooledPoints || size != sizeof(Block)) {
+    ::operator delete(block);
+    return;
+  }
+  PoolOf<Block, Align>().Free(block);
 }
 
 }  // namespace
 
-void* PointClass::operator new(std::size_t size) {
-  if (!kPooledPoints || size != sizeof(PointClass)) return ::operator new(size);
-  return Points().Allocate();
-}
+void* PointClass::operator new(std::size_t size) { return Allocate<PointClass, kPointAlign>(size); }
 
 void PointClass::operator delete(void* block, std::size_t size) noexcept {
-  if (!kPooledPoints || size != sizeof(PointClass)) {
-    ::operator delete(block);
-    return;
-  }
-  Points().Free(block);
+  Free<PointClass, kPointAlign>(block, size);
+}
+
+PointClass::PoolHold::PoolHold() noexcept {
+  if (!kPooledPoints) return;
+  points_ = PoolOf<PointClass, kPointAlign>().Hold();
+  extras_ = PoolOf<Extra>().Hold();
+}
+
+PointClass::PoolHold::~PoolHold() {
+  if (extras_) PoolOf<Extra>().Release();
+  if (points_) PoolOf<PointClass, kPointAlign>().Release();
+}
+
+void* PointClass::Extra::operator new(std::size_t size) { return Allocate<Extra>(size); }
+
+void PointClass::Extra::operator delete(void* block, std::size_t size) noexcept {
+  Free<Extra>(block, size);
 }
 
 PointClass::Extra& PointClass::MakeExtra() {
@@ -92,14 +119,21 @@ void PointClass::CopyFrom(const PointClass& other) {
 void PointClass::CopyAttributes(const PointClass& other) {
   if (&other == this) return;
   type = other.type;
-  SetNotch(other.GetNotch());
   NotchDir = other.NotchDir;
-  SetName(other.Name());
-  if (const ArrowPointClass* arrow = other.Arrow()) {
-    std::optional<ArrowPointClass>& own = MakeExtra().arrow;
-    if (!own) own.emplace();
-    own->AssignCopyOf(*arrow);
+  const ArrowPointClass* arrow = other.Arrow();
+  if (!extra_ && other.extra_ && (!arrow || arrow->IsCopyForm())) {
+    // A point without extra fields, as a new copy is, takes the other's in one copy:
+    // the same name and arrow as below.
+    extra_.reset(new Extra(*other.extra_));
+  } else {
+    SetName(other.Name());
+    if (arrow) {
+      std::optional<ArrowPointClass>& own = MakeExtra().arrow;
+      if (!own) own.emplace();
+      own->AssignCopyOf(*arrow);
+    }
   }
+  SetNotch(other.GetNotch());
 }
 
 bool PointClass::SamePosition(const PointClass& other) const {

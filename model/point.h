@@ -59,6 +59,22 @@ class PointClass : public DrawFlags {
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
 
+  // While one lives, the calling thread keeps the locks of the pools that points
+  // and their extra fields come from, so that making or freeing a whole outline
+  // takes each lock once and not for every point. Other threads making or
+  // freeing points wait for it: hold one only around work that waits for nothing.
+  class PoolHold {
+   public:
+    PoolHold() noexcept;
+    ~PoolHold();
+    PoolHold(const PoolHold&) = delete;
+    PoolHold& operator=(const PoolHold&) = delete;
+
+   private:
+    bool points_ = false;  // whether this hold took the lock (an outer one may have)
+    bool extras_ = false;
+  };
+
   // The side of the notch: the outline ran counter-clockwise when it was set.
   bool NotchDir = false;
 
@@ -144,8 +160,14 @@ class PointClass : public DrawFlags {
   friend class InternalList;
 
   // What few points have, made when first needed; the arrow lives in it, so that
-  // an arrowed point takes one block besides its own.
+  // an arrowed point takes one block besides its own. The blocks come from a pool
+  // of their own beside the points' (as points do, and for the same builds), so
+  // that copying or freeing a drawing whose points are named does not make and
+  // free one small block of the general allocator per point.
   struct Extra {
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     AnsiString name;
     std::optional<ArrowPointClass> arrow;
     NotchType notch = 0;  // a notch kind outside 0-254 (files and macros may give any)

@@ -59,18 +59,45 @@ PointPool::~PointPool() {
   }
 }
 
-void PointPool::Lock() const noexcept {
-  while (locked_.exchange(true, std::memory_order_acquire)) {
+namespace {
+
+// An address that no other living thread shares.
+const void* ThisThread() noexcept {
+  thread_local const char tag = 0;
+  return &tag;
+}
+
+}  // namespace
+
+bool PointPool::Lock() const noexcept {
+  if (holder_.load(std::memory_order_relaxed) == ThisThread()) return false;
+  if (locked_.exchange(true, std::memory_order_acquire)) WaitForLock();
+  return true;
+}
+
+void PointPool::WaitForLock() const noexcept {
+  do {
     // The holder runs a few instructions; yield rather than spin when it was
     // preempted inside them.
     while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
-  }
+  } while (locked_.exchange(true, std::memory_order_acquire));
+}
+
+bool PointPool::Hold() noexcept {
+  if (!Lock()) return false;
+  holder_.store(ThisThread(), std::memory_order_relaxed);
+  return true;
+}
+
+void PointPool::Release() noexcept {
+  holder_.store(nullptr, std::memory_order_relaxed);
+  Unlock();
 }
 
 std::size_t PointPool::SlabCount() const {
-  Lock();
+  const bool locked = Lock();
   const std::size_t count = slabs_;
-  Unlock();
+  if (locked) Unlock();
   return count;
 }
 
@@ -117,12 +144,27 @@ void PointPool::UnlinkOpen(Slab* slab) {
 }
 
 void* PointPool::Allocate() {
-  Lock();
+  const bool locked = Lock();
+  // Most blocks are the next never-used block of the first open slab.
+  Slab* slab = openHead_;
+  if (slab != nullptr && slab->freed == 0 && slab != emptySlab_) {
+    void* block = slab->fresh;
+    slab->fresh += blockBytes_;
+    ++slab->live;
+    if (slab->fresh == slab->end) UnlinkOpen(slab);
+    if (locked) Unlock();
+    return block;
+  }
+  return AllocateElsewhere(locked);
+}
+
+void* PointPool::AllocateElsewhere(bool locked) {
   Slab* slab = openHead_;
   if (slab == nullptr) {
-    Unlock();
+    // Under a Hold the lock stays taken while the system allocator works.
+    if (locked) Unlock();
     Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
-    Lock();
+    if (locked) Lock();
     ++slabs_;
     LinkOpen(taken);
     slab = taken;
@@ -145,7 +187,7 @@ void* PointPool::Allocate() {
   ++slab->live;
   if (slab == emptySlab_) emptySlab_ = nullptr;
   if (slab->freed == 0 && slab->fresh == slab->end) UnlinkOpen(slab);
-  Unlock();
+  if (locked) Unlock();
   return block;
 }
 
@@ -153,36 +195,42 @@ void PointPool::Free(void* block) noexcept {
   if (block == nullptr) return;
   Slab* slab = SlabOf(block);
   assert(slab->owner == this && slab->live > 0);
-  Slab* giveBack = nullptr;
-  Lock();
-  if (--slab->live == 0) {
-    // Empty: start again from the first block, so that the next outline built
-    // here lies in address order.
-    if (slab->freed != 0) {
-      std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
-      slab->freed = 0;
-      slab->lowestWord = 0;
-    }
-    slab->fresh = slab->first;
-    if (!slab->open) LinkOpen(slab);  // a slab of one block
-    // Keep the higher of two empty slabs (see the unit's comment).
-    giveBack = slab;
-    if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab))
-      std::swap(giveBack, emptySlab_);
-    if (giveBack != nullptr) {
-      UnlinkOpen(giveBack);
-      --slabs_;
-    }
-  } else {
-    // Only the header's cache lines are written: the freed block is not touched.
-    const auto offset = static_cast<std::uint64_t>(static_cast<char*>(block) - slab->first);
-    const auto index = static_cast<std::uint32_t>((offset * reciprocal_) >> 32);
-    const std::uint32_t word = index / 64;
-    slab->FreedBits()[word] |= std::uint64_t{1} << (index % 64);
-    if (slab->freed++ == 0 || word < slab->lowestWord) slab->lowestWord = word;
-    if (!slab->open) LinkOpen(slab);
+  const bool locked = Lock();
+  if (slab->live == 1) {
+    FreeLast(slab, locked);
+    return;
   }
-  Unlock();
+  --slab->live;
+  // Only the header's cache lines are written: the freed block is not touched.
+  const auto offset = static_cast<std::uint64_t>(static_cast<char*>(block) - slab->first);
+  const auto index = static_cast<std::uint32_t>((offset * reciprocal_) >> 32);
+  const std::uint32_t word = index / 64;
+  slab->FreedBits()[word] |= std::uint64_t{1} << (index % 64);
+  if (slab->freed++ == 0 || word < slab->lowestWord) slab->lowestWord = word;
+  if (!slab->open) LinkOpen(slab);
+  if (locked) Unlock();
+}
+
+void PointPool::FreeLast(Slab* slab, bool locked) noexcept {
+  slab->live = 0;
+  // Empty: start again from the first block, so that the next outline built
+  // here lies in address order.
+  if (slab->freed != 0) {
+    std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
+    slab->freed = 0;
+    slab->lowestWord = 0;
+  }
+  slab->fresh = slab->first;
+  if (!slab->open) LinkOpen(slab);  // a slab of one block
+  // Keep the higher of two empty slabs (see the unit's comment).
+  Slab* giveBack = slab;
+  if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab))
+    std::swap(giveBack, emptySlab_);
+  if (giveBack != nullptr) {
+    UnlinkOpen(giveBack);
+    --slabs_;
+  }
+  if (locked) Unlock();
   if (giveBack != nullptr) {
     giveBack->~Slab();
     ::operator delete (static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});

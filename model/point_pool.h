@@ -26,7 +26,10 @@
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
 // One lock guards the pool for the few instructions of each call; slabs are taken
-// from and given back to the system outside it.
+// from and given back to the system outside it. Taking the lock is an atomic
+// exchange, which costs more than the rest of a call: code that makes or frees a
+// whole outline in one go holds the lock across it (Hold), so that the outline
+// pays for the lock once and not once a point.
 //
 // Builds with AddressSanitizer keep points on the general allocator
 // (kPooledPoints is false) so that leaks and uses after free of points are still
@@ -69,6 +72,12 @@ class PointPool {
   void Free(void* block) noexcept;
 
   std::size_t BlockBytes() const { return blockBytes_; }
+  // Keeps the lock for the calling thread until Release, across its calls of
+  // Allocate and Free; other threads wait as for any call. False, and nothing is
+  // to be released, when this thread holds the lock already.
+  bool Hold() noexcept;
+  void Release() noexcept;
+
   // Blocks one slab holds.
   std::size_t BlocksPerSlab() const { return blocksPerSlab_; }
   // Slabs taken from the system and not yet given back (the kept empty slab
@@ -79,11 +88,18 @@ class PointPool {
   struct Slab;
 
   static Slab* SlabOf(void* block);
+  // The rarer cases of Allocate and Free, apart so that the common ones stay short:
+  // a freed block or a new slab; a slab's last live block.
+  [[gnu::noinline]] void* AllocateElsewhere(bool locked);
+  [[gnu::noinline]] void FreeLast(Slab* slab, bool locked) noexcept;
   Slab* TakeSlab();
   void LinkOpen(Slab* slab);
   void UnlinkOpen(Slab* slab);
 
-  void Lock() const noexcept;
+  // Lock is false, and Unlock is then not to be called, when this thread holds
+  // the lock already.
+  bool Lock() const noexcept;
+  [[gnu::noinline]] void WaitForLock() const noexcept;
   void Unlock() const noexcept { locked_.store(false, std::memory_order_release); }
 
   std::size_t blockBytes_;
@@ -92,6 +108,9 @@ class PointPool {
   std::size_t firstBlock_;    // offset of the first block from the slab's start
   std::uint32_t reciprocal_;  // 2^32 / blockBytes_, rounded up
   mutable std::atomic<bool> locked_{false};
+  // The thread that holds the lock through Hold, if any (see ThisThread). Only
+  // the holder ever finds itself here, so relaxed reads suffice.
+  std::atomic<const void*> holder_{nullptr};
   // Slabs with a free or never-used block, in the order they are drawn from.
   Slab* openHead_ = nullptr;
   Slab* openTail_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/support/fake_drawing_interface.h"
@@ -345,6 +347,61 @@ TEST(DrawingCloneTest, CopyEqualsTheSourceObjectByObjectAndSharesNothing) {
   EXPECT_EQ(source.Groups.Count(), 2u);
   copy.reset();
   EXPECT_TRUE(from[0]->FirstPoint()->HasArrow());
+}
+
+// Copies of copies outlive their sources, and a point moved from a copy into the
+// source outlives the copy. The outline spans several slabs of points and of their
+// extra fields, so that blocks of every drawing share slabs that empty and go back.
+TEST(DrawingCloneTest, CopiesOfCopiesKeepEveryPointAfterTheirSourcesAreGone) {
+  constexpr int kPoints = 1500;
+  auto nameOf = [](int i) {
+    return (i % 2 ? "a point name longer than short text " : "P") + std::to_string(i);
+  };
+  auto expectOutline = [&](const DrawingData& drawing) {
+    const ObjectClass* outline = drawing.FirstObject();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->PointCount(), kPoints);
+    int i = 0;
+    for (const PointClass* p = outline->FirstPoint(); p; p = p->Next(), ++i) {
+      ASSERT_EQ(p->x, i);
+      ASSERT_EQ(p->Name(), nameOf(i));
+      ASSERT_EQ(p->GetNotch(), i % 5 == 0 ? 300 + i : 0);
+      ASSERT_EQ(p->HasArrow(), i % 3 == 0);
+      if (p->HasArrow()) {
+        ASSERT_EQ(p->Arrow()->Name(), "A" + std::to_string(i));
+        ASSERT_EQ(p->Arrow()->BreakPoints(),
+                  (std::vector<ArrowBreakPoint>{{0, 0.5, 0.25}, {4, 1.0 * i, 2.0}}));
+      }
+    }
+  };
+  auto source = std::make_unique<DrawingData>();
+  ObjectClass* outline = source->AddObject('P');
+  for (int i = 0; i < kPoints; ++i) {
+    PointClass* p = outline->AddPoint(i, 0, 'L');
+    p->SetName(nameOf(i));
+    if (i % 5 == 0) p->SetNotch(300 + i);
+    if (i % 3 == 0) {
+      p->NewArrow(0.5, 0.25, "A" + std::to_string(i));
+      p->Arrow()->SetBreakPoint(4, i, 2);
+    }
+  }
+
+  std::unique_ptr<DrawingData> copy = source->Clone();
+  std::unique_ptr<DrawingData> copyOfCopy = copy->Clone();
+  source.reset();
+  expectOutline(*copy);
+  copy.reset();
+  expectOutline(*copyOfCopy);
+
+  // A point handed from a copy to the drawing it was made from stays whole.
+  std::unique_ptr<DrawingData> third = copyOfCopy->Clone();
+  ObjectClass* tail = copyOfCopy->AddObject('P');
+  tail->AddPoint(kPoints, 0, 'L')->SetName("given way");
+  tail->AppendPoints(third->FirstObject());  // takes every point of the copy's outline
+  third.reset();
+  ASSERT_EQ(tail->PointCount(), kPoints);  // its own last point gave way to the others
+  EXPECT_EQ(tail->LastPoint()->Name(), nameOf(kPoints - 1));
+  EXPECT_EQ(tail->FirstPoint()->Arrow()->Name(), "A0");
 }
 
 TEST(DrawingTest, PurgeSymbolsRemovesInsertsAndTheLibrary) {

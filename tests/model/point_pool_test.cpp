@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -171,6 +172,55 @@ TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
   taker.join();
   EXPECT_EQ(damaged, 0);
   EXPECT_EQ(pool.SlabCount(), 1u);
+}
+
+// A thread that holds the pool makes and frees blocks, slabs coming and going, with
+// no lock of each call; another thread's call waits until the hold is released.
+TEST(PointPoolTest, AHoldKeepsTheLockForItsThreadUntilReleased) {
+  PointPool pool(72, 8);
+  ASSERT_TRUE(pool.Hold());
+  EXPECT_FALSE(pool.Hold());  // held already: nothing more to release
+  std::atomic<bool> otherDone{false};
+  std::thread other([&] {
+    pool.Free(pool.Allocate());
+    otherDone = true;
+  });
+  std::vector<void*> blocks = AllocateMany(pool, 3 * pool.BlocksPerSlab());
+  EXPECT_EQ(pool.SlabCount(), 3u);
+  FreeAll(pool, blocks);
+  EXPECT_EQ(pool.SlabCount(), 1u);
+  EXPECT_FALSE(otherDone);
+  pool.Release();
+  other.join();
+  EXPECT_TRUE(otherDone);
+}
+
+// Copying and freeing an outline holds the pools of points and of their extra
+// fields; two threads doing so at once (the macro thread and the user-interface
+// thread) wait for each other's holds and damage nothing.
+TEST(PointPoolTest, OutlinesCopiedAndFreedOnTwoThreadsAtOnceStayWhole) {
+  constexpr int kPoints = 1000;  // more than a slab of either kind
+  ObjectClass source('P');
+  for (int i = 0; i < kPoints; ++i) {
+    PointClass* p = source.AddPoint(i, 0, 'L');
+    p->SetName("P" + std::to_string(i));
+    if (i % 4 == 0) p->NewArrow(i, 1, "A");
+  }
+  std::atomic<int> damaged{0};
+  auto copyOver = [&] {
+    for (int round = 0; round < 30; ++round) {
+      ObjectClass copy('P');
+      copy.CopyFrom(source);
+      int i = 0;
+      for (const PointClass* p = copy.FirstPoint(); p; p = p->Next(), ++i)
+        if (p->Name() != "P" + std::to_string(i) || p->HasArrow() != (i % 4 == 0)) ++damaged;
+    }
+  };
+  std::thread first(copyOver);
+  std::thread second(copyOver);
+  first.join();
+  second.join();
+  EXPECT_EQ(damaged, 0);
 }
 
 // What the pool is for: the points of an outline built in one go lie one after the

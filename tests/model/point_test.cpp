@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -67,6 +68,45 @@ TEST(PointTest, CopyAttributesCopiesTheArrowOnlyWhenTheOtherHasOne) {
   // The copy is independent of its source.
   arrowed.Arrow()->SetBreakPoint(3, 9, 9);
   EXPECT_EQ(target.Arrow()->GetDx(3), 1.0);
+}
+
+// A new copy takes name, arrow and notch whatever the arrow's form, and keeps them
+// when its source is gone. An arrow that is not in copy form (no base record, a
+// size past the last) comes out as AssignCopyOf makes it.
+TEST(PointTest, ANewCopyKeepsNameArrowAndNotchAfterItsSourceIsGone) {
+  struct Case {
+    const char* name;
+    bool removeBase;
+    int extraSize;
+    NotchType notch;
+  };
+  for (const Case& c : {Case{"P1", false, 0, 1}, Case{"a name past short text", false, 0, 300},
+                        Case{"", true, 0, 0}, Case{"P2", false, 30, 2}}) {
+    SCOPED_TRACE(c.name);
+    auto source = std::make_unique<PointClass>(1, 2, 'L');
+    source->SetName(c.name);
+    source->SetNotch(c.notch);
+    source->NewArrow(0.5, 0.25, "grade");
+    source->Arrow()->SetBreakPoint(3, 1, 2);
+    if (c.removeBase) source->Arrow()->RemoveBreakPoint(0);
+    if (c.extraSize != 0) source->Arrow()->SetBreakPoint(c.extraSize, 7, 7);
+    ArrowPointClass expected;
+    expected.AssignCopyOf(*source->Arrow());
+
+    auto copy = std::make_unique<PointClass>();
+    copy->CopyFrom(*source);
+    EXPECT_TRUE(copy->Equals(*source));
+    source.reset();
+    EXPECT_EQ(copy->Name(), c.name);
+    EXPECT_EQ(copy->GetNotch(), c.notch);
+    ASSERT_TRUE(copy->HasArrow());
+    EXPECT_EQ(copy->Arrow()->Name(), "grade");
+    EXPECT_EQ(copy->Arrow()->BreakPoints(), expected.BreakPoints());
+    // The copy is its own: it changes and goes without harm.
+    copy->Arrow()->SetBreakPoint(5, 3, 3);
+    copy->SetName("changed");
+    EXPECT_EQ(copy->Arrow()->GetDx(6), 3.0);
+  }
 }
 
 TEST(PointTest, NameAndArrowComeAndGoIndependently) {
