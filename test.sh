@@ -9,10 +9,13 @@ BUILD_DIR="${VESTREL_TEST_BUILD_DIR:-build/test}"
 JOBS="${VESTREL_JOBS:-$(nproc)}"
 
 # Line tables (-g1) are all that the sanitizers' reports need to name file and line;
-# full debug information makes each test file a third slower to compile.
+# full debug information makes each test file a third slower to compile. The test
+# files themselves are long lists of assertions: optimising them took most of their
+# compile time and bought nothing at run time, so they alone are built at -O0.
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DVESTREL_TEST_FLAGS=-O0 \
   -DVESTREL_SANITIZE=ON \
   -DVESTREL_BUILD_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
