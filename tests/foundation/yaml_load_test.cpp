@@ -14,6 +14,21 @@ using yamltest::S;
 
 namespace {
 
+// A drawing's dump of `objects` pieces of 100 points, told apart by `tag`; with
+// `arrows`, each point carries a grading arrow as well.
+std::string DrawingDump(int tag, int objects, bool arrows) {
+  std::string text = "---\nObjects: \n";
+  for (int object = 0; object < objects; ++object) {
+    text += "- Name: piece " + std::to_string(tag) + "_" + std::to_string(object) + "\n  Points: \n";
+    for (int point = 0; point < 100; ++point) {
+      text += arrows ? "  - Arrow: \n    - Layer: 4\n      X: 0.25\n    Name: P" : "  - Name: P";
+      text += std::to_string(point) + "\n    X: " + std::to_string(object * point) + "\n    Y: " +
+              std::to_string(tag) + "\n";
+    }
+  }
+  return text;
+}
+
 TEST(YamlLoad, AFolderIsAFileThatCannotBeRead) {
   testsupport::ScopedTempDir dir;
   Yaml document;
@@ -96,17 +111,7 @@ TEST(YamlLoad, LongSequencesGrowOnAfterReading) {
 // document left, and again after both are gone: each gives back exactly its own
 // text.
 TEST(YamlLoad, LargeDocumentsReadAtOnceOnTwoThreads) {
-  auto dumpText = [](int tag) {
-    std::string text = "---\nObjects: \n";
-    for (int object = 0; object < 300; ++object) {
-      text += "- Name: piece " + std::to_string(tag) + "_" + std::to_string(object) + "\n  Points: \n";
-      for (int point = 0; point < 100; ++point)
-        text += "  - Arrow: \n    - Layer: 4\n      X: 0.25\n    Name: P" + std::to_string(point) +
-                "\n    X: " + std::to_string(object * point) + "\n    Y: " + std::to_string(tag) + "\n";
-    }
-    return text;
-  };
-  const std::string texts[2] = {dumpText(1), dumpText(2)};
+  const std::string texts[2] = {DrawingDump(1, 300, true), DrawingDump(2, 300, true)};
   std::string read[2];
   {
     std::thread other([&] {
@@ -130,17 +135,7 @@ TEST(YamlLoad, LargeDocumentsReadAtOnceOnTwoThreads) {
 // A large document read again takes the chunks the last reading left instead of
 // fresh memory from the system, while a document still open keeps its own.
 TEST(YamlLoad, ADocumentReadAgainReusesTheChunksOfTheLast) {
-  auto dumpText = [](int tag) {
-    std::string text = "---\nObjects: \n";
-    for (int object = 0; object < 500; ++object) {
-      text += "- Name: piece " + std::to_string(tag) + "_" + std::to_string(object) + "\n  Points: \n";
-      for (int point = 0; point < 100; ++point)
-        text += "  - Name: P" + std::to_string(point) + "\n    X: " + std::to_string(object * point) +
-                "\n    Y: " + std::to_string(tag) + "\n";
-    }
-    return text;
-  };
-  const std::string open = dumpText(1), again = dumpText(2);
+  const std::string open = DrawingDump(1, 500, false), again = DrawingDump(2, 500, false);
   Yaml stillOpen;
   stillOpen.ParseText(open);
   Yaml document;
