@@ -5,13 +5,13 @@
 // process and the repeats.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_application.h"
 #include "core/file_kinds.h"
 #include <QComboBox>
 
@@ -40,16 +40,6 @@ const fs::path& BigFolder() {
   return folder;
 }
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "file_list_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: Qt's own clean-up at exit must not outlive the statics.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 struct Record {
   VesExtType kind{"Patterns", "Pattern Files", "ves", true};
   VesDirType dir;
@@ -72,7 +62,7 @@ void BM_BareWalk(benchmark::State& state) {
 }
 
 void BM_FillFileList(benchmark::State& state) {
-  App();
+  BenchApplication();
   Record record;
   TFileDialogForm form(nullptr, "", "", &record.dir, true);
   const std::string folder = BigFolder().string();
@@ -91,7 +81,7 @@ void BM_FillFileList(benchmark::State& state) {
 }
 
 void BM_TypedCharacter(benchmark::State& state) {
-  App();
+  BenchApplication();
   Record record;
   TFileDialogForm form(nullptr, "", "", &record.dir, true);
   form.GoToFolder(BigFolder().string());

@@ -7,7 +7,6 @@
 // counters give the sheets and the PDF's bytes.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -22,6 +21,7 @@
 #include "model/object.h"
 #include "tests/support/core_services.h"
 #include "tests/support/model_builders.h"
+#include "bench/bench_application.h"
 #include "ui/print_pages.h"
 
 namespace {
@@ -31,16 +31,6 @@ constexpr double kFabricWidth = 60.0;
 constexpr double kPageWidth = 8.0;
 constexpr double kPageHeight = 10.5;
 constexpr int kPiecePoints = 64;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "print_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: Qt's own clean-up at exit must not outlive the statics.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // A PDF printer on Letter with quarter-inch margins, writing to the file.
 void SetUpPrinter(QPrinter& printer, const std::string& path) {
@@ -80,7 +70,7 @@ void Report(benchmark::State& state, int sheets, const std::string& pdf) {
 
 // PageGrid::Print through a PDF printer, as the print form runs it.
 void BM_PrintMarker(benchmark::State& state) {
-  App();
+  BenchApplication();
   const double length = static_cast<double>(state.range(0));
   testsupport::CoreServices services;
   services.system.FileName = "/home/me/markers/MARKER.VES";
@@ -110,7 +100,7 @@ void BM_PrintMarker(benchmark::State& state) {
 // The anchor: the same sheets in the same order with QPainter, each with the pieces
 // whose box meets it (one polygon each), its alignment marks and its labels.
 void BM_PrintMarkerQPainter(benchmark::State& state) {
-  App();
+  BenchApplication();
   const double length = static_cast<double>(state.range(0));
   struct Piece {
     QPolygonF outline;  // inches
