@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
 
@@ -59,14 +60,6 @@ void BuildDrawing(DrawingData& drawing, int points, std::vector<PointRecord>& fl
     }
   }
   drawing.RecomputeExtents();
-}
-
-template <class F>
-double NanosecondsPerRun(F&& run, int runs) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i) run();
-  const auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(end - start).count() / runs;
 }
 
 void BM_DrawingClone(benchmark::State& state) {

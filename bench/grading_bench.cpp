@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "model/arrow_point.h"
 #include "model/object.h"
 #include "production/grading/piece_grading.h"
@@ -126,13 +127,6 @@ void GradeCopies(const ObjectClass& piece, std::vector<std::unique_ptr<ObjectCla
   for (int s = 0; s < kSizes; ++s) sizes[s] = s;
   const PieceGrading grading(piece);
   for (int k = 1; k <= kSizes; ++k) grading.Move(*copies[static_cast<std::size_t>(k - 1)], sizes, k, false);
-}
-
-template <class F>
-double NanosecondsPerRun(F&& run, int runs) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i) run();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
 void BM_GradePiece(benchmark::State& state) {
