@@ -905,10 +905,11 @@ AnsiString AskWithStandardDialog(VesDirType& kind, bool save) {
 }  // namespace
 
 AnsiString AskSaveFileWithForm(VesDirType& kind, const AnsiString& notes, const AnsiString& defaultName) {
+  // A description is chosen with this answer or not at all.
+  if (DialogService) DialogService->SavedDescription = {};
   if (SystemObject && SystemObject->UseWindowsBrowser) return AskWithStandardDialog(kind, true);
   // The request for a name is the prompt; the description is then the drawing's own
-  // notes, which the dialog writes back unchanged unless the user edits them.
-  if (DialogService) DialogService->SavedDescription = {};
+  // notes, which the dialog hands back unchanged unless the user edits them.
   const bool prompt = notes == kSaveFilePrompt;
   const DrawingData* drawing = SystemObject ? SystemObject->CurrentDrawing() : nullptr;
   const AnsiString description = !prompt ? notes : drawing ? drawing->Notes : AnsiString();
