@@ -42,10 +42,18 @@ bool WriteTable(const AnsiString& path, const AnsiString& table) {
   }
 }
 
-// Asks where the table goes and writes it there; false when cancelled or not written.
+// Asks where the table goes and writes it there, then the description and picture
+// chosen with it beside it; false when cancelled or not written.
 bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiString& proposed) {
   const AnsiString path = DialogService->AskSaveFile(System().MeasureDialog, notes, proposed);
-  return !path.empty() && WriteTable(path, table);
+  if (path.empty() || !WriteTable(path, table)) return false;
+  ChosenDescription chosen;
+  if (!TakeChosenDescription(path, chosen)) return true;
+  // The description's lines, each ended by CR LF.
+  const AnsiString text = chosen.Text.empty() ? AnsiString() : chosen.Text + "\r\n";
+  if (!WriteTable(ChangeExtension(path, "txt"), text)) return false;
+  if (!chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(path, "jpg"), true);
+  return true;
 }
 
 void MeasStart(TFunction*, bool& error) {

@@ -24,6 +24,16 @@ class VesDirType;
 // request for a name, never a description.
 inline constexpr const char* kSaveFilePrompt = "Enter a file to save";
 
+// The description and picture the save dialog chose for the file it named. The
+// dialog writes neither: the writer of that file does, once the file itself is
+// written, so that a save of one kind (an export beside a pattern of the same
+// name) never replaces the description or picture of another.
+struct ChosenDescription {
+  AnsiString Path;     // the file they go with; "" for none
+  AnsiString Text;     // lines joined by CR LF; "" is an empty description, still written
+  AnsiString Picture;  // a JPEG file to copy beside the file; "" for none
+};
+
 class DialogAbs {
  public:
   DialogAbs() = default;
@@ -34,6 +44,8 @@ class DialogAbs {
   // Called by an open list chooser with the 1-based number of the highlighted item;
   // the selection service sets it while it lists candidate objects. Empty: none.
   std::function<void(int)> ListHighlight;
+  // What the last save dialog chose to go with its file; see TakeChosenDescription.
+  ChosenDescription SavedDescription;
 
   // DXF units question: false = cancelled, nothing changed; true = the four values
   // written back.
@@ -115,3 +127,7 @@ class DialogAbs {
 
 // The one dialog service; null until the entry function makes it.
 extern DialogAbs* DialogService;
+
+// Takes what the last save dialog chose for `path`: true and the choice when it
+// named that file. The choice is forgotten either way, so it goes with one save.
+bool TakeChosenDescription(const AnsiString& path, ChosenDescription& chosen);

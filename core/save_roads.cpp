@@ -73,9 +73,20 @@ bool SystemAbstract::WriteVesFile(const AnsiString& path) {
 void SystemAbstract::SaveVesFile(const AnsiString& path) { WriteVesFile(path); }
 
 bool SystemAbstract::SaveCurrentFile() {
-  if (PathIsFile(FileName)) MakeBackup(FileName, "bak");
+  // The save dialog's description and picture, when it named this file; any other
+  // choice it made is let go here, so that it never reaches a later save.
+  ChosenDescription chosen;
+  const bool described = TakeChosenDescription(FileName, chosen);
+  DrawingData* drawing = CurrentDrawing();
+  if (described && drawing != nullptr) drawing->Notes = chosen.Text;
 
   const AnsiString extension = UpperCaseText(ExtensionOf(FileName));
+  const bool exported = extension == ".HPGL" || extension == ".DXF";
+  // An export's backup is named after its whole name (coat.dxf.bak), so that it
+  // never replaces the backup of the pattern of the same name (coat.bak).
+  if (PathIsFile(FileName))
+    MakeBackup(FileName, exported ? ExtensionOf(FileName).substr(1) + ".bak" : AnsiString("bak"));
+
   AnsiString message;
   if (extension == ".HPGL") {
     if (!RunWriter(FileWriters.WriteHpgl, message, FileName)) {
@@ -93,11 +104,21 @@ bool SystemAbstract::SaveCurrentFile() {
     }
   } else {
     if (!WriteVesFile(FileName)) return false;
+    // Only a pattern carries a description and a picture. A description emptied in
+    // the dialog empties the file (notes left empty otherwise write none).
+    try {
+      if (described && chosen.Text.empty()) WriteTextFile(ChangeExtension(FileName, "txt"), "");
+      if (described && !chosen.Picture.empty())
+        CopyFileTo(chosen.Picture, ChangeExtension(FileName, "jpg"), true);
+    } catch (const std::exception& error) {
+      ReportSaveFailure(error.what());
+      return false;
+    }
     // The file now holds the drawing; the history before it is let go.
     UndoStore.ClearHistory();
   }
 
-  if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = false;
+  if (drawing != nullptr) drawing->Modified = false;
   SetWindowTitle(FileName);
   return true;
 }
@@ -117,7 +138,7 @@ bool SystemAbstract::SaveAs() {
   return false;
 }
 
-int SystemAbstract::AskSaveModified(bool ask) {
+int SystemAbstract::AskSaveModified(bool ask, bool closing) {
   const DrawingData* drawing = CurrentDrawing();
   if (drawing == nullptr || Replaying) return 1;
   if (drawing->ObjectCount() == 0 && drawing->Symbols.IsEmpty()) return 1;
@@ -145,7 +166,14 @@ int SystemAbstract::AskSaveModified(bool ask) {
         DialogService != nullptr
             ? DialogService->AskSaveFile(PatternDialog, kSaveFilePrompt, proposed ? FileName : AnsiString())
             : AnsiString();
-    if (path.empty()) return 0;
+    if (path.empty()) {
+      // Closing, the drawing would be gone: a cancelled name keeps the program
+      // running, as the question's own Cancel does. New and Open go on (their undo
+      // step brings the drawing back).
+      if (!closing || DialogService == nullptr) return 0;
+      if (Snap) Snap->Reset();
+      return -1;
+    }
     SetFileName(path);
   }
   // A save that did not happen stops the action that would replace the drawing.

@@ -431,8 +431,9 @@ class SystemAbstract {
   // SaveVesFile with its outcome: false, after the user was told why, when the
   // pattern file or its notes file could not be written.
   bool WriteVesFile(const AnsiString& path);
-  // 1 done or nothing to do, 0 not saved, -1 cancelled.
-  int AskSaveModified(bool ask);
+  // 1 done or nothing to do, 0 not saved, -1 cancelled. `closing`: the program ends
+  // after it, so a cancelled name dialog answers -1 as well.
+  int AskSaveModified(bool ask, bool closing = false);
   void MakeBackup(const AnsiString& path, const AnsiString& extension);
   void OpenHistoryFile(const AnsiString& path);
   bool GetShowFilePath();

@@ -34,7 +34,6 @@
 #include "core/file_kinds.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
-#include "foundation/atomic_file.h"
 #include "foundation/collation.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -691,21 +690,15 @@ bool TFileDialogForm::SaveButtonClick() {
     return false;
   ChosenPath = chosen;
   RememberFolder(ChosenPath);
-  const AnsiString base = RemoveExtension(ChosenPath, false);
-  if (!PicturePath.empty()) CopyFileTo(PicturePath, base + ".jpg", true);
-  // The memo's lines as typed, each ended by CR LF: an empty memo has no lines, and
-  // a line end typed last starts no line of its own.
-  AnsiString text;
+  // The description and picture go with the chosen file; its writer writes them
+  // once the file itself is written, and only a kind that has them (a pattern, a
+  // measurement table): an export never replaces what belongs to a pattern.
+  // The memo's lines as typed: a line end typed last starts no line of its own.
   QStringList lines = FileText->toPlainText().split('\n');
   if (lines.back().isEmpty()) lines.removeLast();
   AnsiString joined;
-  for (int i = 0; i < lines.size(); ++i) {
-    const AnsiString line = FromQt(lines[i]);
-    text += line + "\r\n";
-    joined += (i ? "\r\n" : "") + line;
-  }
-  WriteFileAtomically(base + ".txt", text);
-  if (SystemObject && SystemObject->CurrentDrawing()) SystemObject->CurrentDrawing()->Notes = joined;
+  for (int i = 0; i < lines.size(); ++i) joined += (i ? "\r\n" : "") + FromQt(lines[i]);
+  if (DialogService) DialogService->SavedDescription = {ChosenPath, joined, PicturePath};
   return true;
 }
 
@@ -741,8 +734,6 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
   PreviewBase = base;
   PictureStep = 1;
   const AnsiString fallbackBase = fallback ? fallback->PreviewBase : AnsiString();
-  // Saving, the memo holds the description being written: another file's text (or
-  // the kind's sample) must not become it.
   if (OpenMode) {
     if (!Notes.empty()) {
       FileText->setPlainText(ToQt(Notes));
@@ -753,6 +744,17 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
     } else {
       FileText->clear();
     }
+  } else {
+    // Saving, the memo holds the description being written. Without notes handed
+    // in, a file's own description shows while that file is looked at; the kind's
+    // sample text never does. Leaving the file gives back the memo's own text (the
+    // notes, or what the user typed), which a preview never throws away.
+    const QString shown = FileText->toPlainText();
+    if (!previewShown_ || shown != previewedText_) ownText_ = shown;
+    previewShown_ = Notes.empty() && !base.empty() && FileExists(base + ".txt");
+    if (previewShown_) previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
+    const QString& text = previewShown_ ? previewedText_ : ownText_;
+    if (text != shown) FileText->setPlainText(text);
   }
   PicturePath.clear();
   bool own = false;
@@ -903,9 +905,11 @@ AnsiString AskWithStandardDialog(VesDirType& kind, bool save) {
 }  // namespace
 
 AnsiString AskSaveFileWithForm(VesDirType& kind, const AnsiString& notes, const AnsiString& defaultName) {
+  // A description is chosen with this answer or not at all.
+  if (DialogService) DialogService->SavedDescription = {};
   if (SystemObject && SystemObject->UseWindowsBrowser) return AskWithStandardDialog(kind, true);
   // The request for a name is the prompt; the description is then the drawing's own
-  // notes, which the dialog writes back unchanged unless the user edits them.
+  // notes, which the dialog hands back unchanged unless the user edits them.
   const bool prompt = notes == kSaveFilePrompt;
   const DrawingData* drawing = SystemObject ? SystemObject->CurrentDrawing() : nullptr;
   const AnsiString description = !prompt ? notes : drawing ? drawing->Notes : AnsiString();

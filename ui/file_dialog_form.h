@@ -2,8 +2,10 @@
 // TFileDialogForm: the program's own file dialog. It browses the shared and the
 // user's data folders of one file-dialog record in tabs, lists the files of the
 // chosen kind, suggests names while the user types, and previews a pattern by the
-// picture and description files kept beside it. Save also writes them.
+// picture and description files kept beside it. Save hands the description and
+// picture chosen to the writer of the file (DialogAbs::SavedDescription).
 #include <QDialog>
+#include <QString>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -175,6 +177,10 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   QFileSystemModel* treeModel_ = nullptr;
   int viewStyle_ = 0;
   bool closed_ = false;
+  // Save mode: the memo's own text, kept while a file's description is shown.
+  QString ownText_;
+  QString previewedText_;
+  bool previewShown_ = false;
 };
 
 // The dialog service's file questions: the standard dialog when the user asked for

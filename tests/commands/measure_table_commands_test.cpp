@@ -82,14 +82,20 @@ TEST_F(MeasureTableCommandsTest, CopyMeasProposesACopyNameCarriesTheNotesAndLeav
   const std::string table = WriteFile("Ann.mtb", original);
   WriteFile("Ann.txt", "Taken in March\n");
   const std::string copy = (folder.path() / "Ann_copy.mtb").string();
+  const std::string picture = WriteFile("ann.jpg", "a picture");
   dialogs.fileAnswers = {table, copy};
   dialogs.textAnswers = {edited};
+  // As the save dialog hands them on: the description as edited and a picture.
+  dialogs.SavedDescription = {copy, "Taken in March\r\nby Ann", picture};
   Run("COPYMEAS");
   ASSERT_EQ(dialogs.shown.size(), 3u);
   EXPECT_EQ(dialogs.shown[0], "OpenFile Open Measurement Table|");
   EXPECT_EQ(dialogs.shown[2], "SaveFile Save Measurement Table|Taken in March\n|Ann_copy.mtb");
   EXPECT_EQ(Read("Ann_copy.mtb"), edited);
+  EXPECT_EQ(Read("Ann_copy.txt"), "Taken in March\r\nby Ann\r\n") << "the table writes its description";
+  EXPECT_EQ(Read("Ann_copy.jpg"), "a picture");
   EXPECT_EQ(Read("Ann.mtb"), original);
+  EXPECT_EQ(Read("Ann.txt"), "Taken in March\n");
   EXPECT_FALSE(Cancelled());
 
   // A table without a notes file offers none.

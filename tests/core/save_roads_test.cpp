@@ -207,6 +207,7 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
     std::vector<AnsiString> files;
     int result;
     std::vector<std::string> shown;
+    bool closing = false;
   };
   const std::string question = "YesNoCancel Save File NONAME.VES?";
   const std::string nameDialog = "SaveFile Save File|Enter a file to save|";
@@ -219,6 +220,9 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
       {"yes, named", true, false, {1}, {Path("named.ves")}, 1, {question, nameDialog}},
       {"yes, unwritable", true, false, {1}, {Path("named.ves") + "/x.ves"}, -1,
        {question, nameDialog}},
+      // Closing, the drawing would be lost: no name keeps the program running.
+      {"closing, no", true, false, {0}, {}, 0, {question}, true},
+      {"closing, yes, no name", true, false, {1}, {}, -1, {question, nameDialog}, true},
   };
   int resets = 0;
   for (const Case& c : cases) {
@@ -234,12 +238,12 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
     services.dialogs.yesNoCancelAnswers.assign(c.answers.begin(), c.answers.end());
     services.dialogs.fileAnswers.assign(c.files.begin(), c.files.end());
 
-    EXPECT_EQ(system.AskSaveModified(true), c.result);
+    EXPECT_EQ(system.AskSaveModified(true, c.closing), c.result);
     std::vector<std::string> shown;
     for (const std::string& s : services.dialogs.shown)
       if (s.rfind("Error ", 0) != 0) shown.push_back(s);
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(resets, c.result == -1 && c.answers == std::vector<int>{-1} ? 1 : 0);
+    EXPECT_EQ(resets, c.result == -1 && (c.answers == std::vector<int>{-1} || c.closing) ? 1 : 0);
     if (c.result != 1 || !c.changed || c.replaying) {
       EXPECT_EQ(system.FileName, DefaultFileName) << "no name is kept without a save";
     }
@@ -288,6 +292,66 @@ TEST_F(SaveRoads, AProposedNameIsOfferedAndStaysProposedUntilASaveHappens) {
   EXPECT_FALSE(system.SaveAs());
   EXPECT_EQ(system.FileName, coat);
   EXPECT_TRUE(system.FileNameProposed);
+}
+
+// The description and picture chosen in the save dialog belong to the file it named
+// and are written only by a pattern save, after the pattern: an export beside a
+// pattern of the same name leaves its description, picture and backup alone.
+TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBackup) {
+  WriteFileBytes(Path("b.jpg"), "B's picture");
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string txt;     // coat.txt afterwards
+    std::string jpg;     // coat.jpg afterwards
+    std::string backup;  // the file's own backup
+  };
+  const std::string unwritable = Path("full") + "/coat.ves";
+  const Case cases[] = {
+      {"dxf", "coat.dxf", "A's description", "A's picture", "coat.dxf.bak"},
+      {"hpgl", "coat.hpgl", "A's description", "A's picture", "coat.hpgl.bak"},
+      {"pattern", "coat.ves", "B's description", "B's picture", "coat.bak"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"coat.ves", "coat.dxf", "coat.hpgl"}) WriteFileBytes(Path(name), "old");
+    WriteFileBytes(Path("coat.txt"), "A's description");
+    WriteFileBytes(Path("coat.jpg"), "A's picture");
+    WriteFileBytes(Path("coat.bak"), "A's backup");
+    for (const char* name : {"coat.dxf.bak", "coat.hpgl.bak"}) fs::remove(Path(name));
+    Edit();
+    services.dialogs.fileAnswers = {Path(c.file)};
+    services.dialogs.SavedDescription = {Path(c.file), "B's description", Path("b.jpg")};
+
+    ASSERT_TRUE(system.SaveAs());
+    EXPECT_NE(ReadFileBytes(Path(c.file)), "old");
+    EXPECT_EQ(ReadFileBytes(Path(c.backup)), "old");
+    EXPECT_EQ(ReadFileBytes(Path("coat.txt")), c.txt);
+    EXPECT_EQ(ReadFileBytes(Path("coat.jpg")), c.jpg);
+    if (c.backup != "coat.bak") {
+      EXPECT_EQ(ReadFileBytes(Path("coat.bak")), "A's backup");
+      EXPECT_EQ(ReadFileBytes(Path("coat.ves")), "old");
+    }
+    EXPECT_EQ(Current().Notes, "B's description") << "the description typed is the drawing's";
+  }
+
+  // A pattern that is not written writes neither; an emptied description empties
+  // the file; a choice made for another file, or for an earlier save, is not used.
+  WriteFileBytes(Path("full"), "a file, not a folder");
+  services.dialogs.SavedDescription = {unwritable, "B's description", Path("b.jpg")};
+  system.SetFileName(unwritable);
+  EXPECT_FALSE(system.SaveCurrentFile());
+  EXPECT_FALSE(fs::exists(Path("full") + "/coat.txt"));
+  services.dialogs.SavedDescription = {Path("coat.ves"), "", ""};
+  system.SetFileName(Path("coat.ves"));
+  ASSERT_TRUE(system.SaveCurrentFile());
+  EXPECT_EQ(ReadFileBytes(Path("coat.txt")), "");
+  EXPECT_EQ(ReadFileBytes(Path("coat.jpg")), "B's picture");
+  WriteFileBytes(Path("coat.txt"), "kept");
+  services.dialogs.SavedDescription = {Path("other.ves"), "", Path("b.jpg")};
+  ASSERT_TRUE(system.SaveCurrentFile());
+  EXPECT_EQ(ReadFileBytes(Path("coat.txt")), "kept");
+  EXPECT_TRUE(services.dialogs.SavedDescription.Path.empty());
 }
 
 TEST_F(SaveRoads, AMissingRecentFileIsReported) {

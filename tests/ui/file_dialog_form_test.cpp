@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "model/object.h"
+#include "production/grading_table_file.h"
 #include "tests/support/fake_dialogs.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
@@ -137,34 +140,97 @@ TEST_F(FileDialogTest, ListsFoldersFirstAndOnlyTheChosenKindAndPreviewsByPicture
   EXPECT_EQ(form.ViewStyle(), 3);
 }
 
-TEST_F(FileDialogTest, SaveGivesTheKindsExtensionWritesTheNotesAndAsksBeforeReplacing) {
+// Save names the file and hands the description and picture to its writer; the
+// dialog itself writes nothing beside any file.
+TEST_F(FileDialogTest, SaveGivesTheKindsExtensionHandsOnTheDescriptionAndAsksBeforeReplacing) {
   testsupport::FakeDialogs dialogs;
   DialogAbs* real = DialogService;
   DialogService = &dialogs;
   SystemObject->CurrentDrawing()->Notes = "";
+  WritePicture(folder_ / "sub" / "dress.jpg", Qt::yellow);
   {
     TFileDialogForm form(nullptr, "Old notes", (folder_ / "NONAME.VES").string(), &record_, false);
     EXPECT_EQ(form.FileNameCombo->currentText(), "");
     EXPECT_EQ(form.FileText->toPlainText(), "Old notes");
     form.GoToFolder(folder_.string());
     form.FileNameCombo->setEditText("dress.txt");
-    form.FileText->setPlainText("Edited\nnotes");
+    form.FileText->setPlainText("Edited\nnotes\n");
+    form.AskPicture = [this] { return (folder_ / "sub" / "dress.jpg").string(); };
+    form.FilePictureClick();
     ASSERT_TRUE(form.SaveButtonClick());
     EXPECT_EQ(form.ChosenPath, (folder_ / "dress.ves").string());
-    EXPECT_EQ(ReadTextFile((folder_ / "dress.txt").string()), "Edited\r\nnotes\r\n");
-    EXPECT_EQ(SystemObject->CurrentDrawing()->Notes, "Edited\r\nnotes");
+    EXPECT_EQ(dialogs.SavedDescription.Path, form.ChosenPath);
+    EXPECT_EQ(dialogs.SavedDescription.Text, "Edited\r\nnotes");
+    EXPECT_EQ(dialogs.SavedDescription.Picture, (folder_ / "sub" / "dress.jpg").string());
+    EXPECT_FALSE(fs::exists(folder_ / "dress.txt"));
+    EXPECT_FALSE(fs::exists(folder_ / "dress.jpg"));
+    EXPECT_EQ(SystemObject->CurrentDrawing()->Notes, "") << "the save road takes the notes";
     EXPECT_EQ(record_.StartFolder, folder_.string());
     EXPECT_TRUE(dialogs.shown.empty());
 
-    // An existing file: No keeps the dialog open and writes nothing.
+    // An existing file: No keeps the dialog open and chooses nothing.
+    dialogs.SavedDescription = {};
     form.FileNameCombo->setEditText("coat");
     form.FileText->setPlainText("Never written");
     dialogs.yesNoAnswers = {false};
     EXPECT_FALSE(form.SaveButtonClick());
-    EXPECT_EQ(ReadTextFile((folder_ / "coat.txt").string()), "A wool coat\r\nlined");
+    EXPECT_TRUE(dialogs.SavedDescription.Path.empty());
     dialogs.yesNoAnswers = {true};
     EXPECT_TRUE(form.SaveButtonClick());
-    EXPECT_EQ(ReadTextFile((folder_ / "coat.txt").string()), "Never written\r\n");
+    EXPECT_EQ(dialogs.SavedDescription.Text, "Never written");
+    EXPECT_EQ(ReadTextFile((folder_ / "coat.txt").string()), "A wool coat\r\nlined");
+  }
+  DialogService = real;
+}
+
+// Saving, a clicked file's own description shows in the description box (when no
+// notes were handed in) and goes with the save; the kind's sample text never does,
+// and what the box held before comes back for a file without a description.
+TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsSample) {
+  testsupport::FakeDialogs dialogs;
+  DialogAbs* real = DialogService;
+  DialogService = &dialogs;
+  {
+    TFileDialogForm form(nullptr, "", "", &record_, false);
+    form.GoToFolder(folder_.string());
+    ASSERT_TRUE(form.ClickEntry("coat.ves"));
+    EXPECT_EQ(form.FileText->toPlainText(), "A wool coat\nlined");
+    ASSERT_TRUE(form.ClickEntry("zeta.ves"));
+    EXPECT_EQ(form.FileText->toPlainText(), "") << "not the sample \"Any pattern\"";
+    form.FileText->setPlainText("Typed");
+    ASSERT_TRUE(form.ClickEntry("coat.ves"));
+    EXPECT_EQ(form.FileText->toPlainText(), "A wool coat\nlined");
+    ASSERT_TRUE(form.ClickEntry("zeta.ves"));
+    EXPECT_EQ(form.FileText->toPlainText(), "Typed");
+    for (int type : {1, 0}) {
+      form.FileTypeCombo->setCurrentIndex(type);
+      form.FileTypeComboChange();
+    }
+    EXPECT_EQ(form.FileText->toPlainText(), "Typed");
+
+    ASSERT_TRUE(form.ClickEntry("coat.ves"));
+    form.FileNameCombo->setEditText("dress");
+    ASSERT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(dialogs.SavedDescription.Text, "A wool coat\r\nlined");
+  }
+  {
+    // Notes handed in stay the description, as edited.
+    TFileDialogForm form(nullptr, "Old notes", "", &record_, false);
+    form.GoToFolder(folder_.string());
+    form.FileText->setPlainText("Edited notes");
+    ASSERT_TRUE(form.ClickEntry("coat.ves"));
+    EXPECT_EQ(form.FileText->toPlainText(), "Edited notes");
+    ASSERT_TRUE(form.ClickEntry("zeta.ves"));
+    EXPECT_EQ(form.FileText->toPlainText(), "Edited notes");
+    form.show();
+    testsupport::SavePicture(form, "file_dialog_save_mode_notes.png");
+  }
+  {
+    // The proposed file's own description, pictured.
+    TFileDialogForm form(nullptr, "", (folder_ / "coat.ves").string(), &record_, false);
+    EXPECT_EQ(form.FileText->toPlainText(), "A wool coat\nlined");
+    form.show();
+    testsupport::SavePicture(form, "file_dialog_save_mode_description.png");
   }
   DialogService = real;
 }
@@ -473,4 +539,135 @@ TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
   EXPECT_EQ(ReadTextFile(b + "2.txt"), "Skirt B");
 }
 
+
+// The bytes of each file, "" for one that is missing.
+std::map<std::string, std::string> FileBytes(const fs::path& folder, const std::vector<std::string>& names) {
+  std::map<std::string, std::string> bytes;
+  for (const std::string& name : names) {
+    std::ifstream in(folder / name, std::ios::binary);
+    bytes[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return bytes;
+}
+
+// A save of another kind beside a pattern of the same name writes its own file (and
+// its own backup) only: the pattern, its description, picture and backup keep their
+// bytes, whatever description and picture were chosen in the dialog.
+TEST(SaveDialogRoads, ASaveOfAnotherKindLeavesThePatternsFilesAsTheyWere) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const fs::path folder = dir.path();
+  WriteText(folder / "coat.ves", "A's pattern");
+  WriteText(folder / "coat.txt", "A's description\r\n");
+  WriteText(folder / "coat.bak", "A's backup");
+  WritePicture(folder / "coat.jpg", Qt::red);
+  WritePicture(folder / "b.jpg", Qt::blue);
+  const std::vector<std::string> siblings = {"coat.ves", "coat.txt", "coat.jpg", "coat.bak"};
+  const auto before = FileBytes(folder, siblings);
+  SystemObject->ShowDxfOnLoad = false;
+
+  const auto saveAs = [] { RunToEnd("SAVEAS"); };
+  const auto gradingTable = [] {
+    const AnsiString path = DialogService->AskSaveFile(SystemObject->GradingTableFiles, kSaveFilePrompt, "");
+    AnsiString message;
+    EXPECT_TRUE(WriteGradingTable(path, {}, message)) << message;
+  };
+  struct Case {
+    const char* name;
+    std::string extension;
+    std::function<void()> save;
+    bool backup;        // the file replaced is kept as coat.<extension>.bak
+    std::string notes;  // the drawing's afterwards
+  };
+  const Case cases[] = {
+      {"DXF", "dxf", saveAs, true, "B's description"},
+      {"HPGL", "hpgl", saveAs, true, "B's description"},
+      {"grading table", "grd", gradingTable, false, "B's notes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = "coat." + c.extension;
+    WriteText(folder / file, "old");
+    fs::remove(folder / (file + ".bak"));
+    ChangedUnnamedDrawing("B's notes");
+    std::vector<std::string> questions;
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      const int type = dialog.FileTypeCombo->findText("(*." + QString::fromStdString(c.extension) + ")",
+                                                      Qt::MatchEndsWith);
+      ASSERT_GE(type, 0);
+      dialog.FileTypeCombo->setCurrentIndex(type);
+      dialog.FileTypeComboChange();
+      dialog.FileNameCombo->setEditText(QString::fromStdString((folder / "coat").string()));
+      dialog.FileText->setPlainText("B's description");
+      dialog.AskPicture = [&folder] { return (folder / "b.jpg").string(); };
+      dialog.FilePictureClick();
+      Answer<QMessageBox>([&questions](QMessageBox& box) {
+        questions.push_back(box.text().toStdString());
+        box.button(QMessageBox::Yes)->click();
+      });
+      dialog.SaveButton->click();
+    });
+    c.save();
+    EXPECT_EQ(questions, std::vector<std::string>{file + " already exists. Do you want to replace it?"});
+    EXPECT_NE(FileBytes(folder, {file})[file], "old") << "the file was saved";
+    EXPECT_EQ(FileBytes(folder, siblings), before);
+    EXPECT_EQ(FileBytes(folder, {file + ".bak"})[file + ".bak"], c.backup ? "old" : "");
+    EXPECT_EQ(SystemAbstract::CurrentDrawing()->Notes, c.notes);
+  }
+}
+
+// Closing on an unsaved drawing, Yes to the save question and then Cancel in the
+// file dialog keeps the program running with the drawing as it was, after an import
+// too; New goes on, and Undo brings the drawing back.
+TEST(SaveDialogRoads, CancellingTheNameWhenClosingKeepsTheProgramRunning) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const std::string imported = (dir.path() / "coat.ves").string();
+  struct Case {
+    const char* name;
+    std::function<void(testsupport::UiSession&)> close;
+    bool proposed;  // named after an imported file
+  };
+  const auto closeWindow = [](testsupport::UiSession& s) { s.Form().close(); };
+  const auto exitCommand = [](testsupport::UiSession&) { RunToEnd("QUIT"); };
+  const Case cases[] = {
+      {"close", closeWindow, false},
+      {"exit", exitCommand, false},
+      {"close after an import", closeWindow, true},
+      {"exit after an import", exitCommand, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangedUnnamedDrawing("B's notes");
+    if (c.proposed) {
+      SystemObject->FileName = imported;
+      SystemObject->FileNameProposed = true;
+    }
+    const AnsiString name = SystemObject->FileName;
+    AnswerQuestion(QMessageBox::Yes);
+    Answer<TFileDialogForm>([](TFileDialogForm& dialog) { dialog.CancelButton->click(); });
+    c.close(session);
+    QTest::qWait(20);
+    EXPECT_TRUE(session.Form().isVisible());
+    const DrawingData* drawing = SystemAbstract::CurrentDrawing();
+    EXPECT_EQ(drawing->ObjectCount(), 1);
+    EXPECT_TRUE(drawing->Modified);
+    EXPECT_EQ(drawing->Notes, "B's notes");
+    EXPECT_EQ(SystemObject->FileName, name);
+    EXPECT_EQ(SystemObject->FileNameProposed, c.proposed);
+    EXPECT_FALSE(fs::exists(imported));
+  }
+
+  // New goes on without saving; its undo step keeps the drawing.
+  ChangedUnnamedDrawing("B's notes");
+  AnswerQuestion(QMessageBox::Yes);
+  Answer<TFileDialogForm>([](TFileDialogForm& dialog) { dialog.CancelButton->click(); });
+  RunToEnd("NEW");
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 0);
+  RunToEnd("UNDO");
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->Notes, "B's notes");
+
+  SystemAbstract::CurrentDrawing()->Modified = false;
+}
 }  // namespace
