@@ -1,15 +1,18 @@
 // Opening a pattern file into a fresh drawing (what Open does: the file is read,
 // parsed, converted and run) against reading the same drawing from its YAML file
 // into a fresh drawing. The drawing holds 10^5 points: 1000 pieces of 100 points
-// with curves, notches and grading arrows of two break points. Both files are
-// written once, before anything is timed; the save is timed on its own.
+// with curves, notches and grading arrows of two break points, and 10^6 points:
+// 10,000 such pieces. Both files are written once, before anything is timed; the
+// save is timed on its own.
 //
 // "first_ratio" is what a user meets on the first open of a session: each side
 // opens its file in a new process of this program of its own (started with
 // --first-pass), which has built no drawing and taken no memory before, so both
 // pay for the fresh memory they take and neither reuses memory another one freed.
 // The page faults of the pattern file's parse and of its run are reported beside
-// the seconds. "ratio" is the same over repeated opens in this process, and
+// the seconds, and each side's peak resident memory over its file's size
+// ("first_peak_x", "first_yaml_peak_x"): the memory the whole process took at
+// its highest, which is what the user's system monitor shows. "ratio" is the same over repeated opens in this process, and
 // "save_s" the save of the drawing as a pattern file, repeated.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <spawn.h>
@@ -42,8 +46,10 @@
 
 namespace {
 
-constexpr int kPieces = 1000;
 constexpr int kPointsPerPiece = 100;
+// The pieces of the drawing; set by the benchmark's argument, and in a
+// first-pass process by its command line.
+int pieces = 1000;
 
 // A fresh drawing that is the current drawing while the guard lives.
 class CurrentDrawingGuard {
@@ -63,7 +69,7 @@ class CurrentDrawingGuard {
 };
 
 void BuildDrawing(DrawingData& drawing) {
-  for (int piece = 0; piece < kPieces; ++piece) {
+  for (int piece = 0; piece < pieces; ++piece) {
     ObjectClass* object = drawing.AddObject('P');
     object->layer = 1;
     object->color = ColorFromName("BLUE");
@@ -78,6 +84,16 @@ void BuildDrawing(DrawingData& drawing) {
       }
     }
   }
+}
+
+// The peak resident bytes of this process since it started (not getrusage's
+// ru_maxrss, which starts from the peak of the process that started this one).
+double PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+  }
+  return 0;
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -96,7 +112,7 @@ double ReadYaml(const std::string& path) {
   if (!document.LoadFile(path)) throw std::runtime_error("cannot read the YAML file");
   DrawingFromYaml(&*target, *document.Root());
   const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-  if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the YAML read lost objects");
+  if ((*target).ObjectCount() != pieces) throw std::runtime_error("the YAML read lost objects");
   return seconds;
 }
 
@@ -107,6 +123,7 @@ struct Stages {
   double bytes = 0;
   double parseFaults = 0;  // page faults while parsing, and while running
   double runFaults = 0;
+  double peak = 0;  // the process's peak resident bytes, in a first pass
 };
 
 // Saves the current drawing as a pattern file; the seconds it took.
@@ -138,7 +155,7 @@ double Open(const std::string& path, Stages* stages = nullptr) {
     stages->parseFaults += parsedFaults - startFaults;
     stages->runFaults += endFaults - parsedFaults;
   }
-  if ((*target).ObjectCount() != kPieces) throw std::runtime_error("the pattern file lost objects");
+  if ((*target).ObjectCount() != pieces) throw std::runtime_error("the pattern file lost objects");
   return seconds;
 }
 
@@ -148,10 +165,12 @@ std::string TempPath(const char* extension) {
 
 constexpr const char* kFirstPassOption = "--first-pass=";
 
-// The body of a process started with --first-pass=pattern or --first-pass=yaml and
-// a file: opens that one file, and prints the seconds (total, parse, run), the
-// file's size and the page faults of parsing and of running.
-int RunFirstPass(const std::string& which, const std::string& path) {
+// The body of a process started with --first-pass=pattern or --first-pass=yaml, a
+// file and its drawing's pieces: opens that one file, and prints the seconds
+// (total, parse, run), the file's size, the page faults of parsing and of running
+// and the process's peak resident bytes.
+int RunFirstPass(const std::string& which, const std::string& path, int pieceCount) {
+  pieces = pieceCount;
   try {
     Stages stages;
     double seconds = 0;
@@ -163,8 +182,8 @@ int RunFirstPass(const std::string& which, const std::string& path) {
       std::fprintf(stderr, "unknown first pass %s\n", which.c_str());
       return 2;
     }
-    std::printf("%.9f %.9f %.9f %.0f %.0f %.0f\n", seconds, stages.parse, stages.run, stages.bytes,
-                stages.parseFaults, stages.runFaults);
+    std::printf("%.9f %.9f %.9f %.0f %.0f %.0f %.0f\n", seconds, stages.parse, stages.run, stages.bytes,
+                stages.parseFaults, stages.runFaults, PeakResidentBytes());
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
@@ -183,7 +202,8 @@ Stages FirstPassInNewProcess(const char* which, const std::string& path, double&
   std::string option = std::string(kFirstPassOption) + which;
   std::string file = path;
   std::string program = "/proc/self/exe";
-  char* argv[] = {program.data(), option.data(), file.data(), nullptr};
+  std::string count = std::to_string(pieces);
+  char* argv[] = {program.data(), option.data(), file.data(), count.data(), nullptr};
   pid_t child = 0;
   const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -201,14 +221,15 @@ Stages FirstPassInNewProcess(const char* which, const std::string& path, double&
   waitpid(child, &status, 0);
   Stages stages;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf", &seconds, &stages.parse, &stages.run, &stages.bytes,
-                  &stages.parseFaults, &stages.runFaults) != 6) {
+      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &seconds, &stages.parse, &stages.run,
+                  &stages.bytes, &stages.parseFaults, &stages.runFaults, &stages.peak) != 7) {
     throw std::runtime_error(std::string("the first pass of ") + which + " failed");
   }
   return stages;
 }
 
 void BM_OpenVsYamlRead(benchmark::State& state) {
+  pieces = static_cast<int>(state.range(0));
   const std::string path = TempPath(".ves");
   const std::string yamlPath = TempPath(".yaml");
   // The drawing both files are made from, current again after each open.
@@ -224,7 +245,8 @@ void BM_OpenVsYamlRead(benchmark::State& state) {
   double firstPattern = 0;
   double firstYaml = 0;
   const Stages first = FirstPassInNewProcess("pattern", path, firstPattern);
-  FirstPassInNewProcess("yaml", yamlPath, firstYaml);
+  const Stages firstRead = FirstPassInNewProcess("yaml", yamlPath, firstYaml);
+  const double yamlBytes = static_cast<double>(std::filesystem::file_size(yamlPath));
   state.counters["first_open_s"] = firstPattern;
   state.counters["first_parse_s"] = first.parse;
   state.counters["first_run_s"] = first.run;
@@ -233,6 +255,10 @@ void BM_OpenVsYamlRead(benchmark::State& state) {
   state.counters["first_parse_mb_s"] = first.parse > 0 ? first.bytes / 1e6 / first.parse : 0;
   state.counters["first_parse_faults"] = first.parseFaults;
   state.counters["first_run_faults"] = first.runFaults;
+  state.counters["first_peak_mb"] = first.peak / 1e6;
+  state.counters["first_peak_x"] = first.peak / first.bytes;
+  state.counters["first_yaml_peak_mb"] = firstRead.peak / 1e6;
+  state.counters["first_yaml_peak_x"] = firstRead.peak / yamlBytes;
 
   // The loop measures repeats, so one pass of each comes before it; the first
   // passes are measured in processes of their own above.
@@ -261,13 +287,15 @@ void BM_OpenVsYamlRead(benchmark::State& state) {
   state.counters["ratio"] = open / read;
   state.counters["first_ratio"] = firstPattern / firstYaml;
 }
-BENCHMARK(BM_OpenVsYamlRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenVsYamlRead)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A 110 MB file: each repeat takes seconds, so one is enough.
+BENCHMARK(BM_OpenVsYamlRead)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
-    return RunFirstPass(argv[1] + std::strlen(kFirstPassOption), argv[2]);
+  if (argc == 4 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
+    return RunFirstPass(argv[1] + std::strlen(kFirstPassOption), argv[2], std::atoi(argv[3]));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1148,6 +1148,11 @@ void Machine::Loop() {
 }  // namespace
 
 bool RunMainCompiled(ParseMacro& macro) {
+  GenericVarType result(AnsiString("main"));
+  return RunMainCompiled(macro, result);
+}
+
+bool RunMainCompiled(ParseMacro& macro, GenericVarType& result) {
   const FuncListItem* main = macro.UserFunctions()->Find("main");
   if (main == nullptr) return false;
   Machine machine(macro);
@@ -1155,7 +1160,6 @@ bool RunMainCompiled(ParseMacro& macro) {
   if (fn == nullptr) return false;
   // What EnterFunctionContinuation and FunctionBodyContinuation do for the
   // run's first call; the body's statements run into the name's value.
-  GenericVarType result(AnsiString("main"));
   ++macro.CallDepth;
   macro.CallStack.push_back(FunctionStackType{"main", macro.CallDepth});
   machine.Run(fn, &result);

@@ -11,8 +11,13 @@
 // The stop request (ParseMacro::SetStopRequest) is read on every loop pass and
 // every call.
 class ParseMacro;
+class GenericVarType;
 
 // Runs `main` of the macro compiled, as ParseMacro::CallByName("main") and
 // stepping to the end would; false, with nothing done, when `main` is missing
 // or cannot be compiled.
 bool RunMainCompiled(ParseMacro& macro);
+// The same with the body's statements run into `result` (which starts as the
+// text "main"), so that a `main` run a few statements at a time carries the
+// value from one part to the next as one run would.
+bool RunMainCompiled(ParseMacro& macro, GenericVarType& result);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
@@ -88,7 +89,7 @@ void MacroThread::Execute() {
       auto runCommand = std::make_shared<BorlandRunCommand>();
       {
         const int options = text.empty() ? 0 : ParseMacro::kConvert | ParseMacro::kStepMode;
-        ParseMacro macro(options, text, graphics, systemHost, runCommand);
+        ParseMacro macro(options, std::move(text), graphics, systemHost, runCommand);
         macro.SetStopRequest(&MacroInterface.StopRequested);
         if (HasSyntaxError()) {
           failed = true;

@@ -55,14 +55,20 @@ class NestingGuard {
 
 }  // namespace
 
-ParseMacro::ParseMacro(int options, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+ParseMacro::ParseMacro(int options, AnsiString text, std::shared_ptr<MacroGraphicsInterface> graphics,
                        std::shared_ptr<MacroSystemInterface> system,
                        std::shared_ptr<MacroRunCommandInterface> runCommand)
     : options_(options),
       graphics_(std::move(graphics)),
       system_(std::move(system)),
       runCommand_(std::move(runCommand)) {
-  root_ = ParseSource(text, (options_ & kConvert) != 0);
+  if ((options_ & kConvert) != 0 && (options_ & kStepMode) != 0) {
+    bool syntaxError = false;
+    root_ = ParseSourceLeavingOutMain(text, syntaxError, main_);
+    if (main_.leftOut) text_ = std::move(text);
+  } else {
+    root_ = ParseSource(text, (options_ & kConvert) != 0);
+  }
 }
 
 ParseMacro::~ParseMacro() {
@@ -98,6 +104,10 @@ void ParseMacro::Run() {
   RegisterDeclarations();
   InitialiseGlobals();
   if (stop_) return;
+  if (main_.leftOut) {
+    RunMainAsRead();
+    return;
+  }
   // The step mode's run compiles main and what it calls; direct mode, and a
   // main that is not compiled, go through the continuations.
   if (stepMode_ && RunMainCompiled(*this)) return;
@@ -186,6 +196,46 @@ void ParseMacro::MovePending() {
     run_->push_back(std::move(pending_->back()));
     pending_->pop_back();
   }
+}
+
+void ParseMacro::RunMainAsRead() {
+  // The text goes once main has run.
+  const AnsiString text = std::move(text_);
+  main_.leftOut = false;
+  // The table's `main` names each part's statements while they run; the tree
+  // keeps its body empty.
+  auto* main = const_cast<FuncListItem*>(userTable_->Find("main"));
+  if (main == nullptr) return;
+  Symbol* const declaration = main->Declaration;
+  const auto result = std::make_shared<GenericVarType>(AnsiString("main"));
+  bool first = true;
+  struct Restore {
+    FuncListItem* main;
+    Symbol* declaration;
+    ~Restore() { main->Declaration = declaration; }
+  } restore{main, declaration};
+  ReadMain(text, main_, kMainStatementsPerPart, [&](Symbol* part) {
+    main->Declaration = part;
+    // One call of main runs the parts: the part before left it under way.
+    if (!first) {
+      CallStack.pop_back();
+      --CallDepth;
+    }
+    first = false;
+    if (!RunMainCompiled(*this, *result)) {
+      CallMain(result);
+      while (Step()) {
+      }
+    }
+    return !stop_;
+  });
+}
+
+void ParseMacro::CallMain(const pGenericVar& result) {
+  PushContinuation(*this, &EnterFunctionContinuation, nullptr, std::make_shared<GenericVarType>(AnsiString("main")),
+                   nullptr);
+  PushContinuation(*this, &FunctionBodyContinuation, userTable_->Find("main")->Declaration, result, nullptr);
+  MovePending();
 }
 
 void ParseMacro::CallByName(const AnsiString& name) {

@@ -16,6 +16,14 @@
 // Before `main` runs, the file-level initialisers are evaluated into their
 // variables once each, in file order, as a local declaration's initialiser is.
 //
+// In step mode, a `main` that ends the text, and whose outermost statements
+// neither declare nor return, runs its statements as they are read (a pattern
+// file's `main` is the whole drawing): the constructor checks the whole text
+// and makes the tree of everything else, and the run reads the text again and
+// runs main's statements kMainStatementsPerPart at a time, each part's tree
+// made in the memory of the one before. So a syntax error anywhere still runs
+// nothing, and the run's results and errors are those of one call of `main`.
+//
 // Two modes give the same results:
 // - step mode (the macro thread's): `main` and the user functions it calls run
 //   compiled (compiled_code.h, compiled_run.h) on an explicit frame stack, and
@@ -48,6 +56,7 @@
 
 #include "macro/func_list.h"
 #include "macro/generic_var.h"
+#include "macro/parse_source.h"
 #include "macro/symbol.h"
 #include "platform/ansi_string.h"
 
@@ -95,10 +104,14 @@ class ParseMacro {
   // Some kilobytes a call: a recursion this deep takes a few hundred megabytes.
   static constexpr int kMaxCallDepth = 100000;
   static constexpr int kMaxArrayElements = 1000000;
+  // Enough that a part's tree, compilation and start cost little per
+  // statement, few enough that its tree stays within some hundred kilobytes.
+  static constexpr std::size_t kMainStatementsPerPart = 512;
 
   // Parses `text` (bit 0 of `options`: convert; bit 1: step mode). A syntax
-  // error does not fail it: ask HasSyntaxError before Start.
-  ParseMacro(int options, const AnsiString& text, std::shared_ptr<MacroGraphicsInterface> graphics,
+  // error does not fail it: ask HasSyntaxError before Start. The object keeps
+  // the text only while a `main` that runs as it is read needs it.
+  ParseMacro(int options, AnsiString text, std::shared_ptr<MacroGraphicsInterface> graphics,
              std::shared_ptr<MacroSystemInterface> system, std::shared_ptr<MacroRunCommandInterface> runCommand);
   ~ParseMacro();
   ParseMacro(const ParseMacro&) = delete;
@@ -223,6 +236,10 @@ class ParseMacro {
   // Stops the run and gives the error node, for SymbolChild.
   Symbol* MissingChild();
   void RegisterDeclarations();
+  // Runs a `main` whose statements were left out of the tree as they are read.
+  void RunMainAsRead();
+  // Pushes the call of `main` with its statements run into `result`.
+  void CallMain(const pGenericVar& result);
   void RegisterUserFunction(Symbol* node);
   void RegisterGlobalVariables(Symbol* node);
   // Evaluates the file-level initialisers into their variables, in file order.
@@ -243,6 +260,10 @@ class ParseMacro {
   AnsiString errorText_;
   int options_;
   std::unique_ptr<Symbol> root_;
+  // The text while a `main` left out of the tree waits to run, and what the
+  // parse told of it.
+  AnsiString text_;
+  LeftOutMain main_;
   bool stepMode_ = false;
   int directNesting_ = 0;
   std::shared_ptr<MacroGraphicsInterface> graphics_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -163,6 +164,14 @@ void* Symbol::Allocate(std::size_t size) {
   auto* links = static_cast<HeapLinks*>(::operator new(sizeof(HeapLinks) + size));
   *links = HeapLinks{nullptr, nullptr};
   return links + 1;
+}
+
+void Symbol::ClearTree() {
+  assert((flags_ & kOwner) != 0);
+  // The root was the range's first node; its nodes hold nothing to release.
+  PoolOf(this)->cursor = reinterpret_cast<unsigned char*>(this) + PlacedSize();
+  first_ = 0;
+  childCount_ = 0;
 }
 
 void Symbol::FreeTree(Symbol* root) {

@@ -181,6 +181,11 @@ class Symbol {
   // (AddChildWithLeaves) are not moved: they stay its children. Children of a
   // tree made under MakeSymbolTree still live and die with its root.
   bool TakeChildren(std::vector<Symbol*>& workList);
+  // For the root of a tree made under MakeSymbolTree: drops every node below it
+  // and gives their memory to the nodes made next, which so take no fresh
+  // memory while they need no more than those before them. The root keeps its
+  // kind, text and line, and has no children.
+  void ClearTree();
 
   // The token text of a terminal; "" for a construct.
   AnsiString GetText() const;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "macro/continuations.h"
 #include "macro/macro_run.h"
+#include "macro/macro_scanner.h"
+#include "macro/parse_source.h"
 #include "tests/macro/macro_driver.h"
 
 using macrotest::ReadTextFile;
@@ -238,6 +242,100 @@ TEST(ParseMacro, ElementsOfALargeArrayAreValuesOfTheirOwn) {
     EXPECT_EQ(flow[1]->Number, 9) << stepMode;
     EXPECT_EQ(flow[2]->Number, 1) << stepMode;
   }
+}
+
+// A main of `count` statements, some parts long, that changes the recorded
+// globals through assignments, branches, loops, a user function and bare
+// expressions (which the call's own value takes), then `tail`. `before`
+// stands before main: with a call of main in it, main is kept whole in the
+// tree and runs as one, else it runs as it is read.
+AnsiString LongMain(int count, const std::string& before, const std::string& tail) {
+  std::string text =
+      "double flow[6];\n"
+      "double twice(double x) { return x * 2; }\n" +
+      before + "main()\n{\n";
+  const char* const statements[] = {
+      "  flow[0] = flow[0] + 1;\n",
+      "  flow[1] = flow[1] + twice(flow[0]);\n",
+      "  if (flow[0] > 3) { flow[2] = flow[2] + 1; } else flow[3] = 5;\n",
+      "  while (flow[4] < flow[0] / 100) flow[4] = flow[4] + 1;\n",
+      "  flow[0];\n",
+      "  flow[5] = twice(flow[5] + 1) - flow[5];\n",
+  };
+  for (int i = 0; i < count; ++i) text += statements[i % std::size(statements)];
+  return text + tail + "}\n";
+}
+
+TEST(ParseMacro, MainRunAsItIsReadGivesTheResultsAndErrorsOfOneRun) {
+  const int count = 3 * static_cast<int>(ParseMacro::kMainStatementsPerPart) + 7;
+  const struct {
+    std::string tail;
+    const char* error;  // the start of the run's error, "" for none
+  } cases[] = {
+      {"", ""},
+      {"  flow[1] = missing(flow[0]);\n  flow[0] = 0;\n", "Error on code: missing("},
+      {"  flow[-1] = 2;\n  flow[0] = 0;\n", "Error on code: "},
+      {"  flow[0] = \"text\" * 2;\n", ""},
+  };
+  for (const auto& c : cases) {
+    const auto read = RunMacroHeadless(LongMain(count, "", c.tail), "long.mac");
+    // A call of main, never made, keeps main in the tree whole.
+    const auto whole = RunMacroHeadless(LongMain(count, "never() { main(); }\n", c.tail), "long.mac");
+    EXPECT_FALSE(read->syntaxError);
+    EXPECT_EQ(read->output, whole->output) << c.tail;
+    EXPECT_EQ(read->error, whole->error) << c.tail;
+    EXPECT_EQ(read->error.rfind(c.error, 0), 0u) << read->error;
+    // The statements before the error ran, and none after it.
+    const pVarListItem flow = read->macro->FindVariable("flow");
+    ASSERT_TRUE(flow != nullptr);
+    EXPECT_EQ(flow->Elements[0]->ToText(),
+              whole->macro->FindVariable("flow")->Elements[0]->ToText()) << c.tail;
+  }
+}
+
+TEST(ParseMacro, MainRunAsItIsReadIsNotKeptAsATree) {
+  const AnsiString text = LongMain(2000, "", "");
+  ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, text, std::make_shared<MacroAutoRunGraphics>(),
+                   std::make_shared<MacroAutoRunSystem>(), std::make_shared<MacroAutoRunCommand>());
+  ASSERT_FALSE(HasSyntaxError());
+  const int line = ScanLine;
+  const int column = ScanColumn;
+  // main, the last function of the chain of definitions, has a body of an
+  // empty list between its braces.
+  Symbol* main = nullptr;
+  for (Symbol* decls = macro.Root(); decls != nullptr && decls->Kind == symDecls;
+       decls = decls->GetChild(static_cast<std::uint32_t>(decls->ChildCount() - 1))) {
+    for (Symbol* child = decls->FirstChild(); child != nullptr; child = child->NextSibling())
+      if (child->Kind == symFuncDecl) main = child;
+  }
+  ASSERT_TRUE(main != nullptr);
+  Symbol* block = main->GetChild(main->ChildCount() - 1);
+  ASSERT_EQ(block->Kind, symBlock);
+  EXPECT_EQ(block->GetChild(1)->ChildCount(), 0);
+  AnsiString error;
+  EXPECT_TRUE(RunToEnd(macro, error)) << error;
+  EXPECT_EQ(macro.FindVariable("flow")->Elements[0]->ToText(), "334");  // every sixth statement
+  // Reading the text again leaves the parse's outcome as it was.
+  EXPECT_FALSE(HasSyntaxError());
+  EXPECT_EQ(ScanLine, line);
+  EXPECT_EQ(ScanColumn, column);
+}
+
+TEST(ParseMacro, LateSyntaxErrorRunsNothing) {
+  // A statement of main long after the first part is wrong: the error is the
+  // parse's, at its place, and nothing of main ran.
+  const AnsiString text = LongMain(2000, "", "  flow[0] = ;\n");
+  ParseSource(text, true);
+  const AnsiString expected = SyntaxErrorMessage() + "\nLine: " + std::to_string(ScanLine) + "\nColumn: " +
+                              std::to_string(ScanColumn);
+  EXPECT_EQ(expected, "syntax error\nLine: 2005\nColumn: 13");
+  const auto run = RunMacroHeadless(text, "late.mac");
+  EXPECT_TRUE(run->syntaxError);
+  EXPECT_EQ(run->error, expected);
+  ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, text, std::make_shared<MacroAutoRunGraphics>(),
+                   std::make_shared<MacroAutoRunSystem>(), std::make_shared<MacroAutoRunCommand>());
+  EXPECT_TRUE(HasSyntaxError());
+  EXPECT_EQ(macro.FindVariable("flow"), nullptr);
 }
 
 }  // namespace
