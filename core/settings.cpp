@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "core/system_abstract.h"
 #include "foundation/file_helpers.h"
@@ -40,15 +41,17 @@ class SettingsReader {
   explicit SettingsReader(SystemAbstract& system) : system_(system) {}
 
   // The stored number, else the default; a text that is no finite number gives the
-  // default too. inDisplayUnits: both come back in inches.
+  // default too. inDisplayUnits: the stored number is in display units and comes
+  // back in inches, while the default is a length in inches whatever the display (a
+  // fabric 36 wide is 36 inches, not 36 cm), so the store is handed no default.
   double Number(const char* key, double defaultValue, bool inDisplayUnits = kInches) {
-    const double fallback = inDisplayUnits ? system_.ToInternalUnits(defaultValue, false)
-                                           : defaultValue;
+    const double storeDefault =
+        inDisplayUnits ? std::numeric_limits<double>::quiet_NaN() : defaultValue;
     try {
-      const double value = system_.ReadNumberSetting(key, defaultValue, inDisplayUnits);
-      return std::isfinite(value) ? value : fallback;
+      const double value = system_.ReadNumberSetting(key, storeDefault, inDisplayUnits);
+      return std::isfinite(value) ? value : defaultValue;
     } catch (const ConversionError&) {
-      return fallback;
+      return defaultValue;
     }
   }
   // Truncated toward zero, held to the range of int.

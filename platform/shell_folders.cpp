@@ -134,7 +134,7 @@ std::string TemporaryFolder() {
   return WithoutTrailingSlash(folder);
 }
 
-bool StartDefaultOpener(const std::string& target) {
+bool StartDefaultOpener(const std::string& target, std::function<void(bool succeeded)> onExit) {
   if (target.empty() || target.find('\0') != std::string::npos) return false;
   std::string argument = target.front() == '-' ? "./" + target : target;
   std::string program = "xdg-open";
@@ -142,10 +142,12 @@ bool StartDefaultOpener(const std::string& target) {
   pid_t pid = 0;
   if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
   // The opener may run for as long as the document is open; reap it whenever it ends.
-  std::thread([pid] {
+  std::thread([pid, onExit = std::move(onExit)] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (onExit) onExit(reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }).detach();
   return true;
 }

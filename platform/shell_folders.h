@@ -3,6 +3,7 @@
 // Documents folders, the running program's file, the temporary folder, and
 // starting the desktop's opener for a document. Texts are passed as the system
 // gives them (bytes of the file-name encoding).
+#include <functional>
 #include <string>
 
 // $HOME; when unset or not an absolute path, the home folder of the password
@@ -26,5 +27,8 @@ std::string EnvironmentText(const char* name);
 // Starts "xdg-open" (found through PATH) with the target as its only argument,
 // without a shell, and reaps it in the background. A target that begins with '-'
 // is passed as "./" + target so that it cannot read as an option. True when the
-// process was started.
-bool StartDefaultOpener(const std::string& target);
+// process was started. When the opener has ended, `onExit` (if any) is called on
+// the reaping thread with whether it ended normally with status 0: an opener that
+// starts finds no program for the target only then.
+bool StartDefaultOpener(const std::string& target,
+                        std::function<void(bool succeeded)> onExit = {});

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/number_text.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr int kClientWidth = 252;
 constexpr int kClientHeight = 274;
 constexpr int kButtonTop = 240;
+constexpr int kOkLeft = 24;
+constexpr int kCancelLeft = 152;
+// The least room between a label of the left column and the right column.
+constexpr int kLabelGap = 10;
 
 struct RowPlace {
   int labelLeft, labelTop, editLeft, editTop, editWidth;
@@ -70,10 +75,10 @@ TDialogForm::TDialogForm(QWidget* owner)
   OkButton = new QPushButton("OK", this);
   OkButton->setObjectName("OkButton");
   OkButton->setDefault(true);
-  OkButton->setGeometry(24, kButtonTop, 75, 25);
+  OkButton->setGeometry(kOkLeft, kButtonTop, 75, 25);
   CancelButton = new QPushButton("Cancel", this);
   CancelButton->setObjectName("CancelButton");
-  CancelButton->setGeometry(152, kButtonTop, 75, 25);
+  CancelButton->setGeometry(kCancelLeft, kButtonTop, 75, 25);
   connect(OkButton, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
   FinishDesign();
@@ -104,13 +109,27 @@ bool TDialogForm::AddDouble(const AnsiString& label, double& value) {
 void TDialogForm::Fit() {
   // isVisibleTo: the form itself is not shown yet.
   int lastTop = -1;
-  for (QLineEdit* edit : RowEdits)
-    if (edit->isVisibleTo(this)) lastTop = edit->y();
+  int leftLabels = 0;   // the widest label of each column
+  int rightLabels = 0;
+  for (int k = 0; k < kRows; ++k) {
+    if (!RowEdits[k]->isVisibleTo(this)) continue;
+    lastTop = RowEdits[k]->y();
+    int& widest = k % 2 == 0 ? leftLabels : rightLabels;
+    widest = std::max(widest, RowLabels[k]->width());
+  }
   if (lastTop < 0) return;  // no row: nothing to fit to
+  // A label longer than its column (a measurement with its unit, "Ease at the hip
+  // (cm)") moves the right column, and the form's edge, out as far as it needs.
+  const int shift = std::max(0, kPlaces[0].labelLeft + leftLabels + kLabelGap - kPlaces[1].labelLeft);
+  for (int k = 1; k < kRows; k += 2) {
+    RowLabels[k]->move(kPlaces[k].labelLeft + shift, kPlaces[k].labelTop);
+    RowEdits[k]->move(kPlaces[k].editLeft + shift, kPlaces[k].editTop);
+  }
+  const int rightEdge = kPlaces[1].labelLeft + shift + std::max(rightLabels, kPlaces[1].editWidth);
   const int d = RowEdits[kRows - 1]->y() - lastTop;
-  OkButton->move(OkButton->x(), kButtonTop - d);
-  CancelButton->move(CancelButton->x(), kButtonTop - d);
-  resize(width(), DesignHeight - d);
+  OkButton->move(kOkLeft, kButtonTop - d);
+  CancelButton->move(kCancelLeft + shift, kButtonTop - d);
+  resize(std::max(width(), rightEdge + kPlaces[0].labelLeft), DesignHeight - d);
 }
 
 void TDialogForm::StoreEdits() {

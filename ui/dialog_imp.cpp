@@ -1,7 +1,7 @@
 #include "ui/dialog_imp.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +10,6 @@
 #include <QPageSetupDialog>
 #include <QProcess>
 #include <QPushButton>
-#include <QUrl>
 #include <filesystem>
 #include <memory>
 
@@ -28,6 +27,7 @@
 #include "model/drawing.h"
 #include "model/graphics.h"
 #include "model/point.h"
+#include "platform/shell_folders.h"
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
@@ -111,12 +111,26 @@ void DialogImp::PopupPolyMenu(int screenX, int screenY) {
   if (Form1) Form1->PolyMenu->popup(QPoint(screenX, screenY));
 }
 
-bool OpenWithDesktop(const AnsiString& path) {
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) return true;
-  // Without a desktop opener Qt only writes a warning to the standard error.
+void ReportNotOpened(const AnsiString& path) {
   if (DialogService) DialogService->ReportError("No program could open " + path);
-  return false;
 }
+
+// The opener reports success as soon as it has started; only its exit status tells
+// whether it found a program, so that is waited for on the opener's reaping thread
+// and a failure is reported on the user-interface thread.
+bool StartDesktopOpener(const AnsiString& path) {
+  const bool started = StartDefaultOpener(path, [path](bool succeeded) {
+    if (succeeded) return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [path] { ReportNotOpened(path); }, Qt::QueuedConnection);
+  });
+  if (!started) ReportNotOpened(path);
+  return started;
+}
+
+std::function<bool(const AnsiString& path)> DesktopOpener = StartDesktopOpener;
+
+bool OpenWithDesktop(const AnsiString& path) { return DesktopOpener(path); }
 
 namespace {
 

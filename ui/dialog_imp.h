@@ -11,6 +11,7 @@
 // Every form and message box stops pointer input to the drawing while it is open
 // (the form base's guard, or one held around the box), so that no macro request or
 // replay step is served behind it.
+#include <functional>
 #include <vector>
 
 #include "core/dialog_abs.h"
@@ -24,9 +25,17 @@ AnsiString LookUpMessage(const std::vector<AnsiString>& prompts,
                          const std::vector<AnsiString>& translations, const AnsiString& text);
 
 // Opens the document or folder at `path` with the program the desktop has for
-// it (QDesktopServices, xdg-open underneath). When no program could be started
-// for it, says so in an error box that names the path. True when one was.
+// it (xdg-open). When no opener could be started, or it ends without having found
+// a program (told later, without holding up the user), says so in an error box
+// that names the path. True when the opener was started.
 bool OpenWithDesktop(const AnsiString& path);
+// What OpenWithDesktop calls: StartDesktopOpener, unless a test put something
+// else here to see what would be opened.
+extern std::function<bool(const AnsiString& path)> DesktopOpener;
+// Starts xdg-open for the path; reports a failure as OpenWithDesktop says.
+bool StartDesktopOpener(const AnsiString& path);
+// The error box "No program could open <path>".
+void ReportNotOpened(const AnsiString& path);
 
 // The help pages: `folder` holds one page "topic<n>.html" per help topic the
 // program asks for, "topic0.html" being the contents. The page for `topic`; ""

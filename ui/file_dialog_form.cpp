@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -25,7 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -44,6 +42,7 @@
 #include "foundation/text_helpers.h"
 #include "model/drawing.h"
 #include "ui/components.h"
+#include "ui/dialog_imp.h"
 #include "ui/qt_text.h"
 #include "ui/translate.h"
 
@@ -853,9 +852,9 @@ void TFileDialogForm::ChangeDisplayChange(int style) {
   iconView_->setGridSize(viewStyle_ == 0 ? QSize(120, 96) : viewStyle_ == 1 ? QSize(200, 22) : QSize());
 }
 
-void TFileDialogForm::RevealButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(CurrentFolder))); }
-void TFileDialogForm::PDFButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(PdfPath))); }
-void TFileDialogForm::HTMLButtonClick() { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(HtmlPath))); }
+void TFileDialogForm::RevealButtonClick() { OpenWithDesktop(CurrentFolder); }
+void TFileDialogForm::PDFButtonClick() { OpenWithDesktop(PdfPath); }
+void TFileDialogForm::HTMLButtonClick() { OpenWithDesktop(HtmlPath); }
 
 bool TFileDialogForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FilePicture && event->type() == QEvent::MouseButtonRelease) FilePictureClick();

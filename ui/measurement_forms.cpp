@@ -1,6 +1,5 @@
 #include "ui/measurement_forms.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/number_text.h"
 #include "ui/components.h"
+#include "ui/dialog_imp.h"
 #include "ui/qt_text.h"
 #include "ui/translate.h"
 
@@ -358,7 +357,7 @@ void TMmtForm::PrintButtonClick() {
   const AnsiString page =
       MeasurementTableHtml(FromQt(NameLabel->text()), FromQt(MmtNameEdit->text()), table_, notes_);
   const AnsiString path = WriteTempFile(page, "html");
-  if (!path.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+  if (!path.empty()) OpenWithDesktop(path);
 }
 
 AnsiString AskMeasurementTableWithForm(const AnsiString& tablePath) {

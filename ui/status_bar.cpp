@@ -49,20 +49,29 @@ class MouseHook : public QObject {
   std::function<void()> onMove_;
 };
 
-// Keeps the widget it watches at least as wide as its least width however narrow
-// its parent lays it out, so that a narrow window cuts the status row off at the
-// right instead of squeezing its panels over one another.
-class AtLeastLeastWidth : public QObject {
+// Keeps the status row at least as wide as its panels' present widths (the last
+// panel, which takes the rest, at its least), however narrow its parent lays it
+// out. A narrow window then cuts the row off at the right instead of squeezing
+// its panels, so a panel is only ever as narrow as the user or the stored layout
+// made it, and that is the width the layout stores.
+class KeepPanelWidths : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Resize) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    const int least = widget->minimumSizeHint().width();
-    if (widget->width() >= least) return false;
-    widget->resize(least, widget->height());
+    auto* row = static_cast<QSplitter*>(watched);
+    int least = 0;
+    for (int i = 0; i < row->count(); ++i) {
+      const QWidget* panel = row->widget(i);
+      if (panel->isHidden()) continue;
+      const bool last = i + 1 == row->count();
+      least += last ? panel->minimumWidth() : std::max(panel->width(), panel->minimumWidth());
+      if (i > 0) least += row->handleWidth();
+    }
+    if (row->width() >= least) return false;
+    row->resize(least, row->height());
     return true;
   }
 };
@@ -98,15 +107,14 @@ QColor WindowColor() { return WhiteBackground() ? Qt::white : Qt::black; }
 
 int ItemIndex(QComboBox* sender, QComboBox* own) { return (sender ? sender : own)->currentIndex(); }
 
-// A panel of the status row at its designed width, which is also its least: neither
-// a small window nor the width stored from one may squeeze its box so that the
-// text no longer shows.
+// A panel of the status row at its designed width; the user may narrow it to its
+// least width with the splitter beside it.
 Panel* NewStatusPanel(QSplitter* row, const char* name, const char* caption, int width,
-                      QWidget* control) {
+                      int least, QWidget* control) {
   auto* panel = new Panel(row);
   panel->setObjectName(name);
   panel->setAccessibleName(caption);
-  panel->setMinimumWidth(width);
+  panel->setMinimumWidth(least);
   panel->SetPanelWidth(width);
   if (control) {
     auto* layout = new QHBoxLayout(panel);
@@ -158,7 +166,7 @@ void TForm1::BuildStatusPanel() {
   row->setObjectName("StatusSplit");
   row->setChildrenCollapsible(false);
   row->setHandleWidth(3);
-  row->installEventFilter(new AtLeastLeastWidth(row));
+  row->installEventFilter(new KeepPanelWidths(row));
   outer->addWidget(row);
 
   ModeCombo = NewPlainCombo("ModeCombo", {"Draw", "Marker"});
@@ -181,28 +189,28 @@ void TForm1::BuildStatusPanel() {
   YardText = NewStatusLabel("YardText", "Estimated Yardage");
   CommandEdit = NewStatusLabel("CommandEdit", nullptr);
 
-  NewStatusPanel(row, "ModePanel", "Mode", 70, ModeCombo);
-  NewStatusPanel(row, "DigitPanel", "Digitizer", 77, DigitCombo);
-  ColorPanel = NewStatusPanel(row, "ColorPanel", "Color", 40, nullptr);
+  NewStatusPanel(row, "ModePanel", "Mode", 70, 40, ModeCombo);
+  NewStatusPanel(row, "DigitPanel", "Digitizer", 77, 20, DigitCombo);
+  ColorPanel = NewStatusPanel(row, "ColorPanel", "Color", 40, 20, nullptr);
   ColorPanel->setFrameShape(QFrame::Panel);
   ColorPanel->setFrameShadow(QFrame::Sunken);
   ColorPanel->setAutoFillBackground(true);
-  NewStatusPanel(row, "FillPanel", "Fill Style", 50, FillCombo);
-  NewStatusPanel(row, "LinePanel", "Line Style", 50, LineCombo);
-  NewStatusPanel(row, "LineWidthPanel", "Line Width", 49, WidthCombo);
-  NewStatusPanel(row, "LayerPanel", "Layer", 160, LayerCombo);
+  NewStatusPanel(row, "FillPanel", "Fill Style", 50, 30, FillCombo);
+  NewStatusPanel(row, "LinePanel", "Line Style", 50, 30, LineCombo);
+  NewStatusPanel(row, "LineWidthPanel", "Line Width", 49, 20, WidthCombo);
+  NewStatusPanel(row, "LayerPanel", "Layer", 160, 40, LayerCombo);
   // The coordinate and yardage boxes fit their longest likely values whole, in
   // either unit: a position a kilometre off either way, a marker of 9999 yards.
   const QFontMetrics metrics(MouseText->font());
   const int mouseWidth = std::max({100, metrics.horizontalAdvance(" -99999.99, -99999.99 in "),
                                    metrics.horizontalAdvance(" -99999.99, -99999.99 cm ")}) + 8;
-  NewStatusPanel(row, "MousePanel", "Mouse", mouseWidth, MouseText);
-  NewStatusPanel(row, "SnapPanel", "Snap Mode", 130, SnapCombo);
+  NewStatusPanel(row, "MousePanel", "Mouse", mouseWidth, 20, MouseText);
+  NewStatusPanel(row, "SnapPanel", "Snap Mode", 130, 30, SnapCombo);
   const int yardWidth = std::max(metrics.horizontalAdvance("9999.99 yards"),
                                  metrics.horizontalAdvance("9999.99 meters")) + 8;
-  NewStatusPanel(row, "YardPanel", "Yardage", yardWidth, YardText);
-  NewStatusPanel(row, "FontPanel", "Font", 100, FontCombo);
-  Panel* commandPanel = NewStatusPanel(row, "CommandPanel", "", 160, CommandEdit);
+  NewStatusPanel(row, "YardPanel", "Yardage", yardWidth, 20, YardText);
+  NewStatusPanel(row, "FontPanel", "Font", 100, 30, FontCombo);
+  Panel* commandPanel = NewStatusPanel(row, "CommandPanel", "", 160, 160, CommandEdit);
   commandPanel->setFrameShape(QFrame::Panel);
   commandPanel->setFrameShadow(QFrame::Sunken);
   commandPanel->layout()->setContentsMargins(4, 0, 4, 0);

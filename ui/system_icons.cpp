@@ -7,6 +7,7 @@
 // field for every button, "Button_TestButton" + n (+ field) for user button n,
 // "Panel_" + panel name + field for the status panels.
 #include <QSplitter>
+#include <algorithm>
 #include <cmath>
 
 #include "core/system_abstract.h"
@@ -218,6 +219,18 @@ void SystemImp::RestoreStatusPanels() {
         if (ComponentClass(splitter) == "TSplitter" || qobject_cast<QSplitter*>(splitter))
           splitter->setVisible(shown != 0);
     }
-    panel->SetPanelWidth(ReadInteger("Panel_" + name + "Width", panel->PanelWidth()));
+    // A width below the panel's least (from an older layout) would leave it stuck
+    // narrower than the user could drag it.
+    const int width = ReadInteger("Panel_" + name + "Width", panel->PanelWidth());
+    panel->SetPanelWidth(std::max(width, panel->minimumWidth()));
+  }
+  // The splitter keeps the sizes it first laid out until it is told new ones.
+  if (auto* row = Form1->findChild<QSplitter*>("StatusSplit")) {
+    QList<int> sizes;
+    for (int i = 0; i < row->count(); ++i) {
+      const auto* panel = dynamic_cast<const Panel*>(row->widget(i));
+      sizes.append(panel ? panel->PanelWidth() : row->widget(i)->width());
+    }
+    row->setSizes(sizes);
   }
 }

@@ -71,6 +71,19 @@ TEST_F(FileCommandsTest, NewOnAnEmptyDrawingAsksNothing) {
   EXPECT_TRUE(system.Called("AddToFileHistory "));
 }
 
+// A fabric width never set is 36 inches after New, shown as 91.44 in centimeters.
+TEST_F(FileCommandsTest, NewGivesTheDefaultFabricWidthInInchesInEveryDisplay) {
+  for (const int units : {duInches, duCentimeters}) {
+    SCOPED_TRACE(units);
+    system.Units = units;
+    Drawing()->MarkerArea.width = 10;
+    Run("NEW");
+    EXPECT_EQ(Drawing()->MarkerArea.width, 36.0);
+    EXPECT_DOUBLE_EQ(system.ToDisplayUnits(Drawing()->MarkerArea.width, false),
+                     units == duInches ? 36.0 : 91.44);
+  }
+}
+
 TEST_F(FileCommandsTest, NewAnsweredYesSavesTheDrawingWithItsNotesThenEmptiesIt) {
   FillDrawing();
   const std::string pattern = (folder.path() / "skirt.ves").string();

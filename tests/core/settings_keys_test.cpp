@@ -167,12 +167,13 @@ TEST_F(SettingsKeys, DisplayUnitLengthsAreStoredInDisplayUnits) {
   struct Case {
     int units;
     bool testMode;
-    double markerInches;
+    const char* storedMarker;  // the default fabric width, saved in display units
+    const char* storedSnap;
   };
   const Case cases[] = {
-      {duInches, false, 36.0},
-      {duCentimeters, false, 36.0 * kDisplayMetricToInches},
-      {duMeters, true, 36.0},
+      {duInches, false, "36", "1"},
+      {duCentimeters, false, "91.44", "2.54"},
+      {duMeters, true, "36", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units);
@@ -180,12 +181,13 @@ TEST_F(SettingsKeys, DisplayUnitLengthsAreStoredInDisplayUnits) {
     system.Units = c.units;
     system.TestMode = c.testMode;
     system.LoadSettings();
-    EXPECT_DOUBLE_EQ(drawing->MarkerArea.width, c.markerInches);
-    EXPECT_DOUBLE_EQ(system.SnapDistance, c.markerInches / 36.0);
+    // The defaults are lengths in inches in every display.
+    EXPECT_EQ(drawing->MarkerArea.width, 36.0);
+    EXPECT_EQ(system.SnapDistance, 1.0);
 
     system.SaveSettings();
-    EXPECT_EQ(Stored("MarkerHeight"), "36");
-    EXPECT_EQ(Stored("SnapDistance"), "1");
+    EXPECT_EQ(Stored("MarkerHeight"), c.storedMarker);
+    EXPECT_EQ(Stored("SnapDistance"), c.storedSnap);
     EXPECT_EQ(Stored("BoltWidth"), "36") << "other lengths stay in inches";
   }
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/command_log.h"
 #include "core/macro_input.h"
@@ -121,6 +123,46 @@ TEST_F(ValueDialog, TheButtonsFollowTheLastRowAndTheFormShrinksByAsMuch) {
   EXPECT_EQ(ten.RowEdits[2]->pos(), QPoint(13, 72));
   EXPECT_EQ(ten.RowEdits[5]->text(), "12.35");
   testsupport::SavePicture(ten, "value_dialog_ten_rows.png");
+}
+
+// The shipped garments' dialogs, in either unit: no label runs into the label
+// beside it or past the form's edge, and short labels keep the designed places.
+TEST_F(ValueDialog, LongLabelsWidenTheFormInsteadOfRunningIntoTheNextColumn) {
+  const struct {
+    const char* garment;
+    std::vector<const char*> labels;
+  } garments[] = {
+      {"bodice", {"Bust", "Waist", "Back waist length", "Neck", "Shoulder length", "Ease at the bust",
+                  "Fabric width"}},
+      {"skirt", {"Waist", "Hip", "Waist to hip", "Skirt length", "Ease at the hip", "Fabric width"}},
+      {"trousers", {"Waist", "Hip", "Body rise", "Outside leg", "Leg opening", "Fabric width"}},
+  };
+  for (const auto& g : garments) {
+    for (const char* unit : {" (in)", " (cm)"}) {
+      SCOPED_TRACE(std::string(g.garment) + unit);
+      TDialogForm form;
+      std::vector<double> values(g.labels.size(), 91.44);
+      for (std::size_t k = 0; k < g.labels.size(); ++k) form.AddDouble(g.labels[k] + std::string(unit), values[k]);
+      form.Fit();
+      for (int k = 0; k < form.RowCount; ++k) {
+        const QRect label = form.RowLabels[k]->geometry();
+        EXPECT_LE(label.right(), form.width() - 8) << k;
+        if (k % 2 == 0 && k + 1 < form.RowCount) {
+          EXPECT_LT(label.right(), form.RowLabels[k + 1]->x() - 4) << k;
+        }
+        EXPECT_EQ(form.RowEdits[k]->x() - form.RowLabels[k]->x(), 0) << k;
+      }
+      EXPECT_GE(form.CancelButton->x(), form.RowEdits[1]->x());
+      testsupport::SavePicture(form, std::string("value_dialog_") + g.garment + (unit[2] == 'c' ? "_cm" : "_in") + ".png");
+    }
+  }
+  TDialogForm plain;
+  double a = 1, b = 2;
+  plain.AddDouble("Width", a);
+  plain.AddDouble("Length", b);
+  plain.Fit();
+  EXPECT_EQ(plain.RowEdits[1]->pos(), QPoint(137, 26));
+  EXPECT_EQ(plain.CancelButton->x(), 152);
 }
 
 TEST_F(ValueDialog, QueuedMacroInputsFillTheRowsUnseen) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "core/command_palette.h"
 #include "core/mouse_guard.h"
@@ -102,6 +103,47 @@ TEST_F(DialogService_, BoxesShowLookedUpTextsHoldTheGuardAndCancelOnEscOrClose) 
     EXPECT_TRUE(seen.guarded) << "pointer input stops while the box is open";
     EXPECT_FALSE(MouseEventsStopped);
   }
+}
+
+// The desktop's opener is believed only when it ends well: one that exits with a
+// failure (it found no program for the file) and none at all are both told, with
+// the path, and the program goes on meanwhile. The measurement table's Print and
+// the file dialog's buttons open through the same function.
+TEST_F(DialogService_, AnOpenerThatFailsOrIsMissingIsToldWithThePath) {
+  const struct {
+    const char* name;
+    const char* opener;  // the script on PATH as xdg-open; nullptr: none
+    bool started;
+    bool told;
+  } cases[] = {
+      {"exits 3", "#!/bin/sh\nexit 3\n", true, true},
+      {"missing", nullptr, false, true},
+      {"opens", "#!/bin/sh\nexit 0\n", true, false},
+  };
+  testsupport::ScopedTempDir bin;
+  const std::string document = JoinPath(bin.str(), "notes.pdf");
+  const std::function<bool(const AnsiString&)> before = std::exchange(DesktopOpener, StartDesktopOpener);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(bin.path() / "xdg-open");
+    if (c.opener) {
+      testsupport::WriteFileBytes(bin.path() / "xdg-open", c.opener);
+      std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    testsupport::ScopedEnv path("PATH", bin.str());
+    Seen seen;
+    if (c.told) CloseBox(seen, Qt::Key_Return);
+    EXPECT_EQ(OpenWithDesktop(document), c.started);
+    if (c.told) {
+      ASSERT_TRUE(QTest::qWaitFor([&seen] { return !seen.text.empty(); }, 5000));
+      EXPECT_EQ(seen.caption, "Error");
+      EXPECT_EQ(seen.text, "No program could open " + document);
+    } else {
+      const auto forbid = testsupport::ForbidModal();
+      QTest::qWait(300);
+    }
+  }
+  DesktopOpener = before;
 }
 
 TEST_F(DialogService_, HelpWithoutItsFileSaysSoAsAnError) {

@@ -1,24 +1,30 @@
 #pragma once
-// Takes the addresses the program hands to the desktop instead of opening them,
-// while it lives. Without it a test has no desktop opener: the offscreen
-// platform opens nothing, as a machine without xdg-open does.
-#include <QDesktopServices>
-#include <QObject>
+// Takes the paths the program hands to the desktop's opener instead of opening
+// them, while it lives.
 #include <QUrl>
+#include <functional>
+#include <utility>
 #include <vector>
+
+#include "ui/dialog_imp.h"
+#include "ui/qt_text.h"
 
 namespace testsupport {
 
-class OpenedUrls : public QObject {
-  Q_OBJECT
-
+class OpenedUrls {
  public:
-  OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
-  ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+  OpenedUrls() : before_(std::exchange(DesktopOpener, [this](const AnsiString& path) {
+                   urls.push_back(QUrl::fromLocalFile(ToQt(path)));
+                   return true;
+                 })) {}
+  ~OpenedUrls() { DesktopOpener = std::move(before_); }
+  OpenedUrls(const OpenedUrls&) = delete;
+  OpenedUrls& operator=(const OpenedUrls&) = delete;
+
   std::vector<QUrl> urls;
 
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
+ private:
+  std::function<bool(const AnsiString&)> before_;
 };
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -165,6 +166,60 @@ TEST(StatusBar, PanelsKeepTheirWidthAfterTheSettingsOfASmallWindow) {
   EXPECT_EQ(form.MouseText->text().toStdString(), " -99999.80, -99999.80 cm ");
   EXPECT_TRUE(form.StatusPanel->grab().save(
       QString::fromStdString(TestOutputPath("status_bar_after_small_window.png"))));
+}
+
+// The user may narrow a panel with its splitter down to the panel's least width
+// (the mode box to 40 pixels); that width is stored and comes back at the next
+// start, and a stored width below the least comes back at the least.
+TEST(StatusBar, APanelNarrowedByTheUserKeepsItsWidthDownToItsLeast) {
+  const auto modeWidth = [](TForm1& form) { return form.findChild<Panel*>("ModePanel")->width(); };
+  // Where a drag of the splitter beside the mode panel by dx leaves the row.
+  const auto dragModeSplitter = [](TForm1& form, int dx) {
+    auto* row = form.findChild<QSplitter*>("StatusSplit");
+    QList<int> sizes = row->sizes();
+    sizes[0] += dx;
+    sizes[1] -= dx;
+    row->setSizes(sizes);
+    QTest::qWait(20);
+  };
+  const struct {
+    int dx;
+    int width;   // after the drag
+    const char* stored;  // what is stored for the next start
+    int restored;
+  } cases[] = {
+      {-20, 50, "50", 50},
+      {-60, 40, "40", 40},
+      {0, 70, "5", 40},  // an older layout's squeezed width
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::string stored;
+    {
+      testsupport::UiSession session;
+      TForm1& form = session.Form();
+      form.showNormal();
+      form.resize(1200, 400);
+      QTest::qWait(50);
+      ASSERT_EQ(modeWidth(form), 70);
+      if (c.dx) dragModeSplitter(form, c.dx);
+      EXPECT_EQ(modeWidth(form), c.width);
+      // A narrow window cuts the row off; it squeezes no panel.
+      form.resize(300, 400);
+      QTest::qWait(50);
+      EXPECT_EQ(modeWidth(form), c.width);
+      SystemObject->SaveWindowLayout();
+      stored = c.dx ? ProgramSettings->ReadString("Panel_ModePanelWidth", "") : c.stored;
+    }
+    EXPECT_EQ(stored, c.stored);
+    testsupport::UiSession next(testsupport::UiSession::Profile::Chosen, [&stored] {
+      ProgramSettings->WriteString("Panel_ModePanelWidth", stored);
+    });
+    next.Form().showNormal();
+    next.Form().resize(1200, 400);
+    QTest::qWait(50);
+    EXPECT_EQ(modeWidth(next.Form()), c.restored);
+  }
 }
 
 TEST(StatusBar, BoxesSetTheDrawingsCurrentStyleAndGiveTheFocusBack) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/dialog_imp.h"
+
 namespace {
 
 // An offscreen run gets a screen of a common desktop size, so that the maximised
@@ -37,7 +39,17 @@ QApplication& TestApplication() {
   static char option[] = "-platform";
   static int argc = platform.empty() ? 1 : 3;
   static char* argv[] = {name, option, platform.data(), nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* created = new QApplication(argc, argv);
+    // The tests run as on a machine without a desktop opener: nothing is opened
+    // for real, and the failure is told at once. Tests of the opener put the real
+    // one back.
+    DesktopOpener = [](const AnsiString& path) {
+      ReportNotOpened(path);
+      return false;
+    };
+    return created;
+  }();
   return *app;
 }
 
