@@ -297,22 +297,53 @@ class Compiler {
   }
 
   // A loop's test at the bottom, which leads back to `top`. When the pass
-  // ends with a one-step assignment or an increment (a for loop's step, or
-  // the last statement of a while or do body) and the test is one step, a
-  // LoopStep before the two runs both on their number paths at one dispatch.
+  // ends by counting a variable by a number (i = i + k, i = i - k, i += k,
+  // i -= k, i++, i--: a for loop's step, or the last statement of a while or
+  // do body) and the test is one step, a LoopStep before the two counts on
+  // the double and runs the test's number path at one dispatch.
   void LoopTest(Symbol* condition, int c, int top, int depth) {
     const int test = Test(condition, c, true, depth);
     out_.code[static_cast<std::size_t>(test)].jump = top;
     const int last = test - 1;
     if (last < top || out_.code[static_cast<std::size_t>(test)].op != CodeOp::TestLeaf) return;
-    const CodeOp op = out_.code[static_cast<std::size_t>(last)].op;
-    if (op != CodeOp::AssignLeaf && op != CodeOp::IncDec) return;
+    CodeStep count{CodeOp::LoopStep};
+    if (!Counts(out_.code[static_cast<std::size_t>(last)], count)) return;
     // A jump to the test itself (the end of a branch that is the body) would
     // skip the last step; a jump to the last step now reaches the LoopStep
     // in its place, and nothing jumps past the test yet.
     for (int i = top; i < last; ++i)
       if (Jumps(out_.code[static_cast<std::size_t>(i)]) && out_.code[static_cast<std::size_t>(i)].jump == test) return;
-    out_.code.insert(out_.code.begin() + last, CodeStep{CodeOp::LoopStep});
+    out_.code.insert(out_.code.begin() + last, count);
+  }
+  // The count that `step` is, in the LoopStep `count`: its variable, Add or
+  // Subtract and the number; for an increment, its form and register too.
+  bool Counts(const CodeStep& step, CodeStep& count) const {
+    if (step.slot < 0) return false;
+    const auto assign = static_cast<BinaryOp>(step.operation);
+    BinaryOp by = BinaryOp::Assign;
+    double number = 0;
+    if (step.op == CodeOp::IncDec) {
+      by = BinaryOp::Add;
+      number = step.number;
+      count.form = static_cast<std::uint8_t>(1 + step.form);
+      count.target = step.target;
+    } else if (step.op == CodeOp::AssignLeaf && step.operation != kNoOp) {
+      const CodeStep& source = out_.parts[static_cast<std::size_t>(step.part)];
+      if (assign == BinaryOp::Assign && source.op == CodeOp::BinaryLeaf && source.form == 0 &&
+          source.slot == step.slot) {
+        by = static_cast<BinaryOp>(source.operation);  // i = i + k
+        number = source.number;
+      } else if ((assign == BinaryOp::Add || assign == BinaryOp::Subtract) && source.op == CodeOp::Number &&
+                 source.form == 0) {
+        by = assign;  // i += k
+        number = source.number;
+      }
+    }
+    if (by != BinaryOp::Add && by != BinaryOp::Subtract) return false;
+    count.operation = static_cast<std::uint8_t>(by);
+    count.slot = step.slot;
+    count.number = number;
+    return true;
   }
   static bool Jumps(const CodeStep& step) {
     switch (step.op) {

@@ -455,7 +455,7 @@ class Machine {
         // `type`.
         double left = 0;
         if ((part.form & kLeftPart) != 0) {
-          if (!TryOperand<Inline>(fn.parts[static_cast<std::size_t>(part.first)], fn, s, type, left)) return false;
+          if (!TryNumberNested(fn.parts[static_cast<std::size_t>(part.first)], fn, s, type, left)) return false;
         } else {
           const GenericVarType* first = First(s, part.slot);
           if (first == nullptr || first->Type != GenericVarType::kDouble) return false;
@@ -1054,10 +1054,14 @@ void Machine::Loop() {
         break;
       }
       case CodeOp::LoopStep: {
-        // The pass's last step and the loop's test, each on its number path;
-        // a value that is no double leaves the rest to the steps themselves.
-        const CodeStep& last = *pc;
-        if (last.op == CodeOp::AssignLeaf ? !AssignNumber(last, *fn, *s) : !IncDecNumber(last, *s)) break;
+        // The count and the test that follow, on doubles; a value that is no
+        // double leaves the rest to the steps themselves.
+        GenericVarType* v = First(*s, st.slot);
+        if (v == nullptr || v->Type != GenericVarType::kDouble) break;
+        if (st.form == 2) Copy(*R[st.target], *v);  // i++: the register takes the value before
+        v->Number = static_cast<BinaryOp>(st.operation) == BinaryOp::Add ? SumOf(v->Number, st.number)
+                                                                         : DifferenceOf(v->Number, st.number);
+        if (st.form == 1) Copy(*R[st.target], *v);
         ++pc;
         const CodeStep& test = *pc;
         GenericVarType& c = *R[test.target];
