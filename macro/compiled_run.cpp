@@ -449,40 +449,40 @@ class Machine {
         x = first->Number;
         return true;
       }
-      case CodeOp::BinaryLeaf: {
-        // The left value is evaluated into the value this one is, and the
-        // right one into a new value of that value's type before: both of
-        // `type`.
-        double left = 0;
-        if ((part.form & kLeftPart) != 0) {
-          if (!TryNumberNested(fn.parts[static_cast<std::size_t>(part.first)], fn, s, type, left)) return false;
-        } else {
-          const GenericVarType* first = First(s, part.slot);
-          if (first == nullptr || first->Type != GenericVarType::kDouble) return false;
-          left = first->Number;
-        }
-        double y = 0;
-        switch (part.form & 3) {
-          case 0:
-            if (type != GenericVarType::kDouble) return false;
-            y = part.number;
-            break;
-          case 1: {
-            const GenericVarType* right = First(s, part.other.slot);
-            if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
-            y = right->Number;
-            break;
-          }
-          default:
-            if (!TryOperand<Inline>(fn.parts[static_cast<std::size_t>(part.part)], fn, s, type, y)) return false;
-            break;
-        }
-        x = left;
-        return NumberOperation(part.operation, x, y);
-      }
+      case CodeOp::BinaryLeaf:
+        return TryBinaryLeaf<Inline>(part, fn, s, type, x);
       default:
         return false;
     }
+  }
+  // TryNumber of a BinaryLeaf. The left value is evaluated into the value
+  // this one is, and the right one into a new value of that value's type
+  // before: both of `type`.
+  template <int Inline>
+  [[gnu::always_inline]] bool TryBinaryLeaf(const CodeStep& part, CompiledFunction& fn, Store& s, int type,
+                                            double& x) {
+    double left = 0;
+    if ((part.form & kLeftPart) != 0) [[unlikely]] {
+      if (!TryNumberNested(fn.parts[static_cast<std::size_t>(part.first)], fn, s, type, left)) return false;
+    } else {
+      const GenericVarType* first = First(s, part.slot);
+      if (first == nullptr || first->Type != GenericVarType::kDouble) return false;
+      left = first->Number;
+    }
+    double y = 0;
+    const int right = part.form & 3;
+    if (right == 0) {
+      if (type != GenericVarType::kDouble) return false;
+      y = part.number;
+    } else if (right == 1) {
+      const GenericVarType* value = First(s, part.other.slot);
+      if (value == nullptr || value->Type != GenericVarType::kDouble) return false;
+      y = value->Number;
+    } else if (!TryOperand<Inline>(fn.parts[static_cast<std::size_t>(part.part)], fn, s, type, y)) {
+      return false;
+    }
+    x = left;
+    return NumberOperation(part.operation, x, y);
   }
   template <int Inline>
   [[gnu::always_inline]] bool TryOperand(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
@@ -1058,15 +1058,23 @@ void Machine::Loop() {
         // double leaves the rest to the steps themselves.
         GenericVarType* v = First(*s, st.slot);
         if (v == nullptr || v->Type != GenericVarType::kDouble) break;
-        if (st.form == 2) Copy(*R[st.target], *v);  // i++: the register takes the value before
-        v->Number = static_cast<BinaryOp>(st.operation) == BinaryOp::Add ? SumOf(v->Number, st.number)
-                                                                         : DifferenceOf(v->Number, st.number);
-        if (st.form == 1) Copy(*R[st.target], *v);
+        if (st.form == 0) [[likely]] {
+          v->Number = static_cast<BinaryOp>(st.operation) == BinaryOp::Add ? SumOf(v->Number, st.number)
+                                                                           : DifferenceOf(v->Number, st.number);
+        } else {
+          // An increment: its register takes the value before (i++) or after.
+          if (st.form == 2) Copy(*R[st.target], *v);
+          v->Number = SumOf(v->Number, st.number);
+          if (st.form == 1) Copy(*R[st.target], *v);
+        }
         ++pc;
         const CodeStep& test = *pc;
         GenericVarType& c = *R[test.target];
+        const CodeStep& compare = fn->parts[static_cast<std::size_t>(test.part)];
         double x = 0;
-        if (!TryNumber(fn->parts[static_cast<std::size_t>(test.part)], *fn, *s, c.Type, x)) break;
+        if (compare.op == CodeOp::BinaryLeaf ? !TryBinaryLeaf<1>(compare, *fn, *s, c.Type, x)
+                                             : !TryNumber(compare, *fn, *s, c.Type, x))
+          break;
         c.Number = x;
         c.Type = GenericVarType::kDouble;
         ++pc;
