@@ -1,7 +1,9 @@
-// The macro interpreter against Lua 5.4 on the same three programs, each written
-// once in either language: an arithmetic loop of 2*10^7 passes, recursive
-// fib(30), and an array of 10^5 elements filled and summed 200 times. The Lua
-// side is written as a Lua programmer writes it (locals, numeric for, a table
+// The macro interpreter against Lua 5.4 on the same programs, each written
+// once in either language: an arithmetic loop of 2*10^7 passes in the forms a
+// user writes it (a `for` counting with `i = i + 1` or `i++`, a `while`; a plain
+// sum or a body with `%`), recursive fib(30), and an array of 10^5 elements
+// filled and summed 200 times. The Lua side is written as a Lua programmer
+// writes it (locals, numeric for, or while where ours is a while, a table
 // filled by index from 1), so that the anchor is Lua at its ordinary best.
 //
 // Each iteration runs both, in this process, from source text (parse included),
@@ -17,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "macro/generic_var.h"
 #include "macro/macro_hosts.h"
 #include "macro/macro_run.h"
 #include "macro/macro_thread.h"
@@ -33,7 +36,24 @@ namespace {
 struct Program {
   const char* macro;  // leaves its answer in the global `flow`
   const char* lua;    // returns its answer
+  // Where the languages' answers differ (`%` truncates its operands to 32-bit
+  // integers in ours, with saturation), each side's answer as worked out here;
+  // else the two must agree.
+  double (*ourAnswer)() = nullptr;
+  double (*luaAnswer)() = nullptr;
 };
+
+// The answers of the `%` loops: the sum of (i * i) % 7 for i below 2*10^7.
+double ModuloSumOurs() {
+  double s = 0;
+  for (double i = 0; i < 20000000; i = i + 1) s = s + RemainderOf(i * i, 7);
+  return s;
+}
+double ModuloSumLua() {
+  long long s = 0;
+  for (long long i = 0; i < 20000000; ++i) s += (i * i) % 7;
+  return static_cast<double>(s);
+}
 
 const Program kLoop{
     "double flow;\n"
@@ -45,6 +65,54 @@ const Program kLoop{
     "local s = 0\n"
     "for i = 0, 19999999 do s = s + i * 2 end\n"
     "return s\n"};
+
+const Program kLoopIncrement{
+    "double flow;\n"
+    "main() {\n"
+    "  double i, s;\n"
+    "  for (i = 0; i < 20000000; i++) { s = s + i * 2; }\n"
+    "  flow = s;\n"
+    "}\n",
+    "local s = 0\n"
+    "for i = 0, 19999999 do s = s + i * 2 end\n"
+    "return s\n"};
+
+const Program kModulo{
+    "double flow;\n"
+    "main() {\n"
+    "  double i, s;\n"
+    "  for (i = 0; i < 20000000; i = i + 1) { s = s + (i * i) % 7; }\n"
+    "  flow = s;\n"
+    "}\n",
+    "local s = 0\n"
+    "for i = 0, 19999999 do s = s + (i * i) % 7 end\n"
+    "return s\n",
+    &ModuloSumOurs, &ModuloSumLua};
+
+const Program kModuloIncrement{
+    "double flow;\n"
+    "main() {\n"
+    "  double i, s;\n"
+    "  for (i = 0; i < 20000000; i++) { s = s + (i * i) % 7; }\n"
+    "  flow = s;\n"
+    "}\n",
+    "local s = 0\n"
+    "for i = 0, 19999999 do s = s + (i * i) % 7 end\n"
+    "return s\n",
+    &ModuloSumOurs, &ModuloSumLua};
+
+const Program kModuloWhile{
+    "double flow;\n"
+    "main() {\n"
+    "  double i, s;\n"
+    "  i = 0;\n"
+    "  while (i < 20000000) { s = s + (i * i) % 7; i = i + 1; }\n"
+    "  flow = s;\n"
+    "}\n",
+    "local s, i = 0, 0\n"
+    "while i < 20000000 do s = s + (i * i) % 7; i = i + 1 end\n"
+    "return s\n",
+    &ModuloSumOurs, &ModuloSumLua};
 
 const Program kFib{
     "double flow;\n"
@@ -133,7 +201,10 @@ void Compare(benchmark::State& state, const Program& program, bool macroThread =
     ours += macroThread ? SecondsOnWorker(program.macro, ourResult)
                         : Seconds([&] { return RunOurs(program.macro, false); }, ourResult);
     lua += Seconds([&] { return RunLua(program.lua); }, luaResult);
-    if (ourResult != luaResult) {
+    const bool agree = program.ourAnswer != nullptr
+                           ? ourResult == program.ourAnswer() && luaResult == program.luaAnswer()
+                           : ourResult == luaResult;
+    if (!agree) {
       state.SkipWithError("the two interpreters disagree");
       return;
     }
@@ -145,6 +216,10 @@ void Compare(benchmark::State& state, const Program& program, bool macroThread =
 }
 
 void BM_Loop(benchmark::State& state) { Compare(state, kLoop); }
+void BM_LoopIncrement(benchmark::State& state) { Compare(state, kLoopIncrement); }
+void BM_Modulo(benchmark::State& state) { Compare(state, kModulo); }
+void BM_ModuloIncrement(benchmark::State& state) { Compare(state, kModuloIncrement); }
+void BM_ModuloWhile(benchmark::State& state) { Compare(state, kModuloWhile); }
 void BM_Fib(benchmark::State& state) { Compare(state, kFib); }
 void BM_Array(benchmark::State& state) { Compare(state, kArray); }
 void BM_Loop_MacroThread(benchmark::State& state) { Compare(state, kLoop, true); }
@@ -152,6 +227,10 @@ void BM_Fib_MacroThread(benchmark::State& state) { Compare(state, kFib, true); }
 void BM_Array_MacroThread(benchmark::State& state) { Compare(state, kArray, true); }
 
 BENCHMARK(BM_Loop)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LoopIncrement)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Modulo)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ModuloIncrement)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ModuloWhile)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Fib)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Array)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Loop_MacroThread)->Unit(benchmark::kSecond)->Iterations(1);

@@ -70,18 +70,22 @@ class Compiler {
   int NewSlot() { return out_.slots++; }
   void Fresh(int reg, int type) {
     CodeStep& s = Emit(CodeOp::Fresh);
-    s.a = reg;
-    s.b = -1;
-    s.c = type;
+    s.target = reg;
+    s.first = -1;
+    s.type = TypeCode(type);
   }
   void FreshLike(int reg, int like) {
     CodeStep& s = Emit(CodeOp::Fresh);
-    s.a = reg;
-    s.b = like;
+    s.target = reg;
+    s.first = like;
+  }
+  static std::uint8_t TypeCode(int type) {
+    if (type < 0 || type > 255) throw NotCompiled{};
+    return static_cast<std::uint8_t>(type);
   }
   void Fail(Symbol* node, const AnsiString& message) {
     CodeStep& s = Emit(CodeOp::Fail);
-    s.b = Text(message);
+    s.entry = Text(message);
     s.node = node;
   }
   int Text(const AnsiString& text) {
@@ -215,13 +219,13 @@ class Compiler {
           // The new condition value, its one-step evaluation and the test.
           out_.parts.push_back(leaf);
           CodeStep& s = Emit(CodeOp::TestLeaf);
-          s.sub = 1;
-          s.b = c;
-          s.c = static_cast<int>(out_.parts.size()) - 1;
+          s.form = 1;
+          s.target = c;
+          s.part = static_cast<int>(out_.parts.size()) - 1;
         } else {
           Fresh(c, GenericVarType::kDouble);
           Expression(condition, c, kAssignLevel, depth + 1);
-          Emit(CodeOp::JumpIfFalse).b = c;
+          Emit(CodeOp::JumpIfFalse).first = c;
         }
         const int jump = Here() - 1;
         (void)test;
@@ -229,11 +233,11 @@ class Compiler {
         if (otherwise != nullptr) {
           const int skip = Here();
           Emit(CodeOp::Jump);
-          out_.code[static_cast<std::size_t>(jump)].a = Here();
+          out_.code[static_cast<std::size_t>(jump)].jump = Here();
           Statement(otherwise, depth + 1, c);
-          out_.code[static_cast<std::size_t>(skip)].a = Here();
+          out_.code[static_cast<std::size_t>(skip)].jump = Here();
         } else {
-          out_.code[static_cast<std::size_t>(jump)].a = Here();
+          out_.code[static_cast<std::size_t>(jump)].jump = Here();
         }
         break;
       }
@@ -247,8 +251,8 @@ class Compiler {
         const int test = Test(condition, c, false, depth + 1);
         const int top = Here();
         Statement(body, depth + 1, c);
-        out_.code[static_cast<std::size_t>(Test(condition, c, true, depth + 1))].a = top;
-        out_.code[static_cast<std::size_t>(test)].a = Here();
+        LoopTest(condition, c, top, depth + 1);
+        out_.code[static_cast<std::size_t>(test)].jump = Here();
         break;
       }
       case symFor: {
@@ -263,12 +267,9 @@ class Compiler {
         const int test = Test(tested, c, false, depth + 1);
         const int top = Here();
         Statement(body, depth + 1, c);
-        const int stepAt = Here();
         ForPart(step, c, depth + 1);
-        const int loopTest = Test(tested, c, true, depth + 1);
-        out_.code[static_cast<std::size_t>(loopTest)].a = top;
-        FuseStep(stepAt, loopTest, top);
-        out_.code[static_cast<std::size_t>(test)].a = Here();
+        LoopTest(tested, c, top, depth + 1);
+        out_.code[static_cast<std::size_t>(test)].jump = Here();
         break;
       }
       default:
@@ -285,52 +286,76 @@ class Compiler {
     if (condition != nullptr && LeafStep(condition, c, kAssignLevel, leaf)) {
       out_.parts.push_back(leaf);
       CodeStep& s = Emit(CodeOp::TestLeaf);
-      s.sub = loop ? 2 : 0;
-      s.b = c;
-      s.c = static_cast<int>(out_.parts.size()) - 1;
+      s.form = loop ? 2 : 0;
+      s.target = c;
+      s.part = static_cast<int>(out_.parts.size()) - 1;
       return Here() - 1;
     }
     if (condition != nullptr) Expression(condition, c, kAssignLevel, depth);
-    Emit(loop ? CodeOp::LoopIfTrue : CodeOp::JumpIfFalse).b = c;
+    Emit(loop ? CodeOp::LoopIfTrue : CodeOp::JumpIfFalse).first = c;
     return Here() - 1;
   }
 
-  // A loop whose step counts its variable by a number (i = i + 1, i -= 2)
-  // and whose test compares a variable with a number or a variable (i < n):
-  // the two steps get a ForStep before them that does both on doubles in one
-  // step, and leaves them to run as they are when a value is no double.
-  void FuseStep(int stepAt, int loopTest, int top) {
-    if (loopTest != stepAt + 1) return;
-    const CodeStep& step = out_.code[static_cast<std::size_t>(stepAt)];
-    const CodeStep& test = out_.code[static_cast<std::size_t>(loopTest)];
-    if (step.op != CodeOp::AssignLeaf || step.slot < 0 || test.op != CodeOp::TestLeaf || test.sub != 2) return;
-    const CodeStep& by = out_.parts[static_cast<std::size_t>(step.c)];
-    const auto assign = static_cast<BinaryOp>(step.sub);
-    BinaryOp count = BinaryOp::Assign;
-    if (assign == BinaryOp::Assign && by.op == CodeOp::BinaryLeaf && by.sub == 0 && by.slot == step.slot) {
-      count = static_cast<BinaryOp>(by.d);  // i = i + k
-    } else if ((assign == BinaryOp::Add || assign == BinaryOp::Subtract) && by.op == CodeOp::Number &&
-               by.sub == 0) {
-      count = assign;  // i += k
+  // A loop's test at the bottom, which leads back to `top`. When the pass
+  // ends by counting a variable by a number (i = i + k, i = i - k, i += k,
+  // i -= k, i++, i--: a for loop's step, or the last statement of a while or
+  // do body) and the test is one step, a LoopStep before the two counts on
+  // the double and runs the test's number path at one dispatch.
+  void LoopTest(Symbol* condition, int c, int top, int depth) {
+    const int test = Test(condition, c, true, depth);
+    out_.code[static_cast<std::size_t>(test)].jump = top;
+    const int last = test - 1;
+    if (last < top || out_.code[static_cast<std::size_t>(test)].op != CodeOp::TestLeaf) return;
+    CodeStep count{CodeOp::LoopStep};
+    if (!Counts(out_.code[static_cast<std::size_t>(last)], count)) return;
+    // A jump to the test itself (the end of a branch that is the body) would
+    // skip the last step; a jump to the last step now reaches the LoopStep
+    // in its place, and nothing jumps past the test yet.
+    for (int i = top; i < last; ++i)
+      if (Jumps(out_.code[static_cast<std::size_t>(i)]) && out_.code[static_cast<std::size_t>(i)].jump == test) return;
+    out_.code.insert(out_.code.begin() + last, count);
+  }
+  // The count that `step` is, in the LoopStep `count`: its variable, Add or
+  // Subtract and the number; for an increment, its form and register too.
+  bool Counts(const CodeStep& step, CodeStep& count) const {
+    if (step.slot < 0) return false;
+    const auto assign = static_cast<BinaryOp>(step.operation);
+    BinaryOp by = BinaryOp::Assign;
+    double number = 0;
+    if (step.op == CodeOp::IncDec) {
+      by = BinaryOp::Add;
+      number = step.number;
+      count.form = static_cast<std::uint8_t>(1 + step.form);
+      count.target = step.target;
+    } else if (step.op == CodeOp::AssignLeaf && step.operation != kNoOp) {
+      const CodeStep& source = out_.parts[static_cast<std::size_t>(step.part)];
+      if (assign == BinaryOp::Assign && source.op == CodeOp::BinaryLeaf && source.form == 0 &&
+          source.slot == step.slot) {
+        by = static_cast<BinaryOp>(source.operation);  // i = i + k
+        number = source.number;
+      } else if ((assign == BinaryOp::Add || assign == BinaryOp::Subtract) && source.op == CodeOp::Number &&
+                 source.form == 0) {
+        by = assign;  // i += k
+        number = source.number;
+      }
     }
-    if (count != BinaryOp::Add && count != BinaryOp::Subtract) return;
-    const CodeStep& compare = out_.parts[static_cast<std::size_t>(test.c)];
-    const auto order = static_cast<BinaryOp>(compare.d);
-    if (compare.op != CodeOp::BinaryLeaf || compare.slot < 0 || (compare.sub == 1 && compare.second.slot < 0) ||
-        compare.sub > 1 ||
-        (order != BinaryOp::Less && order != BinaryOp::LessEqual && order != BinaryOp::Greater &&
-         order != BinaryOp::GreaterEqual))
-      return;
-    CodeStep fused{CodeOp::ForStep};
-    fused.sub = static_cast<std::uint8_t>(count);
-    fused.a = top;
-    fused.b = test.b;
-    fused.c = test.c;
-    fused.slot = step.slot;
-    fused.number = by.number;
-    // Nothing jumps past the body's end yet: whatever leads to the step now
-    // leads to the fused step in its place.
-    out_.code.insert(out_.code.begin() + stepAt, fused);
+    if (by != BinaryOp::Add && by != BinaryOp::Subtract) return false;
+    count.operation = static_cast<std::uint8_t>(by);
+    count.slot = step.slot;
+    count.number = number;
+    return true;
+  }
+  static bool Jumps(const CodeStep& step) {
+    switch (step.op) {
+      case CodeOp::TestLeaf:
+      case CodeOp::LoopIfTrue:
+      case CodeOp::Jump:
+      case CodeOp::JumpIfFalse:
+      case CodeOp::BindInit:
+        return true;
+      default:
+        return false;
+    }
   }
 
   void BlockInto(Symbol* node, int depth, int result) {
@@ -376,7 +401,7 @@ class Compiler {
         Symbol* condition = Child(node, 4);
         const int top = Here();
         Statement(body, depth + 1, c);
-        out_.code[static_cast<std::size_t>(Test(condition, c, true, depth + 1))].a = top;
+        LoopTest(condition, c, top, depth + 1);
         return;
       }
       case symReturn:
@@ -389,17 +414,16 @@ class Compiler {
           if (LeafStep(Child(node, 1), value, kAssignLevel, leaf)) {
             out_.parts.push_back(leaf);
             CodeStep& s = Emit(CodeOp::Return);
-            s.sub = 2;
-            s.a = value;
-            s.c = static_cast<int>(out_.parts.size()) - 1;
-            s.d = value != result ? 1 : 0;
+            s.form = value != result ? 3 : 2;
+            s.first = value;
+            s.part = static_cast<int>(out_.parts.size()) - 1;
             return;
           }
           if (value != result) Fresh(value, GenericVarType::kUntyped);
           Expression(Child(node, 1), value, kAssignLevel, depth + 1);
           CodeStep& s = Emit(CodeOp::Return);
-          s.sub = 1;
-          s.a = value;
+          s.form = 1;
+          s.first = value;
         } else {
           Emit(CodeOp::Return);
         }
@@ -439,17 +463,16 @@ class Compiler {
       Fresh(size, GenericVarType::kDouble);
       Expression(Child(bracket, 1), size, kAssignLevel, depth + 1);
       CodeStep& s = Emit(CodeOp::DeclareArray);
-      s.a = slot;
-      s.b = NameIndex(name, false);
-      s.c = type;
-      s.d = size;
+      s.slot = slot;
+      s.name = NameIndex(name, false);
+      s.type = TypeCode(type);
+      s.first = size;
       s.node = bracket;
     } else {
       CodeStep& s = Emit(CodeOp::Declare);
-      s.a = slot;
-      s.b = NameIndex(name, false);
-      s.c = type;
-      s.number = 1;
+      s.slot = slot;
+      s.name = NameIndex(name, false);
+      s.type = TypeCode(type);
       s.node = bracket;
     }
     top_ = base;
@@ -459,10 +482,10 @@ class Compiler {
       const int element = NewRegister();
       const int bind = Here();
       CodeStep& s = Emit(CodeOp::BindInit);
-      s.a = slot;
-      s.b = element;
+      s.slot = slot;
+      s.target = element;
       Expression(init, element, kAssignLevel, depth + 1);
-      out_.code[static_cast<std::size_t>(bind)].c = Here();
+      out_.code[static_cast<std::size_t>(bind)].jump = Here();
       top_ = base;
     }
   }
@@ -496,10 +519,10 @@ class Compiler {
         Expression(left, a, kEquateLevel, depth);
         Expression(right, b, kCompareLevel, depth);
         CodeStep& s = Emit(CodeOp::Equal);
-        s.sub = op->Kind == symEqualEqual ? 0 : 1;
-        s.a = r;
-        s.b = a;
-        s.c = b;
+        s.form = op->Kind == symEqualEqual ? 0 : 1;
+        s.target = r;
+        s.first = a;
+        s.second = b;
         top_ = a;
         return;
       }
@@ -534,19 +557,19 @@ class Compiler {
         if (Symbol* indexName = PlainRead(indexNode, kAssignLevel)) {
           // The index read and the element read in one step.
           CodeStep& s = Emit(CodeOp::ReadElement);
-          s.a = r;
-          s.sub = 1;
+          s.target = r;
+          s.form = 1;
           s.node = node;
           Variable(s, nameNode->GetText());
-          IndexVariable(s, indexName, indexNode);
+          OtherVariable(s, indexName, indexNode);
           return;
         }
         const int i = NewRegister();
         Fresh(i, GenericVarType::kDouble);
         Expression(indexNode, i, kAssignLevel, depth);
         CodeStep& s = Emit(CodeOp::ReadElement);
-        s.a = r;
-        s.b = i;
+        s.target = r;
+        s.second = i;
         s.node = node;
         Variable(s, nameNode->GetText());
         top_ = i;
@@ -580,18 +603,36 @@ class Compiler {
   }
 
   // The one step that evaluates `node` from level `from` into r, when it is a
-  // number, a plain variable read, or an operation of a plain variable with a
-  // plain variable or a number (its right value in a new register); false,
-  // with nothing emitted or allocated, for anything else.
+  // number, a plain variable read, an element read at an index read from a
+  // plain variable, or an operation of two such operands, where either may
+  // itself be an operation of this kind, in parentheses or of a tighter level
+  // (its right value in a new register); false, with nothing emitted or
+  // allocated, for anything else.
   bool LeafStep(Symbol* node, int r, Level from, CodeStep& out) {
     if (from == kAssignLevel && node->Kind == symExpr) return false;
+    // A part within a part is run by a call within a call: the nesting is
+    // bounded as the compiler's own.
+    if (leafDepth_ > kMaxCompileNesting) return false;
+    struct DepthScope {
+      int& depth;
+      explicit DepthScope(int& d) : depth(++d) {}
+      ~DepthScope() { --depth; }
+    } depthScope{leafDepth_};
+    const Level own = LevelOfKind(node->Kind);
+    if (own >= from && own != kValueLevel) {
+      // An operator of its level.
+    } else if (Symbol* first = node->GetChild(0); first != nullptr && first->Kind == symLeftParen) {
+      // Evaluated as the expression within the parentheses.
+      Symbol* inner = node->GetChild(1);
+      return inner != nullptr && LeafStep(inner, r, kAssignLevel, out);
+    }
     if (Symbol* number = NumberLiteral(node, from)) {
       out = CodeStep{CodeOp::Number};
-      out.a = r;
+      out.target = r;
       MacroTextToNumber(number->GetText(), out.number);
       return true;
     }
-    if (LevelOfKind(node->Kind) == kArrayLevel && from <= kArrayLevel && node->ChildCount() > 2) {
+    if (own == kArrayLevel && from <= kArrayLevel && node->ChildCount() > 2) {
       // An element at an index read from a plain variable.
       Symbol* array = node->GetChild(0);
       Symbol* nameNode = array->GetChild(0);
@@ -599,16 +640,16 @@ class Compiler {
       Symbol* indexName = PlainRead(indexNode, kAssignLevel);
       if (nameNode == nullptr || indexName == nullptr) return false;
       out = CodeStep{CodeOp::ReadElement};
-      out.a = r;
-      out.sub = 1;
+      out.target = r;
+      out.form = 1;
       out.node = node;
       Variable(out, nameNode->GetText());
-      IndexVariable(out, indexName, indexNode);
+      OtherVariable(out, indexName, indexNode);
       return true;
     }
     if (Symbol* name = PlainRead(node, from)) {
       out = CodeStep{CodeOp::Load};
-      out.a = r;
+      out.target = r;
       out.node = node;
       Variable(out, name->GetText());
       return true;
@@ -619,38 +660,44 @@ class Compiler {
     if (!BinaryShape(node, from, self, next, op)) return false;
     Symbol* left = node->GetChild(0);
     Symbol* rightNode = node->GetChild(2);
+    const int base = top_;
+    const std::size_t parts = out_.parts.size();
+    const std::size_t nodes = out_.nodes.size();
+    // The left operand is evaluated into r itself, from this level.
     Symbol* leftName = PlainRead(left, self);
-    if (leftName == nullptr) return false;
+    CodeStep leftPart{CodeOp::End};
+    if (leftName == nullptr && !LeafStep(left, r, self, leftPart)) return false;
     Symbol* rightName = PlainRead(rightNode, next);
     Symbol* rightNumber = rightName == nullptr ? NumberLiteral(rightNode, next) : nullptr;
-    const int base = top_;
     const int right = NewRegister();
-    CodeStep part{CodeOp::End};
-    // A right operand that is an operation of this kind itself (a tighter
-    // level) runs within the step too.
-    if (rightName == nullptr && rightNumber == nullptr && !LeafStep(rightNode, right, next, part)) {
+    CodeStep rightPart{CodeOp::End};
+    if (rightName == nullptr && rightNumber == nullptr && !LeafStep(rightNode, right, next, rightPart)) {
+      // What the left operand's part added goes with it.
       top_ = base;
+      out_.parts.resize(parts, CodeStep{CodeOp::End});
+      out_.nodes.resize(nodes);
       return false;
     }
     out = CodeStep{CodeOp::BinaryLeaf};
-    out.a = r;
-    out.b = right;
-    out.d = static_cast<int>(op);
+    out.target = r;
+    out.second = right;
+    out.operation = static_cast<std::uint8_t>(op);
     out.node = left;
-    Variable(out, leftName->GetText());
-    if (part.op != CodeOp::End) {
-      out.sub = 2;
-      out.c = static_cast<int>(out_.parts.size());
-      out_.parts.push_back(part);
+    if (leftName != nullptr) {
+      Variable(out, leftName->GetText());
+    } else {
+      out.form = kLeftPart;
+      out.first = static_cast<int>(out_.parts.size());
+      out_.parts.push_back(leftPart);
+    }
+    if (rightPart.op != CodeOp::End) {
+      out.form |= 2;
+      out.part = static_cast<int>(out_.parts.size());
+      out_.parts.push_back(rightPart);
     } else if (rightName != nullptr) {
-      CodeStep other{CodeOp::Load};
-      Variable(other, rightName->GetText());
-      out.second.slot = other.slot;
-      out.second.name = other.name;
       // The right read's errors name its own node.
-      out.c = static_cast<int>(out_.nodes.size()); (void)0;
-      out_.nodes.push_back(rightNode);
-      out.sub = 1;
+      OtherVariable(out, rightName, rightNode);
+      out.form |= 1;
     } else {
       MacroTextToNumber(rightNumber->GetText(), out.number);
     }
@@ -666,8 +713,8 @@ class Compiler {
       Symbol* first = node->GetChild(0);
       if (first == nullptr || first->Kind != symStringLiteral) return false;
       out = CodeStep{CodeOp::Text};
-      out.a = r;
-      out.b = Text(LiteralText(first->GetText()));
+      out.target = r;
+      out.entry = Text(LiteralText(first->GetText()));
       return true;
     }
     if (own != kUnaryLevel || node->ChildCount() < 2) return false;
@@ -677,8 +724,8 @@ class Compiler {
     Symbol* number = NumberLiteral(operand, kUnaryLevel);
     if (number == nullptr) return false;
     out = CodeStep{CodeOp::Number};
-    out.a = r;
-    out.sub = 1;
+    out.target = r;
+    out.form = 1;
     MacroTextToNumber(number->GetText(), out.number);
     return true;
   }
@@ -714,14 +761,14 @@ class Compiler {
     }
   }
 
-  // The step's second variable: the plain read `name` of an index, whose
-  // errors name `node`.
-  void IndexVariable(CodeStep& s, Symbol* name, Symbol* node) {
+  // The step's other variable: the plain read `name` (of an index, or a
+  // right operand), whose errors name `node`.
+  void OtherVariable(CodeStep& s, Symbol* name, Symbol* node) {
     CodeStep other{CodeOp::Load};
     Variable(other, name->GetText());
-    s.second.slot = other.slot;
-    s.second.name = other.name;
-    s.c = static_cast<int>(out_.nodes.size()); (void)0;
+    s.other.slot = other.slot;
+    s.other.name = other.name;
+    s.entry = static_cast<int>(out_.nodes.size());
     out_.nodes.push_back(node);
   }
 
@@ -746,15 +793,15 @@ class Compiler {
     if (literal != nullptr) {
       double x = 0;
       MacroTextToNumber(literal->GetText(), x);
-      out_.code.back().sub = 1;
+      out_.code.back().form = 1;
       out_.code.back().number = x;
     }
     Expression(left, r, self, depth);
     if (literal == nullptr) Expression(rightNode, right, next, depth);
     CodeStep& s = Emit(CodeOp::Binary);
-    s.sub = static_cast<std::uint8_t>(op);
-    s.a = r;
-    s.b = right;
+    s.operation = static_cast<std::uint8_t>(op);
+    s.target = r;
+    s.second = right;
     top_ = right;
   }
 
@@ -763,11 +810,11 @@ class Compiler {
     switch (first->Kind) {
       case symMinus:
         Expression(Child(node, 1), r, kUnaryLevel, depth);
-        Emit(CodeOp::Negate).a = r;
+        Emit(CodeOp::Negate).target = r;
         return;
       case symNot:
         Expression(Child(node, 1), r, kUnaryLevel, depth);
-        Emit(CodeOp::Not).a = r;
+        Emit(CodeOp::Not).target = r;
         return;
       case symPlus:
         Expression(Child(node, 1), r, kUnaryLevel, depth);
@@ -775,7 +822,7 @@ class Compiler {
       case symPlusPlus:
       case symMinusMinus: {
         CodeStep& s = Emit(CodeOp::IncDec);
-        s.a = r;
+        s.target = r;
         s.number = first->Kind == symPlusPlus ? 1 : -1;
         s.node = node;
         Variable(s, Child(Child(node, 1), 0)->GetText());
@@ -785,8 +832,8 @@ class Compiler {
         const AnsiString name = Child(first, 0)->GetText();
         const bool down = Child(node, 1)->Kind == symMinusMinus;
         CodeStep& s = Emit(CodeOp::IncDec);
-        s.sub = 1;
-        s.a = r;
+        s.form = 1;
+        s.target = r;
         s.number = down ? -1 : 1;
         s.node = node;
         Variable(s, name);
@@ -805,15 +852,15 @@ class Compiler {
         double x = 0;
         MacroTextToNumber(first->GetText(), x);
         CodeStep& s = Emit(CodeOp::Number);
-        s.a = r;
+        s.target = r;
         s.number = x;
         return;
       }
       case symStringLiteral: {
         const int text = Text(LiteralText(first->GetText()));
         CodeStep& s = Emit(CodeOp::Text);
-        s.a = r;
-        s.b = text;
+        s.target = r;
+        s.entry = text;
         return;
       }
       case symLeftParen:
@@ -827,7 +874,7 @@ class Compiler {
         [[fallthrough]];
       default: {
         CodeStep& s = Emit(CodeOp::Load);
-        s.a = r;
+        s.target = r;
         s.node = node;
         Variable(s, first->GetText());
         return;
@@ -861,9 +908,9 @@ class Compiler {
     if (plain && LeafStep(source, q, kAssignLevel, leaf)) {
       out_.parts.push_back(leaf);
       CodeStep& s = Emit(CodeOp::AssignLeaf);
-      s.sub = code;
-      s.a = q;
-      s.c = static_cast<int>(out_.parts.size()) - 1;
+      s.operation = code;
+      s.first = q;
+      s.part = static_cast<int>(out_.parts.size()) - 1;
       s.node = target;
       Variable(s, name);
       top_ = q;
@@ -875,41 +922,41 @@ class Compiler {
     if (indexName != nullptr && LeafStep(source, q, kAssignLevel, leaf)) {
       out_.parts.push_back(leaf);
       CodeStep& s = Emit(CodeOp::AssignElementLeaf);
-      s.sub = code;
-      s.a = q;
-      s.d = static_cast<int>(out_.parts.size()) - 1;
+      s.operation = code;
+      s.first = q;
+      s.part = static_cast<int>(out_.parts.size()) - 1;
       s.node = target;
       Variable(s, name);
-      IndexVariable(s, indexName, Child(target, 2));
+      OtherVariable(s, indexName, Child(target, 2));
       top_ = q;
       return;
     }
     {
       CodeStep& s = Emit(CodeOp::AssignFind);
-      s.a = q;
+      s.target = q;
       s.node = target;
       Variable(s, name);
     }
     Expression(source, q, kAssignLevel, depth);
     if (plain) {
       CodeStep& s = Emit(CodeOp::AssignStore);
-      s.sub = code;
-      s.a = q;
+      s.operation = code;
+      s.first = q;
       s.node = target;
       Variable(s, name);
     } else if (indexName != nullptr) {
       // Finding the target, reading the index and storing in one step.
       CodeStep& s = Emit(CodeOp::AssignElementVar);
-      s.sub = code;
-      s.a = q;
+      s.operation = code;
+      s.first = q;
       s.node = target;
       Variable(s, name);
-      IndexVariable(s, indexName, Child(target, 2));
+      OtherVariable(s, indexName, Child(target, 2));
     } else {
       const int aux = out_.auxSlots++;
       {
         CodeStep& s = Emit(CodeOp::AssignBind);
-        s.c = aux;
+        s.entry = aux;
         s.node = target;
         Variable(s, name);
       }
@@ -917,10 +964,10 @@ class Compiler {
       Fresh(index, GenericVarType::kDouble);
       Expression(Child(target, 2), index, kAssignLevel, depth);
       CodeStep& s = Emit(CodeOp::AssignElement);
-      s.sub = code;
-      s.a = q;
-      s.b = index;
-      s.c = aux;
+      s.operation = code;
+      s.first = q;
+      s.second = index;
+      s.entry = aux;
       s.node = target;
     }
     top_ = q;
@@ -983,13 +1030,13 @@ class Compiler {
     }
     {
       CodeStep& s = Emit(CodeOp::Call);
-      s.a = r;
-      s.b = index;
+      s.target = r;
+      s.entry = index;
       s.node = node;
       // Nothing runs between preparing and calling (a built-in that reads its
       // arguments itself, or none to evaluate): one step does both.
       if (!f->FixedArity || n == 0) {
-        s.sub = 2;
+        s.form = 2;
         top_ = firstArg;
         return;
       }
@@ -1005,30 +1052,30 @@ class Compiler {
       }
       if (leaves_.size() == n && n > 0) {
         CodeStep& prepare = out_.code.back();
-        prepare.d = static_cast<int>(n);
+        prepare.count = static_cast<int>(n);
         const bool simple = std::all_of(leaves_.begin(), leaves_.end(), [](const CodeStep& leaf) {
           return leaf.op == CodeOp::Number || leaf.op == CodeOp::Text || leaf.op == CodeOp::Load;
         });
         if (simple) {
-          prepare.sub = 3;
-          prepare.c = static_cast<int>(out_.arguments.size());
+          prepare.form = 3;
+          prepare.part = static_cast<int>(out_.arguments.size());
           for (const CodeStep& leaf : leaves_) {
             CodeArgument& argument = out_.arguments.emplace_back();
             argument.op = leaf.op;
-            argument.reg = leaf.a;
+            argument.reg = leaf.target;
             if (leaf.op == CodeOp::Number) {
-              argument.negate = leaf.sub == 1;
+              argument.negate = leaf.form == 1;
               argument.number = leaf.number;
             } else if (leaf.op == CodeOp::Text) {
-              argument.text = leaf.b;
+              argument.text = leaf.entry;
             } else {
               argument.variable.slot = leaf.slot;
               argument.variable.name = leaf.name;
             }
           }
         } else {
-          prepare.sub = 2;
-          prepare.c = static_cast<int>(out_.parts.size());
+          prepare.form = 2;
+          prepare.part = static_cast<int>(out_.parts.size());
           out_.parts.insert(out_.parts.end(), leaves_.begin(), leaves_.end());
         }
         top_ = firstArg;
@@ -1039,9 +1086,9 @@ class Compiler {
         Expression(arguments_[argumentBase + i], firstArg + static_cast<int>(i), kAssignLevel, depth);
     }
     CodeStep& s = Emit(CodeOp::Call);
-    s.sub = 1;
-    s.a = r;
-    s.b = index;
+    s.form = 1;
+    s.target = r;
+    s.entry = index;
     s.node = node;
     top_ = firstArg;
   }
@@ -1060,6 +1107,7 @@ class Compiler {
   std::map<std::tuple<const FuncListItem*, int, int, int, int>, int> builtinCalls_;  // shared call records
   std::vector<Symbol*> arguments_;  // the arguments of the calls being compiled
   std::vector<CodeStep> leaves_;  // a call's one-step arguments, while they are gathered
+  int leafDepth_ = 0;  // LeafStep's nesting
 };
 
 }  // namespace

@@ -29,6 +29,11 @@
 //   which is where it evaluates its own arguments and hands work to the user
 //   interface.
 //
+// The tables of tests/macro/compiled_run_test.cpp that run the same programs
+// compiled and through the continuations and compare every variable bit for
+// bit are the guard of this agreement: a new form of step or a new number path
+// gets its rows there.
+//
 // A function whose statements or expressions nest deeper than
 // kMaxCompileNesting, or whose tree lacks a child the continuations would read,
 // is not compiled: it runs through the continuations, with the same results.
@@ -43,51 +48,66 @@ class Symbol;
 struct FuncListItem;
 struct VarListItem;
 
+// What each op does, as a transfer between the frame's registers R[] and
+// variables. `var` is the step's variable (slot, else names[name]) and var[0]
+// its element 0; `other` is the step's second variable (other.slot, else
+// names[other.name]); "op=" applies the step's `operation`, and nothing at all
+// when it is kNoOp. A step that may run a part (parts[i]) runs it into the
+// register the part names as its own target.
 enum class CodeOp : std::uint8_t {
-  Fresh,          // reg a := a new value of type c, or of reg b's type when b >= 0; sub 1: then `number`
-  Number,         // reg a takes the number `number` (AssignNumber); sub 1: then negated (Negate)
-  Text,           // reg a takes texts[b] (AssignText)
-  Load,           // reg a := element 0 of var
-  Negate,         // reg a
-  Not,            // reg a
-  Binary,         // reg a (sub: BinaryOp) reg b
-  Equal,          // reg a := reg b == reg c (sub 1: !=)
-  IncDec,         // prefix (sub 0) or postfix (sub 1) step `number` of var's element 0 into reg a
-  ReadElement,    // reg a := element (reg b, or the second variable with sub 1, nodes[c]) of var; node for the errors
-  AssignFind,     // var must exist (else error on node); reg a := new value of its element type
-  AssignStore,    // var's element 0 (sub: BinaryOp, or kNoOp) reg a
-  AssignBind,     // var must exist (else error on node); held in aux slot c
-  AssignElement,  // element (reg b) of aux var c (sub: BinaryOp) reg a; node for the index error
-  TestLeaf,       // parts[c] into reg b (made a new double first with sub bit 1); jump to a when
-                  // false, or with sub bit 2 when true, after reading the stop request
-  LoopIfTrue,     // to a when reg b is true, after reading the stop request
-  Jump,           // to a
-  JumpIfFalse,    // to a when reg b is not true
+  Fresh,          // R[target] := new value of `type`, or of R[first]'s type when first >= 0;
+                  // form 1: then R[target] := number (AssignNumber)
+  Number,         // R[target] := number (AssignNumber); form 1: := -number (then Negate)
+  Text,           // R[target] := texts[entry] (AssignText)
+  Load,           // R[target] := var[0]
+  Negate,         // R[target] := -R[target]
+  Not,            // R[target] := !R[target]
+  Binary,         // R[target] := R[target] operation R[second]
+  Equal,          // R[target] := R[first] == R[second]; form 1: !=
+  IncDec,         // form 0 (++i): var[0] += number; R[target] := var[0]
+                  // form 1 (i++): R[target] := var[0]; var[0] += number
+  ReadElement,    // R[target] := var[R[second]]; form 1: var[other[0]], with nodes[entry] for the
+                  // index's errors; node for the element's
+  AssignFind,     // R[target] := new value of var[0]'s type; var must exist (else error on node)
+  AssignStore,    // var[0] op= R[first]
+  AssignBind,     // aux[entry] := var; var must exist (else error on node)
+  AssignElement,  // aux[entry][R[second]] op= R[first]; node for the index error
+  TestLeaf,       // R[target] := parts[part] (form bit 1: made a new double first); then
+                  // form bit 2 clear: if not R[target], to jump
+                  // form bit 2 set (a loop's test at its bottom): read the stop request; if R[target], to jump
+  LoopIfTrue,     // read the stop request; if R[first], to jump
+  Jump,           // to jump
+  JumpIfFalse,    // if not R[first], to jump
   EnterScope,
   LeaveScope,
-  Declare,        // slot a := new variable names[b] of type c, `number` elements; node declares it
-  DeclareArray,   // slot a := new variable names[b] of type c, reg d elements; node for the error
-  BindInit,       // reg b := element 0 of slot a's variable; none: jump to c
-  BinaryLeaf,     // reg a := var (op d) `number`, the second variable (sub 1; nodes[c] for its error) or parts[c]
-                  // (sub 2); reg b its right value
-  AssignLeaf,     // AssignFind, the one step parts[c] into reg a, and AssignStore (sub: BinaryOp or kNoOp)
-  AssignElementVar,  // AssignBind, the index read from the second variable (nodes[c]), AssignElement (sub)
-  AssignElementLeaf,  // AssignFind into reg a, the one step parts[d], then AssignElementVar
-  ForStep,        // a for loop's step and its test at the bottom, the two steps that follow it, in one:
-                  // var += `number` (sub: Add or Subtract), then parts[c] (a comparison) into reg b, then
-                  // to a when true; where a value is no double, on at the first of the two not done
-  Return,         // sub 1: with reg a's value; sub 2: parts[c] into reg a first, which with d 1 is
-                  // made a new untyped value before
-  Call,           // calls[b] into reg a: sub 0 prepares, sub 1 calls; sub 2 both, with the
-                  // d arguments as parts[c..] (last first) between; sub 3 the same with
-                  // arguments[c..]
-  Fail,           // stops the run: error texts[b] on node
+  Declare,        // slot := new variable names[name] of `type`, one element; node declares it
+  DeclareArray,   // slot := new variable names[name] of `type`, R[first] elements; node for the size error
+  BindInit,       // R[target] := element 0 of slot's variable; when it has none, to jump
+  BinaryLeaf,     // R[target] := left operation right, in one step, the right value made new in R[second]:
+                  // left var[0], or parts[first] with form bit kLeftPart;
+                  // right `number` (form 0), other[0] (form 1; nodes[entry] for its error) or parts[part] (form 2)
+  AssignLeaf,     // R[first] := new value of var[0]'s type; R[first] := parts[part]; var[0] op= R[first]
+  AssignElementVar,   // var[other[0]] op= R[first] (AssignBind, the index read, AssignElement in one);
+                      // nodes[entry] for the index variable's error
+  AssignElementLeaf,  // R[first] := new value of var's element type; R[first] := parts[part]; then as AssignElementVar
+  LoopStep,       // the two steps that follow, the last step of a loop's pass (an AssignLeaf or an IncDec)
+                  // and the loop's test at the bottom (a TestLeaf), on their number paths in one step;
+                  // where a value is no double, on at the first of the two not done
+  Return,         // back to the caller; form 1: R[0] := R[first] first; form 2: R[first] := parts[part],
+                  // then as form 1; form 3: R[first] := a new untyped value, then as form 2
+  Call,           // R[target] := calls[entry](the arguments' registers): form 0 prepares, form 1 calls;
+                  // form 2 both, with the `count` arguments parts[part..] (last first) run between;
+                  // form 3 the same with arguments[part..]
+  Fail,           // stops the run: error texts[entry] on node
   End,            // the end of the function
 };
 
 inline constexpr std::uint8_t kNoOp = 255;
 
-// The binary operations of Binary, AssignStore and AssignElement.
+// BinaryLeaf's form bit: its left operand is parts[first].
+inline constexpr std::uint8_t kLeftPart = 4;
+
+// The binary operations of Binary, BinaryLeaf and the assignments.
 enum class BinaryOp : std::uint8_t { Add, Subtract, Multiply, Divide, Modulo, Less, LessEqual, Greater,
                                      GreaterEqual, And, Or, Assign };
 
@@ -107,24 +127,34 @@ struct CodeName {
 struct CodeStep {
   explicit CodeStep(CodeOp what) : op(what) {}
   CodeOp op;
-  std::uint8_t sub = 0;
-  int a = 0;
-  int b = 0;
-  int c = 0;
-  int d = 0;
+  std::uint8_t form = 0;           // which of the op's forms
+  std::uint8_t operation = kNoOp;  // a BinaryOp, or kNoOp
+  std::uint8_t type = 0;           // a value's type code
+  int target = 0;  // the register the step writes
+  int first = 0;   // the register of the first operand
+  int second = 0;  // the register of the second operand
+  int part = 0;    // the index of the part the step runs
+  // No step jumps and names an entry of a list: they share their room.
+  union {
+    int jump = 0;  // the index of the step to go on at
+    int entry;     // the index into the list the op names (texts, nodes, calls, aux)
+  };
   int slot = -1;  // the variable: a frame slot, or -1 for names[name]
   int name = -1;
   // No step reads both a number and a second variable (an index, or a binary
-  // step's right operand): they share their room.
+  // step's right operand), nor either with a count: they share their room.
   union {
     double number = 0;
     struct {
       int slot;  // as slot and name above
       int name;
-    } second;
+    } other;
+    int count;  // a call's argument parts
   };
   Symbol* node = nullptr;
 };
+// A pattern file's function is mostly steps: the fields keep to this room.
+static_assert(sizeof(void*) != 8 || sizeof(CodeStep) == 48);
 
 // A call's argument that is a number literal (negated with `negate`), a text
 // literal or a plain variable read: what its one step would do, in a quarter

@@ -14,12 +14,9 @@ namespace {
 
 [[gnu::always_inline]] inline void MakeNew(GenericVarType& v, int type) { v.Renew(type); }
 
-// GenericVarType::IsTrue: a double is false when NearlyEqual to 0 with the
-// finest setting, which infinity also is.
+// GenericVarType::IsTrue, a double the short way.
 inline bool IsTrue(const GenericVarType& v) {
-  if (v.Type != GenericVarType::kDouble) return v.IsTrue();
-  const double a = std::fabs(v.Number);
-  return !(a < 1e-13 || a == HUGE_VAL);
+  return v.Type == GenericVarType::kDouble ? IsTrueNumber(v.Number) : v.IsTrue();
 }
 
 // r.Assign(e), the common double the short way.
@@ -32,25 +29,32 @@ inline void Copy(GenericVarType& r, const GenericVarType& e) {
   }
 }
 
-inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 0.0); }
+inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(TruthNumber(truth)); }
+
+// The operation `op` on two numbers, into d: what the value operations give
+// on two doubles, by the same functions (generic_var.h). Every number path
+// below comes here. False (nothing done) for And and Or, which take the
+// general way.
+[[gnu::always_inline]] inline bool NumberOperation(std::uint8_t op, double& d, double x) {
+  switch (static_cast<BinaryOp>(op)) {
+    case BinaryOp::Add: d = SumOf(d, x); return true;
+    case BinaryOp::Subtract: d = DifferenceOf(d, x); return true;
+    case BinaryOp::Multiply: d = ProductOf(d, x); return true;
+    case BinaryOp::Divide: d = QuotientOf(d, x); return true;
+    case BinaryOp::Modulo: d = RemainderOf(d, x); return true;
+    case BinaryOp::Less: d = TruthNumber(IsLess(d, x)); return true;
+    case BinaryOp::LessEqual: d = TruthNumber(IsLessOrEqual(d, x)); return true;
+    case BinaryOp::Greater: d = TruthNumber(IsGreater(d, x)); return true;
+    case BinaryOp::GreaterEqual: d = TruthNumber(IsGreaterOrEqual(d, x)); return true;
+    case BinaryOp::Assign: d = x; return true;
+    default: return false;
+  }
+}
 
 // The operation of a step on `d` with `s`, as the operator steps do it.
 [[gnu::always_inline]] inline void Apply(std::uint8_t op, GenericVarType& d, const GenericVarType& s) {
-  if (d.Type == GenericVarType::kDouble && s.Type == GenericVarType::kDouble) {
-    switch (static_cast<BinaryOp>(op)) {
-      case BinaryOp::Add: d.Number += s.Number; return;
-      case BinaryOp::Subtract: d.Number -= s.Number; return;
-      case BinaryOp::Multiply: d.Number *= s.Number; return;
-      case BinaryOp::Divide: d.Number = QuotientOf(d.Number, s.Number); return;
-      case BinaryOp::Modulo: d.Number = RemainderOf(d.Number, s.Number); return;
-      case BinaryOp::Less: d.Number = d.Number < s.Number ? 1.0 : 0.0; return;
-      case BinaryOp::LessEqual: d.Number = d.Number <= s.Number ? 1.0 : 0.0; return;
-      case BinaryOp::Greater: d.Number = d.Number > s.Number ? 1.0 : 0.0; return;
-      case BinaryOp::GreaterEqual: d.Number = d.Number >= s.Number ? 1.0 : 0.0; return;
-      case BinaryOp::Assign: d.Number = s.Number; return;
-      default: break;
-    }
-  }
+  if (d.Type == GenericVarType::kDouble && s.Type == GenericVarType::kDouble && NumberOperation(op, d.Number, s.Number))
+    return;
   switch (static_cast<BinaryOp>(op)) {
     case BinaryOp::Add: d.Add(s); return;
     case BinaryOp::Subtract: d.Subtract(s); return;
@@ -64,40 +68,6 @@ inline void SetTruth(GenericVarType& r, bool truth) { r.SetDouble(truth ? 1.0 : 
     case BinaryOp::And: SetTruth(d, GenericVarType::And(d, s)); return;
     case BinaryOp::Or: SetTruth(d, GenericVarType::Or(d, s)); return;
     case BinaryOp::Assign: d.Assign(s); return;
-  }
-}
-
-// Apply with a double right value, for a double left value; false (nothing
-// done) for an operation that takes the general way.
-[[gnu::always_inline]] inline bool ApplyNumber(std::uint8_t op, GenericVarType& d, double x) {
-  switch (static_cast<BinaryOp>(op)) {
-    case BinaryOp::Add: d.Number += x; return true;
-    case BinaryOp::Subtract: d.Number -= x; return true;
-    case BinaryOp::Multiply: d.Number *= x; return true;
-    case BinaryOp::Divide: d.Number = QuotientOf(d.Number, x); return true;
-    case BinaryOp::Modulo: d.Number = RemainderOf(d.Number, x); return true;
-    case BinaryOp::Less: d.Number = d.Number < x ? 1.0 : 0.0; return true;
-    case BinaryOp::LessEqual: d.Number = d.Number <= x ? 1.0 : 0.0; return true;
-    case BinaryOp::Greater: d.Number = d.Number > x ? 1.0 : 0.0; return true;
-    case BinaryOp::GreaterEqual: d.Number = d.Number >= x ? 1.0 : 0.0; return true;
-    default: return false;
-  }
-}
-
-// ApplyNumber on numbers alone.
-[[gnu::always_inline]] inline bool NumberOperation(std::uint8_t op, double& d, double x) {
-  switch (static_cast<BinaryOp>(op)) {
-    case BinaryOp::Add: d += x; return true;
-    case BinaryOp::Subtract: d -= x; return true;
-    case BinaryOp::Multiply: d *= x; return true;
-    case BinaryOp::Divide: d = QuotientOf(d, x); return true;
-    case BinaryOp::Modulo: d = RemainderOf(d, x); return true;
-    case BinaryOp::Less: d = d < x ? 1.0 : 0.0; return true;
-    case BinaryOp::LessEqual: d = d <= x ? 1.0 : 0.0; return true;
-    case BinaryOp::Greater: d = d > x ? 1.0 : 0.0; return true;
-    case BinaryOp::GreaterEqual: d = d >= x ? 1.0 : 0.0; return true;
-    case BinaryOp::Assign: d = x; return true;
-    default: return false;
   }
 }
 
@@ -281,7 +251,7 @@ class Machine {
     return FindVariable(fn, st.slot, st.name, s);
   }
   [[gnu::always_inline]] VarListItem* FindSecond(CompiledFunction& fn, const CodeStep& st, Store& s) {
-    return FindVariable(fn, st.second.slot, st.second.name, s);
+    return FindVariable(fn, st.other.slot, st.other.name, s);
   }
   // A slot's variable, or the global a name last found while the list stayed
   // the same, at once; anything else by name.
@@ -353,11 +323,11 @@ class Machine {
     return true;
   }
 
-  // The element position that an index read from the step's second variable
+  // The element position that an index read from the step's other variable
   // gives, as evaluating the read into a new double value and checking it
   // would; false with the run stopped.
   [[gnu::always_inline]] bool IndexFrom(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
-    if (const GenericVarType* first = First(s, st.second.slot)) {
+    if (const GenericVarType* first = First(s, st.other.slot)) {
       if (first->Type == GenericVarType::kDouble && first->Number > -1.0 &&
           first->Number < ParseMacro::kMaxArrayElements) {
         n = static_cast<int>(first->Number);
@@ -369,8 +339,7 @@ class Machine {
   [[gnu::noinline]] bool IndexFromVariable(const CodeStep& st, CompiledFunction& fn, Store& s, int& n) {
     VarListItem* v = FindSecond(fn, st, s);
     if (v == nullptr) {
-      ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
-                         "Variable " + fn.names[static_cast<std::size_t>(st.second.name)].text + " not found");
+      OtherNotFound(fn, st);
       return false;
     }
     if (v->Elements.empty() || v->Elements[0]->Type == GenericVarType::kDouble) {
@@ -386,11 +355,10 @@ class Machine {
     return ElementIndex(st, index, n);
   }
 
-  // The operation of a variable with a variable or a number (BinaryLeaf);
-  // false with the run stopped.
-  // With `tried`, TryNumber has already failed on it.
+  // The operation of a BinaryLeaf; false with the run stopped. With `tried`,
+  // TryNumber has already failed on it.
   bool BinaryLeaf(const CodeStep& st, CompiledFunction& fn, Store& s, bool tried = false) {
-    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.target)];
     const int type = r.Type;  // what the right value is made new as
     double x = 0;
     if (!tried && TryNumber(st, fn, s, type, x)) {
@@ -398,7 +366,9 @@ class Machine {
       r.Type = GenericVarType::kDouble;
       return true;
     }
-    if (const GenericVarType* first = First(s, st.slot)) {
+    if ((st.form & kLeftPart) != 0) {
+      if (!RunPart(fn.parts[static_cast<std::size_t>(st.first)], fn, s)) return false;
+    } else if (const GenericVarType* first = First(s, st.slot)) {
       Copy(r, *first);
     } else {
       VarListItem* v = Find(fn, st, s);
@@ -408,36 +378,36 @@ class Machine {
       }
       if (!v->Elements.empty()) Copy(r, *v->Elements[0]);
     }
+    const int right = st.form & 3;
     const GenericVarType* e2 = nullptr;
-    if (st.sub == 1) {
-      e2 = First(s, st.second.slot);
+    if (right == 1) {
+      e2 = First(s, st.other.slot);
       if (e2 == nullptr) {
         VarListItem* v2 = FindSecond(fn, st, s);
         if (v2 == nullptr) {
-          ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.c)],
-                             "Variable " + fn.names[static_cast<std::size_t>(st.second.name)].text + " not found");
+          OtherNotFound(fn, st);
           return false;
         }
         if (!v2->Elements.empty()) e2 = v2->Elements[0].get();
       }
       if (e2 != nullptr && e2->Type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
-          ApplyNumber(static_cast<std::uint8_t>(st.d), r, e2->Number))
+          NumberOperation(st.operation, r.Number, e2->Number))
         return true;
-    } else if (st.sub == 0 && type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
-               ApplyNumber(static_cast<std::uint8_t>(st.d), r, st.number)) {
+    } else if (right == 0 && type == GenericVarType::kDouble && r.Type == GenericVarType::kDouble &&
+               NumberOperation(st.operation, r.Number, st.number)) {
       return true;
     }
-    GenericVarType* right = &s.temps[static_cast<std::size_t>(st.b)];
-    s.regs[static_cast<std::size_t>(st.b)] = right;
-    MakeNew(*right, type);
-    if (st.sub == 2) {
-      if (!RunPart(fn.parts[static_cast<std::size_t>(st.c)], fn, s)) return false;
-    } else if (st.sub == 1) {
-      if (e2 != nullptr) right->Assign(*e2);
+    GenericVarType* value = &s.temps[static_cast<std::size_t>(st.second)];
+    s.regs[static_cast<std::size_t>(st.second)] = value;
+    MakeNew(*value, type);
+    if (right == 2) {
+      if (!RunPart(fn.parts[static_cast<std::size_t>(st.part)], fn, s)) return false;
+    } else if (right == 1) {
+      if (e2 != nullptr) value->Assign(*e2);
     } else {
-      right->AssignNumber(st.number);
+      value->AssignNumber(st.number);
     }
-    Apply(static_cast<std::uint8_t>(st.d), r, *right);
+    Apply(st.operation, r, *value);
     return true;
   }
 
@@ -450,7 +420,7 @@ class Machine {
   [[gnu::always_inline]] bool TryNumber(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
     return TryNumberTo<1>(part, fn, s, type, x);
   }
-  // TryNumber with `Inline` levels of a right operand's own operation done in
+  // TryNumber with `Inline` levels of an operand's own operation done in
   // place; deeper ones by a call.
   template <int Inline>
   [[gnu::always_inline]] bool TryNumberTo(const CodeStep& part, CompiledFunction& fn, Store& s, int type,
@@ -458,8 +428,8 @@ class Machine {
     switch (part.op) {
       case CodeOp::ReadElement: {
         // An element that exists, at an index read from a double variable.
-        if (part.sub != 1) return false;
-        const GenericVarType* index = First(s, part.second.slot);
+        if (part.form != 1) return false;
+        const GenericVarType* index = First(s, part.other.slot);
         if (index == nullptr || index->Type != GenericVarType::kDouble) return false;
         VarListItem* v = Find(fn, part, s);
         if (v == nullptr || !(index->Number > -1.0) || !(index->Number < static_cast<double>(v->Elements.size())))
@@ -471,7 +441,7 @@ class Machine {
       }
       case CodeOp::Number:
         if (type != GenericVarType::kDouble) return false;
-        x = part.sub == 1 ? -part.number : part.number;
+        x = part.form == 1 ? -part.number : part.number;
         return true;
       case CodeOp::Load: {
         const GenericVarType* first = First(s, part.slot);
@@ -479,40 +449,55 @@ class Machine {
         x = first->Number;
         return true;
       }
-      case CodeOp::BinaryLeaf: {
-        const GenericVarType* left = First(s, part.slot);
-        if (left == nullptr || left->Type != GenericVarType::kDouble) return false;
-        double y = 0;
-        if (part.sub == 0) {
-          if (type != GenericVarType::kDouble) return false;
-          y = part.number;
-        } else if (part.sub == 1) {
-          const GenericVarType* right = First(s, part.second.slot);
-          if (right == nullptr || right->Type != GenericVarType::kDouble) return false;
-          y = right->Number;
-        } else {
-          const CodeStep& right = fn.parts[static_cast<std::size_t>(part.c)];
-          bool number = false;
-          if constexpr (Inline > 0) {
-            number = TryNumberTo<Inline - 1>(right, fn, s, type, y);
-          } else {
-            number = TryNumberNested(right, fn, s, type, y);
-          }
-          if (!number) return false;
-        }
-        x = left->Number;
-        return NumberOperation(static_cast<std::uint8_t>(part.d), x, y);
-      }
+      case CodeOp::BinaryLeaf:
+        return TryBinaryLeaf<Inline>(part, fn, s, type, x);
       default:
         return false;
+    }
+  }
+  // TryNumber of a BinaryLeaf. The left value is evaluated into the value
+  // this one is, and the right one into a new value of that value's type
+  // before: both of `type`.
+  template <int Inline>
+  [[gnu::always_inline]] bool TryBinaryLeaf(const CodeStep& part, CompiledFunction& fn, Store& s, int type,
+                                            double& x) {
+    double left = 0;
+    if ((part.form & kLeftPart) != 0) [[unlikely]] {
+      if (!TryNumberNested(fn.parts[static_cast<std::size_t>(part.first)], fn, s, type, left)) return false;
+    } else {
+      const GenericVarType* first = First(s, part.slot);
+      if (first == nullptr || first->Type != GenericVarType::kDouble) return false;
+      left = first->Number;
+    }
+    double y = 0;
+    const int right = part.form & 3;
+    if (right == 0) {
+      if (type != GenericVarType::kDouble) return false;
+      y = part.number;
+    } else if (right == 1) {
+      const GenericVarType* value = First(s, part.other.slot);
+      if (value == nullptr || value->Type != GenericVarType::kDouble) return false;
+      y = value->Number;
+    } else if (!TryOperand<Inline>(fn.parts[static_cast<std::size_t>(part.part)], fn, s, type, y)) {
+      return false;
+    }
+    x = left;
+    return NumberOperation(part.operation, x, y);
+  }
+  template <int Inline>
+  [[gnu::always_inline]] bool TryOperand(const CodeStep& part, CompiledFunction& fn, Store& s, int type, double& x) {
+    if constexpr (Inline > 0) {
+      return TryNumberTo<Inline - 1>(part, fn, s, type, x);
+    } else {
+      return TryNumberNested(part, fn, s, type, x);
     }
   }
 
   // The element read of the step into its register; false with the run stopped.
   bool ReadElement(const CodeStep& st, CompiledFunction& fn, Store& s) {
-    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.a)];
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.target)];
     int n = 0;
-    if (st.sub == 1 ? !IndexFrom(st, fn, s, n) : !ElementIndex(st, *s.regs[static_cast<std::size_t>(st.b)], n))
+    if (st.form == 1 ? !IndexFrom(st, fn, s, n) : !ElementIndex(st, *s.regs[static_cast<std::size_t>(st.second)], n))
       return false;
     GenericVarType* e = Element(Find(fn, st, s), fn, st, n);
     if (m_.Stopped()) return false;
@@ -527,7 +512,7 @@ class Machine {
 
   // RunPart, with the plain number done at once.
   [[gnu::always_inline]] bool Part(const CodeStep& part, CompiledFunction& fn, Store& s) {
-    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.target)];
     double x = 0;
     if (TryNumber(part, fn, s, r.Type, x)) {
       r.Number = x;
@@ -580,18 +565,18 @@ class Machine {
 
   // A one-step evaluation run within another step; false with the run stopped.
   bool RunPart(const CodeStep& part, CompiledFunction& fn, Store& s) {
-    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.a)];
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(part.target)];
     switch (part.op) {
       case CodeOp::Number:
         if (r.Type == GenericVarType::kDouble) {
-          r.Number = part.sub == 1 ? -part.number : part.number;
+          r.Number = part.form == 1 ? -part.number : part.number;
         } else {
           r.AssignNumber(part.number);
-          if (part.sub == 1) r.Negate();
+          if (part.form == 1) r.Negate();
         }
         return true;
       case CodeOp::Text:
-        r.AssignText(fn.texts[static_cast<std::size_t>(part.b)]);
+        r.AssignText(fn.texts[static_cast<std::size_t>(part.entry)]);
         return true;
       case CodeOp::ReadElement:
         return ReadElement(part, fn, s);
@@ -613,8 +598,77 @@ class Machine {
     }
   }
 
+  // An AssignLeaf on its number path: a double target, and a source that
+  // gives a plain number. The new value of the target's type that the source
+  // is evaluated into is then a double, and only its number reaches the
+  // target. False (nothing done) otherwise.
+  [[gnu::always_inline]] bool AssignNumber(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    GenericVarType* target = First(s, st.slot);
+    if (target == nullptr || target->Type != GenericVarType::kDouble || st.operation == kNoOp) return false;
+    double x = 0;
+    return TryNumber(fn.parts[static_cast<std::size_t>(st.part)], fn, s, GenericVarType::kDouble, x) &&
+           NumberOperation(st.operation, target->Number, x);
+  }
+  // The rest of an AssignLeaf, the general way; false with the run stopped.
+  [[gnu::noinline]] bool AssignLeaf(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    GenericVarType* target = First(s, st.slot);
+    int type = target != nullptr ? target->Type : 0;
+    if (target == nullptr) {
+      VarListItem* v = Find(fn, st, s);
+      if (v == nullptr) {
+        NotFound(fn, st);
+        return false;
+      }
+      type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
+      if (!v->Elements.empty()) target = v->Elements[0].get();
+    }
+    GenericVarType* q = &s.temps[static_cast<std::size_t>(st.first)];
+    s.regs[static_cast<std::size_t>(st.first)] = q;
+    MakeNew(*q, type);
+    if (!Part(fn.parts[static_cast<std::size_t>(st.part)], fn, s)) return false;
+    // The source reads variables only, so the target found is the one to store into.
+    if (target != nullptr && st.operation != kNoOp) Apply(st.operation, *target, *q);
+    return true;
+  }
+
+  // An IncDec of a variable whose element 0 is a double, into a register
+  // that holds a double: a count and the number copied. False (nothing done)
+  // otherwise.
+  [[gnu::always_inline]] bool IncDecNumber(const CodeStep& st, Store& s) {
+    GenericVarType* e = First(s, st.slot);
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.target)];
+    if (e == nullptr || e->Type != GenericVarType::kDouble) return false;
+    // In the order of the general way: the register may be the element.
+    if (st.form == 0) e->Number = SumOf(e->Number, st.number);
+    r.Number = e->Number;
+    r.Type = GenericVarType::kDouble;
+    if (st.form == 1) e->Number = SumOf(e->Number, st.number);
+    return true;
+  }
+  // An IncDec; false with the run stopped.
+  bool IncDec(const CodeStep& st, CompiledFunction& fn, Store& s) {
+    if (IncDecNumber(st, s)) return true;
+    GenericVarType* e = Element(Find(fn, st, s), fn, st, 0);
+    if (m_.Stopped()) return false;
+    if (e == nullptr) return true;
+    GenericVarType& r = *s.regs[static_cast<std::size_t>(st.target)];
+    if (st.form == 0) {
+      e->Number = SumOf(e->Number, st.number);
+      r.Assign(*e);
+    } else {
+      r.Assign(*e);
+      e->Number = SumOf(e->Number, st.number);
+    }
+    return true;
+  }
+
   void NotFound(const CompiledFunction& fn, const CodeStep& st) {
     ReportRuntimeError(m_, st.node, "Variable " + fn.names[static_cast<std::size_t>(st.name)].text + " not found");
+  }
+  // The error of the step's other variable not found, on its own node.
+  [[gnu::noinline]] void OtherNotFound(const CompiledFunction& fn, const CodeStep& st) {
+    ReportRuntimeError(m_, fn.nodes[static_cast<std::size_t>(st.entry)],
+                       "Variable " + fn.names[static_cast<std::size_t>(st.other.name)].text + " not found");
   }
 
   // Leaves the function on top: its scopes, its call record and its frame.
@@ -776,11 +830,11 @@ void Machine::Loop() {
     const CodeStep& st = *pc++;
     switch (st.op) {
       case CodeOp::Fresh: {
-        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.a)];
-        const int type = st.b >= 0 ? R[st.b]->Type : st.c;
-        R[st.a] = value;
+        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.target)];
+        const int type = st.first >= 0 ? R[st.first]->Type : st.type;
+        R[st.target] = value;
         MakeNew(*value, type);
-        if (st.sub == 1) {
+        if (st.form == 1) {
           if (type == GenericVarType::kDouble) {
             value->Number = st.number;
           } else {
@@ -790,7 +844,7 @@ void Machine::Loop() {
         break;
       }
       case CodeOp::Number: {
-        GenericVarType& r = *R[st.a];
+        GenericVarType& r = *R[st.target];
         if (r.Type == GenericVarType::kDouble) {
           r.Number = st.number;
         } else {
@@ -799,11 +853,11 @@ void Machine::Loop() {
         break;
       }
       case CodeOp::Text:
-        R[st.a]->AssignText(fn->texts[static_cast<std::size_t>(st.b)]);
+        R[st.target]->AssignText(fn->texts[static_cast<std::size_t>(st.entry)]);
         break;
       case CodeOp::Load: {
         if (const GenericVarType* first = First(*s, st.slot)) {
-          Copy(*R[st.a], *first);
+          Copy(*R[st.target], *first);
           break;
         }
         VarListItem* v = Find(*fn, st, *s);
@@ -811,45 +865,26 @@ void Machine::Loop() {
           NotFound(*fn, st);
           return;
         }
-        if (!v->Elements.empty()) {
-          const GenericVarType& e = *v->Elements[0];
-          GenericVarType& r = *R[st.a];
-          if (e.Type == GenericVarType::kDouble) {
-            r.Number = e.Number;
-            r.Type = GenericVarType::kDouble;
-          } else {
-            r.Assign(e);
-          }
-        }
+        if (!v->Elements.empty()) Copy(*R[st.target], *v->Elements[0]);
         break;
       }
       case CodeOp::Negate:
-        R[st.a]->Negate();
+        R[st.target]->Negate();
         break;
       case CodeOp::Not:
-        R[st.a]->Not();
+        R[st.target]->Not();
         break;
       case CodeOp::Binary:
-        Apply(st.sub, *R[st.a], *R[st.b]);
+        Apply(st.operation, *R[st.target], *R[st.second]);
         break;
       case CodeOp::Equal: {
-        const bool truth = st.sub == 0 ? R[st.b]->Equals(*R[st.c]) : R[st.b]->NotEquals(*R[st.c]);
-        SetTruth(*R[st.a], truth);
+        const bool truth = st.form == 0 ? R[st.first]->Equals(*R[st.second]) : R[st.first]->NotEquals(*R[st.second]);
+        SetTruth(*R[st.target], truth);
         break;
       }
-      case CodeOp::IncDec: {
-        GenericVarType* e = Element(Find(*fn, st, *s), *fn, st, 0);
-        if (m_.Stopped()) return;
-        if (e == nullptr) break;
-        if (st.sub == 0) {
-          e->Number += st.number;
-          R[st.a]->Assign(*e);
-        } else {
-          R[st.a]->Assign(*e);
-          e->Number += st.number;
-        }
+      case CodeOp::IncDec:
+        if (!IncDec(st, *fn, *s)) return;
         break;
-      }
       case CodeOp::ReadElement:
         if (!ReadElement(st, *fn, *s)) return;
         break;
@@ -860,8 +895,8 @@ void Machine::Loop() {
           return;
         }
         const int type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
-        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.a)];
-        R[st.a] = value;
+        GenericVarType* value = &s->temps[static_cast<std::size_t>(st.target)];
+        R[st.target] = value;
         MakeNew(*value, type);
         break;
       }
@@ -871,7 +906,7 @@ void Machine::Loop() {
           NotFound(*fn, st);
           return;
         }
-        if (!v->Elements.empty() && st.sub != kNoOp) Apply(st.sub, *v->Elements[0], *R[st.a]);
+        if (!v->Elements.empty() && st.operation != kNoOp) Apply(st.operation, *v->Elements[0], *R[st.first]);
         break;
       }
       case CodeOp::AssignBind: {
@@ -880,44 +915,44 @@ void Machine::Loop() {
           NotFound(*fn, st);
           return;
         }
-        s->aux[static_cast<std::size_t>(st.c)] = v;
+        s->aux[static_cast<std::size_t>(st.entry)] = v;
         break;
       }
       case CodeOp::AssignElement: {
         int n = 0;
-        if (!ElementIndex(st, *R[st.b], n)) return;
-        VarListItem* v = s->aux[static_cast<std::size_t>(st.c)];
+        if (!ElementIndex(st, *R[st.second], n)) return;
+        VarListItem* v = s->aux[static_cast<std::size_t>(st.entry)];
         auto& elements = v->Elements;
         const int type = elements.empty() ? v->Type : elements[0]->Type;
         while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
-        if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
+        if (st.operation != kNoOp) Apply(st.operation, *elements[static_cast<std::size_t>(n)], *R[st.first]);
         break;
       }
       case CodeOp::TestLeaf: {
-        if ((st.sub & 1) != 0) {
-          GenericVarType* c = &s->temps[static_cast<std::size_t>(st.b)];
-          R[st.b] = c;
+        if ((st.form & 1) != 0) {
+          GenericVarType* c = &s->temps[static_cast<std::size_t>(st.target)];
+          R[st.target] = c;
           MakeNew(*c, GenericVarType::kDouble);
         }
-        if (!Part(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
-        const bool truth = IsTrue(*R[st.b]);
-        if ((st.sub & 2) == 0) {
-          if (!truth) pc = fn->code.data() + st.a;
+        if (!Part(fn->parts[static_cast<std::size_t>(st.part)], *fn, *s)) return;
+        const bool truth = IsTrue(*R[st.target]);
+        if ((st.form & 2) == 0) {
+          if (!truth) pc = fn->code.data() + st.jump;
         } else {
           if (m_.StopRequested()) return;
-          if (truth) pc = fn->code.data() + st.a;
+          if (truth) pc = fn->code.data() + st.jump;
         }
         break;
       }
       case CodeOp::LoopIfTrue:
         if (m_.StopRequested()) return;
-        if (IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
+        if (IsTrue(*R[st.first])) pc = fn->code.data() + st.jump;
         break;
       case CodeOp::Jump:
-        pc = fn->code.data() + st.a;
+        pc = fn->code.data() + st.jump;
         break;
       case CodeOp::JumpIfFalse:
-        if (!IsTrue(*R[st.b])) pc = fn->code.data() + st.a;
+        if (!IsTrue(*R[st.first])) pc = fn->code.data() + st.jump;
         break;
       case CodeOp::EnterScope:
         m_.EnterScope();
@@ -925,75 +960,51 @@ void Machine::Loop() {
       case CodeOp::LeaveScope:
         LeaveScope(*frame);
         break;
-      case CodeOp::Declare:
-        if (frame->lazy && st.number == 1) {
-          const auto slot = static_cast<std::size_t>(st.a);
-          VarListItem& v = OwnRecord(*s, slot, st.c, fn->names[static_cast<std::size_t>(st.b)].text, st.node);
+      case CodeOp::Declare: {
+        const auto slot = static_cast<std::size_t>(st.slot);
+        if (frame->lazy) {
+          VarListItem& v = OwnRecord(*s, slot, st.type, fn->names[static_cast<std::size_t>(st.name)].text, st.node);
           if (v.Elements.size() == 1 && v.Elements[0] && v.Elements[0].use_count() == 1) {
-            v.Elements[0]->Renew(st.c);
+            v.Elements[0]->Renew(st.type);
           } else {
             v.Elements.clear();
-            v.Elements.push_back(m_.NewValue(st.c));
+            v.Elements.push_back(m_.NewValue(st.type));
           }
           Bind(*s, slot, &v);
           break;
         }
         Materialise();
-        m_.AddVariable(st.c, st.node, fn->names[static_cast<std::size_t>(st.b)].text, static_cast<int>(st.number));
-        Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
+        m_.AddVariable(st.type, st.node, fn->names[static_cast<std::size_t>(st.name)].text, 1);
+        Bind(*s, slot, m_.Variables().back().get());
         break;
+      }
       case CodeOp::DeclareArray: {
         Materialise();
-        const double size = R[st.d]->ToNumber();
+        const double size = R[st.first]->ToNumber();
         if (!(size < ParseMacro::kMaxArrayElements + 1.0)) {
           ReportRuntimeError(m_, st.node, "Array size " + MacroNumberText(size) + " out of range");
           return;
         }
-        m_.AddVariable(st.c, nullptr, fn->names[static_cast<std::size_t>(st.b)].text, TruncateToInt(size));
-        Bind(*s, static_cast<std::size_t>(st.a), m_.Variables().back().get());
+        m_.AddVariable(st.type, nullptr, fn->names[static_cast<std::size_t>(st.name)].text, TruncateToInt(size));
+        Bind(*s, static_cast<std::size_t>(st.slot), m_.Variables().back().get());
         break;
       }
       case CodeOp::BindInit: {
-        VarListItem* v = s->vars[static_cast<std::size_t>(st.a)];
+        VarListItem* v = s->vars[static_cast<std::size_t>(st.slot)];
         if (v->Elements.empty()) {
-          pc = fn->code.data() + st.c;
+          pc = fn->code.data() + st.jump;
         } else {
-          R[st.b] = v->Elements[0].get();
+          R[st.target] = v->Elements[0].get();
         }
         break;
       }
       case CodeOp::BinaryLeaf:
         if (!BinaryLeaf(st, *fn, *s)) return;
         break;
-      case CodeOp::AssignLeaf: {
-        GenericVarType* target = First(*s, st.slot);
-        if (target != nullptr && target->Type == GenericVarType::kDouble && st.sub != kNoOp) {
-          // The new value of the target's type that the source is evaluated
-          // into is a double: when the source gives a plain number, only that
-          // number reaches the target.
-          double x = 0;
-          if (TryNumber(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s, GenericVarType::kDouble, x) &&
-              NumberOperation(st.sub, target->Number, x))
-            break;
-        }
-        int type = target != nullptr ? target->Type : 0;
-        if (target == nullptr) {
-          VarListItem* v = Find(*fn, st, *s);
-          if (v == nullptr) {
-            NotFound(*fn, st);
-            return;
-          }
-          type = v->Elements.empty() ? v->Type : v->Elements[0]->Type;
-          if (!v->Elements.empty()) target = v->Elements[0].get();
-        }
-        GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
-        R[st.a] = q;
-        MakeNew(*q, type);
-        if (!Part(fn->parts[static_cast<std::size_t>(st.c)], *fn, *s)) return;
-        // The source reads variables only, so the target found is the one to store into.
-        if (target != nullptr && st.sub != kNoOp) Apply(st.sub, *target, *q);
+      case CodeOp::AssignLeaf:
+        if (AssignNumber(st, *fn, *s)) break;
+        if (!AssignLeaf(st, *fn, *s)) return;
         break;
-      }
       case CodeOp::AssignElementVar: {
         VarListItem* v = Find(*fn, st, *s);
         if (v == nullptr) {
@@ -1005,7 +1016,7 @@ void Machine::Loop() {
         auto& elements = v->Elements;
         const int type = elements.empty() ? v->Type : elements[0]->Type;
         while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
-        if (st.sub != kNoOp) Apply(st.sub, *elements[static_cast<std::size_t>(n)], *R[st.a]);
+        if (st.operation != kNoOp) Apply(st.operation, *elements[static_cast<std::size_t>(n)], *R[st.first]);
         break;
       }
       case CodeOp::AssignElementLeaf: {
@@ -1016,14 +1027,14 @@ void Machine::Loop() {
         }
         auto& elements = v->Elements;
         const int type = elements.empty() ? v->Type : elements[0]->Type;
-        const CodeStep& part = fn->parts[static_cast<std::size_t>(st.d)];
+        const CodeStep& part = fn->parts[static_cast<std::size_t>(st.part)];
         // The source into a new value of the element type: when it gives a
         // plain number, that value is a new double holding it.
         double x = 0;
         const bool number = TryNumber(part, *fn, *s, type, x);
-        GenericVarType* q = &s->temps[static_cast<std::size_t>(st.a)];
+        GenericVarType* q = &s->temps[static_cast<std::size_t>(st.first)];
         if (!number) {
-          R[st.a] = q;
+          R[st.first] = q;
           MakeNew(*q, type);
           if (!Part(part, *fn, *s)) return;
         }
@@ -1031,66 +1042,54 @@ void Machine::Loop() {
         // The source reads variables only, so the target found is the one to store into.
         if (!IndexFrom(st, *fn, *s, n)) return;
         while (elements.size() <= static_cast<std::size_t>(n)) elements.push_back(MakeGenericVar(type));
-        if (st.sub == kNoOp) break;
+        if (st.operation == kNoOp) break;
         GenericVarType& e = *elements[static_cast<std::size_t>(n)];
         if (number) {
-          if (e.Type == GenericVarType::kDouble && NumberOperation(st.sub, e.Number, x)) break;
-          R[st.a] = q;
+          if (e.Type == GenericVarType::kDouble && NumberOperation(st.operation, e.Number, x)) break;
+          R[st.first] = q;
           MakeNew(*q, GenericVarType::kDouble);
           q->Number = x;
         }
-        Apply(st.sub, e, *q);
+        Apply(st.operation, e, *q);
         break;
       }
-      case CodeOp::ForStep: {
-        // What the step (an AssignLeaf) and the test (a TestLeaf) that follow
-        // do on their number paths; a value that is no double leaves the rest
-        // to them.
+      case CodeOp::LoopStep: {
+        // The count and the test that follow, on doubles; a value that is no
+        // double leaves the rest to the steps themselves.
         GenericVarType* v = First(*s, st.slot);
         if (v == nullptr || v->Type != GenericVarType::kDouble) break;
-        if (static_cast<BinaryOp>(st.sub) == BinaryOp::Add) {
-          v->Number += st.number;
+        if (st.form == 0) [[likely]] {
+          v->Number = static_cast<BinaryOp>(st.operation) == BinaryOp::Add ? SumOf(v->Number, st.number)
+                                                                           : DifferenceOf(v->Number, st.number);
         } else {
-          v->Number -= st.number;
+          // An increment: its register takes the value before (i++) or after.
+          if (st.form == 2) Copy(*R[st.target], *v);
+          v->Number = SumOf(v->Number, st.number);
+          if (st.form == 1) Copy(*R[st.target], *v);
         }
         ++pc;
-        const CodeStep& test = fn->parts[static_cast<std::size_t>(st.c)];
-        GenericVarType& c = *R[st.b];
-        const GenericVarType* left = First(*s, test.slot);
-        if (left == nullptr || left->Type != GenericVarType::kDouble) break;
-        double y = 0;
-        if (test.sub == 0) {
-          if (c.Type != GenericVarType::kDouble) break;
-          y = test.number;
-        } else {
-          const GenericVarType* right = First(*s, test.second.slot);
-          if (right == nullptr || right->Type != GenericVarType::kDouble) break;
-          y = right->Number;
-        }
-        // A comparison gives 1 or 0, which IsTrue reads as true or false.
-        const double x = left->Number;
-        bool truth = false;
-        switch (static_cast<BinaryOp>(test.d)) {
-          case BinaryOp::Less: truth = x < y; break;
-          case BinaryOp::LessEqual: truth = x <= y; break;
-          case BinaryOp::Greater: truth = x > y; break;
-          default: truth = x >= y; break;
-        }
-        c.Number = truth ? 1.0 : 0.0;
+        const CodeStep& test = *pc;
+        GenericVarType& c = *R[test.target];
+        const CodeStep& compare = fn->parts[static_cast<std::size_t>(test.part)];
+        double x = 0;
+        if (compare.op == CodeOp::BinaryLeaf ? !TryBinaryLeaf<1>(compare, *fn, *s, c.Type, x)
+                                             : !TryNumber(compare, *fn, *s, c.Type, x))
+          break;
+        c.Number = x;
         c.Type = GenericVarType::kDouble;
         ++pc;
         if (m_.StopRequested()) return;
-        if (truth) pc = fn->code.data() + st.a;
+        if (IsTrueNumber(x)) pc = fn->code.data() + test.jump;
         break;
       }
       case CodeOp::Return:
-        if (st.sub == 2) {
-          const CodeStep& part = fn->parts[static_cast<std::size_t>(st.c)];
+        if (st.form >= 2) {
+          const CodeStep& part = fn->parts[static_cast<std::size_t>(st.part)];
           double x = 0;
           // A new untyped value takes a number as a double does: it need
           // not be made when only the number counts.
-          const int type = st.d == 1 ? GenericVarType::kDouble : R[st.a]->Type;
-          if (st.a != 0 && TryNumber(part, *fn, *s, type, x)) {
+          const int type = st.form == 3 ? GenericVarType::kDouble : R[st.first]->Type;
+          if (st.first != 0 && TryNumber(part, *fn, *s, type, x)) {
             // The value the part ran into goes with the frame: only the
             // number it would hand on counts.
             R[0]->Number = x;
@@ -1099,13 +1098,13 @@ void Machine::Loop() {
             reload();
             break;
           }
-          if (st.d == 1) {
-            R[st.a] = &s->temps[static_cast<std::size_t>(st.a)];
-            MakeNew(*R[st.a], GenericVarType::kUntyped);
+          if (st.form == 3) {
+            R[st.first] = &s->temps[static_cast<std::size_t>(st.first)];
+            MakeNew(*R[st.first], GenericVarType::kUntyped);
           }
           if (!Part(part, *fn, *s)) return;
         }
-        if (st.sub != 0 && st.a != 0) Copy(*R[0], *R[st.a]);
+        if (st.form != 0 && st.first != 0) Copy(*R[0], *R[st.first]);
         if (!Leave()) return;
         reload();
         break;
@@ -1114,24 +1113,24 @@ void Machine::Loop() {
         reload();
         break;
       case CodeOp::Call: {
-        const CodeCall& call = fn->calls[static_cast<std::size_t>(st.b)];
-        if (st.sub != 1) {
+        const CodeCall& call = fn->calls[static_cast<std::size_t>(st.entry)];
+        if (st.form != 1) {
           if (!Prepare(call, st.node, *s)) {
             ReportRuntimeError(m_, st.node, "Macro nesting too deep");
             return;
           }
-          if (st.sub == 0) break;
-          if (st.sub == 3) {
-            for (int i = 0; i < st.d; ++i)
-              if (!Argument(fn->arguments[static_cast<std::size_t>(st.c + i)], *fn, *s, st, i)) return;
+          if (st.form == 0) break;
+          if (st.form == 3) {
+            for (int i = 0; i < st.count; ++i)
+              if (!Argument(fn->arguments[static_cast<std::size_t>(st.part + i)], *fn, *s, st, i)) return;
           } else {
-            for (int i = 0; i < st.d; ++i)
-              if (!Part(fn->parts[static_cast<std::size_t>(st.c + i)], *fn, *s)) return;
+            for (int i = 0; i < st.count; ++i)
+              if (!Part(fn->parts[static_cast<std::size_t>(st.part + i)], *fn, *s)) return;
           }
         }
         if (m_.StopRequested()) return;
         frame->pc = pc;
-        if (Invoke(call, st.node, *s, R[st.a])) {
+        if (Invoke(call, st.node, *s, R[st.target])) {
           reload();
         } else if (m_.Stopped()) {
           return;
@@ -1139,7 +1138,7 @@ void Machine::Loop() {
         break;
       }
       case CodeOp::Fail:
-        ReportRuntimeError(m_, st.node, fn->texts[static_cast<std::size_t>(st.b)]);
+        ReportRuntimeError(m_, st.node, fn->texts[static_cast<std::size_t>(st.entry)]);
         return;
     }
   }

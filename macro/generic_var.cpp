@@ -12,8 +12,6 @@ namespace {
 
 const char kTypingError[] = "Typing Error";
 
-bool IsNearlyZero(double x) { return NearlyEqual(x, 0.0, 0); }
-
 // How an ordering compares: by stored numbers or by texts.
 enum class OrderKind { Numbers, Texts };
 
@@ -175,7 +173,7 @@ PatternType GenericVarType::ToPattern() const {
 bool GenericVarType::IsTrue() const {
   switch (Type) {
     case kDouble:
-      return !IsNearlyZero(Number);
+      return IsTrueNumber(Number);
     case kObject:
       return Object != nullptr;
     case kPoint:
@@ -339,22 +337,22 @@ OrderKind OrderOf(const GenericVarType& left, const GenericVarType& right) {
 }  // namespace
 
 bool GenericVarType::Less(const GenericVarType& other) const {
-  if (OrderOf(*this, other) == OrderKind::Numbers) return Number < other.Number;
+  if (OrderOf(*this, other) == OrderKind::Numbers) return IsLess(Number, other.Number);
   return CollateCompare(Text, other.Text) < 0;
 }
 
 bool GenericVarType::LessOrEqual(const GenericVarType& other) const {
-  if (OrderOf(*this, other) == OrderKind::Numbers) return Number <= other.Number;
+  if (OrderOf(*this, other) == OrderKind::Numbers) return IsLessOrEqual(Number, other.Number);
   return CollateCompare(Text, other.Text) <= 0;
 }
 
 bool GenericVarType::Greater(const GenericVarType& other) const {
-  if (OrderOf(*this, other) == OrderKind::Numbers) return Number > other.Number;
+  if (OrderOf(*this, other) == OrderKind::Numbers) return IsGreater(Number, other.Number);
   return CollateCompare(Text, other.Text) > 0;
 }
 
 bool GenericVarType::GreaterOrEqual(const GenericVarType& other) const {
-  if (OrderOf(*this, other) == OrderKind::Numbers) return Number >= other.Number;
+  if (OrderOf(*this, other) == OrderKind::Numbers) return IsGreaterOrEqual(Number, other.Number);
   return CollateCompare(Text, other.Text) >= 0;
 }
 
@@ -370,15 +368,15 @@ bool GenericVarType::Or(const GenericVarType& a, const GenericVarType& b) {
 
 void GenericVarType::Add(const GenericVarType& other) {
   if (Type == kDouble) {
-    Number = Number + other.ToNumber();
+    Number = SumOf(Number, other.ToNumber());
   } else if (Type == kString) {
     Text += other.ToText();
   }
 }
 
-void GenericVarType::Subtract(const GenericVarType& other) { Number = ToNumber() - other.ToNumber(); }
+void GenericVarType::Subtract(const GenericVarType& other) { Number = DifferenceOf(ToNumber(), other.ToNumber()); }
 
-void GenericVarType::Multiply(const GenericVarType& other) { Number = ToNumber() * other.ToNumber(); }
+void GenericVarType::Multiply(const GenericVarType& other) { Number = ProductOf(ToNumber(), other.ToNumber()); }
 
 void GenericVarType::Divide(const GenericVarType& other) { Number = QuotientOf(Number, other.Number); }
 

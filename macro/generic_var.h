@@ -49,6 +49,14 @@ inline int TruncateToInt(double x) {
   return static_cast<int>(x);
 }
 
+// The number semantics of the language: what each operation and ordering
+// gives on two numbers. The value operations below apply them to a double,
+// and every number path of the compiled run (compiled_run.cpp) calls the same
+// functions, so that the two ways of running a macro cannot drift apart.
+inline double SumOf(double a, double b) { return a + b; }
+inline double DifferenceOf(double a, double b) { return a - b; }
+inline double ProductOf(double a, double b) { return a * b; }
+
 // The number of Divide: a / b, or 0 when b is NearlyEqual to 0 (below 1e-13
 // in magnitude, or infinite).
 inline double QuotientOf(double a, double b) { return NearlyEqual(b, 0.0, 0) ? 0.0 : a / b; }
@@ -61,6 +69,23 @@ inline double RemainderOf(double a, double b) {
   const int x = TruncateToInt(a);
   const int y = TruncateToInt(b);
   return (y == 0 || y == -1) ? 0.0 : static_cast<double>(x % y);
+}
+
+// The orderings of two numbers (NaN is in no order with anything).
+inline bool IsLess(double a, double b) { return a < b; }
+inline bool IsLessOrEqual(double a, double b) { return a <= b; }
+inline bool IsGreater(double a, double b) { return a > b; }
+inline bool IsGreaterOrEqual(double a, double b) { return a >= b; }
+
+// The number a comparison gives: 1 for true, 0 for false.
+inline double TruthNumber(bool truth) { return truth ? 1.0 : 0.0; }
+
+// Whether a number counts as true in a condition: false when NearlyEqual to 0
+// with the finest setting (below 1e-13 in magnitude), which an infinity also
+// is; NaN is true.
+inline bool IsTrueNumber(double x) {
+  const double a = std::fabs(x);
+  return !(a < 1e-13 || a == HUGE_VAL);
 }
 
 // The macro language's text of a number: "0" below 0.0001 in magnitude, else

@@ -423,7 +423,7 @@ void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& 
       const AnsiString name = macro.SymbolChild(node, 1, 0)->GetText();
       const pGenericVar e = macro.GetVariableElement(name, 0, node);
       if (!e) return;
-      e->Number += first->Kind == symPlusPlus ? 1 : -1;
+      e->Number = SumOf(e->Number, first->Kind == symPlusPlus ? 1 : -1);
       r->Assign(*e);
       return;
     }
@@ -432,7 +432,7 @@ void UnaryLevelContinuation(ParseMacro& macro, Symbol* node, const pGenericVar& 
       const pGenericVar e = macro.GetVariableElement(name, 0, node);
       if (!e) return;
       r->Assign(*e);
-      e->Number += macro.SymbolChild(node, 1)->Kind == symMinusMinus ? -1 : 1;
+      e->Number = SumOf(e->Number, macro.SymbolChild(node, 1)->Kind == symMinusMinus ? -1 : 1);
       return;
     }
     default:

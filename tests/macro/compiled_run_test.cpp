@@ -1,6 +1,12 @@
 // The run of compiled functions: a stop request ends an endless run at once,
 // a function too deeply nested to compile runs through the continuations with
 // the same results, and the number paths give what the operations on values give.
+//
+// The tables below that run each program compiled and through the
+// continuations and compare every variable bit for bit
+// (DivisionAndRemainderOfNumbersGiveWhatTheValueOperationsGive,
+// CountedLoopsGiveWhatTheContinuationsGive) are the guard that the two ways of
+// running agree: every form of step and number path has its rows there.
 #include "macro/compiled_run.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +43,8 @@ TEST(CompiledRun, AStopRequestEndsAnEndlessRunAsFailed) {
       "double x;\nstep() { x = x + 1; }\nmain() { for (; 1; ) step(); }\n",
       // A counted loop that would run for hours.
       "double x;\nmain() { double i; for (i = 0; i < 1e300; i = i + 1) { x = x + i; } }\n",
+      "double x;\nmain() { double i; for (i = 0; i < 1e300; i++) x = x + (i * i) % 7; }\n",
+      "double x;\nmain() { double i; while (i < 1e300) { x = x + i; i++; } }\n",
       // Through the continuations: too deep to compile.
       "double x;\n" + deepSpin + "main() { spin(); }\n",
   };
@@ -299,9 +307,11 @@ std::string ValuesOf(const ParseMacro& macro) {
   return out;
 }
 
-// Counted loops in the forms the compiled run does in one step (a variable
-// counted by a number, tested against a number or a variable), and in forms
-// that leave it to the steps as written, give what the continuations give.
+// Loops in the forms the compiled run does in one step (a pass ending in a
+// one-step assignment or an increment, before a one-step test: a for's step,
+// or a while's or do's last statement), and in forms that leave it to the
+// steps as written, give what the continuations give; so do the bodies that
+// the number paths take whole (remainders of operations in parentheses).
 TEST(CompiledRun, CountedLoopsGiveWhatTheContinuationsGive) {
   const struct {
     const char* head;  // declarations and functions before main
@@ -355,6 +365,48 @@ TEST(CompiledRun, CountedLoopsGiveWhatTheContinuationsGive) {
        "Error on code: a[i]\nArray index -1 out of range"},
       {"", "double a[4]; for (i = 0; i < 3; i = i + 0.5) a[i] = a[i] + i; t = a[1] * 10 + a[2];", ""},
       {"", "double a[2]; for (i = 0; i < 3; i = i + 1) { a[i] = i; t = t + a[i]; }", ""},
+      // Counted by an increment, before and after, with every change above.
+      {"", "for (i = 0; i < 5; i++) t = t + i;", ""},
+      {"", "for (i = 5; i > 0; i--) t = t * 2 + i;", ""},
+      {"", "for (i = 0; i <= 5; i++) t = t + i;", ""},
+      {"", "for (i = 5; i >= 0; i--) { t = t * 2 + i; }", ""},
+      {"", "n = 4; for (i = 0; i < n; i++) { n = n - 0.5; t = t + n; }", ""},
+      {"", "for (i = 0; i < 10; i++) { if (i == 3) i = 7; t = t + i; }", ""},
+      {"", "string s; for (s = 0; s < 3; s++) { w = w + s; }", ""},
+      {"", "string b = \"2\"; for (i = -3; i < b; i++) { t = t + i; }", ""},
+      {"", "for (i = 0; i < 3; i++) { \"7\"; t = t + 1; }", ""},
+      {"", "w = \"x\"; for (i = 0; i < 3; i++) { w; t = t + 1; } n = i;", ""},
+      {"", "for (i = 0; i < 2; i++) { double j = j++; t = t * 10 + j * 3; }", ""},
+      {"", "double a[3]; for (i = 1; i > -3; i--) a[i] = i;", "Error on code: a[i]\nArray index -1 out of range"},
+      // While and do loops, their last statement counting or not, and
+      // branches that end at the test.
+      {"", "while (i < 5) { t = t + i; i = i + 1; }", ""},
+      {"", "while (i < 5) { t = t + i; i++; }", ""},
+      {"", "i = 10; while (i > 0) i -= 3; t = i;", ""},
+      {"", "while (i < 6) if (i < 3) { i = i + 1; t = t * 2 + i; } else i = i + 2;", ""},
+      {"", "while (i < 9) if (i < 3) { i = i + 1; t = t * 2 + i; } else i++;", ""},
+      {"", "while (i < 6) { if (i == 2) { i = i + 3; } i = i + 1; t = t + i; }", ""},
+      {"", "n = 3; while (i < n * 2) { t = t + i; i = i + 1; }", ""},
+      {"", "while ((i * i) < 50) i++; t = i;", ""},
+      {"", "string s; while (s < \"aaa\") { s = s + \"a\"; i++; } t = i;", ""},
+      {"", "do { t = t + i; i = i + 1; } while (i < 5);", ""},
+      {"", "do i++; while (i < 5); t = i;", ""},
+      {"", "do { i = i + 1; \"7\"; } while (i < 3); t = i;", ""},
+      {"double f(double k) { double i; while (i < 10) { if (i * i > k) return i; i = i + 1; } return -1; }\n",
+       "t = f(20) * 100 + f(200);", ""},
+      // Remainders and other operations in parentheses, on doubles and not,
+      // at zero divisors and beyond the 32-bit range.
+      {"", "for (i = 0; i < 20; i = i + 1) t = t + (i * i) % 7;", ""},
+      {"", "for (i = -5; i < 5; i++) t = t * 3 + (i * 7) % 4;", ""},
+      {"", "for (i = 0; i < 5; i = i + 0.5) t = t + (i * 2.5) % (i + 1);", ""},
+      {"", "n = 100000; for (i = 46339; i < 46343; i++) t = t + (i * i) % 7 + (i * n) % 1000;", ""},
+      {"", "for (i = 0; i < 6; i++) t = t + (i % 0) + 7 % (i - 3) + (2 - i) * (i + 1);", ""},
+      {"", "string s; s = \"12\"; for (i = 0; i < 3; i++) t = t + (s * 1) % 5 + (i * s) % 4;", ""},
+      {"", "double a[5]; for (i = 0; i < 5; i++) a[i] = (a[i] + i * i) % 3 + (i / 2) * a[i]; t = a[4];", ""},
+      {"", "for (i = 0; i < 4; i++) w = w + (i * 2) % 3;", ""},
+      {"", "t = 50; for (i = 0; i < 3; i++) t %= (i + 4);", ""},
+      {"", "for (i = 0; i < 3; i++) t = t + ((((i + 1))) * (((2))));", ""},
+      {"", "for (i = 0; i < 3; i++) t = t + (q * 2) % 3;", "Error on code: q\nVariable q not found"},
   };
   for (const auto& c : cases) {
     const std::string text =
