@@ -346,8 +346,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
       CleanUpDone();
       c->CleanUp();
-      // The outer command's entry numbers its end itself.
-      if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
+      Recorder->NumberEndPositions();
       // A nested command's end leaves the entry's drawings and lists to the
       // command that owns the entry.
       if (OwnsStep(c)) Recorder->EndCommand(CurrentDrawing());
@@ -369,7 +368,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         case eaFinishDone:
           // The handler chose to keep the work: it counts as a change like a normal
           // Done does.
-          if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
+          Recorder->NumberEndPositions();
           if (c->ChangedWhenDone)
             if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
           if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
