@@ -421,9 +421,9 @@ TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) 
 }
 
 // Commands started inside POLY, one inside another, one cancelled after it added
-// an object, one cancelled while selecting and one that selects, are recorded
-// where they came in POLY's entry: the replay reaches the drawing that
-// "-SaveDrawing=" wrote after the recording.
+// an object (which takes the object away), one cancelled while selecting and one
+// that selects, are recorded where they came in POLY's entry: the replay reaches
+// the drawing that "-SaveDrawing=" wrote after the recording.
 TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   // PIN adds a one-point object at its point; PINS one at each of its two.
   auto pin = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
@@ -452,7 +452,7 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   Type("30,30");
   Run("PIN");  // inside PINS
   Type("40,40");
-  system.OnEscape();  // PINS is cancelled; its point and PIN's stay
+  system.OnEscape();  // PINS is cancelled: its point and PIN's go with it
   Run("TOFRONT");
   system.OnEscape();  // ends the selection with nothing picked: cancelled
   system.OnMouseMove(6, 6);
@@ -468,7 +468,7 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   Type("4,3");
   Choose("Done");
   ASSERT_EQ(system.CurrentCommand(), nullptr);
-  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 4);
+  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 2);
   EXPECT_EQ(SystemAbstract::CurrentDrawing()->LastObject()->FirstPoint()->x, 20);
   const std::string recorded = saved("recorded.yaml");
 
