@@ -71,6 +71,17 @@ void AppendDrawing(AnsiString& text, const char* key, const DrawingData* drawing
 
 }  // namespace
 
+AnsiString LogNumberText(double value) {
+  // 15 digits read back exactly for the numbers people type; only a computed one
+  // (a pointer position, a length) takes 16 or 17.
+  for (int precision = 15; precision < 17; ++precision) {
+    AnsiString text = GeneralNumberText(value, precision);
+    double back = 0.0;
+    if (!ParseNumber(text, back) || back == value) return text;
+  }
+  return GeneralNumberText(value, 17);
+}
+
 CommandLogVr::~CommandLogVr() = default;
 
 AnsiString CommandLogVr::StateName(int state) {
@@ -238,8 +249,8 @@ void CommandLogVr::AddTyped(int step, double x, double y) {
   if (!IsRecording()) return;
   pYamlStringList record = TypedRecord("Typed");
   record->AddKeyValue("Position", IntText(step));
-  record->AddKeyValue("X", GeneralNumberText(x));
-  record->AddKeyValue("Y", GeneralNumberText(y));
+  record->AddKeyValue("X", LogNumberText(x));
+  record->AddKeyValue("Y", LogNumberText(y));
   AddInput(record);
 }
 
@@ -247,7 +258,7 @@ void CommandLogVr::AddSingle(int step, double value) {
   if (!IsRecording()) return;
   pYamlStringList record = TypedRecord("Single");
   record->AddKeyValue("Position", IntText(step));
-  record->AddKeyValue("Value", GeneralNumberText(value));
+  record->AddKeyValue("Value", LogNumberText(value));
   AddInput(record);
 }
 
@@ -256,8 +267,8 @@ void CommandLogVr::AddMouse(int step, SnapType* snap, double x, double y, bool r
   pYamlStringList record = TypedRecord("Mouse");
   record->AddKeyValue("Position", IntText(step));
   if (relative) record->AddKeyValue("Relative", "True");
-  record->AddKeyValue("X", GeneralNumberText(x));
-  record->AddKeyValue("Y", GeneralNumberText(y));
+  record->AddKeyValue("X", LogNumberText(x));
+  record->AddKeyValue("Y", LogNumberText(y));
   record->AddKeyList("Snap", snap ? snap->Record() : NoSnapRecord());
   AddInput(record);
 }
@@ -290,10 +301,10 @@ void CommandLogVr::AddResizeData(double scaleX, double scaleY, double centreX, d
   pYamlStringList record = NewYamlStringList();
   record->AddKeyValue("Position", "0");
   record->AddKeyValue("Type", "ResizeData");
-  record->AddKeyValue("ScaleX", GeneralNumberText(scaleX));
-  record->AddKeyValue("ScaleY", GeneralNumberText(scaleY));
-  record->AddKeyValue("CenterX", GeneralNumberText(centreX));
-  record->AddKeyValue("CenterY", GeneralNumberText(centreY));
+  record->AddKeyValue("ScaleX", LogNumberText(scaleX));
+  record->AddKeyValue("ScaleY", LogNumberText(scaleY));
+  record->AddKeyValue("CenterX", LogNumberText(centreX));
+  record->AddKeyValue("CenterY", LogNumberText(centreY));
   AddInput(record);
 }
 
@@ -316,7 +327,7 @@ void CommandLogVr::AddMacroMeasure(const std::vector<double>& values) {
   if (!IsRecording()) return;
   pYamlStringList record = TypedRecord("Macro Measure");
   pYamlStringList list = NewYamlStringList();
-  for (double value : values) list->AddSequenceItem(GeneralNumberText(value));
+  for (double value : values) list->AddSequenceItem(LogNumberText(value));
   record->AddKeyList("Value", list);
   AddInput(record);
 }

@@ -103,4 +103,32 @@ TEST_F(DraftingReplayTest, ANestedShapeCancelledAfterItsFirstPointLeavesNothing)
   }
 }
 
+// A closed outline's notch sides come from the sign of its area. Where the pointer
+// stood between pixels the points are no short decimals, and an outline that
+// crosses itself has an area of next to nothing: the replay meets the very points
+// that were clicked, so that it finds the same sides.
+TEST_F(DraftingReplayTest, AReplayedOutlineHasTheNotchSidesItWasRecordedWith) {
+  // Each takes 16 or 17 digits to write; the crossing outline's area is -9e-16.
+  const double left = 13.857142857142858, right = 15.722007722007723;
+  const double low = 0.7272727272727273, high = 6.236706689536878;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> at;
+  } cases[] = {
+      {"crossing", {{left, low}, {right, low}, {left, high}, {right, high}}},
+      {"convex", {{left, low}, {right, low}, {right, high}, {left, high}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseRecorder(true);
+    UndoStore.Reset();
+    Run("Poly");
+    for (auto [x, y] : c.at) Click(x, y);
+    Choose("Done");
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    const std::string recorded = Saved("recorded.yaml");
+    EXPECT_EQ(Replayed(), recorded);
+  }
+}
+
 }  // namespace

@@ -205,6 +205,27 @@ TEST(CommandLogStates, NamesAndNumbers) {
     EXPECT_EQ(log.StateNumber(name), 1) << name;
 }
 
+// The log's numbers read back as the very doubles they were written from, in the
+// fewest digits: what people type keeps its short form.
+TEST(CommandLogNumbers, ReadBackAsTheSameDouble) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {{4, "4"},
+               {-2.5, "-2.5"},
+               {0.1, "0.1"},
+               {0.1 + 0.2, "0.30000000000000004"},
+               {1.0 / 3.0, "0.3333333333333333"},
+               {13.857142857142858, "13.857142857142858"},
+               {1e300, "1E300"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LogNumberText(c.value), c.text);
+    double back = 0;
+    ASSERT_TRUE(runYaml::ReadNumber(LogNumberText(c.value), back));
+    EXPECT_EQ(back, c.value) << c.text;
+  }
+}
+
 TEST_F(CommandLogTest, ASessionIsLoggedAsItGoesAndReplaysToTheSameDrawing) {
   services.dialogs.valueAnswers = {{.texts = {"Front", "left"}, .numbers = {2.5, 0.25}}};
   DrawPoly();
