@@ -11,6 +11,7 @@
 
 #include "core/select_type.h"
 #include "core/snap_type.h"
+#include "core/system_abstract.h"
 #include "core/t_function.h"
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
@@ -69,6 +70,14 @@ void AppendDrawing(AnsiString& text, const char* key, const DrawingData* drawing
   }
 }
 
+// Whether the step machine still runs the command. Without a system object
+// there is no stack to ask, and every command counts as running.
+bool IsRunning(const TFunction* command) {
+  if (!SystemObject) return true;
+  const std::vector<TFunction*>& stack = SystemObject->CommandStack;
+  return std::find(stack.begin(), stack.end(), command) != stack.end();
+}
+
 }  // namespace
 
 AnsiString LogNumberText(double value) {
@@ -116,17 +125,19 @@ void CommandLogVr::AppendToFile(const AnsiString& text) const {
 
 void CommandLogVr::BeginCommand(TFunction* command) {
   if (!IsRecording() || !command) return;
+  ForgetEnded(command);
   if (entryOpen_ && command->Nested) {
     pYamlStringList record = TypedRecord("Command");
     record->AddKeyValue("Command", command->Name);
     AddInput(record);
-    nested_.push_back(command->Name);
+    nested_.push_back({command, command->Name});
     return;
   }
   // An entry still open here belongs to a command that ended without a record.
   current_ = Frame{};
   nested_.clear();
   entryOpen_ = true;
+  owner_ = command;
   current_.entry->AddKeyValue("Command", command->Name);
   pYamlStringList flow = NewYamlStringList();
   for (int step : command->FlowSteps) {
@@ -136,13 +147,24 @@ void CommandLogVr::BeginCommand(TFunction* command) {
   current_.entry->AddKeyList("Flow", flow);
 }
 
+void CommandLogVr::ForgetEnded(const TFunction* starting) {
+  if (!entryOpen_) return;
+  if (owner_ == starting || !IsRunning(owner_)) {
+    CloseEntry();
+    return;
+  }
+  std::erase_if(nested_, [&](const NestedRun& run) {
+    return run.command == starting || !IsRunning(run.command);
+  });
+}
+
 AnsiString CommandLogVr::EndNested(const AnsiString& name) {
   const AnsiString upper = UpperCaseText(name);
-  const auto found = std::find_if(nested_.rbegin(), nested_.rend(), [&](const AnsiString& n) {
-    return UpperCaseText(n) == upper;
+  const auto found = std::find_if(nested_.rbegin(), nested_.rend(), [&](const NestedRun& run) {
+    return UpperCaseText(run.name) == upper;
   });
   if (found == nested_.rend()) return AnsiString();
-  AnsiString ended = *found;
+  AnsiString ended = found->name;
   nested_.erase(std::prev(found.base()), nested_.end());
   return ended;
 }
@@ -151,10 +173,13 @@ void CommandLogVr::CloseEntry() {
   current_ = Frame{};
   nested_.clear();
   entryOpen_ = false;
+  owner_ = nullptr;
 }
 
 void CommandLogVr::CommitCommand(const AnsiString& name) {
-  if (!IsRecording() || !entryOpen_) return;
+  if (!IsRecording()) return;
+  ForgetEnded();
+  if (!entryOpen_) return;
   // A nested command's work is in the entry already.
   if (!EndNested(name).empty()) return;
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
@@ -179,6 +204,7 @@ void CommandLogVr::CommitCommand(const AnsiString& name) {
 
 void CommandLogVr::AbortCommand(const AnsiString& name) {
   if (!IsRecording()) return;
+  ForgetEnded();
   if (const AnsiString nested = entryOpen_ ? EndNested(name) : AnsiString(); !nested.empty()) {
     // What it did before the cancel stays in the drawing, so the replay cancels it
     // at the same place.

@@ -508,6 +508,41 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   EXPECT_EQ(saved("replayed.yaml"), recorded);
 }
 
+// A command that ends without a record (its error handler ends it) leaves nothing
+// the recorder keeps: a later command of the same name is logged as its own entry,
+// also where it runs inside a command a macro started.
+TEST_F(CommandLogTest, ACommandThatEndedWithoutARecordLeavesNoStaleName) {
+  auto quiet = [](TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    sender->ErrorAction = eaEnd;
+  };
+  Add({.name = "QUIET", .flow = fMove}).OnError = quiet;
+  TFunction& tap = Add({.name = "TAP", .flow = fMove, .changedWhenDone = true});
+  tap.OnError = quiet;
+  tap.OnInputOne = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
+                      bool&) {
+    SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(x, y, 'L');
+  };
+  Add({.name = "HOST", .flow = fMove});
+
+  Run("QUIET");
+  Run("TAP");
+  system.OnEscape();  // TAP ends without a record, inside QUIET
+  system.OnEscape();  // and so does QUIET
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  system.RunCommand("HOST", true);
+  Run("TAP");
+  system.OnMouseMove(3, 3);
+  system.OnMouseClick();  // TAP is done
+  ASSERT_EQ(system.CurrentCommand()->Name, "HOST");
+  system.OnMouseClick();
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "TAP");
+}
+
 // Damaged and odd run files end the replay in bounded time, with a message naming
 // the entry when something could not be replayed.
 TEST_F(CommandLogTest, DamagedRunFilesStopWithAMessage) {
