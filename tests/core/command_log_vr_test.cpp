@@ -508,6 +508,45 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   EXPECT_EQ(saved("replayed.yaml"), recorded);
 }
 
+// The replay feeds one selection record per visit of a selection step, so that a
+// nested command and the command around it each take their own records in the
+// order they came. Two records of step 1 thus serve a command that comes back to
+// that step twice; one that does not come back leaves the second unused.
+TEST_F(CommandLogTest, EachVisitOfASelectionStepTakesOneRecord) {
+  std::vector<std::string> picks;
+  auto pick = [&picks](TFunction* sender, SelBackup& one, bool&) {
+    std::string names;
+    for (ObjectClass* object : one.Tool->SelectedObjects()) names += object->Name();
+    picks.push_back(names);
+    // The first pick leads back to the same step once.
+    if (sender->Name == "AGAIN" && picks.size() == 1) sender->FlowIndex = 0;
+  };
+  for (const char* name : {"AGAIN", "ONCE"})
+    Add({.name = name, .flow = fSel, .selOne = fSelectObj}).OnSelOne = pick;
+  const std::string records =
+      "  Selections:\n"
+      "  - Selection:\n    - StartPos: 0\n    Position: 1\n    Type: Object\n"
+      "  - Selection:\n    - StartPos: 2\n    Position: 1\n    Type: Object\n";
+  struct Case {
+    const char* command;
+    std::vector<std::string> picks;
+  } cases[] = {{"AGAIN", {"A", "C"}}, {"ONCE", {"A"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    FreshProgram();
+    for (const char* piece : {"A", "B", "C"}) {
+      ObjectClass* object = SystemAbstract::CurrentDrawing()->AddObject('P');
+      object->SetName(piece);
+      object->AddPoint(piece[0] - 'A', 0, 'L');
+    }
+    picks.clear();
+    EXPECT_EQ(ReplayAll(std::string("- Command: ") + c.command + "\n" + records), 2);
+    EXPECT_EQ(RunYaml.FailureText(), "");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(picks, c.picks);
+  }
+}
+
 // A command that ends without a record (its error handler ends it) leaves nothing
 // the recorder keeps: a later command of the same name is logged as its own entry,
 // also where it runs inside a command a macro started.
