@@ -66,3 +66,9 @@ class CommandLog {
   pYamlStringList StyleIndexes = NewYamlStringList();
   pYamlStringList HiddenObjects = NewYamlStringList();
 };
+
+// A number as the log writes it: the shortest text of at least 15 significant
+// digits that reads back as the same double. A replay must feed the very values
+// the user gave: an outline's turning side, a snap or a crossing can hang on the
+// last bit of a point the pointer placed between two pixels.
+AnsiString LogNumberText(double value);

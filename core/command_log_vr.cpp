@@ -11,6 +11,7 @@
 
 #include "core/select_type.h"
 #include "core/snap_type.h"
+#include "core/system_abstract.h"
 #include "core/t_function.h"
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
@@ -69,7 +70,26 @@ void AppendDrawing(AnsiString& text, const char* key, const DrawingData* drawing
   }
 }
 
+// Whether the step machine still runs the command. Without a system object
+// there is no stack to ask, and every command counts as running.
+bool IsRunning(const TFunction* command) {
+  if (!SystemObject) return true;
+  const std::vector<TFunction*>& stack = SystemObject->CommandStack;
+  return std::find(stack.begin(), stack.end(), command) != stack.end();
+}
+
 }  // namespace
+
+AnsiString LogNumberText(double value) {
+  // 15 digits read back exactly for the numbers people type; only a computed one
+  // (a pointer position, a length) takes 16 or 17.
+  for (int precision = 15; precision < 17; ++precision) {
+    AnsiString text = GeneralNumberText(value, precision);
+    double back = 0.0;
+    if (!ParseNumber(text, back) || back == value) return text;
+  }
+  return GeneralNumberText(value, 17);
+}
 
 CommandLogVr::~CommandLogVr() = default;
 
@@ -105,17 +125,19 @@ void CommandLogVr::AppendToFile(const AnsiString& text) const {
 
 void CommandLogVr::BeginCommand(TFunction* command) {
   if (!IsRecording() || !command) return;
+  ForgetEnded(command);
   if (entryOpen_ && command->Nested) {
     pYamlStringList record = TypedRecord("Command");
     record->AddKeyValue("Command", command->Name);
     AddInput(record);
-    nested_.push_back(command->Name);
+    nested_.push_back({command, command->Name});
     return;
   }
   // An entry still open here belongs to a command that ended without a record.
   current_ = Frame{};
   nested_.clear();
   entryOpen_ = true;
+  owner_ = command;
   current_.entry->AddKeyValue("Command", command->Name);
   pYamlStringList flow = NewYamlStringList();
   for (int step : command->FlowSteps) {
@@ -125,13 +147,24 @@ void CommandLogVr::BeginCommand(TFunction* command) {
   current_.entry->AddKeyList("Flow", flow);
 }
 
+void CommandLogVr::ForgetEnded(const TFunction* starting) {
+  if (!entryOpen_) return;
+  if (owner_ == starting || !IsRunning(owner_)) {
+    CloseEntry();
+    return;
+  }
+  std::erase_if(nested_, [&](const NestedRun& run) {
+    return run.command == starting || !IsRunning(run.command);
+  });
+}
+
 AnsiString CommandLogVr::EndNested(const AnsiString& name) {
   const AnsiString upper = UpperCaseText(name);
-  const auto found = std::find_if(nested_.rbegin(), nested_.rend(), [&](const AnsiString& n) {
-    return UpperCaseText(n) == upper;
+  const auto found = std::find_if(nested_.rbegin(), nested_.rend(), [&](const NestedRun& run) {
+    return UpperCaseText(run.name) == upper;
   });
   if (found == nested_.rend()) return AnsiString();
-  AnsiString ended = *found;
+  AnsiString ended = found->name;
   nested_.erase(std::prev(found.base()), nested_.end());
   return ended;
 }
@@ -140,10 +173,13 @@ void CommandLogVr::CloseEntry() {
   current_ = Frame{};
   nested_.clear();
   entryOpen_ = false;
+  owner_ = nullptr;
 }
 
 void CommandLogVr::CommitCommand(const AnsiString& name) {
-  if (!IsRecording() || !entryOpen_) return;
+  if (!IsRecording()) return;
+  ForgetEnded();
+  if (!entryOpen_) return;
   // A nested command's work is in the entry already.
   if (!EndNested(name).empty()) return;
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
@@ -168,6 +204,7 @@ void CommandLogVr::CommitCommand(const AnsiString& name) {
 
 void CommandLogVr::AbortCommand(const AnsiString& name) {
   if (!IsRecording()) return;
+  ForgetEnded();
   if (const AnsiString nested = entryOpen_ ? EndNested(name) : AnsiString(); !nested.empty()) {
     // What it did before the cancel stays in the drawing, so the replay cancels it
     // at the same place.
@@ -238,8 +275,8 @@ void CommandLogVr::AddTyped(int step, double x, double y) {
   if (!IsRecording()) return;
   pYamlStringList record = TypedRecord("Typed");
   record->AddKeyValue("Position", IntText(step));
-  record->AddKeyValue("X", GeneralNumberText(x));
-  record->AddKeyValue("Y", GeneralNumberText(y));
+  record->AddKeyValue("X", LogNumberText(x));
+  record->AddKeyValue("Y", LogNumberText(y));
   AddInput(record);
 }
 
@@ -247,7 +284,7 @@ void CommandLogVr::AddSingle(int step, double value) {
   if (!IsRecording()) return;
   pYamlStringList record = TypedRecord("Single");
   record->AddKeyValue("Position", IntText(step));
-  record->AddKeyValue("Value", GeneralNumberText(value));
+  record->AddKeyValue("Value", LogNumberText(value));
   AddInput(record);
 }
 
@@ -256,8 +293,8 @@ void CommandLogVr::AddMouse(int step, SnapType* snap, double x, double y, bool r
   pYamlStringList record = TypedRecord("Mouse");
   record->AddKeyValue("Position", IntText(step));
   if (relative) record->AddKeyValue("Relative", "True");
-  record->AddKeyValue("X", GeneralNumberText(x));
-  record->AddKeyValue("Y", GeneralNumberText(y));
+  record->AddKeyValue("X", LogNumberText(x));
+  record->AddKeyValue("Y", LogNumberText(y));
   record->AddKeyList("Snap", snap ? snap->Record() : NoSnapRecord());
   AddInput(record);
 }
@@ -290,10 +327,10 @@ void CommandLogVr::AddResizeData(double scaleX, double scaleY, double centreX, d
   pYamlStringList record = NewYamlStringList();
   record->AddKeyValue("Position", "0");
   record->AddKeyValue("Type", "ResizeData");
-  record->AddKeyValue("ScaleX", GeneralNumberText(scaleX));
-  record->AddKeyValue("ScaleY", GeneralNumberText(scaleY));
-  record->AddKeyValue("CenterX", GeneralNumberText(centreX));
-  record->AddKeyValue("CenterY", GeneralNumberText(centreY));
+  record->AddKeyValue("ScaleX", LogNumberText(scaleX));
+  record->AddKeyValue("ScaleY", LogNumberText(scaleY));
+  record->AddKeyValue("CenterX", LogNumberText(centreX));
+  record->AddKeyValue("CenterY", LogNumberText(centreY));
   AddInput(record);
 }
 
@@ -316,7 +353,7 @@ void CommandLogVr::AddMacroMeasure(const std::vector<double>& values) {
   if (!IsRecording()) return;
   pYamlStringList record = TypedRecord("Macro Measure");
   pYamlStringList list = NewYamlStringList();
-  for (double value : values) list->AddSequenceItem(GeneralNumberText(value));
+  for (double value : values) list->AddSequenceItem(LogNumberText(value));
   record->AddKeyList("Value", list);
   AddInput(record);
 }

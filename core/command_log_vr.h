@@ -27,6 +27,10 @@
 // ends normally needs no mark: the replay sees it end). The replay starts the
 // named command at its mark, so it runs nested there as it did here, and cancels
 // it at its cancel once the selections made before it are used.
+// A command can also end without a record (an error handler may end it so): what
+// the recorder kept of it is forgotten once it is off the step machine's stack, so
+// that a later command of the same name is not taken for it. An entry whose
+// command ended that way is dropped.
 // The commands a macro runs add nothing of their own.
 //
 // User-interface thread only.
@@ -90,11 +94,20 @@ class CommandLogVr : public CommandLog {
     int selectionCount = 0;  // records in selections
   };
 
+  // A nested command running inside the entry's command.
+  struct NestedRun {
+    const TFunction* command = nullptr;
+    AnsiString name;  // its component name
+  };
+
   // Appends an input record to the running command's inputs.
   void AddInput(const pYamlStringList& record);
+  // Forgets the commands that ended without a record: the nested ones no longer
+  // running, and the entry when its command is no longer running. A command that
+  // starts (`starting`) has ended any earlier run of its own.
+  void ForgetEnded(const TFunction* starting = nullptr);
   // When the name is that of a nested command (compared without case), forgets it
-  // and any command nested in it (one that ended without a record) and answers
-  // its component name; "" otherwise.
+  // and any command nested in it and answers its component name; "" otherwise.
   AnsiString EndNested(const AnsiString& name);
   // Ends the running entry.
   void CloseEntry();
@@ -106,8 +119,9 @@ class CommandLogVr : public CommandLog {
   AnsiString fileName_;
   Frame current_;
   bool entryOpen_ = false;
-  // Component names of the nested commands running inside the entry's command,
-  // the innermost last.
-  std::vector<AnsiString> nested_;
+  // The command whose entry is open.
+  const TFunction* owner_ = nullptr;
+  // The nested commands running inside the entry's command, the innermost last.
+  std::vector<NestedRun> nested_;
   pYamlStringList macroLines_ = NewYamlStringList();
 };

@@ -74,7 +74,7 @@ void RecordConfirmed(const ValueRows& rows) {
     const ValueRow& row = rows[i];
     pYamlStringList field = NewYamlStringList();
     if (row.number)
-      field->AddKeyValue("Value", GeneralNumberText(*row.number));
+      field->AddKeyValue("Value", LogNumberText(*row.number));
     else
       field->AddKeyValue("Value", row.text ? *row.text : AnsiString());
     field->AddKeyValue("Lable", row.label);

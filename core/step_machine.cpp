@@ -11,9 +11,14 @@
 // alone; a nested command of the user's is recorded in it, its start, inputs and
 // selections where they came, so that a replay starts it at the same place and
 // reaches the same end. A macro's commands are not recorded: the macro's entry
-// replays them.
+// replays them. Since the outer step stays open when a nested command is
+// cancelled, that cancel takes away the objects the nested command added itself
+// (its preview shapes among them), live and in a replay alike.
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/macro_input.h"
 #include "core/step_selection.h"
@@ -35,6 +40,16 @@ bool OwnsStep(const TFunction* command) { return !command->FromMacro && !command
 
 // Whether the recorder hears of the command's start, inputs, selections and end.
 bool Recorded(const TFunction* command) { return !command->FromMacro; }
+
+// The drawing's objects in address order, so that a later look-up is quick.
+std::vector<const ObjectClass*> SortedObjects(const DrawingData* drawing) {
+  std::vector<const ObjectClass*> objects;
+  if (!drawing) return objects;
+  objects.reserve(static_cast<std::size_t>(drawing->ObjectCount()));
+  for (const ObjectClass* object : drawing->Objects()) objects.push_back(object);
+  std::sort(objects.begin(), objects.end(), std::less<>());
+  return objects;
+}
 
 // Point step 1-4 of a moving or input state.
 int PointStep(int state) { return (state - 2) / 2; }
@@ -148,6 +163,7 @@ void SystemAbstract::DropSelection(int n) {
 void SystemAbstract::CleanUpDone() {
   TFunction* command = CurrentCommand();
   if (!command) return;
+  command->ObjectsAtStart = {};
   if (OwnsStep(command)) UndoStore.CommitUndoStep();
   if (command->ErrorAction == eaEnd) return;
   step_selection::DeleteSnapshot(command->SelectionOne.Backup);
@@ -201,11 +217,28 @@ void SystemAbstract::CleanUpCancel() {
     command->Obj[1] = nullptr;
   }
   command->Obj[0] = nullptr;
+  if (command->Nested && !command->FromMacro) DropObjectsAddedBy(command);
   SetNormalCursor();
   // Also for a command run by a macro: the pending copy is then the one of the
   // command that started the macro, so the drawing returns to before the macro.
   // A nested command of the user's leaves the step of the command around it open.
   if (command->FromMacro || !command->Nested) UndoStore.CancelUndoStep();
+}
+
+void SystemAbstract::DropObjectsAddedBy(TFunction* command) {
+  const std::vector<const ObjectClass*> before = std::move(command->ObjectsAtStart);
+  command->ObjectsAtStart.clear();
+  DrawingData* drawing = CurrentDrawing();
+  if (!drawing) return;
+  std::vector<ObjectClass*> added;
+  for (ObjectClass* object : drawing->Objects())
+    if (!std::binary_search(before.begin(), before.end(), object, std::less<>()))
+      added.push_back(object);
+  if (added.empty()) return;
+  for (ObjectClass* object : added) drawing->DeleteObject(object);
+  drawing->RecomputeExtents();
+  // Its XOR previews went with the objects: the screen is drawn afresh.
+  InvalidateDrawing();
 }
 
 bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state) {
@@ -280,6 +313,8 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (OwnsStep(c)) {
         UndoStore.BeginUndoStep(c->CapName());
         Recorder->BeginDrawing(CurrentDrawing());
+      } else if (!c->FromMacro) {
+        c->ObjectsAtStart = SortedObjects(CurrentDrawing());
       }
       CreateSelectionTools(c);
       if (!c->Nested) PrintIfNotEmpty(c->StartPrompt);
@@ -346,8 +381,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
       CleanUpDone();
       c->CleanUp();
-      // The outer command's entry numbers its end itself.
-      if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
+      Recorder->NumberEndPositions();
       // A nested command's end leaves the entry's drawings and lists to the
       // command that owns the entry.
       if (OwnsStep(c)) Recorder->EndCommand(CurrentDrawing());
@@ -369,7 +403,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         case eaFinishDone:
           // The handler chose to keep the work: it counts as a change like a normal
           // Done does.
-          if (!c->Nested || c->FromMacro) Recorder->NumberEndPositions();
+          Recorder->NumberEndPositions();
           if (c->ChangedWhenDone)
             if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
           if (!c->Nested) PrintPrompt("Done", c->DonePrompt);

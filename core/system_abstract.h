@@ -369,6 +369,9 @@ class SystemAbstract {
   SelectType* CreateSelectionTool(FuncSelEnum kind, FuncOptions filter);
   void CleanUpDone();
   void CleanUpCancel();
+  // Deletes the objects of the current drawing that were not there when the
+  // (nested) command started, and forgets that list.
+  void DropObjectsAddedBy(TFunction* command);
   void DropSelection(int n);
   // The next queued macro input for an input step in the given state.
   bool TakeQueuedInput(int& kind, double& x, double& y, int state);

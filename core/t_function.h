@@ -131,6 +131,11 @@ class TFunction {
   bool FromMacro = false;
   // Started while another command ran: none of its prompts are printed.
   bool Nested = false;
+  // For a command the user started inside another: the objects the drawing held
+  // when it started, sorted. Any other object the drawing holds at its cancel is
+  // its own work, which the cancel takes away: the undo step that would drop it
+  // belongs to the command around it.
+  std::vector<const ObjectClass*> ObjectsAtStart;
   // Scratch for the handlers. Obj[0] is marked as a construction object while the
   // command runs (its flag is cleared at Done); Obj[1] is a temporary object that
   // the clean-up takes out of the drawing and deletes.

@@ -205,6 +205,27 @@ TEST(CommandLogStates, NamesAndNumbers) {
     EXPECT_EQ(log.StateNumber(name), 1) << name;
 }
 
+// The log's numbers read back as the very doubles they were written from, in the
+// fewest digits: what people type keeps its short form.
+TEST(CommandLogNumbers, ReadBackAsTheSameDouble) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {{4, "4"},
+               {-2.5, "-2.5"},
+               {0.1, "0.1"},
+               {0.1 + 0.2, "0.30000000000000004"},
+               {1.0 / 3.0, "0.3333333333333333"},
+               {13.857142857142858, "13.857142857142858"},
+               {1e300, "1E300"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LogNumberText(c.value), c.text);
+    double back = 0;
+    ASSERT_TRUE(runYaml::ReadNumber(LogNumberText(c.value), back));
+    EXPECT_EQ(back, c.value) << c.text;
+  }
+}
+
 TEST_F(CommandLogTest, ASessionIsLoggedAsItGoesAndReplaysToTheSameDrawing) {
   services.dialogs.valueAnswers = {{.texts = {"Front", "left"}, .numbers = {2.5, 0.25}}};
   DrawPoly();
@@ -421,9 +442,9 @@ TEST_F(CommandLogTest, ANestedCommandAndACancelledOneLeaveTheOtherEntriesWhole) 
 }
 
 // Commands started inside POLY, one inside another, one cancelled after it added
-// an object, one cancelled while selecting and one that selects, are recorded
-// where they came in POLY's entry: the replay reaches the drawing that
-// "-SaveDrawing=" wrote after the recording.
+// an object (which takes the object away), one cancelled while selecting and one
+// that selects, are recorded where they came in POLY's entry: the replay reaches
+// the drawing that "-SaveDrawing=" wrote after the recording.
 TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   // PIN adds a one-point object at its point; PINS one at each of its two.
   auto pin = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
@@ -452,7 +473,7 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   Type("30,30");
   Run("PIN");  // inside PINS
   Type("40,40");
-  system.OnEscape();  // PINS is cancelled; its point and PIN's stay
+  system.OnEscape();  // PINS is cancelled: its point and PIN's go with it
   Run("TOFRONT");
   system.OnEscape();  // ends the selection with nothing picked: cancelled
   system.OnMouseMove(6, 6);
@@ -468,7 +489,7 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   Type("4,3");
   Choose("Done");
   ASSERT_EQ(system.CurrentCommand(), nullptr);
-  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 4);
+  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 2);
   EXPECT_EQ(SystemAbstract::CurrentDrawing()->LastObject()->FirstPoint()->x, 20);
   const std::string recorded = saved("recorded.yaml");
 
@@ -485,6 +506,80 @@ TEST_F(CommandLogTest, NestedCommandsReplayToTheSameSavedDrawing) {
   EXPECT_EQ(RunYaml.FailureText(), "");
   EXPECT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_EQ(saved("replayed.yaml"), recorded);
+}
+
+// The replay feeds one selection record per visit of a selection step, so that a
+// nested command and the command around it each take their own records in the
+// order they came. Two records of step 1 thus serve a command that comes back to
+// that step twice; one that does not come back leaves the second unused.
+TEST_F(CommandLogTest, EachVisitOfASelectionStepTakesOneRecord) {
+  std::vector<std::string> picks;
+  auto pick = [&picks](TFunction* sender, SelBackup& one, bool&) {
+    std::string names;
+    for (ObjectClass* object : one.Tool->SelectedObjects()) names += object->Name();
+    picks.push_back(names);
+    // The first pick leads back to the same step once.
+    if (sender->Name == "AGAIN" && picks.size() == 1) sender->FlowIndex = 0;
+  };
+  for (const char* name : {"AGAIN", "ONCE"})
+    Add({.name = name, .flow = fSel, .selOne = fSelectObj}).OnSelOne = pick;
+  const std::string records =
+      "  Selections:\n"
+      "  - Selection:\n    - StartPos: 0\n    Position: 1\n    Type: Object\n"
+      "  - Selection:\n    - StartPos: 2\n    Position: 1\n    Type: Object\n";
+  struct Case {
+    const char* command;
+    std::vector<std::string> picks;
+  } cases[] = {{"AGAIN", {"A", "C"}}, {"ONCE", {"A"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    FreshProgram();
+    for (const char* piece : {"A", "B", "C"}) {
+      ObjectClass* object = SystemAbstract::CurrentDrawing()->AddObject('P');
+      object->SetName(piece);
+      object->AddPoint(piece[0] - 'A', 0, 'L');
+    }
+    picks.clear();
+    EXPECT_EQ(ReplayAll(std::string("- Command: ") + c.command + "\n" + records), 2);
+    EXPECT_EQ(RunYaml.FailureText(), "");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(picks, c.picks);
+  }
+}
+
+// A command that ends without a record (its error handler ends it) leaves nothing
+// the recorder keeps: a later command of the same name is logged as its own entry,
+// also where it runs inside a command a macro started.
+TEST_F(CommandLogTest, ACommandThatEndedWithoutARecordLeavesNoStaleName) {
+  auto quiet = [](TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    sender->ErrorAction = eaEnd;
+  };
+  Add({.name = "QUIET", .flow = fMove}).OnError = quiet;
+  TFunction& tap = Add({.name = "TAP", .flow = fMove, .changedWhenDone = true});
+  tap.OnError = quiet;
+  tap.OnInputOne = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
+                      bool&) {
+    SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(x, y, 'L');
+  };
+  Add({.name = "HOST", .flow = fMove});
+
+  Run("QUIET");
+  Run("TAP");
+  system.OnEscape();  // TAP ends without a record, inside QUIET
+  system.OnEscape();  // and so does QUIET
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  system.RunCommand("HOST", true);
+  Run("TAP");
+  system.OnMouseMove(3, 3);
+  system.OnMouseClick();  // TAP is done
+  ASSERT_EQ(system.CurrentCommand()->Name, "HOST");
+  system.OnMouseClick();
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  ASSERT_EQ(log.Root()->SequenceSize(), 1);
+  EXPECT_EQ(log.Item(0)->Child("Command")->Text(), "TAP");
 }
 
 // Damaged and odd run files end the replay in bounded time, with a message naming

@@ -96,17 +96,18 @@ TEST_F(StepMachineTest, ACommandStartedInsideAnotherBelongsToItsUndoStep) {
       EXPECT_EQ(Drawing()->ObjectCount(), 1);
       EXPECT_EQ(UndoStore.StateCount(), 2);
       EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "Mouse 1",
-                                   "NumberStart", "BeginCommand", "Commit MARK", "NumberStart",
-                                   "BeginCommand", "Commit MARK", "Abort PROBE"}));
+                                   "NumberStart", "BeginCommand", "NumberEnd", "Commit MARK",
+                                   "NumberStart", "BeginCommand", "NumberEnd", "Commit MARK",
+                                   "Abort PROBE"}));
     } else {
       system.OnMouseMove(2, 2);
       system.OnMouseClick();
       EXPECT_EQ(Drawing()->ObjectCount(), 4);
       EXPECT_EQ(UndoStore.StateCount(), 3);
       EXPECT_EQ(log->calls, (Texts{"NumberStart", "BeginCommand", "BeginDrawing", "Mouse 1",
-                                   "NumberStart", "BeginCommand", "Commit MARK", "NumberStart",
-                                   "BeginCommand", "Commit MARK", "Mouse 2", "NumberEnd",
-                                   "EndCommand", "Commit PROBE"}));
+                                   "NumberStart", "BeginCommand", "NumberEnd", "Commit MARK",
+                                   "NumberStart", "BeginCommand", "NumberEnd", "Commit MARK",
+                                   "Mouse 2", "NumberEnd", "EndCommand", "Commit PROBE"}));
       // Undo and Redo step over the whole outer command.
       UndoStore.UndoStep();
       EXPECT_EQ(Drawing()->ObjectCount(), 1);

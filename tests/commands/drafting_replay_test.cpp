@@ -1,0 +1,134 @@
+// Drafting sessions recorded into the command log and replayed into a fresh
+// program: what "-SaveDrawing=" writes after the replay equals, byte for byte,
+// what it wrote after the recording.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "core/command_log_vr.h"
+#include "core/run_yaml.h"
+#include "model/drawing.h"
+#include "model/object.h"
+#include "model/undo_store.h"
+#include "tests/commands/drafting_fixture.h"
+
+namespace {
+
+using drafting::DraftingTest;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DraftingReplayTest : public DraftingTest {
+ protected:
+  DraftingReplayTest() {
+    RunYaml.Unload();
+    system.TestMode = true;
+    system.QuickMenu = false;
+    logPath = (services.UserRoot() / "traces" / "session.yaml").string();
+    UseRecorder(true);
+  }
+  ~DraftingReplayTest() override { RunYaml.Unload(); }
+
+  void UseRecorder(bool recording) {
+    auto recorder = std::make_unique<CommandLogVr>();
+    if (recording) recorder->SetFileName(logPath);
+    system.Recorder = std::move(recorder);
+  }
+
+  // The drawing as the program writes it at its close.
+  std::string Saved(const std::string& name) {
+    system.SaveDrawingPath = (services.UserRoot() / name).string();
+    system.CloseSystem();
+    system.SaveDrawingPath.clear();
+    return ReadFile((services.UserRoot() / name).string());
+  }
+
+  // Replays the log in a fresh program that does not record; the drawing it saves.
+  std::string Replayed() {
+    UndoStore.Reset();
+    UseRecorder(false);
+    poly.Notch = 0;
+    poly.Option = poLine;
+    poly.ArcPhase = 1;
+    RunYaml.LoadReplay(logPath);
+    for (int steps = 0; steps < 50 && RunYaml.ReplayStep(); ++steps) {
+    }
+    EXPECT_EQ(RunYaml.FailureText(), "");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    return Saved("replayed.yaml");
+  }
+
+  // The right button in POLY opens its menu; the word is chosen from it.
+  void Choose(const std::string& word) {
+    system.OnEscape();
+    Menu(word);
+  }
+
+  std::string logPath;
+};
+
+// A shape command started inside POLY draws its preview in the drawing; cancelled,
+// it leaves nothing of it, and the replay of the session agrees.
+TEST_F(DraftingReplayTest, ANestedShapeCancelledAfterItsFirstPointLeavesNothing) {
+  for (const char* shape : {"Circle", "Rect", "Line"}) {
+    SCOPED_TRACE(shape);
+    UseRecorder(true);
+    UndoStore.Reset();
+    Run("Poly");
+    Click(0, 0);
+    Click(4, 0);
+    Run(shape);
+    Click(10, 10);
+    Move(13, 14);
+    system.OnEscape();
+    ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+    EXPECT_EQ(Drawing()->ObjectCount(), 1) << "the cancelled shape stays";
+    Click(4, 3);
+    Choose("Done");
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(PointsOf(Drawing()->FirstObject()),
+              (std::vector<std::string>{"0,0,L", "4,0,L", "4,3,L"}));
+    const std::string recorded = Saved("recorded.yaml");
+    EXPECT_EQ(Replayed(), recorded);
+    EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  }
+}
+
+// A closed outline's notch sides come from the sign of its area. Where the pointer
+// stood between pixels the points are no short decimals, and an outline that
+// crosses itself has an area of next to nothing: the replay meets the very points
+// that were clicked, so that it finds the same sides.
+TEST_F(DraftingReplayTest, AReplayedOutlineHasTheNotchSidesItWasRecordedWith) {
+  // Each takes 16 or 17 digits to write; the crossing outline's area is -9e-16.
+  const double left = 13.857142857142858, right = 15.722007722007723;
+  const double low = 0.7272727272727273, high = 6.236706689536878;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> at;
+  } cases[] = {
+      {"crossing", {{left, low}, {right, low}, {left, high}, {right, high}}},
+      {"convex", {{left, low}, {right, low}, {right, high}, {left, high}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseRecorder(true);
+    UndoStore.Reset();
+    Run("Poly");
+    for (auto [x, y] : c.at) Click(x, y);
+    Choose("Done");
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    const std::string recorded = Saved("recorded.yaml");
+    EXPECT_EQ(Replayed(), recorded);
+  }
+}
+
+}  // namespace
