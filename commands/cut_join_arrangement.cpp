@@ -4,7 +4,7 @@
 // counter-clockwise around each node (JoinSegments), and traced face by face into
 // closed contours (TraceFaces). Nodes come from the engine's node list
 // (cut_join_nodes.h); the pairs the split scan tries come from the broad phase
-// (cut_join_index.h). Which contours go in, and which faces a cut or a join keeps,
+// (cut_join_broad_phase.h). Which contours go in, and which faces a cut or a join keeps,
 // is the engine's (cut_join_engine.cpp).
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "commands/cut_join_engine.h"
-#include "commands/cut_join_index.h"
+#include "commands/cut_join_segment_index.h"
 #include "model/intersections.h"
 #include "model/tolerance.h"
 

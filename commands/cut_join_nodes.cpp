@@ -31,8 +31,6 @@ std::int64_t CutNodeCell(double v) {
   return static_cast<std::int64_t>(cell);
 }
 
-CutPointList::CellKey CutPointList::KeyOf(double x, double y) { return {CutNodeCell(x), CutNodeCell(y)}; }
-
 namespace {
 // The cells from that of v - slack to that of v + slack (v and the slack within
 // kNodeCellReach), and v's own: for a v well inside its cell, found from v's cell
@@ -59,81 +57,11 @@ inline bool WellInsideCell(double v, double slack, std::int64_t& cell) {
 }
 }  // namespace
 
-void CutPointList::CellTable::Resize(std::size_t size) {
-  std::vector<Record*> old = std::move(slots_);
-  slots_.assign(size, nullptr);
-  used_ = 0;
-  for (Record* slot : old) {
-    if (!slot || slot == Gone()) continue;
-    std::size_t i = Home(slot->cell);
-    while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = slot;
-    ++used_;
-  }
+CutPointList::Cell CutPointList::CellOf(double x, double y) {
+  const std::int64_t i = CutNodeCell(x);
+  const std::int64_t j = CutNodeCell(y);
+  return {i, i, j, j};
 }
-
-void CutPointList::CellTable::Reserve(std::size_t keys) {
-  std::size_t size = std::max<std::size_t>(16, slots_.size());
-  while (2 * (keys + 1) > size) size *= 2;
-  if (size > slots_.size()) Resize(size);
-}
-
-void CutPointList::CellTable::Add(Record* record) { Add(record, KeyOf(record->point.X, record->point.Y)); }
-
-CutPointList::Record** CutPointList::CellTable::SlotFor(const CellKey& key) {
-  if (2 * (used_ + 1) > slots_.size()) Resize(std::max<std::size_t>(16, 2 * slots_.size()));
-  std::size_t free = slots_.size();
-  std::size_t i = Home(key);
-  for (;; i = (i + 1) & (slots_.size() - 1)) {
-    Record* slot = slots_[i];
-    if (!slot) break;
-    if (slot == Gone()) {
-      if (free == slots_.size()) free = i;
-    } else if (slot->cell == key) {
-      return &slots_[i];
-    }
-  }
-  return &slots_[free == slots_.size() ? i : free];
-}
-
-void CutPointList::CellTable::Add(Record* record, const CellKey& key) { AddIn(SlotFor(key), record, key); }
-
-void CutPointList::CellTable::AddIn(Record** slot, Record* record, const CellKey& key) {
-  record->cell = key;
-  if (HeadIn(slot, key)) {
-    record->nextInCell = *slot;
-  } else {
-    record->nextInCell = nullptr;
-    if (!*slot) ++used_;
-  }
-  *slot = record;
-}
-
-void CutPointList::CellTable::Remove(Record* record) {
-  if (slots_.empty()) return;
-  const CellKey key = record->cell;
-  for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
-    Record* slot = slots_[i];
-    if (!slot) return;
-    if (slot == Gone() || !(slot->cell == key)) continue;
-    if (slot == record) {
-      slots_[i] = record->nextInCell ? record->nextInCell : Gone();
-    } else {
-      for (Record* r = slot; r->nextInCell; r = r->nextInCell) {
-        if (r->nextInCell == record) {
-          r->nextInCell = record->nextInCell;
-          break;
-        }
-      }
-    }
-    record->nextInCell = nullptr;
-    return;
-  }
-}
-
-void CutPointList::IndexNode(Record* record) { cells_.Add(record); }
-
-void CutPointList::UnindexNode(Record* record) { cells_.Remove(record); }
 
 void CutPointList::Reserve(std::size_t more) {
   nodes_.reserve(nodes_.size() + more);
@@ -159,15 +87,24 @@ void CutPointList::Renumber() {
   for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i]->order = i;
 }
 
-CutPoint* CutPointList::FindEqual(double x, double y) const { return FindEqual(x, y, nullptr); }
+CutPoint* CutPointList::FindEqual(double x, double y) const { return FindEqual(x, y, 0); }
 
-CutPoint* CutPointList::FindEqualFrom(double x, double y, std::size_t from) const {
-  return FindEqual(x, y, nullptr, from);
+CutPoint* CutPointList::FindEqualFrom(double x, double y, std::size_t from) const { return FindEqual(x, y, from); }
+
+CutPointList::Record* CutPointList::FirstInCell(double x, double y, const Cell& cell) const {
+  Record* best = nullptr;
+  cells_.ForEachAddedInCell(cell.x0, cell.y0, [&](Record* record) {
+    // Several equal nodes (the tolerance is not transitive): the first listed.
+    if (record && NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0) &&
+        (!best || record->order < best->order))
+      best = record;
+    return false;
+  });
+  return best;
 }
 
-CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t from) const {
+CutPoint* CutPointList::FindEqual(double x, double y, std::size_t from) const {
   if (!(std::fabs(x) <= kNodeCellReach && std::fabs(y) <= kNodeCellReach)) {
-    if (cell) *cell = KeyOf(x, y);
     for (std::size_t i = from; i < nodes_.size(); ++i) {
       Record* record = nodes_[i];
       if (NearlyEqual(record->point.X, x, 0) && NearlyEqual(record->point.Y, y, 0)) return &record->point;
@@ -178,22 +115,21 @@ CutPoint* CutPointList::FindEqual(double x, double y, CellKey* cell, std::size_t
   // neighbouring cells only when the position is that close to a cell's border.
   const double slackX = std::max(std::fabs(x), 1.0) * 4e-13;
   const double slackY = std::max(std::fabs(y), 1.0) * 4e-13;
-  CellKey own{0, 0};
-  CellKey low{0, 0};
-  CellKey high{0, 0};
-  CellSpan(x, slackX, own.x, low.x, high.x);
-  CellSpan(y, slackY, own.y, low.y, high.y);
-  if (cell) *cell = own;
+  Cell own{0, 0, 0, 0};
+  Cell span{0, 0, 0, 0};
+  CellSpan(x, slackX, own.x0, span.x0, span.x1);
+  CellSpan(y, slackY, own.y0, span.y0, span.y1);
   Record* best = nullptr;
-  for (std::int64_t i = low.x; i <= high.x; ++i) {
-    for (std::int64_t j = low.y; j <= high.y; ++j) {
-      for (Record* record = cells_.Head({i, j}); record; record = record->nextInCell) {
-        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
+  for (std::int64_t i = span.x0; i <= span.x1; ++i) {
+    for (std::int64_t j = span.y0; j <= span.y1; ++j) {
+      cells_.ForEachAddedInCell(i, j, [&](Record* record) {
+        if (!record || !NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) return false;
         if (from != 0 && record->order < from) [[unlikely]]
-          continue;
+          return false;
         // Several equal nodes (the tolerance is not transitive): the first listed.
         if (!best || record->order < best->order) best = record;
-      }
+        return false;
+      });
     }
   }
   return best ? &best->point : nullptr;
@@ -209,45 +145,30 @@ CutPoint* CutPointList::FindOrAdd(double x, double y, bool& added) {
   const double ax = std::fabs(x);
   const double ay = std::fabs(y);
   if (ax <= kNodeCellReach && ay <= kNodeCellReach) {
-    CellKey own{0, 0};
-    if (WellInsideCell(x, std::max(ax, 1.0) * 4e-13, own.x) && WellInsideCell(y, std::max(ay, 1.0) * 4e-13, own.y)) {
-      // Every equal node is in this one cell: one search of the table finds them, or
-      // the place of the new node.
-      Record** slot = cells_.SlotFor(own);
-      Record* best = nullptr;
-      for (Record* record = cells_.HeadIn(slot, own); record; record = record->nextInCell) {
-        if (!NearlyEqual(record->point.X, x, 0) || !NearlyEqual(record->point.Y, y, 0)) continue;
-        if (!best || record->order < best->order) best = record;
-      }
-      if (best) return &best->point;
+    Cell own{0, 0, 0, 0};
+    if (WellInsideCell(x, std::max(ax, 1.0) * 4e-13, own.x0) && WellInsideCell(y, std::max(ay, 1.0) * 4e-13, own.y0)) {
+      // Every equal node is in this one cell.
+      own.x1 = own.x0;
+      own.y1 = own.y0;
+      if (Record* best = FirstInCell(x, y, own)) return &best->point;
       added = true;
-      if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
-      Record* record = blocks_->Make();
-      nodes_.push_back(record);
-      record->point = {x, y};
-      record->order = nodes_.size() - 1;
-      cells_.AddIn(slot, record, own);
-      return &record->point;
+      return AddNew(x, y, own);
     }
   }
-  CellKey cell{0, 0};
-  if (CutPoint* node = FindEqual(x, y, &cell)) return node;
+  if (CutPoint* node = FindEqual(x, y, 0)) return node;
   added = true;
-  return AddNew(x, y, &cell);
+  return AddNew(x, y, CellOf(x, y));
 }
 
-CutPoint* CutPointList::AddNew(double x, double y) { return AddNew(x, y, nullptr); }
+CutPoint* CutPointList::AddNew(double x, double y) { return AddNew(x, y, CellOf(x, y)); }
 
-CutPoint* CutPointList::AddNew(double x, double y, const CellKey* cell) {
+CutPoint* CutPointList::AddNew(double x, double y, const Cell& cell) {
   if (!blocks_) blocks_ = std::make_shared<CutBlocks<Record>>();
   Record* record = blocks_->Make();
   nodes_.push_back(record);
   record->point = {x, y};
   record->order = nodes_.size() - 1;
-  if (cell)
-    cells_.Add(record, *cell);
-  else
-    IndexNode(record);
+  cells_.Add(cell, record);
   return &record->point;
 }
 
@@ -259,18 +180,17 @@ void CutPointList::MoveFrom(CutPointList& source, bool remove) {
     std::swap(nodes_, source.nodes_);
     std::swap(cells_, source.cells_);
     source.nodes_.clear();
-    source.cells_.Clear();
+    source.cells_ = {};
     return;
   }
   Reserve(source.nodes_.size());
   for (Record* record : source.nodes_) {
     nodes_.push_back(record);
     record->order = nodes_.size() - 1;
-    record->nextInCell = nullptr;
     IndexNode(record);
   }
   source.nodes_.clear();
-  source.cells_.Clear();
+  source.cells_ = {};
 }
 
 void CutPointList::Adopt(CutPointList& source, const std::vector<CutPoint*>& nodes) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/cut_join_broad_phase.h"
 #include "model/tolerance.h"
 
 // A node of the arrangement, or a point of a contour.
@@ -110,86 +111,30 @@ class CutPointList {
   }
 
  private:
-  struct CellKey {
-    std::int64_t x;
-    std::int64_t y;
-    bool operator==(const CellKey&) const = default;
-  };
-  struct CellHash {
-    std::size_t operator()(const CellKey& k) const {
-      return static_cast<std::size_t>(k.x * 0x9E3779B97F4A7C15ULL ^ (k.y + 0x632BE59BD9B4E019ULL));
-    }
-  };
-  // A node with its place in the list, its cell (nodes never move) and the next node
-  // of its cell; the node comes first, so a node's address is its record's.
+  // A node with its place in the list; the node comes first, so a node's address is
+  // its record's.
   struct Record {
     CutPoint point;
     std::size_t order = 0;
-    Record* nextInCell = nullptr;
-    CellKey cell{0, 0};
   };
+  // A cell of the index: floor(x * 1e6), floor(y * 1e6).
+  using Cell = CutBoxGrid<Record*>::Range;
   static Record* RecordOf(const CutPoint* node) { return reinterpret_cast<Record*>(const_cast<CutPoint*>(node)); }
-  static CellKey KeyOf(double x, double y);
-  // FindEqual and AddNew; `cell` takes, or gives, the cell of (x, y). FindEqual
-  // looks only at the nodes from place `from` on.
-  CutPoint* FindEqual(double x, double y, CellKey* cell, std::size_t from = 0) const;
-  CutPoint* AddNew(double x, double y, const CellKey* cell);
-  void IndexNode(Record* record);
-  void UnindexNode(Record* record);
+  static Cell CellOf(double x, double y);
+  // FindEqual, looking only at the nodes from place `from` on.
+  CutPoint* FindEqual(double x, double y, std::size_t from) const;
+  // The first listed node equal to (x, y) among those of the cell.
+  Record* FirstInCell(double x, double y, const Cell& cell) const;
+  CutPoint* AddNew(double x, double y, const Cell& cell);
+  void IndexNode(Record* record) { cells_.Add(CellOf(record->point.X, record->point.Y), record); }
+  void UnindexNode(Record* record) { cells_.Erase(CellOf(record->point.X, record->point.Y), record, nullptr); }
   void Renumber();
   // Keeps the blocks of the source's nodes alive as long as this list.
   void KeepBlocksOf(const CutPointList& source);
 
-  // The first node of each cell, the cell known by its first node's position: open
-  // addressing over one pointer a slot, doubled when half full. A cell whose nodes
-  // all left is marked gone, which a search steps over and a new cell may take.
-  class CellTable {
-   public:
-    // The first node of the cell, null when it has none.
-    Record* Head(const CellKey& key) const {
-      if (slots_.empty()) return nullptr;
-      for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
-        Record* slot = slots_[i];
-        if (!slot) return nullptr;
-        if (slot != Gone() && slot->cell == key) return slot;
-      }
-    }
-    // Puts the node first in its cell (which it notes).
-    void Add(Record* record);
-    void Add(Record* record, const CellKey& cell);
-    // The slot holding the cell's first node, else the slot a node of a new cell
-    // would take (room made first): one search for looking up and adding alike.
-    // Inline in the node search, its one caller besides Add (both in the engine's
-    // source, where it is defined).
-    inline Record** SlotFor(const CellKey& cell);
-    // The first node of the cell in a slot SlotFor gave, null when it has none.
-    Record* HeadIn(Record** slot, const CellKey& cell) const {
-      return *slot && *slot != Gone() && (*slot)->cell == cell ? *slot : nullptr;
-    }
-    // Puts the node first in its cell through the slot SlotFor gave for that cell.
-    void AddIn(Record** slot, Record* record, const CellKey& cell);
-    // Takes the node out of its cell.
-    void Remove(Record* record);
-    // Room for this many cells in all before the table grows.
-    void Reserve(std::size_t keys);
-    void Clear() {
-      slots_.clear();
-      used_ = 0;
-    }
-
-   private:
-    static Record* Gone() {
-      static Record gone;
-      return &gone;
-    }
-    void Resize(std::size_t size);
-    std::size_t Home(const CellKey& key) const { return CellHash()(key) & (slots_.size() - 1); }
-    std::vector<Record*> slots_;
-    std::size_t used_ = 0;  // slots that are not empty (gone ones included)
-  };
-
   std::vector<Record*> nodes_;
-  CellTable cells_;
+  // The nodes by their cells, in the broad phase (a node taken out leaves a blank).
+  CutBoxGrid<Record*> cells_;
   std::shared_ptr<CutBlocks<Record>> blocks_;
   // The blocks of nodes taken from other lists.
   std::vector<std::shared_ptr<CutBlocks<Record>>> kept_;

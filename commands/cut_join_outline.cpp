@@ -6,7 +6,7 @@
 #include <limits>
 #include <tuple>
 
-#include "commands/cut_join_index.h"
+#include "commands/cut_join_segment_index.h"
 #include "model/intersections.h"
 #include "model/tolerance.h"
 
@@ -110,11 +110,6 @@ bool CrossingSplits(const CutEdge* f, const CutEdge* s, const CutPointList& node
   return true;
 }
 
-// Up to this many edges the sweep costs less than the grid. Beyond, an outline's
-// flanks, where many edges lie above one another over a long stretch, give the sweep
-// pairs that grow faster than the grid's.
-constexpr std::size_t kSweepEdges = 4096;
-
 // How many pairs of the edges the split scan would replace, counted up to `limit`:
 // with no split along the way it tries each pair whose boxes meet once, and the count
 // does not depend on the order of the pairs. The edges' nodes are those of `nodes`
@@ -127,8 +122,6 @@ std::size_t CountPairSplits(const std::vector<CutEdge>& edges, const CutPointLis
     if (answer < 0 || (answer == CutClass::kNothing && CrossingSplits(&edges[e], &edges[o], nodes, from))) ++count;
     return count >= limit;
   };
-  if (edges.size() <= kSweepEdges && SweepPairsWhoseBoxesMeet(edges, visit)) return count;
-  count = 0;
   ForEachPairWhoseBoxesMeet(edges, visit);
   return count;
 }

@@ -8,7 +8,7 @@
 // arrangement of their own, whose faces are merged where they touch
 // (MergeTouchingContours). The checks make their nodes in a node list
 // (cut_join_nodes.h) that the caller's arrangement can take over as it is, and find
-// the pairs of edges that may meet through the broad phase (cut_join_index.h).
+// the pairs of edges that may meet through the broad phase (cut_join_broad_phase.h).
 #include <cstddef>
 #include <memory>
 #include <vector>
