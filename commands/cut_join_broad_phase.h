@@ -121,6 +121,7 @@ class CutBoxGrid {
 
   // Lists the item in the cells of the range, first among their items.
   void Add(const Range& r, Item item) {
+    if (addedHead_.empty()) addedHead_.assign(buckets_, -1);
     for (std::int64_t j = r.y0; j <= r.y1; ++j) {
       for (std::int64_t i = r.x0; i <= r.x1; ++i) {
         if (start_.empty() && added_.size() >= buckets_) Grow();
@@ -139,7 +140,7 @@ class CutBoxGrid {
         if (!start_.empty())
           for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f)
             if (filed_[f] == item) filed_[f] = blank;
-        for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
+        for (std::int32_t a = Head(k); a >= 0; a = added_[static_cast<std::size_t>(a)].next)
           if (added_[static_cast<std::size_t>(a)].item == item) added_[static_cast<std::size_t>(a)].item = blank;
       }
     }
@@ -156,7 +157,7 @@ class CutBoxGrid {
         if (!start_.empty())
           for (std::uint32_t f = start_[k]; f < start_[k + 1]; ++f)
             if (visit(filed_[f])) return true;
-        for (std::int32_t a = addedHead_[k]; a >= 0; a = added_[static_cast<std::size_t>(a)].next)
+        for (std::int32_t a = Head(k); a >= 0; a = added_[static_cast<std::size_t>(a)].next)
           if (visit(added_[static_cast<std::size_t>(a)].item)) return true;
       }
     }
@@ -167,7 +168,7 @@ class CutBoxGrid {
   // holds the items of other cells too.
   template <class Visit>
   bool ForEachAddedInCell(std::int64_t i, std::int64_t j, Visit visit) const {
-    for (std::int32_t a = addedHead_[Bucket(i, j)]; a >= 0; a = added_[static_cast<std::size_t>(a)].next) {
+    for (std::int32_t a = Head(Bucket(i, j)); a >= 0; a = added_[static_cast<std::size_t>(a)].next) {
       const Added& added = added_[static_cast<std::size_t>(a)];
       if (added.i == i && added.j == j && visit(added.item)) return true;
     }
@@ -195,6 +196,8 @@ class CutBoxGrid {
     const auto i = static_cast<std::int64_t>(k);  // toward zero: one less below zero
     return k < static_cast<double>(i) ? i - 1 : i;
   }
+  // The last item added to bucket k, -1 when none.
+  std::int32_t Head(std::size_t k) const { return addedHead_.empty() ? -1 : addedHead_[k]; }
   std::size_t Bucket(std::int64_t i, std::int64_t j) const {
     const std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL ^
                             static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL;
@@ -206,7 +209,7 @@ class CutBoxGrid {
     while (static_cast<double>(buckets_) < items) buckets_ *= 2;
     start_.clear();
     filed_.clear();
-    addedHead_.assign(buckets_, -1);
+    addedHead_.clear();
     added_.clear();
   }
   void Grow() { Rebucket(4 * buckets_); }
@@ -229,8 +232,9 @@ class CutBoxGrid {
   // The items filed at once: those of bucket k at [start_[k], start_[k + 1]).
   std::vector<std::uint32_t> start_;
   std::vector<Item> filed_;
-  // The items added since: a chain per bucket through one array.
-  std::vector<std::int32_t> addedHead_ = std::vector<std::int32_t>(16, -1);
+  // The items added since: a chain per bucket through one array (the heads made
+  // with the first).
+  std::vector<std::int32_t> addedHead_;
   std::vector<Added> added_;
 };
 
