@@ -10,10 +10,13 @@
 // positions are one node when x and y are each NearlyEqual with 0 digits.
 //
 // Every search the operations describe as a walk over a list is answered from an
-// index here (nodes by position, segments by a uniform grid over their boxes, the
-// segments around a node by one pass), so the work grows with the number of
+// index (nodes by position, cut_join_nodes.h; segments by their boxes,
+// cut_join_segment_index.h, both over the one broad phase of cut_join_broad_phase.h;
+// the segments around a node by one pass), so the work grows with the number of
 // segments that actually meet, not with the square of all of them; the order in
-// which pairs are split and faces traced is the list order all the same.
+// which pairs are split and faces traced is the list order all the same. The
+// arrangement is cut_join_arrangement.cpp, the outline repair that makes each input
+// simple first cut_join_outline.cpp, the operations cut_join_engine.cpp.
 //
 // Threads: one engine is used by one thread; the report list is global and is meant
 // for the user-interface thread only.

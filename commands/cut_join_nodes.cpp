@@ -1,3 +1,5 @@
+// The node index (cut_join_nodes.h): the list of nodes, and their search by cells
+// filed in the broad phase (cut_join_broad_phase.h).
 #include "commands/cut_join_nodes.h"
 
 #include <algorithm>

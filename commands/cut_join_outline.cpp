@@ -1,3 +1,6 @@
+// The outline repair (cut_join_outline.h): the checks that recognise a simple
+// contour, the walk round the outside of a contour that meets itself many times,
+// and the merging of faces that touch.
 #include "commands/cut_join_outline.h"
 
 #include <algorithm>

@@ -13,13 +13,16 @@
 #include "commands/cut_join_engine.h"
 #include "model/intersections.h"
 
+// The node lies on the segment (within IsOnSegment's tolerance) and is neither of
+// its ends.
 template <class Segment>
 inline bool PointInsideSegment(const CutPoint* p, const Segment* g) {
   if (p == g->Start || p == g->End) return false;
   return IsOnSegment(g->Start->X, g->Start->Y, g->End->X, g->End->Y, p->X, p->Y);
 }
 
-// An edge of a contour by its two nodes, for the checks below that build nothing.
+// An edge of a contour by its two nodes, for the outline repair's checks that build
+// nothing.
 struct CutEdge {
   CutPoint* Start;
   CutPoint* End;
