@@ -26,9 +26,16 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # CTest runs every test in a process of its own, in random order, so that tests that
 # share files on disk meet in any order. A test that fails is run once more: on a
 # loaded machine the leak checker's own tracer can crash at a process's exit while
-# a Qt thread ends; a real failure fails both times.
+# a Qt thread ends. Every test that passed only on that second try is named, and
+# any whose first failure was something else fails the run (scripts/retried_tests).
+# The middle of a long output is cut, not its end, where the leak checker reports.
+ctest_status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600 --schedule-random \
-  --repeat until-pass:2
+  --repeat until-pass:2 --test-output-truncation middle || ctest_status=$?
+retried_status=0
+./scripts/retried_tests "$BUILD_DIR/Testing/Temporary/LastTest.log" || retried_status=$?
+if (( ctest_status != 0 )); then exit "$ctest_status"; fi
+if (( retried_status != 0 )); then exit "$retried_status"; fi
 
 # A process of its own hides what one test leaves behind for the next (globals,
 # caches, current folder): run each test program whole as well, its tests shuffled

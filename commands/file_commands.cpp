@@ -174,6 +174,7 @@ void OpenStart(TFunction* sender, bool& error) {
     // Read, but with instructions left out or at the plotter's size: the user is told.
     if (!message.empty() && DialogService != nullptr) DialogService->Inform(message, "Vestrel");
     ShowImportedFileName(path);
+    system.ZoomAll();  // a plot may lie anywhere: the user sees what came in
     sender->FlowIndex = 1;  // on to Done: nothing to wait for
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -170,7 +171,21 @@ struct PendingInsert {
   std::size_t nameAt = 0;  // of its name in the copy
   std::string_view name;   // as the file gives it
   long occurrence = 0;     // inserts of that name before it
+  long scope = -1;         // the kept block it lies in; -1 in the ENTITIES section
 };
+
+// What the user is told of one block's entities, or of the ENTITIES section's.
+struct ScopeNotes {
+  std::map<std::string, long> unread;
+  long straightened = 0;
+  long tooLong = 0;
+};
+
+// True when the bulge (group 42) gives a curved segment.
+bool IsBulge(const Group& g) {
+  double bulge = 0.0;
+  return ParseReal(g.value, bulge) && bulge != 0.0;
+}
 
 void WriteBlockName(char* at, long index) {
   at[0] = 'B';
@@ -194,7 +209,10 @@ class Cleaner {
       return true;
     }
     if (e.name == "VERTEX") {
-      if (inPolyline_ && !skipping_) Emit(e, kVertexCodes);
+      if (inPolyline_ && !skipping_) {
+        Emit(e, kVertexCodes);
+        AddVertex(e);
+      }
       return reason_.empty();
     }
     ClosePolyline(e.line);
@@ -228,13 +246,10 @@ class Cleaner {
     } else if (e.name == "LWPOLYLINE") {
       EmitLwPolyline(e);
     } else if (Draws(e.name)) {
-      ++unread_[std::string(e.name)];
+      ++Notes().unread[std::string(e.name)];
     }
     return reason_.empty();
   }
-
-  // The entities that draw but were left out, by kind.
-  const std::map<std::string, long>& Unread() const { return unread_; }
 
   void OpenSection(std::string_view name, long line) {
     CloseSection(line);
@@ -255,13 +270,20 @@ class Cleaner {
   bool InSection() const { return !section_.empty(); }
   const AnsiString& Reason() const { return reason_; }
 
-  // Names every insert by its block, or leaves it out; returns the number of
-  // inserts left out because their name's blocks were used up.
-  long NameInserts() {
+  // Names every insert by its block, or leaves it out, and gives in `result`
+  // what is told of the parts that would have been drawn: the ENTITIES section
+  // and the blocks it inserts, directly or through other blocks. A block that is
+  // never inserted (the paper space, a block left unused) draws nothing, so what
+  // it holds is not named.
+  void NameInserts(DxfCopyResult& result) {
     std::string& text = out_.Text();
     std::vector<std::pair<std::size_t, std::size_t>> dropped;
-    long leftOut = 0;
-    for (const PendingInsert& insert : inserts_) {
+    // For each insert, the block it names; -1 when none, -2 when its name's
+    // blocks were used up.
+    std::vector<long> named(inserts_.size(), -1);
+    std::unordered_map<long, std::vector<long>> inserted;  // by the scope holding them
+    for (std::size_t i = 0; i < inserts_.size(); ++i) {
+      const PendingInsert& insert = inserts_[i];
       const auto found = blocks_.find(insert.name);
       long block = -1;
       if (found != blocks_.end()) {
@@ -271,14 +293,38 @@ class Cleaner {
         } else if (insert.occurrence < static_cast<long>(same.size())) {
           block = same[static_cast<std::size_t>(insert.occurrence)];
         } else {
-          ++leftOut;
+          named[i] = -2;
         }
       }
       if (block < 0) {
         dropped.emplace_back(insert.start, insert.end);
       } else {
+        named[i] = block;
+        inserted[insert.scope].push_back(block);
         WriteBlockName(text.data() + insert.nameAt, block);
       }
+    }
+    // The scopes that draw: the ENTITIES section and every block reached from it.
+    std::set<long> drawn{-1};
+    std::vector<long> pending{-1};
+    while (!pending.empty()) {
+      const long scope = pending.back();
+      pending.pop_back();
+      const auto inner = inserted.find(scope);
+      if (inner == inserted.end()) continue;
+      for (long block : inner->second) {
+        if (drawn.insert(block).second) pending.push_back(block);
+      }
+    }
+    for (std::size_t i = 0; i < inserts_.size(); ++i) {
+      if (named[i] == -2 && drawn.count(inserts_[i].scope) != 0) ++result.leftOutInserts;
+    }
+    for (long scope : drawn) {
+      const auto notes = notes_.find(scope);
+      if (notes == notes_.end()) continue;
+      for (const auto& [kind, count] : notes->second.unread) result.unreadEntities[kind] += count;
+      result.straightenedBulges += notes->second.straightened;
+      result.tooLongPolylines += notes->second.tooLong;
     }
     if (!dropped.empty()) {
       std::string kept;
@@ -291,12 +337,50 @@ class Cleaner {
       kept.append(text, from, std::string::npos);
       text = std::move(kept);
     }
-    return leftOut;
   }
 
  private:
   bool Kept() const { return section_ == "BLOCKS" || section_ == "ENTITIES"; }
 
+  // The kept block being read, or -1 in the ENTITIES section.
+  long Scope() const { return inBlock_ && !skipping_ ? blockCount_ - 1 : -1; }
+  ScopeNotes& Notes() { return notes_[Scope()]; }
+
+  // Two vertices' coordinates (as the file writes them) at one place; read as
+  // numbers only here, where a bulge makes it matter.
+  static bool SamePlace(std::string_view x1, std::string_view y1, std::string_view x2,
+                        std::string_view y2) {
+    double a[4] = {};
+    const std::string_view texts[4] = {x1, y1, x2, y2};
+    for (int i = 0; i < 4; ++i) {
+      if (!ParseReal(texts[i], a[i])) a[i] = 0.0;
+    }
+    return a[0] == a[2] && a[1] == a[3];
+  }
+
+  // A POLYLINE's vertex: a bulge on the one before it made a curved segment that
+  // comes in as its chord. A segment whose ends lie on one place draws nothing.
+  void AddVertex(const Entity& e) {
+    std::string_view x;
+    std::string_view y;
+    bool bulge = false;
+    for (const Group& g : *e.groups) {
+      if (g.code == 10) x = g.value;
+      if (g.code == 20) y = g.value;
+      if (g.code == 42) bulge = IsBulge(g);
+    }
+    if (vertex_.count > 0 && vertex_.bulge && !SamePlace(vertex_.x, vertex_.y, x, y)) {
+      ++Notes().straightened;
+    }
+    if (vertex_.count == 0) {
+      vertex_.firstX = x;
+      vertex_.firstY = y;
+    }
+    ++vertex_.count;
+    vertex_.x = x;
+    vertex_.y = y;
+    vertex_.bulge = bulge;
+  }
   void Fail(const Group& g, const char* what) {
     if (reason_.empty()) reason_ = "Line " + std::to_string(g.line + 1) + ": " + what;
   }
@@ -309,7 +393,14 @@ class Cleaner {
   }
 
   void ClosePolyline(long line) {
-    if (inPolyline_) out_.Code(0, "SEQEND", line);
+    if (inPolyline_) {
+      out_.Code(0, "SEQEND", line);
+      // The closing segment, from the last vertex back to the first.
+      if (vertex_.closed && vertex_.count > 1 && vertex_.bulge &&
+          !SamePlace(vertex_.x, vertex_.y, vertex_.firstX, vertex_.firstY)) {
+        ++Notes().straightened;
+      }
+    }
     inPolyline_ = false;
   }
 
@@ -401,6 +492,7 @@ class Cleaner {
     insert.end = out_.Text().size();
     insert.name = name;
     insert.occurrence = insertCounts_[name]++;
+    insert.scope = Scope();
     inserts_.push_back(insert);
   }
 
@@ -415,6 +507,8 @@ class Cleaner {
     // Only the closed bit: the mesh kinds make the library read vertices as faces.
     out_.Int(70, flags & 1, e.line);
     inPolyline_ = true;
+    vertex_ = {};
+    vertex_.closed = (flags & 1) != 0;
   }
 
   // Kinds that draw nothing in the drawing's space: viewports of the paper
@@ -425,10 +519,12 @@ class Cleaner {
 
   // An LWPOLYLINE as the library writes it: its count of vertices first, then
   // each vertex's x and y. Widths and bulges are left out, as they are for the
-  // VERTEX entities of a POLYLINE.
+  // VERTEX entities of a POLYLINE; the curved segments the bulges make are
+  // counted, since they come in as their chords.
   void EmitLwPolyline(const Entity& e) {
     struct P {
       double x = 0.0, y = 0.0;
+      bool bulge = false;  // the segment to the next vertex is curved
     };
     std::vector<P> vertices;
     long flags = 0;
@@ -453,6 +549,9 @@ class Cleaner {
             vertices.back().y = r;
           }
           break;
+        case 42:
+          if (!vertices.empty()) vertices.back().bulge = IsBulge(g);
+          break;
         default:
           break;
       }
@@ -460,8 +559,14 @@ class Cleaner {
     if (!reason_.empty()) return;
     // The library counts the vertices it reads in a 16-bit number.
     if (vertices.size() > static_cast<std::size_t>(INT16_MAX)) {
-      ++unread_["LWPOLYLINE"];
+      ++Notes().tooLong;
       return;
+    }
+    const std::size_t n = vertices.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!vertices[i].bulge || (i + 1 == n && ((flags & 1) == 0 || n < 2))) continue;
+      const P& next = vertices[(i + 1) % n];
+      if (next.x != vertices[i].x || next.y != vertices[i].y) ++Notes().straightened;
     }
     const long at = e.line;
     out_.Entity("LWPOLYLINE", at);
@@ -558,7 +663,16 @@ class Cleaner {
   bool inPolyline_ = false;
   bool inBlock_ = false;
   bool skipping_ = false;
-  std::map<std::string, long> unread_;
+  // The POLYLINE being read: its closed flag, its vertices so far, the
+  // coordinates of the first and the last of them, and whether the last has a
+  // bulge.
+  struct {
+    bool closed = false;
+    long count = 0;
+    std::string_view firstX, firstY, x, y;
+    bool bulge = false;
+  } vertex_;
+  std::map<long, ScopeNotes> notes_;  // by scope (see Scope)
   AnsiString reason_;
 };
 
@@ -662,8 +776,7 @@ DxfCopyResult MakeCopy(std::string_view file, AnsiString& copy, Writer::Map* map
   if (!ended) return refuse(notDxf + "it ends before its end-of-file marker");
   cleaner.CloseSection(g.line);
   out.Code(0, "EOF", g.line);
-  result.leftOutInserts = cleaner.NameInserts();
-  result.unreadEntities = cleaner.Unread();
+  cleaner.NameInserts(result);
   copy = std::move(out.Text());
   return result;
 }

@@ -12,8 +12,9 @@
 // - BLOCK (name, base point) ... ENDBLK; LINE, ARC, CIRCLE, TEXT, SPLINE, INSERT,
 //   LWPOLYLINE and POLYLINE with its VERTEX entities and SEQEND, each with only
 //   the groups the import reads (colour 62 included; no layer, and no height,
-//   width or bulge for vertices and lines); a number passes as written when it is
-//   short, else rewritten in plain form;
+//   width or bulge for vertices and lines, though the curved segments that
+//   bulges make are counted); a number passes as written when it is short, else
+//   rewritten in plain form;
 // - a POLYLINE, BLOCK or section left open is closed; VERTEX, SEQEND and ENDBLK
 //   out of place, entities of other kinds and insert attributes are dropped (the
 //   kinds that draw are counted); a SPLINE's and an LWPOLYLINE's counts are those
@@ -44,12 +45,20 @@
 struct DxfCopyResult {
   // Why the copy was refused, for the user (one line); "" when it was made.
   AnsiString reason;
+  // What is told of the parts of the file that would be drawn: the ENTITIES
+  // section and the blocks it inserts (directly or through other blocks), each
+  // entity counted once however often it is inserted.
+  //
   // Inserts of a shared block name beyond the blocks of that name.
   long leftOutInserts = 0;
-  // Entities of the BLOCKS and ENTITIES sections that draw but are of kinds the
-  // import does not read (ELLIPSE, HATCH, ...; also an LWPOLYLINE of more vertices
-  // than the library can count): how many of each kind.
+  // Entities that draw but are of kinds the import does not read (ELLIPSE,
+  // HATCH, ...): how many of each kind.
   std::map<std::string, long> unreadEntities;
+  // LWPOLYLINEs of more vertices than the library can count, left out.
+  long tooLongPolylines = 0;
+  // Curved segments (a vertex's bulge) of POLYLINEs and LWPOLYLINEs, which come
+  // in as straight lines between their ends.
+  long straightenedBulges = 0;
 };
 
 DxfCopyResult CleanDxfCopy(const AnsiString& file, AnsiString& copy);

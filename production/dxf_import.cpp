@@ -666,6 +666,26 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
       separator = ", ";
     }
   }
-  if (!leftOut.empty()) message = "Some pieces of " + fileName + " were left out:\n" + leftOut;
+  if (cleaned.tooLongPolylines > 0) {
+    if (!leftOut.empty()) leftOut += '\n';
+    leftOut += cleaned.tooLongPolylines == 1
+                   ? AnsiString("1 LWPOLYLINE is too long to read: it has more than 32767 vertices")
+                   : std::to_string(cleaned.tooLongPolylines) +
+                         " LWPOLYLINEs are too long to read: they have more than 32767 vertices";
+  }
+  AnsiString changed;
+  if (cleaned.straightenedBulges > 0) {
+    changed = cleaned.straightenedBulges == 1
+                  ? AnsiString("1 curved segment was read as a straight line")
+                  : std::to_string(cleaned.straightenedBulges) +
+                        " curved segments were read as straight lines";
+  }
+  if (!leftOut.empty() || !changed.empty()) {
+    const char* what = changed.empty()   ? "left out"
+                       : leftOut.empty() ? "changed"
+                                         : "left out or changed";
+    message = "Some pieces of " + fileName + " were " + what + ":\n" + leftOut +
+              (!leftOut.empty() && !changed.empty() ? "\n" : "") + changed;
+  }
   return true;
 }

@@ -112,10 +112,27 @@ class HpglReader {
   // What the user is told of the plot beyond its lines; "" when nothing.
   AnsiString Notes() const {
     AnsiString notes;
-    if (plotterSize_) {
-      notes = "The plot's size is the plotter's: it scales its drawing to scaling points it "
-              "does not give, taken as " + NumberPair(kPlotterP1X, kPlotterP1Y) + " and " +
-              NumberPair(kPlotterP2X, kPlotterP2Y);
+    auto add = [&notes](const AnsiString& note) {
+      if (!notes.empty()) notes += '\n';
+      notes += note;
+    };
+    if (plotterSize_ == PlotterSize::BothPoints) {
+      add("The plot's size is the plotter's: it scales its drawing to scaling points it "
+          "does not give, taken as " + NumberPair(kPlotterP1X, kPlotterP1Y) + " and " +
+          NumberPair(kPlotterP2X, kPlotterP2Y));
+    } else if (plotterSize_ == PlotterSize::FirstPoint) {
+      add("The plot's size is the plotter's: it scales its drawing from a scaling point it "
+          "does not give, taken as " + NumberPair(kPlotterP1X, kPlotterP1Y));
+    }
+    if (collapsed_ == Collapse::ToPoint) {
+      add("The plot's scaling points P1 and P2 (IP) lie on one another: its scaled drawing "
+          "collapses to a point");
+    } else if (collapsed_ == Collapse::ToLine) {
+      add("The plot's scaling points P1 and P2 (IP) span no width or no height: its scaled "
+          "drawing collapses to a line");
+    }
+    if (equalBounds_) {
+      add("The plot's SC with equal bounds was passed over: it gives no span to scale");
     }
     if (!unread_.empty()) {
       if (!notes.empty()) notes += '\n';
@@ -238,14 +255,21 @@ class HpglReader {
 
   // SC: user units mapped onto P1 and P2, in one of three kinds: 0 stretched to
   // fill them, 1 the same scale on both axes with the spare room shared out by
-  // the left and bottom percentages, 2 a number of plotter units per user unit.
-  // Without numbers, plotter units again.
+  // the left and bottom percentages, 2 a number of plotter units per user unit
+  // from P1. Without numbers, plotter units again. Any other kind is not read.
   void SetScale(const std::vector<double>& n) {
     if (n.size() < 4) {
       scaled_ = false;
       return;
     }
-    const int kind = n.size() >= 5 ? static_cast<int>(n[4]) : 0;
+    // The kind is compared as the number it is: a file's number is no int until
+    // it is known to be one of the three.
+    const double given = n.size() >= 5 ? n[4] : 0.0;
+    if (given != 0.0 && given != 1.0 && given != 2.0) {
+      unread_.insert("SC");
+      return;
+    }
+    const int kind = given == 2.0 ? 2 : given == 1.0 ? 1 : 0;
     double ax = 0.0;
     double ay = 0.0;
     double ox = p1x_;
@@ -254,7 +278,10 @@ class HpglReader {
       ax = n[1];
       ay = n[3];
     } else {
-      if (n[1] == n[0] || n[3] == n[2]) return;  // no span to map
+      if (n[1] == n[0] || n[3] == n[2]) {  // no span to map
+        equalBounds_ = true;
+        return;
+      }
       ax = (p2x_ - p1x_) / (n[1] - n[0]);
       ay = (p2y_ - p1y_) / (n[3] - n[2]);
       if (kind == 1) {
@@ -270,6 +297,7 @@ class HpglReader {
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(ox) || !std::isfinite(oy)) return;
     scaled_ = true;
     scale_ = n;
+    usesP2_ = kind != 2;
     ax_ = ax;
     ay_ = ay;
     ox_ = ox - n[0] * ax;
@@ -280,7 +308,16 @@ class HpglReader {
   // under PR.
   void ToPlotter(double x, double y, bool relative, double& px, double& py) {
     if (scaled_) {
-      if (!pointsGiven_) plotterSize_ = true;
+      if (!pointsGiven_) {
+        const PlotterSize size = usesP2_ ? PlotterSize::BothPoints : PlotterSize::FirstPoint;
+        plotterSize_ = std::max(plotterSize_, size);
+      }
+      // Scaling points of no size flatten every position onto them.
+      if (usesP2_ && (ax_ == 0.0 || ay_ == 0.0)) {
+        const Collapse collapse =
+            ax_ == 0.0 && ay_ == 0.0 ? Collapse::ToPoint : Collapse::ToLine;
+        collapsed_ = std::max(collapsed_, collapse);
+      }
       x *= ax_;
       y *= ay_;
       if (!relative) {
@@ -447,11 +484,19 @@ class HpglReader {
   // User units: plotter x = ox + ax * user x, and the same in y.
   bool scaled_ = false;
   std::vector<double> scale_;  // the numbers of the SC in force
+  bool usesP2_ = true;         // false for a scale by a factor (kind 2), which takes P1 alone
   double ax_ = 1.0;
   double ay_ = 1.0;
   double ox_ = 0.0;
   double oy_ = 0.0;
-  bool plotterSize_ = false;  // a position was mapped onto the plotter's own points
+  // What the user is told: a position was mapped onto the plotter's own points
+  // (both, or P1 alone), or flattened onto scaling points of no size; an SC was
+  // passed over for want of a span.
+  enum class PlotterSize { No, FirstPoint, BothPoints };
+  enum class Collapse { No, ToLine, ToPoint };
+  PlotterSize plotterSize_ = PlotterSize::No;
+  Collapse collapsed_ = Collapse::No;
+  bool equalBounds_ = false;
   std::set<std::string> unread_;
 };
 

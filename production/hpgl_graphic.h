@@ -20,13 +20,15 @@
 // pen down becomes an open 'P' polyline. EA and ER draw their rectangle as a
 // polyline of its own (closed on its first corner). IP sets the scaling points
 // P1 and P2 and SC maps user units onto them (stretched, isotropic or by a
-// factor); SC without IP maps onto the plotter's own points, which the file does
-// not give: a fixed default is taken, and the user is told. IN starts afresh (pen
-// up, absolute, no scaling); DF resets the scaling too. A label's text runs to its
-// terminator (ETX, or the one DT sets) or its line end. Instructions that draw
-// but are not read (arcs, circles, fills, wedges, polygon mode, labels, ...) end
-// the polyline being drawn, move the pen where they leave it when that is known,
-// and are named to the user; all others are passed over.
+// factor from P1); SC without IP maps onto the plotter's own points, which the
+// file does not give: a fixed default is taken, and the user is told, as when
+// scaling points of no size flatten the drawing or an SC with equal bounds is
+// passed over; an SC of a kind other than these three is not read. IN starts
+// afresh (pen up, absolute, no scaling); DF resets the scaling too. A label's
+// text runs to its terminator (ETX, or the one DT sets) or its line end.
+// Instructions that draw but are not read (arcs, circles, fills, wedges, polygon
+// mode, labels, ...) end the polyline being drawn, move the pen where they leave
+// it when that is known, and are named to the user; all others are passed over.
 #include <span>
 #include <vector>
 
@@ -85,7 +87,8 @@ bool WriteHpgl(HPGLgraphic& graphics, const AnsiString& fileName, AnsiString& me
 // Adds the file's polylines to the current drawing. False, with a message and
 // nothing added, when the file cannot be opened or read ("Can not read file
 // <path>") or draws nothing that is read ("No drawing found in <path>", with the
-// notes below on further lines). True with a message of notes when the plot's
-// size is the plotter's or some instructions were not read ("The plot's AA, CI
+// notes below on further lines). True with a message of notes, one a line, when
+// the plot's size is the plotter's, its scaling points have no size, an SC was
+// passed over or some instructions were not read ("The plot's AA, CI
 // instructions were not read"); true with no message otherwise.
 bool ReadHpgl(const AnsiString& fileName, AnsiString& message);

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string>
@@ -75,7 +77,10 @@ bool IsCaptionClass(const AnsiString& kind) {
 int ReadDisplaySetting(const AnsiString& key, int defaultValue) {
   if (!ProgramSettings) return defaultValue;
   try {
-    return static_cast<int>(std::trunc(ProgramSettings->ReadFloat("Display_" + key, defaultValue)));
+    // A number beyond the range of int (a settings file edited by hand) is held to it.
+    const double value = std::trunc(ProgramSettings->ReadFloat("Display_" + key, defaultValue));
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN),
+                                       static_cast<double>(INT_MAX)));
   } catch (const SettingsNumberError&) {
     // A damaged layout value must not keep a form from opening.
     return defaultValue;

@@ -57,8 +57,9 @@ class TBaseForm {
   std::optional<StopMouseEvent> guard_{std::in_place};
 };
 
-// The number stored under "Display_" + key, truncated toward zero; the default
-// when it is absent, unreadable, or when no settings store exists.
+// The number stored under "Display_" + key, truncated toward zero and held to
+// the range of int; the default when it is absent, unreadable, or when no
+// settings store exists.
 int ReadDisplaySetting(const AnsiString& key, int defaultValue);
 // Stores the number under "Display_" + key (nothing without a settings store).
 void WriteDisplaySetting(const AnsiString& key, int value);

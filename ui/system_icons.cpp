@@ -8,6 +8,7 @@
 // "Panel_" + panel name + field for the status panels.
 #include <QSplitter>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/system_abstract.h"
@@ -50,8 +51,12 @@ double ReadNumber(const AnsiString& key, double defaultValue) {
   }
 }
 
+// A stored number beyond the range of int (a settings file edited by hand) is
+// held to it.
 int ReadInteger(const AnsiString& key, double defaultValue) {
-  return static_cast<int>(std::trunc(ReadNumber(key, defaultValue)));
+  const double value = std::trunc(ReadNumber(key, defaultValue));
+  return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN),
+                                     static_cast<double>(INT_MAX)));
 }
 
 void WriteText(const AnsiString& key, const AnsiString& text) {

@@ -339,6 +339,34 @@ TEST_F(FileCommandsTest, AnHpglImportThatLeavesInstructionsOutSaysSo) {
   EXPECT_EQ(system.LastLine(), "Command :");
 }
 
+// An import far from where the view stood is brought into view, a plot as a DXF.
+TEST_F(FileCommandsTest, AnImportIsBroughtIntoView) {
+  const std::pair<std::string, std::string> files[] = {
+      {"far.dxf",
+       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n200.0\n20\n100.0\n11\n204.0\n21\n"
+       "103.0\n0\nENDSEC\n0\nEOF\n"},
+      {"far.hpgl", "IN;PU203200,101600;PD207264,104648;"},
+  };
+  system.ShowDxfOnLoad = false;
+  for (const auto& [name, text] : files) {
+    SCOPED_TRACE(name);
+    Drawing()->Modified = false;
+    screen->View().OriginX = 0;
+    screen->View().OriginY = 0;
+    screen->View().Scale = 100;
+    system.OpenFileName = WriteFile(name, text);
+    Run("OPEN");
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    const GraphicsTabData& view = screen->View();
+    for (const PointClass* p : Drawing()->FirstObject()->Points()) {
+      EXPECT_GE(p->x, view.OriginX);
+      EXPECT_LE(p->x, view.OriginX + screen->ViewWidth());
+      EXPECT_GE(p->y, view.OriginY);
+      EXPECT_LE(p->y, view.OriginY + screen->ViewHeight());
+    }
+  }
+}
+
 TEST_F(FileCommandsTest, AFileThatCannotBeImportedCancelsAndPutsTheDrawingBack) {
   for (const char* name : {"missing.hpgl", "missing.dxf", "broken.dxf"}) {
     SCOPED_TRACE(name);

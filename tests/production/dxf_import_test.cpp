@@ -345,8 +345,10 @@ TEST_F(DxfImportTest, KindsThatAreNotReadAreNamedWithTheirCounts) {
   const std::string point = dxftest::Entity("POINT", {{10, "1"}, {20, "1"}});
   const std::string viewport = dxftest::Entity("VIEWPORT", {{10, "1"}, {20, "1"}});
   const std::string blocks = dxftest::Block("B", ellipse);
+  const std::string insert = dxftest::Entity("INSERT", {{2, "B"}, {10, "5"}, {20, "0"}});
   const std::string path = (dir.path() / "in.dxf").string();
-  ASSERT_TRUE(Read(dxftest::File(ellipse + hatch + point + viewport + dxftest::Line(0, 0, 1, 0),
+  ASSERT_TRUE(Read(dxftest::File(ellipse + hatch + point + viewport + dxftest::Line(0, 0, 1, 0) +
+                                     insert,
                                  blocks)));
   EXPECT_EQ(message, "Some pieces of " + path +
                          " were left out:\nEntities of kinds that are not read: 2 ELLIPSE, "
@@ -355,6 +357,116 @@ TEST_F(DxfImportTest, KindsThatAreNotReadAreNamedWithTheirCounts) {
 
   ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 1, 0) + viewport)));
   EXPECT_EQ(message, "");
+}
+
+// Only what would have been drawn is named: a block that is never inserted (the
+// paper space, a block left unused, a block that only such a block inserts)
+// draws nothing, whatever it holds.
+TEST_F(DxfImportTest, WhatBlocksThatAreNeverInsertedHoldIsNotNamed) {
+  const std::string ellipse = dxftest::Entity(
+      "ELLIPSE", {{10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "6.28"}});
+  const std::string bulged = dxftest::Entity(
+      "LWPOLYLINE", {{90, "2"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "2"}, {20, "0"},
+                     {42, "1"}});
+  auto insert = [](const std::string& name) {
+    return dxftest::Entity("INSERT", {{2, name}, {10, "5"}, {20, "0"}});
+  };
+  const std::string blocks =
+      dxftest::Block("*Paper_Space", ellipse + bulged) + dxftest::Block("UNUSED", ellipse) +
+      dxftest::Block("INNER", ellipse + bulged) + dxftest::Block("OUTER", insert("INNER")) +
+      dxftest::Block("TWICE", dxftest::Line(0, 0, 1, 0)) +
+      dxftest::Block("TWICE", dxftest::Line(0, 0, 0, 1)) +
+      dxftest::Block("SPENT", insert("TWICE") + insert("TWICE") + insert("TWICE"));
+  const std::string path = (dir.path() / "in.dxf").string();
+  ASSERT_TRUE(Read(dxftest::File(dxftest::Line(0, 0, 1, 0), blocks))) << message;
+  EXPECT_EQ(message, "");
+
+  // Inserted through another block: named once, however often it is inserted.
+  drawing->DeleteAllObjects();
+  ASSERT_TRUE(Read(dxftest::File(insert("OUTER") + insert("OUTER") + insert("SPENT"), blocks)))
+      << message;
+  EXPECT_EQ(message, "Some pieces of " + path +
+                         " were left out or changed:\n"
+                         "1 insert names a block that the file defines fewer times than it "
+                         "inserts it\n"
+                         "Entities of kinds that are not read: 1 ELLIPSE\n"
+                         "2 curved segments were read as straight lines");
+}
+
+// Bulged segments come in as their chords: the user is told how many. A bulge
+// that makes no segment (on an open outline's last vertex, between two vertices
+// at one place) or is 0 changes nothing.
+TEST_F(DxfImportTest, CurvedSegmentsReadAsStraightLinesAreCounted) {
+  using Groups = std::vector<std::pair<int, std::string>>;
+  auto lw = [](const char* flags, const Groups& vertices) {
+    Groups groups = {{90, std::to_string(std::count_if(vertices.begin(), vertices.end(),
+                                                       [](const auto& g) { return g.first == 10; }))},
+                     {70, flags}};
+    groups.insert(groups.end(), vertices.begin(), vertices.end());
+    return dxftest::Entity("LWPOLYLINE", groups);
+  };
+  auto vertex = [](const char* x, const char* bulge) {
+    return dxftest::Entity("VERTEX", {{10, x}, {20, "0"}, {42, bulge}});
+  };
+  const std::string ellipse = dxftest::Entity(
+      "ELLIPSE", {{10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "6.28"}});
+  const struct {
+    const char* what;
+    std::string entities;
+    std::string changed;  // "" when nothing is told
+  } cases[] = {
+      {"a circle as a closed LWPOLYLINE of two bulged vertices",
+       lw("1", {{10, "0"}, {20, "0"}, {42, "1"}, {10, "2"}, {20, "0"}, {42, "1"}}),
+       "changed:\n2 curved segments were read as straight lines"},
+      {"open: the last vertex's bulge makes no segment",
+       lw("0", {{10, "0"}, {20, "0"}, {42, "0.5"}, {10, "2"}, {20, "0"}, {42, "1"}}),
+       "changed:\n1 curved segment was read as a straight line"},
+      {"bulges of 0, and one between vertices at one place",
+       lw("0", {{10, "0"}, {20, "0"}, {42, "0"}, {10, "2"}, {20, "0"}, {42, "1"}, {10, "2"},
+                {20, "0"}}),
+       ""},
+      {"a closed POLYLINE's vertices, its closing segment too",
+       dxftest::Entity("POLYLINE", {{66, "1"}, {70, "1"}}) + vertex("0", "1") + vertex("2", "0") +
+           vertex("4", "-0.5") + "  0\nSEQEND\n",
+       "changed:\n2 curved segments were read as straight lines"},
+      {"an open POLYLINE cut short after a bulged vertex",
+       dxftest::Entity("POLYLINE", {{66, "1"}, {70, "0"}}) + vertex("0", "0") + vertex("2", "1"),
+       ""},
+      {"with a kind that is not read",
+       ellipse + lw("0", {{10, "0"}, {20, "0"}, {42, "1"}, {10, "2"}, {20, "0"}}),
+       "left out or changed:\nEntities of kinds that are not read: 1 ELLIPSE\n"
+       "1 curved segment was read as a straight line"},
+  };
+  const std::string path = (dir.path() / "in.dxf").string();
+  for (const auto& c : cases) {
+    drawing->DeleteAllObjects();
+    message.clear();
+    ASSERT_TRUE(Read(dxftest::File(c.entities))) << c.what << ": " << message;
+    EXPECT_EQ(message, c.changed.empty() ? "" : "Some pieces of " + path + " were " + c.changed)
+        << c.what;
+    EXPECT_GE(drawing->ObjectCount(), 1) << c.what;
+  }
+}
+
+// The library counts an LWPOLYLINE's vertices in 16 bits: a longer one is left
+// out, and named as too long, not as a kind that is not read.
+TEST_F(DxfImportTest, AnLwPolylineOfMoreVerticesThanCanBeReadIsNamedAsTooLong) {
+  auto lw = [](int count) {
+    std::vector<std::pair<int, std::string>> groups = {{90, std::to_string(count)}, {70, "0"}};
+    for (int i = 0; i < count; ++i) {
+      groups.emplace_back(10, std::to_string(i % 100));
+      groups.emplace_back(20, std::to_string(i / 100));
+    }
+    return dxftest::Entity("LWPOLYLINE", groups);
+  };
+  const std::string path = (dir.path() / "in.dxf").string();
+  ASSERT_TRUE(Read(dxftest::File(lw(32767) + lw(32768) + dxftest::Line(500, 500, 501, 500))))
+      << message;
+  EXPECT_EQ(message, "Some pieces of " + path +
+                         " were left out:\n1 LWPOLYLINE is too long to read: it has more than "
+                         "32767 vertices");
+  ASSERT_EQ(drawing->ObjectCount(), 2);
+  EXPECT_EQ(drawing->FirstObject()->PointCount(), 32767);
 }
 
 // A section the import does not know, holding an entity, takes nothing from the

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <climits>
 #include <memory>
 
 #include "foundation/settings_store.h"
@@ -121,6 +122,19 @@ TEST_F(BaseForm, SecondInstanceTakesTheTextsButKeepsItsOwnLayout) {
   // With the first gone, the next form takes the plain name again.
   SampleForm again;
   EXPECT_EQ(again.FormName(), "InsertForm");
+}
+
+// A settings file edited by hand may hold any number: beyond the range of int it
+// is held to it.
+TEST_F(BaseForm, DisplaySettingsBeyondTheRangeOfIntAreHeldToIt) {
+  const struct {
+    const char* stored;
+    int read;
+  } cases[] = {{"1e20", INT_MAX}, {"-1e20", INT_MIN}, {"2147483647.9", INT_MAX}, {"-7.9", -7}};
+  for (const auto& c : cases) {
+    ProgramSettings->WriteString("Display_Far", c.stored);
+    EXPECT_EQ(ReadDisplaySetting("Far", 5), c.read) << c.stored;
+  }
 }
 
 TEST_F(BaseForm, RestoresTruncatedLayoutAndSavesPanelsOfAMaximisedForm) {

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,21 @@ TEST(ToolButtons, StoredValuesAndUserButtonsTakeEffectAtStartUp) {
   EXPECT_EQ(session.TestCommandStarts, 1);
   QTest::mouseClick(user, Qt::LeftButton);
   EXPECT_EQ(session.TestCommandStarts, 2);
+}
+
+// A settings file edited by hand may hold any number: an order beyond the range
+// of int is held to it.
+TEST(ToolButtons, AStoredOrderBeyondTheRangeOfIntIsHeldToIt) {
+  testsupport::UiSession session;
+  Store("Buttons_ButtonLineButtonSortOrder", "1e20");
+  Store("Buttons_ButtonOpenButtonSortOrder", "-1e20");
+  RebuildIconPages();
+  auto* line = AsVesButton(session.Form().ToolButton("LineButton"));
+  auto* open = AsVesButton(session.Form().ToolButton("OpenButton"));
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(line->SortOrder, INT_MAX);
+  EXPECT_EQ(open->SortOrder, INT_MIN);
 }
 
 TEST(ToolButtons, UserButtonsAreStoredWithConsecutiveNumbersAndStaleOnesRemoved) {
