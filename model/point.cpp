@@ -30,53 +30,63 @@ namespace {
 // Points sit on cache-line boundaries, so that a walk reads one line a point.
 constexpr std::size_t kPointAlign = sizeof(PointClass) == 64 ? 64 : alignof(PointClass);
 
-// One pool for each kind of block: points, and their extra fields. Made on first
-// use and never destroyed: points held by other long-lived objects may be freed
-// after this unit's statics are gone.
-template <class Block, std::size_t Align = alignof(Block)>
-PointPool& PoolOf() {
-  static PointPool* const pool = new PointPool(sizeof(Block), Align);
-  return *pool;
+// The lock that the pools of points and of their extra fields share, so that a
+// hold of both is one lock, and a holder that lets waiting threads by never keeps
+// one pool while it waits for the other. Made on first use and never destroyed,
+// as the pools are.
+PoolLock& PointPoolsLock() {
+  static PoolLock* const lock = new PoolLock;
+  return *lock;
 }
 
-template <class Block, std::size_t Align = alignof(Block)>
-void* Allocate(std::size_t size) {
-  if (!kPooledPoints || size != sizeof(Block)) return ::operator new(size);
-  return PoolOf<Block, Align>().Allocate();
+// A block of `size` bytes from the pool, whose blocks hold `blockBytes`; other
+// sizes (a derived class) and builds with AddressSanitizer go to the general
+// allocator.
+void* Allocate(PointPool& (*pool)(), std::size_t blockBytes, std::size_t size) {
+  if (!kPooledPoints || size != blockBytes) return ::operator new(size);
+  return pool().Allocate();
 }
 
-template <class Block, std::size_t Align = alignof(Block)>
-void Free(void* block, std::size_t size) noexcept {
-  if (!kPooledPoints || size != sizeof(Block)) {
+void Free(PointPool& (*pool)(), std::size_t blockBytes, void* block, std::size_t size) noexcept {
+  if (!kPooledPoints || size != blockBytes) {
     ::operator delete(block);
     return;
   }
-  PoolOf<Block, Align>().Free(block);
+  pool().Free(block);
 }
 
 }  // namespace
 
-void* PointClass::operator new(std::size_t size) { return Allocate<PointClass, kPointAlign>(size); }
+// Each pool is made on first use and never destroyed: points held by other
+// long-lived objects may be freed after this unit's statics are gone.
+PointPool& PointClass::Pool() {
+  static PointPool* const pool = new PointPool(sizeof(PointClass), kPointAlign, &PointPoolsLock());
+  return *pool;
+}
+
+PointPool& PointClass::Extra::Pool() {
+  static PointPool* const pool = new PointPool(sizeof(Extra), alignof(Extra), &PointPoolsLock());
+  return *pool;
+}
+
+void* PointClass::operator new(std::size_t size) { return Allocate(Pool, sizeof(PointClass), size); }
 
 void PointClass::operator delete(void* block, std::size_t size) noexcept {
-  Free<PointClass, kPointAlign>(block, size);
+  Free(Pool, sizeof(PointClass), block, size);
+}
+
+void* PointClass::Extra::operator new(std::size_t size) { return Allocate(Pool, sizeof(Extra), size); }
+
+void PointClass::Extra::operator delete(void* block, std::size_t size) noexcept {
+  Free(Pool, sizeof(Extra), block, size);
 }
 
 PointClass::PoolHold::PoolHold() noexcept {
-  if (!kPooledPoints) return;
-  points_ = PoolOf<PointClass, kPointAlign>().Hold();
-  extras_ = PoolOf<Extra>().Hold();
+  if (kPooledPoints) held_ = PointPoolsLock().Hold();
 }
 
 PointClass::PoolHold::~PoolHold() {
-  if (extras_) PoolOf<Extra>().Release();
-  if (points_) PoolOf<PointClass, kPointAlign>().Release();
-}
-
-void* PointClass::Extra::operator new(std::size_t size) { return Allocate<Extra>(size); }
-
-void PointClass::Extra::operator delete(void* block, std::size_t size) noexcept {
-  Free<Extra>(block, size);
+  if (held_) PointPoolsLock().Release();
 }
 
 PointClass::Extra& PointClass::MakeExtra() {
