@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "model/graded_offset.h"
 #include "model/point_pool.h"
 #include "model/tolerance.h"
 
@@ -200,12 +201,15 @@ void PointClass::GradedOffsetAt(const SegmentPlace& place, const PointClass* a, 
                                 int size, double& dx, double& dy) const {
   const ArrowPointClass* arrowA = a->Arrow();
   const ArrowPointClass* arrowB = b->Arrow();
-  const double ax = a->x + (arrowA ? arrowA->GetDx(size) : 0.0);
-  const double ay = a->y + (arrowA ? arrowA->GetDy(size) : 0.0);
-  const double bx = b->x + (arrowB ? arrowB->GetDx(size) : 0.0);
-  const double by = b->y + (arrowB ? arrowB->GetDy(size) : 0.0);
-  const double gradedLength = Distance(ax, ay, bx, by);
+  GradedOffsetTo(*this, place, a->x + (arrowA ? arrowA->GetDx(size) : 0.0),
+                 a->y + (arrowA ? arrowA->GetDy(size) : 0.0),
+                 b->x + (arrowB ? arrowB->GetDx(size) : 0.0),
+                 b->y + (arrowB ? arrowB->GetDy(size) : 0.0), dx, dy);
+}
 
+void GradedOffsetTo(const PointClass& point, const PointClass::SegmentPlace& place, double ax,
+                    double ay, double bx, double by, double& dx, double& dy) {
+  const double gradedLength = Distance(ax, ay, bx, by);
   double gradedAlong = 0.0;
   double gradedAcross = 0.0;
   double u = 0.0;
@@ -220,8 +224,8 @@ void PointClass::GradedOffsetAt(const SegmentPlace& place, const PointClass* a, 
   double rx = 0.0;
   double ry = 0.0;
   PolarPoint(qx, qy, gradedAcross, u + std::numbers::pi / 2, rx, ry);
-  dx = rx - x;
-  dy = ry - y;
+  dx = rx - point.x;
+  dy = ry - point.y;
 }
 
 bool PointClass::GradeBetween(const PointClass* a, const PointClass* b) {
