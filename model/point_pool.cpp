@@ -62,6 +62,16 @@ PointPool::~PointPool() {
 
 namespace {
 
+// Turns of a waiting thread's spin before it yields: about a millisecond.
+constexpr unsigned kSpins = 1U << 14;
+
+// A hint to the processor that this thread spins.
+inline void Pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // An address that no other living thread shares.
 const void* ThisThread() noexcept {
   thread_local const char tag = 0;
@@ -81,10 +91,17 @@ bool PoolLock::Lock() noexcept {
 }
 
 void PoolLock::WaitForTurn(std::uint32_t ticket) const noexcept {
-  // The thread before us runs a few instructions, or lets us by within its hold;
-  // spin a little, then yield rather than spin when it was preempted.
-  for (int spins = 0; serving_.load(std::memory_order_acquire) != ticket; ++spins)
-    if (spins >= 64) std::this_thread::yield();
+  // The thread before us runs a few instructions, or lets us by within a few
+  // thousand calls of its hold: spin for about that long, so that we are still
+  // running when our turn comes (a thread that yields on a busy machine waits for
+  // the processors' other work, and with it every thread behind it in the line);
+  // then yield, as the thread before us was likely preempted.
+  for (unsigned spins = 0; serving_.load(std::memory_order_acquire) != ticket; ++spins) {
+    if (spins < kSpins)
+      Pause();
+    else
+      std::this_thread::yield();
+  }
 }
 
 void PoolLock::LetWaitersBy() noexcept {
