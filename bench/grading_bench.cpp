@@ -241,15 +241,18 @@ void BM_GradeCommand(benchmark::State& state) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
   const int runs = std::max(2, 20000 / points);
-  double commandNs = 0;
-  double flatNs = 0;
+  double commandNs = 0, flatNs = 0, commandCpuNs = 0, flatCpuNs = 0;
+  auto flatGrade = [&] {
+    flat.Grade(outX, outY);
+    benchmark::DoNotOptimize(outX.data());
+  };
   for (int round = 0; round < 3; ++round) {
-    flatNs += NanosecondsPerRun([&] {
-      flat.Grade(outX, outY);
-      benchmark::DoNotOptimize(outX.data());
-    }, runs);
+    flatNs += NanosecondsPerRun(flatGrade, runs);
+    flatCpuNs += CpuNanosecondsPerRun(flatGrade, runs);
     for (int run = 0; run < runs; ++run) {
       commandNs += NanosecondsPerRun(grade, 1) / runs;
+      clear();
+      commandCpuNs += CpuNanosecondsPerRun(grade, 1) / runs;
       clear();
     }
   }
@@ -258,6 +261,7 @@ void BM_GradeCommand(benchmark::State& state) {
   ExpertFunctions.Clear();
   state.counters["flat_ns_per_point_size"] = flatNs / 3 / points / kSizes;
   state.counters["ratio_to_flat_grading"] = commandNs / flatNs;
+  state.counters["cpu_ratio_to_flat_grading"] = commandCpuNs / flatCpuNs;
 }
 
 BENCHMARK(BM_GradePiece)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

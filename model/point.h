@@ -64,8 +64,8 @@ class PointClass : public DrawFlags {
   // and their extra fields come from, so that making or freeing a whole outline
   // takes the lock about once and not for every point. A hold may keep another
   // thread that makes or frees points waiting, at most while the holder makes or
-  // frees a few thousand blocks (PoolLock::kHoldCalls, some tens of microseconds
-  // on an idle machine) and does its work between them: then the holder lets the
+  // frees PoolLock::kHoldCalls blocks (at most a few hundred microseconds when
+  // the holder runs unhindered) and its work between them: then the holder lets the
   // waiting threads by. Hold one only around work that waits for nothing.
   class PoolHold {
    public:

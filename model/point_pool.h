@@ -57,9 +57,9 @@ inline constexpr bool kPooledPoints = true;
 // calls: at every kHoldCalls-th call made under the hold, the holder lets the
 // threads that wait by, each for one call, before it goes on. A hold thus keeps
 // another thread waiting for as long as its holder takes for that many calls and
-// the work it does between them (copying or freeing 2,000 to 4,000 points, some
-// tens of microseconds when the holder is not preempted), and not for a whole
-// drawing.
+// the work it does between them (copying or freeing 2,000 to 4,000 points, at
+// most a few hundred microseconds when the holder is not preempted), and not for
+// a whole drawing.
 class PoolLock {
  public:
   // Calls of a holder between two chances for waiting threads.
