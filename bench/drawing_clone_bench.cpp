@@ -1,13 +1,18 @@
 // Copying a drawing for undo against copying a flat vector of the same point
 // records. Reported per point: the clone's time ("ns_per_point") and its ratio to
 // the flat copy measured in the same run ("ratio_to_flat").
+//
+// BM_PointWaitWhileCloning: how long a thread that makes one point waits while
+// another copies and frees a large drawing over and over.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_timing.h"
@@ -30,9 +35,10 @@ struct PointRecord {
   std::vector<ArrowBreakPoint> arrow;
 };
 
-// Pieces of kPointsPerPiece named points, grouped in pairs; every fourth point
-// carries a grading arrow with three break points, every tenth starts a curve.
-void BuildDrawing(DrawingData& drawing, int points, std::vector<PointRecord>& flat) {
+// Pieces of `perPiece` named points, grouped in pairs; every fourth point carries a
+// grading arrow with three break points, every tenth starts a curve.
+void BuildDrawing(DrawingData& drawing, int points, std::vector<PointRecord>& flat,
+                  int perPiece = kPointsPerPiece) {
   ResetDrawingLayers(&drawing, "Layer");
   int made = 0;
   for (int piece = 0; made < points; ++piece) {
@@ -41,10 +47,10 @@ void BuildDrawing(DrawingData& drawing, int points, std::vector<PointRecord>& fl
     object->layer = piece % 24;
     if (piece % 2 == 0) drawing.NewGroup();
     object->groupId = drawing.Groups.At(0)->id;
-    for (int i = 0; i < kPointsPerPiece && made < points; ++i, ++made) {
-      const double angle = 6.283185307179586 * i / kPointsPerPiece;
+    for (int i = 0; i < perPiece && made < points; ++i, ++made) {
+      const double angle = 6.283185307179586 * i / perPiece;
       int type = 'L';
-      if (i % 10 == 0 && i + 2 < kPointsPerPiece) type = 'X';
+      if (i % 10 == 0 && i + 2 < perPiece) type = 'X';
       if (i % 10 == 1) type = 'C';
       PointClass* p = object->AddPoint(piece * 30 + 10 * std::cos(angle), 10 * std::sin(angle), type);
       p->SetName("P" + std::to_string(made));
@@ -108,7 +114,73 @@ void BM_FlatPointCopy(benchmark::State& state) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// One thread copies and frees a drawing over and over (as undo copies a large
+// drawing), while another makes and frees one point every millisecond. Arguments:
+// the drawing's points, and the points of each of its pieces (one piece of 10^6
+// points is one outline copied under one hold of the pools). Reported: the second
+// thread's median and worst time for its point ("wait_median_us",
+// "wait_worst_us"), the same with the first thread idle, measured in the same run
+// ("idle_median_us", "idle_worst_us"), and the copying thread's time per point
+// copied and freed while the other thread works ("clone_ns_per_point").
+void BM_PointWaitWhileCloning(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  DrawingData drawing;
+  std::vector<PointRecord> flat;
+  BuildDrawing(drawing, points, flat, static_cast<int>(state.range(1)));
+  constexpr int kSamples = 2000;
+
+  // The second thread's times for its point, every millisecond.
+  auto waits = [] {
+    std::vector<double> micros;
+    for (int i = 0; i < kSamples; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const auto start = std::chrono::steady_clock::now();
+      auto* point = new PointClass(1.0, 2.0, 'L');
+      benchmark::DoNotOptimize(point);
+      delete point;
+      micros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    return micros;
+  };
+  std::vector<double> busy;
+  std::vector<double> idle;
+  double cloneNs = 0;
+  for (auto _ : state) {
+    idle = waits();
+    std::atomic<bool> stop{false};
+    std::atomic<int> clones{0};
+    auto start = std::chrono::steady_clock::now();
+    std::thread copier([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        std::unique_ptr<DrawingData> copy = drawing.Clone();
+        benchmark::DoNotOptimize(copy.get());
+        copy.reset();
+        ++clones;
+      }
+    });
+    // The first copy under way before the samples start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    busy = waits();
+    stop = true;
+    copier.join();
+    cloneNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+              std::max(1, clones.load()) / points;
+  }
+  state.counters["wait_median_us"] = busy[busy.size() / 2];
+  state.counters["wait_worst_us"] = busy.back();
+  state.counters["idle_median_us"] = idle[idle.size() / 2];
+  state.counters["idle_worst_us"] = idle.back();
+  state.counters["clone_ns_per_point"] = cloneNs;
+}
+
 BENCHMARK(BM_DrawingClone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatPointCopy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointWaitWhileCloning)
+    ->Args({1000000, kPointsPerPiece})
+    ->Args({1000000, 1000000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

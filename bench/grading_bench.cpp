@@ -1,13 +1,19 @@
 // Grading one piece to 24 further sizes, as the Grade command moves each size's
 // copy, against the same grading written over flat arrays: the points' x and y,
 // and for each arrowed point its offsets at the 24 sizes, with each point's
-// arrowed neighbours found in two sweeps. Both sides use the same trigonometry.
-// The piece has kArrows arrowed points, evenly spread, whatever its size: a
-// pattern piece has arrows at its corners and notches, and more points only on
-// its curves. The copies are made once, outside the timed part; the command's
-// undo copies are not graded here. Reported: the grading's time per point and
-// size ("ns_per_point_size") and its ratio to the flat grading measured in the
-// same run ("ratio_to_flat").
+// arrowed neighbours found in two sweeps, and each point's offset at each size
+// computed once and summed as the sizes go up. Both sides use the same
+// trigonometry. The piece has kArrows arrowed points, evenly spread, whatever its
+// size: a pattern piece has arrows at its corners and notches, and more points
+// only on its curves. The copies are made once, outside the timed part; the
+// command's undo copies are not graded here. Reported: the grading's time per
+// point and size ("ns_per_point_size") and its ratio to the flat grading measured
+// in the same run, in elapsed time ("ratio_to_flat") and in the thread's processor
+// time ("cpu_ratio_to_flat", steadier on a busy machine).
+//
+// BM_GradeCommand times the whole command as the user runs it (the dialog's
+// answers, the pick, the undo copy, the 24 copies and their grading; repaints are
+// asked of a recording screen), beside the same flat grading.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,9 +25,16 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "core/command_palette.h"
+#include "core/system_abstract.h"
 #include "model/arrow_point.h"
+#include "model/drawing.h"
 #include "model/object.h"
+#include "model/undo_store.h"
+#include "production/grading/expert_functions.h"
 #include "production/grading/piece_grading.h"
+#include "tests/support/command_screen.h"
+#include "tests/support/core_services.h"
 
 namespace {
 
@@ -76,37 +89,39 @@ struct FlatPiece {
       if (arrow[i] >= 0) last = static_cast<int>(i), first = first < 0 ? static_cast<int>(i) : first;
     for (std::size_t i = 0; i < n; ++i) before[i] = last = arrow[i] >= 0 ? static_cast<int>(i) : last;
     for (std::size_t i = n; i-- > 0;) after[i] = first = arrow[i] >= 0 ? static_cast<int>(i) : first;
-    for (int k = 1; k <= kSizes; ++k) {
-      double* gx = outX[static_cast<std::size_t>(k - 1)].data();
-      double* gy = outY[static_cast<std::size_t>(k - 1)].data();
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto a = static_cast<std::size_t>(before[i]);
-        const auto b = static_cast<std::size_t>(after[i]);
-        const auto& adx = dx[static_cast<std::size_t>(arrow[a])];
-        const auto& ady = dy[static_cast<std::size_t>(arrow[a])];
-        double sx = 0, sy = 0;
-        if (a == i) {
-          for (int s = 0; s < k; ++s) sx += adx[static_cast<std::size_t>(s)], sy += ady[static_cast<std::size_t>(s)];
-        } else {
-          const auto& bdx = dx[static_cast<std::size_t>(arrow[b])];
-          const auto& bdy = dy[static_cast<std::size_t>(arrow[b])];
-          const double d = std::hypot(x[i] - x[a], y[i] - y[a]);
-          const double t = std::atan2(y[i] - y[a], x[i] - x[a]) - std::atan2(y[b] - y[a], x[b] - x[a]);
-          const double length = std::hypot(x[b] - x[a], y[b] - y[a]);
-          const double along = d * std::cos(t) / length;
-          const double across = d * std::sin(t) / length;
-          for (int s = 0; s < k; ++s) {
-            const double ax = x[a] + adx[static_cast<std::size_t>(s)], ay = y[a] + ady[static_cast<std::size_t>(s)];
-            const double bx = x[b] + bdx[static_cast<std::size_t>(s)], by = y[b] + bdy[static_cast<std::size_t>(s)];
-            const double graded = std::hypot(bx - ax, by - ay);
-            const double u = std::atan2(by - ay, bx - ax);
-            const double qx = ax + graded * along * std::cos(u), qy = ay + graded * along * std::sin(u);
-            sx += qx + graded * across * std::cos(u + 1.5707963267948966) - x[i];
-            sy += qy + graded * across * std::sin(u + 1.5707963267948966) - y[i];
-          }
+    std::array<double, kSizes> ox, oy;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto a = static_cast<std::size_t>(before[i]);
+      const auto b = static_cast<std::size_t>(after[i]);
+      const auto& adx = dx[static_cast<std::size_t>(arrow[a])];
+      const auto& ady = dy[static_cast<std::size_t>(arrow[a])];
+      if (a == i) {
+        ox = adx;
+        oy = ady;
+      } else {
+        const auto& bdx = dx[static_cast<std::size_t>(arrow[b])];
+        const auto& bdy = dy[static_cast<std::size_t>(arrow[b])];
+        const double d = std::hypot(x[i] - x[a], y[i] - y[a]);
+        const double t = std::atan2(y[i] - y[a], x[i] - x[a]) - std::atan2(y[b] - y[a], x[b] - x[a]);
+        const double length = std::hypot(x[b] - x[a], y[b] - y[a]);
+        const double along = d * std::cos(t) / length;
+        const double across = d * std::sin(t) / length;
+        for (std::size_t s = 0; s < kSizes; ++s) {
+          const double ax = x[a] + adx[s], ay = y[a] + ady[s];
+          const double bx = x[b] + bdx[s], by = y[b] + bdy[s];
+          const double graded = std::hypot(bx - ax, by - ay);
+          const double u = std::atan2(by - ay, bx - ax);
+          const double qx = ax + graded * along * std::cos(u), qy = ay + graded * along * std::sin(u);
+          ox[s] = qx + graded * across * std::cos(u + 1.5707963267948966) - x[i];
+          oy[s] = qy + graded * across * std::sin(u + 1.5707963267948966) - y[i];
         }
-        gx[i] = x[i] + sx;
-        gy[i] = y[i] + sy;
+      }
+      double sx = 0, sy = 0;
+      for (std::size_t k = 0; k < kSizes; ++k) {
+        sx += ox[k];
+        sy += oy[k];
+        outX[k][i] = x[i] + sx;
+        outY[k][i] = y[i] + sy;
       }
     }
   }
@@ -125,8 +140,10 @@ std::vector<std::unique_ptr<ObjectClass>> Copies(const ObjectClass& piece) {
 void GradeCopies(const ObjectClass& piece, std::vector<std::unique_ptr<ObjectClass>>& copies) {
   int sizes[kSizes];
   for (int s = 0; s < kSizes; ++s) sizes[s] = s;
+  PieceGrading::Copy moved[kSizes];
+  for (int k = 1; k <= kSizes; ++k) moved[k - 1] = {copies[static_cast<std::size_t>(k - 1)].get(), k};
   const PieceGrading grading(piece);
-  for (int k = 1; k <= kSizes; ++k) grading.Move(*copies[static_cast<std::size_t>(k - 1)], sizes, k, false);
+  grading.Move(moved, sizes, false);
 }
 
 void BM_GradePiece(benchmark::State& state) {
@@ -162,19 +179,92 @@ void BM_GradePiece(benchmark::State& state) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
   const int runs = std::max(2, 20000 / points);
-  double gradeNs = 0;
-  double flatNs = 0;
+  double gradeNs = 0, flatNs = 0, gradeCpuNs = 0, flatCpuNs = 0;
+  auto flatGrade = [&] {
+    flat.Grade(outX, outY);
+    benchmark::DoNotOptimize(outX.data());
+  };
+  auto grade = [&] { GradeCopies(*piece, copies); };
   for (int round = 0; round < 3; ++round) {
-    flatNs += NanosecondsPerRun([&] {
-      flat.Grade(outX, outY);
-      benchmark::DoNotOptimize(outX.data());
-    }, runs);
-    gradeNs += NanosecondsPerRun([&] { GradeCopies(*piece, copies); }, runs);
+    flatNs += NanosecondsPerRun(flatGrade, runs);
+    gradeNs += NanosecondsPerRun(grade, runs);
+    flatCpuNs += CpuNanosecondsPerRun(flatGrade, runs);
+    gradeCpuNs += CpuNanosecondsPerRun(grade, runs);
   }
   state.counters["flat_ns_per_point_size"] = flatNs / 3 / points / kSizes;
   state.counters["ratio_to_flat"] = gradeNs / flatNs;
+  state.counters["cpu_ratio_to_flat"] = gradeCpuNs / flatCpuNs;
+}
+
+// The whole command: 24 sizes one apart asked of the dialog, the piece picked, as
+// a user runs it. The copies are deleted and the undo history cleared outside the
+// timed part.
+void BM_GradeCommand(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  testsupport::CoreServices services;
+  testsupport::CommandScreen screen;
+  testsupport::FakeSystem& system = services.system;
+  system.QuickMenu = false;
+  TExpertFunctions::Fill();
+  for (const auto& command : ExpertFunctions.Commands()) system.CommandList.Add(command.get());
+  DrawingData& drawing = *SystemAbstract::CurrentDrawing();
+  ObjectClass* piece = drawing.AddObject('P');
+  piece->CopyFrom(*Piece(points));
+  piece->layer = 0;
+  const FlatPiece flat(*piece);
+  std::vector<std::vector<double>> outX(kSizes, std::vector<double>(static_cast<std::size_t>(points)));
+  std::vector<std::vector<double>> outY = outX;
+
+  auto grade = [&] {
+    services.dialogs.valueAnswers = {{.accept = true, .texts = {}, .numbers = {double{kSizes}, 1.0}}};
+    system.RunCommand("GRADE", false);
+    // The first point, at (20, 0), picks the piece.
+    system.OnMouseMove(20, 0);
+    system.OnMouseClick();
+    system.OnEscape();
+    system.OnMouseMove(20, 0);
+  };
+  bool graded = true;
+  auto clear = [&] {
+    graded = graded && drawing.ObjectCount() == kSizes + 1 && system.CurrentCommand() == nullptr;
+    while (drawing.FirstObject() != piece) drawing.DeleteObject(drawing.FirstObject());
+    UndoStore.ClearHistory();
+  };
+  for (auto _ : state) {
+    grade();
+    state.PauseTiming();
+    clear();
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_point_size"] =
+      benchmark::Counter(static_cast<double>(points) * kSizes,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+
+  const int runs = std::max(2, 20000 / points);
+  double commandNs = 0, flatNs = 0, commandCpuNs = 0, flatCpuNs = 0;
+  auto flatGrade = [&] {
+    flat.Grade(outX, outY);
+    benchmark::DoNotOptimize(outX.data());
+  };
+  for (int round = 0; round < 3; ++round) {
+    flatNs += NanosecondsPerRun(flatGrade, runs);
+    flatCpuNs += CpuNanosecondsPerRun(flatGrade, runs);
+    for (int run = 0; run < runs; ++run) {
+      commandNs += NanosecondsPerRun(grade, 1) / runs;
+      clear();
+      commandCpuNs += CpuNanosecondsPerRun(grade, 1) / runs;
+      clear();
+    }
+  }
+  if (!graded) state.SkipWithError("the command did not make the 24 copies");
+  system.CommandList.Flush(false);
+  ExpertFunctions.Clear();
+  state.counters["flat_ns_per_point_size"] = flatNs / 3 / points / kSizes;
+  state.counters["ratio_to_flat_grading"] = commandNs / flatNs;
+  state.counters["cpu_ratio_to_flat_grading"] = commandCpuNs / flatCpuNs;
 }
 
 BENCHMARK(BM_GradePiece)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradeCommand)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

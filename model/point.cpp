@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "model/graded_offset.h"
 #include "model/point_pool.h"
 #include "model/tolerance.h"
 
@@ -30,53 +31,63 @@ namespace {
 // Points sit on cache-line boundaries, so that a walk reads one line a point.
 constexpr std::size_t kPointAlign = sizeof(PointClass) == 64 ? 64 : alignof(PointClass);
 
-// One pool for each kind of block: points, and their extra fields. Made on first
-// use and never destroyed: points held by other long-lived objects may be freed
-// after this unit's statics are gone.
-template <class Block, std::size_t Align = alignof(Block)>
-PointPool& PoolOf() {
-  static PointPool* const pool = new PointPool(sizeof(Block), Align);
-  return *pool;
+// The lock that the pools of points and of their extra fields share, so that a
+// hold of both is one lock, and a holder that lets waiting threads by never keeps
+// one pool while it waits for the other. Made on first use and never destroyed,
+// as the pools are.
+PoolLock& PointPoolsLock() {
+  static PoolLock* const lock = new PoolLock;
+  return *lock;
 }
 
-template <class Block, std::size_t Align = alignof(Block)>
-void* Allocate(std::size_t size) {
-  if (!kPooledPoints || size != sizeof(Block)) return ::operator new(size);
-  return PoolOf<Block, Align>().Allocate();
+// A block of `size` bytes from the pool, whose blocks hold `blockBytes`; other
+// sizes (a derived class) and builds with AddressSanitizer go to the general
+// allocator.
+void* Allocate(PointPool& (*pool)(), std::size_t blockBytes, std::size_t size) {
+  if (!kPooledPoints || size != blockBytes) return ::operator new(size);
+  return pool().Allocate();
 }
 
-template <class Block, std::size_t Align = alignof(Block)>
-void Free(void* block, std::size_t size) noexcept {
-  if (!kPooledPoints || size != sizeof(Block)) {
+void Free(PointPool& (*pool)(), std::size_t blockBytes, void* block, std::size_t size) noexcept {
+  if (!kPooledPoints || size != blockBytes) {
     ::operator delete(block);
     return;
   }
-  PoolOf<Block, Align>().Free(block);
+  pool().Free(block);
 }
 
 }  // namespace
 
-void* PointClass::operator new(std::size_t size) { return Allocate<PointClass, kPointAlign>(size); }
+// Each pool is made on first use and never destroyed: points held by other
+// long-lived objects may be freed after this unit's statics are gone.
+PointPool& PointClass::Pool() {
+  static PointPool* const pool = new PointPool(sizeof(PointClass), kPointAlign, &PointPoolsLock());
+  return *pool;
+}
+
+PointPool& PointClass::Extra::Pool() {
+  static PointPool* const pool = new PointPool(sizeof(Extra), alignof(Extra), &PointPoolsLock());
+  return *pool;
+}
+
+void* PointClass::operator new(std::size_t size) { return Allocate(Pool, sizeof(PointClass), size); }
 
 void PointClass::operator delete(void* block, std::size_t size) noexcept {
-  Free<PointClass, kPointAlign>(block, size);
+  Free(Pool, sizeof(PointClass), block, size);
+}
+
+void* PointClass::Extra::operator new(std::size_t size) { return Allocate(Pool, sizeof(Extra), size); }
+
+void PointClass::Extra::operator delete(void* block, std::size_t size) noexcept {
+  Free(Pool, sizeof(Extra), block, size);
 }
 
 PointClass::PoolHold::PoolHold() noexcept {
-  if (!kPooledPoints) return;
-  points_ = PoolOf<PointClass, kPointAlign>().Hold();
-  extras_ = PoolOf<Extra>().Hold();
+  if (kPooledPoints) held_ = PointPoolsLock().Hold();
 }
 
 PointClass::PoolHold::~PoolHold() {
-  if (extras_) PoolOf<Extra>().Release();
-  if (points_) PoolOf<PointClass, kPointAlign>().Release();
-}
-
-void* PointClass::Extra::operator new(std::size_t size) { return Allocate<Extra>(size); }
-
-void PointClass::Extra::operator delete(void* block, std::size_t size) noexcept {
-  Free<Extra>(block, size);
+  if (held_) PointPoolsLock().Release();
 }
 
 PointClass::Extra& PointClass::MakeExtra() {
@@ -190,12 +201,15 @@ void PointClass::GradedOffsetAt(const SegmentPlace& place, const PointClass* a, 
                                 int size, double& dx, double& dy) const {
   const ArrowPointClass* arrowA = a->Arrow();
   const ArrowPointClass* arrowB = b->Arrow();
-  const double ax = a->x + (arrowA ? arrowA->GetDx(size) : 0.0);
-  const double ay = a->y + (arrowA ? arrowA->GetDy(size) : 0.0);
-  const double bx = b->x + (arrowB ? arrowB->GetDx(size) : 0.0);
-  const double by = b->y + (arrowB ? arrowB->GetDy(size) : 0.0);
-  const double gradedLength = Distance(ax, ay, bx, by);
+  GradedOffsetTo(*this, place, a->x + (arrowA ? arrowA->GetDx(size) : 0.0),
+                 a->y + (arrowA ? arrowA->GetDy(size) : 0.0),
+                 b->x + (arrowB ? arrowB->GetDx(size) : 0.0),
+                 b->y + (arrowB ? arrowB->GetDy(size) : 0.0), dx, dy);
+}
 
+void GradedOffsetTo(const PointClass& point, const PointClass::SegmentPlace& place, double ax,
+                    double ay, double bx, double by, double& dx, double& dy) {
+  const double gradedLength = Distance(ax, ay, bx, by);
   double gradedAlong = 0.0;
   double gradedAcross = 0.0;
   double u = 0.0;
@@ -210,8 +224,8 @@ void PointClass::GradedOffsetAt(const SegmentPlace& place, const PointClass* a, 
   double rx = 0.0;
   double ry = 0.0;
   PolarPoint(qx, qy, gradedAcross, u + std::numbers::pi / 2, rx, ry);
-  dx = rx - x;
-  dy = ry - y;
+  dx = rx - point.x;
+  dy = ry - point.y;
 }
 
 bool PointClass::GradeBetween(const PointClass* a, const PointClass* b) {

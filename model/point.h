@@ -11,6 +11,7 @@
 template <class T>
 class InternalList;
 class ObjectClass;
+class PointPool;
 
 // Positions before and after a recorded command and the selection highlight bits,
 // shared by points and objects.
@@ -59,10 +60,13 @@ class PointClass : public DrawFlags {
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
 
-  // While one lives, the calling thread keeps the locks of the pools that points
+  // While one lives, the calling thread keeps the lock of the pools that points
   // and their extra fields come from, so that making or freeing a whole outline
-  // takes each lock once and not for every point. Other threads making or
-  // freeing points wait for it: hold one only around work that waits for nothing.
+  // takes the lock about once and not for every point. A hold may keep another
+  // thread that makes or frees points waiting, at most while the holder makes or
+  // frees PoolLock::kHoldCalls blocks (at most a few hundred microseconds when
+  // the holder runs unhindered) and its work between them: then the holder lets the
+  // waiting threads by. Hold one only around work that waits for nothing.
   class PoolHold {
    public:
     PoolHold() noexcept;
@@ -71,8 +75,7 @@ class PointClass : public DrawFlags {
     PoolHold& operator=(const PoolHold&) = delete;
 
    private:
-    bool points_ = false;  // whether this hold took the lock (an outer one may have)
-    bool extras_ = false;
+    bool held_ = false;  // whether this hold took the lock (an outer one may have)
   };
 
   // The side of the notch: the outline ran counter-clockwise when it was set.
@@ -159,12 +162,17 @@ class PointClass : public DrawFlags {
   template <class>
   friend class InternalList;
 
+  // The pool of points, reached only through this function, so that a point's
+  // block cannot be given back to a pool of another kind.
+  static PointPool& Pool();
+
   // What few points have, made when first needed; the arrow lives in it, so that
   // an arrowed point takes one block besides its own. The blocks come from a pool
   // of their own beside the points' (as points do, and for the same builds), so
   // that copying or freeing a drawing whose points are named does not make and
   // free one small block of the general allocator per point.
   struct Extra {
+    static PointPool& Pool();  // the pool of these blocks (as PointClass::Pool)
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 

@@ -25,7 +25,8 @@ struct PointPool::Slab {
   std::uint64_t* FreedBits() { return reinterpret_cast<std::uint64_t*>(this + 1); }
 };
 
-PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign) {
+PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign, PoolLock* lock)
+    : lock_(lock != nullptr ? *lock : ownLock_) {
   assert(blockAlign != 0 && (blockAlign & (blockAlign - 1)) == 0 && blockAlign <= 64);
   if (blockAlign < alignof(std::uint64_t)) blockAlign = alignof(std::uint64_t);
   blockBytes_ = (blockBytes + blockAlign - 1) & ~(blockAlign - 1);
@@ -61,6 +62,16 @@ PointPool::~PointPool() {
 
 namespace {
 
+// Turns of a waiting thread's spin before it yields: about a millisecond.
+constexpr unsigned kSpins = 1U << 14;
+
+// A hint to the processor that this thread spins.
+inline void Pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // An address that no other living thread shares.
 const void* ThisThread() noexcept {
   thread_local const char tag = 0;
@@ -69,27 +80,48 @@ const void* ThisThread() noexcept {
 
 }  // namespace
 
-bool PointPool::Lock() const noexcept {
-  if (holder_.load(std::memory_order_relaxed) == ThisThread()) return false;
-  if (locked_.exchange(true, std::memory_order_acquire)) WaitForLock();
+bool PoolLock::Lock() noexcept {
+  if (holder_.load(std::memory_order_relaxed) == ThisThread()) {
+    if (++heldCalls_ == kHoldCalls) LetWaitersBy();
+    return false;
+  }
+  const std::uint32_t ticket = next_.fetch_add(1, std::memory_order_acquire);
+  if (serving_.load(std::memory_order_acquire) != ticket) WaitForTurn(ticket);
   return true;
 }
 
-void PointPool::WaitForLock() const noexcept {
-  do {
-    // The holder runs a few instructions; yield rather than spin when it was
-    // preempted inside them.
-    while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
-  } while (locked_.exchange(true, std::memory_order_acquire));
+void PoolLock::WaitForTurn(std::uint32_t ticket) const noexcept {
+  // The thread before us runs a few instructions, or lets us by within a few
+  // thousand calls of its hold: spin for about that long, so that we are still
+  // running when our turn comes (a thread that yields on a busy machine waits for
+  // the processors' other work, and with it every thread behind it in the line);
+  // then yield, as the thread before us was likely preempted.
+  for (unsigned spins = 0; serving_.load(std::memory_order_acquire) != ticket; ++spins) {
+    if (spins < kSpins)
+      Pause();
+    else
+      std::this_thread::yield();
+  }
 }
 
-bool PointPool::Hold() noexcept {
+void PoolLock::LetWaitersBy() noexcept {
+  heldCalls_ = 0;
+  // Tickets beyond ours were taken by threads waiting for the lock: unlocking
+  // serves the first of them, and our new ticket comes after the last.
+  if (next_.load(std::memory_order_relaxed) - serving_.load(std::memory_order_relaxed) <= 1) return;
+  Unlock();
+  const std::uint32_t ticket = next_.fetch_add(1, std::memory_order_acquire);
+  WaitForTurn(ticket);
+}
+
+bool PoolLock::Hold() noexcept {
   if (!Lock()) return false;
   holder_.store(ThisThread(), std::memory_order_relaxed);
+  heldCalls_ = 0;
   return true;
 }
 
-void PointPool::Release() noexcept {
+void PoolLock::Release() noexcept {
   holder_.store(nullptr, std::memory_order_relaxed);
   Unlock();
 }
@@ -194,8 +226,9 @@ void* PointPool::AllocateElsewhere(bool locked) {
 void PointPool::Free(void* block) noexcept {
   if (block == nullptr) return;
   Slab* slab = SlabOf(block);
-  assert(slab->owner == this && slab->live > 0);
   const bool locked = Lock();
+  // Under the lock: another thread's call may be changing the slab's count.
+  assert(slab->owner == this && slab->live > 0);
   if (slab->live == 1) {
     FreeLast(slab, locked);
     return;

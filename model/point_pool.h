@@ -25,11 +25,12 @@
 //
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
-// One lock guards the pool for the few instructions of each call; slabs are taken
-// from and given back to the system outside it. Taking the lock is an atomic
-// exchange, which costs more than the rest of a call: code that makes or frees a
-// whole outline in one go holds the lock across it (Hold), so that the outline
-// pays for the lock once and not once a point.
+// A lock guards the pool for the few instructions of each call (the pools of
+// points and of their extra fields share one, see PoolLock); slabs are taken from
+// and given back to the system outside it. Taking the lock is an atomic
+// read-modify-write, which costs more than the rest of a call: code that makes or
+// frees a whole outline in one go holds the lock across it (Hold), so that the
+// outline pays for the lock about once and not once a point.
 //
 // Builds with AddressSanitizer keep points on the general allocator
 // (kPooledPoints is false) so that leaks and uses after free of points are still
@@ -50,6 +51,44 @@ inline constexpr bool kPooledPoints = true;
 inline constexpr bool kPooledPoints = true;
 #endif
 
+// A fair lock (a ticket lock: threads get it in the order they asked) for one or
+// more pools. A thread may hold it across many calls of its pools (Hold), and
+// while it does so other threads wait at most for kHoldCalls of the holder's
+// calls: at every kHoldCalls-th call made under the hold, the holder lets the
+// threads that wait by, each for one call, before it goes on. A hold thus keeps
+// another thread waiting for as long as its holder takes for that many calls and
+// the work it does between them (copying or freeing 2,000 to 4,000 points, at
+// most a few hundred microseconds when the holder is not preempted), and not for
+// a whole drawing.
+class PoolLock {
+ public:
+  // Calls of a holder between two chances for waiting threads.
+  static constexpr unsigned kHoldCalls = 4096;
+
+  // Takes the lock for one call; false, and Unlock is then not to be called, when
+  // this thread holds it already through Hold.
+  bool Lock() noexcept;
+  void Unlock() noexcept {
+    // Only the thread that holds the lock moves the ticket being served on.
+    serving_.store(serving_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+  }
+  // Keeps the lock for the calling thread until Release (see above). False, and
+  // nothing is to be released, when this thread holds it already.
+  bool Hold() noexcept;
+  void Release() noexcept;
+
+ private:
+  [[gnu::noinline]] void WaitForTurn(std::uint32_t ticket) const noexcept;
+  [[gnu::noinline]] void LetWaitersBy() noexcept;
+
+  std::atomic<std::uint32_t> next_{0};     // the ticket the next thread to ask takes
+  std::atomic<std::uint32_t> serving_{0};  // the ticket that holds the lock
+  // The thread that holds the lock through Hold, if any (see ThisThread). Only
+  // the holder ever finds itself here, so relaxed reads suffice.
+  std::atomic<const void*> holder_{nullptr};
+  unsigned heldCalls_ = 0;  // calls under the present hold since waiters last went by
+};
+
 class PointPool {
  public:
   // The size and alignment of every slab: 32 KiB holds 453 points, and a slab with
@@ -58,8 +97,9 @@ class PointPool {
   static constexpr std::size_t kSlabBytes = 32 * 1024;
 
   // Blocks of `blockBytes` aligned to `blockAlign` (a power of two up to 64);
-  // `blockBytes` is rounded up to the alignment, which is at least 8.
-  PointPool(std::size_t blockBytes, std::size_t blockAlign);
+  // `blockBytes` is rounded up to the alignment, which is at least 8. The pool is
+  // guarded by `lock`, which other pools may share, or by a lock of its own.
+  PointPool(std::size_t blockBytes, std::size_t blockAlign, PoolLock* lock = nullptr);
   // Gives back the slabs it holds; every block must have been freed before.
   ~PointPool();
   PointPool(const PointPool&) = delete;
@@ -72,11 +112,12 @@ class PointPool {
   void Free(void* block) noexcept;
 
   std::size_t BlockBytes() const { return blockBytes_; }
-  // Keeps the lock for the calling thread until Release, across its calls of
-  // Allocate and Free; other threads wait as for any call. False, and nothing is
-  // to be released, when this thread holds the lock already.
-  bool Hold() noexcept;
-  void Release() noexcept;
+  // Keeps the pool's lock for the calling thread until Release, across its calls
+  // of Allocate and Free (PoolLock::Hold: other threads wait at most for
+  // PoolLock::kHoldCalls of them). False, and nothing is to be released, when this
+  // thread holds the lock already.
+  bool Hold() noexcept { return lock_.Hold(); }
+  void Release() noexcept { lock_.Release(); }
 
   // Blocks one slab holds.
   std::size_t BlocksPerSlab() const { return blocksPerSlab_; }
@@ -98,19 +139,16 @@ class PointPool {
 
   // Lock is false, and Unlock is then not to be called, when this thread holds
   // the lock already.
-  bool Lock() const noexcept;
-  [[gnu::noinline]] void WaitForLock() const noexcept;
-  void Unlock() const noexcept { locked_.store(false, std::memory_order_release); }
+  bool Lock() const noexcept { return lock_.Lock(); }
+  void Unlock() const noexcept { lock_.Unlock(); }
 
   std::size_t blockBytes_;
   std::size_t blocksPerSlab_;
   std::size_t bitWords_;      // words of a slab's bitmap of freed blocks
   std::size_t firstBlock_;    // offset of the first block from the slab's start
   std::uint32_t reciprocal_;  // 2^32 / blockBytes_, rounded up
-  mutable std::atomic<bool> locked_{false};
-  // The thread that holds the lock through Hold, if any (see ThisThread). Only
-  // the holder ever finds itself here, so relaxed reads suffice.
-  std::atomic<const void*> holder_{nullptr};
+  PoolLock ownLock_;          // the lock when none is shared
+  PoolLock& lock_;
   // Slabs with a free or never-used block, in the order they are drawn from.
   Slab* openHead_ = nullptr;
   Slab* openTail_ = nullptr;

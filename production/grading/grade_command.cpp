@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include "core/backup_type.h"
 #include "core/dialog_abs.h"
@@ -70,8 +71,14 @@ void TExpertFunctions::GradeSelOne(TFunction* /*sender*/, SelBackup& selOne, boo
     count = static_cast<int>(wanted);
   }
 
-  // The sources stay as they are through every pass: each is measured once.
-  std::unordered_map<const ObjectClass*, PieceGrading> gradings;
+  // The sources stay as they are through every pass: each is measured once, and
+  // its copies are moved together after the last pass (PieceGrading::Move).
+  struct Piece {
+    explicit Piece(const ObjectClass& source) : grading(source) {}
+    PieceGrading grading;
+    std::vector<PieceGrading::Copy> copies;  // in pass order
+  };
+  std::unordered_map<const ObjectClass*, Piece> pieces;
   for (int k = 1; k <= count; ++k) {
     // The copies join the drawing before their sources, grouped like them.
     BackupType pass(selOne.Tool, true);
@@ -81,13 +88,19 @@ void TExpertFunctions::GradeSelOne(TFunction* /*sender*/, SelBackup& selOne, boo
       if (!source || !copy) continue;
       const long long shift = static_cast<long long>(k) * step;
       copy->layer = WrapSize(source->layer + shift);
-      const PieceGrading& grading = gradings.try_emplace(source, *source).first->second;
-      if (!grading.HasArrows()) continue;
-      const int n = static_cast<int>(std::llabs(shift));
-      int sizeList[kGradingSizes * kGradingSizes];
-      for (int j = 0; j < n; ++j)
-        sizeList[j] = WrapSize(step > 0 ? source->layer + j : source->layer - 1 - j);
-      grading.Move(*copy, sizeList, n, step < 0);
+      Piece& piece = pieces.try_emplace(source, *source).first->second;
+      if (piece.grading.HasArrows())
+        piece.copies.push_back({copy, static_cast<int>(std::llabs(shift))});
     }
+  }
+  // The copy of pass k moves by the steps at the first k * |step| sizes of the list.
+  std::vector<int> sizeList(static_cast<std::size_t>(count) * static_cast<std::size_t>(std::abs(step)));
+  for (const auto& [source, piece] : pieces) {
+    if (piece.copies.empty()) continue;
+    for (std::size_t j = 0; j < sizeList.size(); ++j) {
+      const auto offset = static_cast<long long>(j);
+      sizeList[j] = WrapSize(step > 0 ? source->layer + offset : source->layer - 1 - offset);
+    }
+    piece.grading.Move(piece.copies, sizeList, step < 0);
   }
 }

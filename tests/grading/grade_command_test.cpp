@@ -110,46 +110,51 @@ TEST_F(GradeTest, PointsWithoutArrowsFollowTheArrowedPointsAroundThem) {
 }
 
 // Points before the first arrow and after the last take the arrows across the
-// ring's seam; every copy's points are exactly where the point-by-point reading of
-// the rule puts them, up and down.
+// ring's seam; every copy's points are exactly, to the last bit, where summing the
+// copy's displacements size by size afresh puts them: up and down, across the
+// seam of the sizes (23 to 0), and over more than 24 sizes. The steps are not
+// binary fractions, so that sums in another order would differ.
 TEST_F(GradeTest, EveryPointIsPlacedByTheArrowedPointsAroundItAcrossTheSeam) {
   struct Case {
     double sizes, interval;
   };
-  for (const Case c : {Case{3, 1}, Case{2, -2}}) {
-    SCOPED_TRACE(c.interval);
+  constexpr int kBase = 1;  // the piece's layer and size
+  for (const Case c : {Case{3, 1}, Case{24, 1}, Case{2, -2}, Case{10, -3}, Case{3, 24}}) {
+    SCOPED_TRACE(testing::Message() << c.sizes << " sizes " << c.interval << " apart");
     Drawing()->DeleteAllObjects();
     ObjectClass* piece = Outline({{0, 0, "S"}, {2, -1, "A"}, {5, 0, "P"}, {7, 1, "B"}, {8, 4, "Q"},
                                   {6, 7, "C"}, {2, 6, "R"}, {-1, 3, "T"}},
-                                 1);
-    Point("A")->NewArrow(0.25, -0.5, "A");
-    Point("A")->Arrow()->SetBreakPoint(2, 0.5, -0.75);
-    Point("B")->NewArrow(0.5, 0.125, "B");
-    Point("B")->Arrow()->SetBreakPoint(23, -0.25, 0.5);
-    Point("C")->NewArrow(-0.125, 0.75, "C");
-    Point("C")->Arrow()->SetBreakPoint(1, 1.0, 0.25);
+                                 kBase);
+    Point("A")->NewArrow(0.1, -0.3, "A");
+    Point("A")->Arrow()->SetBreakPoint(2, 0.7, -0.9);
+    Point("B")->NewArrow(0.3, 0.1, "B");
+    Point("B")->Arrow()->SetBreakPoint(23, -0.2, 0.6);
+    Point("C")->NewArrow(-0.15, 0.7, "C");
+    Point("C")->Arrow()->SetBreakPoint(1, 1.1, 0.35);
     Grade(c.sizes, c.interval, {{5, 0}});
     const int step = static_cast<int>(c.interval);
     ASSERT_EQ(Drawing()->ObjectCount(), static_cast<int>(c.sizes) + 1);
+    // The copies stand before the piece in the order they were made.
+    int k = 0;
     for (const ObjectClass* copy : Drawing()->Objects()) {
       if (copy == piece) continue;
-      // The piece stands on layer 1: the copy's distance from it in sizes.
-      const int n = step > 0 ? (copy->layer - 1 + 24) % 24 : (1 - copy->layer + 24) % 24;
+      const int n = ++k * std::abs(step);
+      EXPECT_EQ(copy->layer, ((kBase + k * step) % 24 + 24) % 24);
       const PointClass* from = piece->FirstPoint();
       for (const PointClass* to = copy->FirstPoint(); from && to; from = from->Next(), to = to->Next()) {
         const PointClass* a = piece->PrevArrowPoint(const_cast<PointClass*>(from));
         const PointClass* b = piece->NextArrowPoint(const_cast<PointClass*>(from));
         double dx = 0, dy = 0;
         for (int j = 0; j < n; ++j) {
-          const int size = step > 0 ? 1 + j : (24 - j) % 24;
+          const int size = ((step > 0 ? kBase + j : kBase - 1 - j) % 24 + 24) % 24;
           double x = a->Arrow()->GetDx(size), y = a->Arrow()->GetDy(size);
           if (a != from) from->GradedOffsetBetween(a, b, size, x, y);
           dx += x;
           dy += y;
         }
         if (step < 0) dx = -dx, dy = -dy;
-        EXPECT_EQ(to->x, from->x + dx) << from->Name() << " layer " << copy->layer;
-        EXPECT_EQ(to->y, from->y + dy) << from->Name() << " layer " << copy->layer;
+        EXPECT_EQ(to->x, from->x + dx) << from->Name() << " copy " << k;
+        EXPECT_EQ(to->y, from->y + dy) << from->Name() << " copy " << k;
       }
     }
   }

@@ -175,9 +175,11 @@ TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
 }
 
 // A thread that holds the pool makes and frees blocks, slabs coming and going, with
-// no lock of each call; another thread's call waits until the hold is released.
+// no lock of each call; another thread's call waits until the hold is released,
+// as long as the holder makes fewer than PoolLock::kHoldCalls calls.
 TEST(PointPoolTest, AHoldKeepsTheLockForItsThreadUntilReleased) {
   PointPool pool(72, 8);
+  ASSERT_LT(6 * pool.BlocksPerSlab() + 2, PoolLock::kHoldCalls);
   ASSERT_TRUE(pool.Hold());
   EXPECT_FALSE(pool.Hold());  // held already: nothing more to release
   std::atomic<bool> otherDone{false};
@@ -193,6 +195,40 @@ TEST(PointPoolTest, AHoldKeepsTheLockForItsThreadUntilReleased) {
   pool.Release();
   other.join();
   EXPECT_TRUE(otherDone);
+}
+
+// A long hold, as of a drawing copied and freed outline after outline, lets a
+// thread that waits by every PoolLock::kHoldCalls calls: the other thread makes
+// its blocks while the hold goes on. Two pools share the lock, as points and their
+// extra fields do, and the waiting thread uses the pool the holder used last.
+TEST(PointPoolTest, AThreadWaitingForAHeldPoolMakesProgressDuringTheHold) {
+  PoolLock lock;
+  PointPool points(64, 64, &lock);
+  PointPool extras(72, 8, &lock);
+  constexpr int kWanted = 20;
+  // Generous: without letting waiters by the holder runs into it, and the test fails.
+  constexpr long long kMostCalls = 100'000'000;
+  std::atomic<int> made{0};
+  ASSERT_TRUE(points.Hold());
+  std::thread other([&] {
+    for (int i = 0; i < kWanted; ++i) {
+      extras.Free(extras.Allocate());
+      ++made;
+    }
+  });
+  long long calls = 0;
+  while (made < kWanted && calls < kMostCalls) {
+    std::vector<void*> outline = AllocateMany(points, 500);
+    std::vector<void*> named = AllocateMany(extras, 500);
+    FreeAll(points, outline);
+    FreeAll(extras, named);
+    calls += 2000;
+  }
+  const int madeDuringHold = made;
+  points.Release();
+  other.join();
+  EXPECT_EQ(madeDuringHold, kWanted);
+  EXPECT_EQ(points.SlabCount() + extras.SlabCount(), 2u);
 }
 
 // Copying and freeing an outline holds the pools of points and of their extra
