@@ -10,9 +10,8 @@
 // the full 2 MB asks for a huge page: measured against small pages asked for in
 // bulk, a document of 10^5 points then read three to four times as fast, on a
 // first read as well as repeated. Where the system has no huge page to give, the
-// chunk takes small pages as before. The chunks of a freed document are kept for
-// the next ones, so that a document read again takes no fresh pages: its 1 MB
-// chunk, and up to a bound its full-size chunks (see yaml_arena.cpp).
+// chunk takes small pages as before. The chunks go back to the system as soon as
+// the arena goes, so a freed document leaves nothing of itself in the process.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
@@ -84,9 +83,8 @@ class YamlArena : public std::pmr::memory_resource {
   // chunks are made that large (up to a whole chunk) rather than grown towards it.
   void Expect(std::size_t bytes) noexcept;
 
-  // Chunks taken from the system so far, by all arenas (kept chunks taken again
-  // are not counted).
-  static std::size_t ChunksMapped() noexcept;
+  // Chunks that all arenas hold now, taken from the system and not yet given back.
+  static std::size_t ChunksHeld() noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
   void ReleaseNodes(long count) noexcept;
@@ -123,8 +121,8 @@ class YamlArena : public std::pmr::memory_resource {
   }
   [[gnu::noinline]] void* TakeSlowly(std::size_t bytes, std::size_t alignment);
   void NewChunk(std::size_t atLeast);
-  // Hands out the chunk's memory from now on; `resident` says its pages are there already.
-  void UseChunk(std::uintptr_t aligned, std::size_t size, bool resident);
+  // Hands out the chunk's memory from now on.
+  void UseChunk(std::uintptr_t aligned, std::size_t size);
   // Makes the pages from end_ on resident, to at least `needed`; false when the
   // chunk ends before it.
   bool Populate(char* needed) noexcept;
