@@ -61,23 +61,6 @@ void YamlArena::ReleaseNodes(long count) noexcept {
   if (references_.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
 }
 
-void YamlArena::ReleaseOwner() noexcept {
-  const long mine = reserved_ + 1;
-  reserved_ = 0;
-  owned_ = false;
-  ReleaseNodes(mine);
-}
-
-void YamlArena::TakeReference() {
-  constexpr long kAhead = 1024;
-  if (!owned_) {
-    references_.fetch_add(1, std::memory_order_relaxed);
-    return;
-  }
-  references_.fetch_add(kAhead, std::memory_order_relaxed);
-  reserved_ = kAhead - 1;
-}
-
 void YamlArena::Expect(std::size_t bytes) noexcept {
   // Chunks up to the expected size would only be steps towards it.
   while (nextChunkSize_ < kChunkAlignment && nextChunkSize_ < bytes) nextChunkSize_ *= 2;
@@ -147,15 +130,7 @@ void* YamlArena::TakeSlowly(std::size_t bytes, std::size_t alignment) {
 }
 
 void YamlArena::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
-  if (bytes <= kLargeBlock) {
-    const int grain = ReusedClass(bytes, alignment);
-    if (grain >= 0) {
-      auto* reusable = static_cast<Reusable*>(block);
-      reusable->next = reusable_[grain];
-      reusable_[grain] = reusable;
-    }
-    return;  // otherwise given back with the arena
-  }
+  if (bytes <= kLargeBlock) return;  // given back with the arena
   const std::size_t align = LargeAlignment(alignment, alignof(LargeHeader));
   const std::size_t headerSize = (sizeof(LargeHeader) + align - 1) & ~(align - 1);
   auto* header = reinterpret_cast<LargeHeader*>(static_cast<char*>(block) - headerSize);

@@ -109,7 +109,6 @@ Yaml::Yaml(const pYamlStringList& lines) {
 Yaml::~Yaml() {
   DropGathered();
   DropSpareNodes();
-  pending_.clear();
   nodeStack_.clear();
   pins_.clear();
   held_.clear();
@@ -122,13 +121,11 @@ void Yaml::Reset() {
   YamlArena* fresh = YamlArena::Create();
   DropGathered();
   DropSpareNodes();
-  pending_.assign(1, Pending{});
   keys_.clear();
   recentKeys_.fill(RecentKey{});
   orders_.clear();
   nodeStack_.clear();
   pins_.clear();
-  spare_.clear();
   held_.clear();
   blockNode_.reset();
   root_.reset();
@@ -137,7 +134,6 @@ void Yaml::Reset() {
   root_ = NewNode();
   nodeStack_.assign(1, root_.get());
   pins_.assign(1, root_);
-  spare_.reserve(1);
   depthTable_.fill(0);
   kindTable_.fill(YamlNode::NoLevel);
   baseDepth_ = 0;
@@ -214,15 +210,10 @@ void Yaml::FeedLine(std::string_view line) {
 void Yaml::PinStack() noexcept {
   // Every node of the stack gets its holder before any holder of the last call
   // goes, since a node may live only through one that is about to be let go.
-  // Both lists have room for the whole stack (DeepenStack), so nothing here fails.
-  for (std::size_t i = 0; i < nodeStack_.size(); ++i) {
-    if (i < pins_.size() && pins_[i].get() == nodeStack_[i])
-      spare_.push_back(std::move(pins_[i]));
-    else
-      spare_.push_back(pYamlNode::Share(nodeStack_[i]));
-  }
-  pins_.swap(spare_);
-  spare_.clear();
+  // The pins have room for the whole stack (DeepenStack), so nothing here fails.
+  for (YamlNode* node : nodeStack_) node->AddReference();
+  pins_.clear();
+  for (YamlNode* node : nodeStack_) pins_.push_back(YamlNodePointer::Adopt(node));
   held_.clear();
 }
 
@@ -237,27 +228,12 @@ void Yaml::EndFeeding() noexcept {
       nodeStack_.resize(1);
     }
   }
-  // The caller may take nodes of the tree before the next call: the nodes still
-  // on the stack stay nodes.
-  std::fill(pending_.begin(), pending_.end(), Pending{});
   PinStack();
 }
 
 void Yaml::DropSpareNodes() noexcept {
   if (!spareNodes_.empty()) arena_->ReleaseNodes(static_cast<long>(spareNodes_.size()));
   spareNodes_.clear();
-}
-
-void Yaml::SettleSlowly(std::size_t at) {
-  const Pending last = pending_[at];
-  pending_[at] = Pending{};
-  pYamlNode& holder = last.map->Holders()[last.index];
-  // The map may have changed to one with a pointer array, whose slots point at
-  // these holders; the holder may hold another node, or the node another holder.
-  if (last.parent->MapOf() != last.map || holder.get() != last.node || !KeptInPlace(last.node)) return;
-  spareNodes_.push_back(last.node);
-  holder.node_ = nullptr;  // its reference stays with the spare node
-  last.map->PutInPlace(last.index, last.node->text_.Word());
 }
 
 // ---- Gathering maps and lists ----
@@ -367,22 +343,17 @@ void Yaml::CloseTop() {
     pYamlNode* holders = map->Holders();
     // Scalars that only the map holds leave their texts in their holders' places
     // and their memory for the next nodes; the last entry opened may still take a
-    // line's text, so it waits until another node takes its place on the stack.
+    // line's text (it is on the node stack), so it stays a node.
     const bool inPlace = count <= YamlNodeMap::kInPlaceEntries;
     if (inPlace && spareNodes_.capacity() - spareNodes_.size() < count)
       spareNodes_.reserve(std::max(2 * spareNodes_.capacity(), spareNodes_.size() + count));
-    const std::size_t lastPlace = open.depth + 1;
-    YamlNode* const last = nodeStack_[lastPlace];
+    YamlNode* const last = nodeStack_[open.depth + 1];
     for (std::size_t i = 0; i < count; ++i) {
       YamlNode* const child = entries[keys.order[i]].node;
-      if (inPlace && KeptInPlace(child)) {
-        const auto index = static_cast<std::uint32_t>(i);
-        if (child != last) {
-          map->PutInPlace(index, child->text_.Word());
-          spareNodes_.push_back(child);
-          continue;
-        }
-        pending_[lastPlace] = Pending{node, map, index, child};
+      if (inPlace && child != last && KeptInPlace(child)) {
+        map->PutInPlace(static_cast<std::uint32_t>(i), child->text_.Word());
+        spareNodes_.push_back(child);
+        continue;
       }
       new (holders + i) pYamlNode(YamlNodePointer::Adopt(child));
     }
@@ -507,7 +478,6 @@ void Yaml::DropGathered() noexcept {
     sequence->SetKind(YamlNode::Sequence);
     items.push_back(std::move(item));
   }
-  Settle(d + 1);
   nodeStack_[d + 1] = opened;
   next = LineText{indentation, rest};
 }
@@ -532,7 +502,6 @@ void Yaml::DropGathered() noexcept {
     map->SetKind(YamlNode::Map);
     if (!children.TryEmplace(key, entry).second) held_.push_back(std::move(entry));
   }
-  Settle(d + 1);
   nodeStack_[d + 1] = opened;
 }
 
@@ -669,15 +638,13 @@ bool Yaml::FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool 
 
 
 void Yaml::DeepenStack(std::size_t entries) {
-  // Room for the whole stack in both pin lists first, so that pinning cannot fail;
+  // Room for the whole stack in the pins first, so that pinning cannot fail;
   // growing by half again keeps a line of many dashes linear.
   if (entries > nodeStack_.capacity()) {
     const std::size_t room = std::max(entries, nodeStack_.capacity() + nodeStack_.capacity() / 2);
     nodeStack_.reserve(room);
   }
   pins_.reserve(nodeStack_.capacity());
-  spare_.reserve(nodeStack_.capacity());
-  if (pending_.size() < entries) pending_.resize(entries);
   while (nodeStack_.size() < entries) {
     pYamlNode placeholder = NewNode();
     YamlNode* const node = placeholder.get();

@@ -124,12 +124,6 @@ class Yaml {
   [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
-  // Keeps the text of the scalar last opened at stack place `at` in its map, if
-  // it can be, before another node takes that place.
-  void Settle(std::size_t at) {
-    if (at < pending_.size() && pending_[at].map) SettleSlowly(at);
-  }
-  void SettleSlowly(std::size_t at);
   // A scalar that only its map holds, with nothing of its own: its text may stand
   // in its map for it.
   static bool KeptInPlace(const YamlNode* node) noexcept {
@@ -182,7 +176,6 @@ class Yaml {
   // change the tree.
   std::vector<YamlNode*> nodeStack_;
   std::vector<pYamlNode> pins_;
-  std::vector<pYamlNode> spare_;  // the next pins, made before the last ones go
   // Nodes that only the reader holds (placeholders, the node of a repeated key),
   // kept until the call ends.
   std::vector<pYamlNode> held_;
@@ -193,16 +186,6 @@ class Yaml {
   // Nodes whose texts went to their maps: memory for the next nodes, each still
   // holding its arena reference.
   std::vector<YamlNode*> spareNodes_;
-  // For each place of the node stack, the scalar there whose map closed while it
-  // was there: entry `index` of `map` (the map of `parent`). Its text goes in place
-  // once another node takes that place, if nothing else took the node meanwhile.
-  struct Pending {
-    YamlNode* parent = nullptr;
-    YamlNodeMap* map = nullptr;
-    std::uint32_t index = 0;
-    YamlNode* node = nullptr;
-  };
-  std::vector<Pending> pending_;
   // Keys longer than a text holds in place, each stored once in the arena.
   std::unordered_map<std::string_view, std::uint64_t> keys_;
   struct RecentKey {
