@@ -67,20 +67,6 @@ std::size_t FindColon(std::string_view text, std::size_t from) {
   return n;
 }
 
-// Two keys of the same length, longer than a text holds in place, are the same
-// bytes. Up to 16 of them (every long key of a drawing) are two loads from each
-// that overlap in the middle, with no library call.
-bool SameLongKey(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
-  std::uint64_t a0, a1, b0, b1;
-  std::memcpy(&a0, a.data(), 8);
-  std::memcpy(&b0, b.data(), 8);
-  std::memcpy(&a1, a.data() + n - 8, 8);
-  std::memcpy(&b1, b.data() + n - 8, 8);
-  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
 // Drops the carriage return of a CR LF line end.
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -122,7 +108,6 @@ void Yaml::Reset() {
   DropGathered();
   DropSpareNodes();
   keys_.clear();
-  recentKeys_.fill(RecentKey{});
   orders_.clear();
   nodeStack_.clear();
   pins_.clear();
@@ -255,17 +240,12 @@ void Yaml::DropSpareNodes() noexcept {
 
 std::uint64_t Yaml::KeyWord(std::string_view key) {
   if (key.size() <= YamlText::kInPlace) return YamlText::InPlaceWord(key);
-  // The few long keys of a drawing come again on every point: a small table by
-  // length and last character finds them before the set of all keys is asked.
-  RecentKey& recent = recentKeys_[(key.size() * 8 + static_cast<unsigned char>(key.back())) % kRecentKeys];
-  if (recent.key.size() == key.size() && SameLongKey(recent.key, key)) return recent.word;
   auto found = keys_.find(key);
   if (found == keys_.end()) {
     YamlText stored;
     StoreText(stored, key);
     found = keys_.emplace(stored.view(), stored.Word()).first;
   }
-  recent = RecentKey{found->first, found->second};
   return found->second;
 }
 

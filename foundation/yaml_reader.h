@@ -188,12 +188,6 @@ class Yaml {
   std::vector<YamlNode*> spareNodes_;
   // Keys longer than a text holds in place, each stored once in the arena.
   std::unordered_map<std::string_view, std::uint64_t> keys_;
-  struct RecentKey {
-    std::string_view key;
-    std::uint64_t word = 0;
-  };
-  static constexpr std::size_t kRecentKeys = 16;
-  std::array<RecentKey, kRecentKeys> recentKeys_{};
   std::array<int, kLevels> depthTable_{};
   // One more than the levels: the last stays NoLevel, and ends every scan upwards.
   std::array<YamlNode::NodeType, kLevels + 1> kindTable_{};
