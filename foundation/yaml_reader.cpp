@@ -1,3 +1,32 @@
+// How a line becomes a node. FeedLines cuts the text at line feeds (dropping a
+// CR), and FeedOne sends a line either to a "|" block in progress or a "---"
+// separator, or to ParseLine. ParseLine takes the line apart from the left: each
+// "- " opens an item of the sequence at its depth, a "key:" opens an entry of the
+// map at its depth, and what is left is a scalar whose text goes to the node the
+// line's last item or key opened. ResolveDepth turns a column into a depth with
+// the two level tables; the depth picks the parent on the node stack, and the new
+// node takes the place below it there.
+//
+// Which containers hold what:
+// - depthTable_, kindTable_: for each level of two blanks, its depth and its kind.
+// - nodeStack_: the node open at each depth (plain addresses while lines are fed);
+//   pins_ holds them between calls, and held_ holds, until the call ends, nodes in
+//   no tree (placeholders of skipped depths, the node of a repeated key).
+// - open_: the maps and lists being gathered, the deepest last. Their entries
+//   (key word and node) lie in entries_ and their items in items_, each one's from
+//   its `start` on; a map or list closes, into one block of the exact size, when
+//   a line leaves it or the call ends.
+// - orders_: for each depth, the keys of the last map closed there, their
+//   collation order and the keys in that order. The maps of a drawing come with
+//   the same keys again and again: the next map with them takes the order and
+//   shares the sorted keys, and repeats no key while its keys come as predicted.
+// - keys_: the keys too long for a text in place, each stored once.
+// - spareNodes_: nodes whose texts went into their maps' holders (yaml_node.h),
+//   whose memory the next nodes take.
+//
+// Each of these pays for itself, measured by taking it out (repeated and first
+// reads of a drawing's dump of 10^4 to 10^6 points).
+
 #include "foundation/yaml_reader.h"
 
 #include <fcntl.h>

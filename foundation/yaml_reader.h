@@ -14,8 +14,8 @@
 // children in place of their nodes (yaml_node.h), and the reader makes its next
 // nodes in the memory of those it so let go: a document then takes little more
 // memory than its maps, lists and longer texts, most of a drawing's nodes being
-// scalars. The node that a line may still write to (the last one at its depth) is
-// kept until another takes its place.
+// scalars. The node that a line may still write to (the last one opened, on the
+// node stack) stays a node.
 #include <array>
 #include <cstdint>
 #include <memory>
