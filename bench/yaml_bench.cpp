@@ -19,6 +19,13 @@
 // ("getline_peak_rss"). The program runs itself for that: `yaml_bench
 // --read-once yaml|getline FILE` prints the seconds taken, the resident bytes before
 // reading and the peak resident bytes (the document is still held at the end).
+//
+// BM_MemoryAfterFree reads the file once in a new process and frees the document,
+// as a user closing a drawing does; "kept_after_free" is the resident size then
+// over the resident size before the read (bytes, from /proc/self/statm). A freed
+// document is meant to give its memory back: at 10^6 points the process keeps
+// less than 64 MB of it. `yaml_bench --read-once yaml-freed FILE` adds the resident
+// bytes after the free to the figures above.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -259,7 +266,8 @@ struct OnceResult {
 };
 
 // Runs this program with --read-once in a new process; false when it failed.
-bool ReadOnceInNewProcess(const char* how, const std::string& path, OnceResult& result) {
+bool ReadOnceInNewProcess(const char* how, const std::string& path, OnceResult& result,
+                          double* afterFree = nullptr) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -280,8 +288,10 @@ bool ReadOnceInNewProcess(const char* how, const std::string& path, OnceResult& 
   if (spawned != 0) return false;
   int status = 0;
   ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(out.c_str(), "%lf %lf %lf", &result.seconds, &result.before, &result.peak) == 3;
+  double after = 0;
+  const int fields = std::sscanf(out.c_str(), "%lf %lf %lf %lf", &result.seconds, &result.before, &result.peak, &after);
+  if (afterFree) *afterFree = after;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields == (afterFree ? 4 : 3);
 }
 
 double ResidentBytes() {
@@ -309,7 +319,7 @@ int ReadOnce(const std::string& how, const std::string& path) {
   const double before = ResidentBytes();
   const auto start = std::chrono::steady_clock::now();
   std::optional<Yaml> document;  // held past the timing: freeing is not part of opening
-  if (how == "yaml") {
+  if (how == "yaml" || how == "yaml-freed") {
     document.emplace();
     if (!document->LoadFile(path)) return 1;
     benchmark::DoNotOptimize(document->Root().get());
@@ -318,6 +328,11 @@ int ReadOnce(const std::string& how, const std::string& path) {
     benchmark::DoNotOptimize(GetlineLines(in));
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (how == "yaml-freed") {
+    document.reset();
+    std::printf("%.9f %.0f %.0f %.0f\n", took.count(), before, PeakResidentBytes(), ResidentBytes());
+    return 0;
+  }
   std::printf("%.9f %.0f %.0f\n", took.count(), before, PeakResidentBytes());
   return 0;
 }
@@ -351,6 +366,27 @@ void BM_FirstLoadFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FirstLoadFile)->Apply(Sizes)->UseManualTime()->Iterations(5);
+
+void BM_MemoryAfterFree(benchmark::State& state) {
+  const std::string& path = DumpFile(static_cast<int>(state.range(0)));
+  double kept = 0;
+  double peak = 0;
+  for (auto _ : state) {
+    OnceResult load;
+    double after = 0;
+    if (!ReadOnceInNewProcess("yaml-freed", path, load, &after)) {
+      state.SkipWithError("the reading process failed");
+      return;
+    }
+    state.SetIterationTime(load.seconds);
+    kept = std::max(kept, after - load.before);
+    peak = std::max(peak, load.peak - load.before);
+  }
+  state.counters["kept_after_free"] = kept;
+  state.counters["peak_growth"] = peak;
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MemoryAfterFree)->Apply(Sizes)->UseManualTime()->Iterations(3);
 
 void BM_WriteDump(benchmark::State& state) {
   std::size_t bytes = 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -31,59 +30,8 @@ std::uintptr_t MapChunk(std::size_t size) {
   return aligned;
 }
 
-// The 1 MB chunk of a freed document, kept for the next document: reading a
-// settings file or a small drawing again and again then takes little memory from
-// the system. Never more than this one chunk is kept; the rest go back at once.
-constexpr std::size_t kKeptSize = std::size_t(1) << 20;
-std::atomic<void*> keptChunk{nullptr};
+std::atomic<std::size_t> chunksHeld{0};
 
-// The full-size chunks of freed documents, kept for the next documents: reading a
-// large drawing again (reverting it, opening its next version) then fills pages it
-// has already. Fresh pages each cost the system a cleared page and, in a virtual
-// machine that hands its free memory back to its host, a fault on the host too,
-// which can take longer than parsing the text. Kept chunks are marked free to the
-// system, which takes their pages back when it runs short of memory (a page taken
-// back comes again, cleared, on its next use). At most kKeptWhole are kept (320 MB;
-// a document of a million points fills 128); the rest go back at once.
-constexpr std::size_t kKeptWhole = 160;
-std::mutex keptWholeLock;
-void* keptWhole[kKeptWhole];
-std::size_t keptWholeCount = 0;
-
-void* TakeKeptWholeChunk() noexcept {
-  std::lock_guard<std::mutex> hold(keptWholeLock);
-  return keptWholeCount > 0 ? keptWhole[--keptWholeCount] : nullptr;
-}
-
-// False when kKeptWhole chunks are kept already and the caller must give this one back.
-bool KeepWholeChunk(void* chunk) noexcept {
-  {
-    std::lock_guard<std::mutex> hold(keptWholeLock);
-    if (keptWholeCount == kKeptWhole) return false;
-  }
-#ifdef MADV_FREE
-  // Before the chunk is listed: once listed, another thread may fill it.
-  ::madvise(chunk, YamlArena::kChunkAlignment, MADV_FREE);
-#endif
-  std::lock_guard<std::mutex> hold(keptWholeLock);
-  if (keptWholeCount == kKeptWhole) return false;
-  keptWhole[keptWholeCount++] = chunk;
-  return true;
-}
-
-std::atomic<std::size_t> chunksMapped{0};
-
-// A kept chunk, or nullptr.
-void* TakeKeptChunk() noexcept {
-  if (!keptChunk.load(std::memory_order_relaxed)) return nullptr;
-  return keptChunk.exchange(nullptr, std::memory_order_acquire);
-}
-
-// False when a chunk is kept already and the caller must give this one back.
-bool KeepChunk(void* chunk) noexcept {
-  void* none = nullptr;
-  return keptChunk.compare_exchange_strong(none, chunk, std::memory_order_release, std::memory_order_relaxed);
-}
 }  // namespace
 
 // A block above kLargeBlock: its header, then the block at its alignment.
@@ -96,12 +44,8 @@ struct YamlArena::LargeHeader {
 YamlArena::~YamlArena() {
   for (ChunkHeader* chunk = lastChunk_; chunk;) {
     ChunkHeader* previous = chunk->previous;
-    bool kept = false;
-    if (chunk->size == kKeptSize)
-      kept = KeepChunk(chunk);
-    else if (chunk->size == kChunkAlignment)
-      kept = KeepWholeChunk(chunk);
-    if (!kept) ::munmap(chunk, chunk->size);
+    ::munmap(chunk, chunk->size);
+    chunksHeld.fetch_sub(1, std::memory_order_relaxed);
     chunk = previous;
   }
   for (LargeHeader* block = largeBlocks_; block;) {
@@ -111,27 +55,10 @@ YamlArena::~YamlArena() {
   }
 }
 
-std::size_t YamlArena::ChunksMapped() noexcept { return chunksMapped.load(std::memory_order_relaxed); }
+std::size_t YamlArena::ChunksHeld() noexcept { return chunksHeld.load(std::memory_order_relaxed); }
 
 void YamlArena::ReleaseNodes(long count) noexcept {
   if (references_.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
-}
-
-void YamlArena::ReleaseOwner() noexcept {
-  const long mine = reserved_ + 1;
-  reserved_ = 0;
-  owned_ = false;
-  ReleaseNodes(mine);
-}
-
-void YamlArena::TakeReference() {
-  constexpr long kAhead = 1024;
-  if (!owned_) {
-    references_.fetch_add(1, std::memory_order_relaxed);
-    return;
-  }
-  references_.fetch_add(kAhead, std::memory_order_relaxed);
-  reserved_ = kAhead - 1;
 }
 
 void YamlArena::Expect(std::size_t bytes) noexcept {
@@ -144,28 +71,13 @@ void YamlArena::NewChunk(std::size_t atLeast) {
   while (size < atLeast) size *= 2;
   if (size > kChunkAlignment) throw std::bad_alloc();
   if (nextChunkSize_ < kChunkAlignment) nextChunkSize_ *= 2;
-  // A kept chunk stands for every chunk up to its size: smaller ones after it would
-  // save no memory.
-  if (size <= kKeptSize) {
-    if (void* kept = TakeKeptChunk()) {
-      nextChunkSize_ = kChunkAlignment;
-      UseChunk(reinterpret_cast<std::uintptr_t>(kept), kKeptSize, true);
-      return;
-    }
-  }
-  if (size == kChunkAlignment) {
-    if (void* kept = TakeKeptWholeChunk()) {
-      UseChunk(reinterpret_cast<std::uintptr_t>(kept), size, true);
-      return;
-    }
-  }
   const std::uintptr_t aligned = MapChunk(size);
   if (!aligned) throw std::bad_alloc();
-  chunksMapped.fetch_add(1, std::memory_order_relaxed);
-  UseChunk(aligned, size, false);
+  chunksHeld.fetch_add(1, std::memory_order_relaxed);
+  UseChunk(aligned, size);
 }
 
-void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size, bool resident) {
+void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size) {
   auto* chunk = reinterpret_cast<ChunkHeader*>(aligned);
   chunk->arena = this;
   chunk->previous = lastChunk_;
@@ -173,7 +85,7 @@ void YamlArena::UseChunk(std::uintptr_t aligned, std::size_t size, bool resident
   lastChunk_ = chunk;
   next_ = reinterpret_cast<char*>(chunk + 1);
   chunkEnd_ = reinterpret_cast<char*>(aligned + size);
-  end_ = resident ? chunkEnd_ : next_;
+  end_ = next_;
 }
 
 bool YamlArena::Populate(char* needed) noexcept {
@@ -218,15 +130,7 @@ void* YamlArena::TakeSlowly(std::size_t bytes, std::size_t alignment) {
 }
 
 void YamlArena::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
-  if (bytes <= kLargeBlock) {
-    const int grain = ReusedClass(bytes, alignment);
-    if (grain >= 0) {
-      auto* reusable = static_cast<Reusable*>(block);
-      reusable->next = reusable_[grain];
-      reusable_[grain] = reusable;
-    }
-    return;  // otherwise given back with the arena
-  }
+  if (bytes <= kLargeBlock) return;  // given back with the arena
   const std::size_t align = LargeAlignment(alignment, alignof(LargeHeader));
   const std::size_t headerSize = (sizeof(LargeHeader) + align - 1) & ~(align - 1);
   auto* header = reinterpret_cast<LargeHeader*>(static_cast<char*>(block) - headerSize);

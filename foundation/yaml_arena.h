@@ -10,23 +10,21 @@
 // the full 2 MB asks for a huge page: measured against small pages asked for in
 // bulk, a document of 10^5 points then read three to four times as fast, on a
 // first read as well as repeated. Where the system has no huge page to give, the
-// chunk takes small pages as before. The chunks of a freed document are kept for
-// the next ones, so that a document read again takes no fresh pages: its 1 MB
-// chunk, and up to a bound its full-size chunks (see yaml_arena.cpp).
+// chunk takes small pages as before. The chunks go back to the system as soon as
+// the arena goes, so a freed document leaves nothing of itself in the process.
 //
 // Every chunk starts at a multiple of kChunkAlignment with the address of its
 // arena, so a node finds its arena from its own address (YamlArena::Of) and needs
 // no pointer of its own. Blocks larger than kLargeBlock (the lists of long
-// sequences) come from the heap one by one and go back when let go; of smaller
-// blocks given back before the arena goes, the arrays that lists and maps leave
-// behind as they grow are reused for the next such array of their size.
+// sequences) come from the heap one by one and go back when let go; smaller
+// blocks given back before the arena goes (the arrays that lists and maps leave
+// behind as they grow after reading) stay until the arena goes.
 //
 // Only nodes hold references: the lists, map entries and texts of a node live in
 // its node's arena and are gone before their node is, so they take memory without
 // one. Only the thread that fills or changes the document takes memory; any thread
 // may give references back (freeing nodes gives no memory back to the arena).
 #include <atomic>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -35,7 +33,6 @@ class YamlArena : public std::pmr::memory_resource {
  public:
   static constexpr std::size_t kChunkAlignment = std::size_t(2) << 20;
   static constexpr std::size_t kLargeBlock = 64 * 1024;
-  static constexpr std::size_t kGrain = alignof(void*);  // the alignment of reused arrays
   static constexpr std::size_t kPopulated = 256 * 1024;
 
   // A new arena holding one reference, the caller's.
@@ -52,10 +49,7 @@ class YamlArena : public std::pmr::memory_resource {
   // Memory for a node, holding a reference until ReleaseNodes.
   void* TakeNode(std::size_t bytes, std::size_t alignment) {
     void* block = Take(bytes, alignment);
-    if (reserved_ > 0)
-      --reserved_;
-    else
-      TakeReference();
+    references_.fetch_add(1, std::memory_order_relaxed);
     return block;
   }
   // Memory that lives as long as the arena, for the node being filled: nodes,
@@ -69,29 +63,17 @@ class YamlArena : public std::pmr::memory_resource {
     }
     return TakeSlowly(bytes, alignment);
   }
-  // A list or map array: one that a growing list gave back is taken again first.
-  void* TakeArray(std::size_t bytes, std::size_t alignment) {
-    const int grain = ReusedClass(bytes, alignment);
-    if (grain >= 0 && reusable_[grain]) {
-      Reusable* block = reusable_[grain];
-      reusable_[grain] = block->next;
-      return block;
-    }
-    return Take(bytes, alignment);
-  }
-
   // The document is expected to take about `bytes` (a file being read): the next
   // chunks are made that large (up to a whole chunk) rather than grown towards it.
   void Expect(std::size_t bytes) noexcept;
 
-  // Chunks taken from the system so far, by all arenas (kept chunks taken again
-  // are not counted).
-  static std::size_t ChunksMapped() noexcept;
+  // Chunks that all arenas hold now, taken from the system and not yet given back.
+  static std::size_t ChunksHeld() noexcept;
 
   // Gives back the references of `count` nodes; the last reference frees the arena.
   void ReleaseNodes(long count) noexcept;
-  // Gives back the caller's reference with the node references it took ahead.
-  void ReleaseOwner() noexcept;
+  // Gives back the caller's reference.
+  void ReleaseOwner() noexcept { ReleaseNodes(1); }
 
  private:
   struct ChunkHeader {
@@ -100,47 +82,24 @@ class YamlArena : public std::pmr::memory_resource {
     std::size_t size;
   };
   struct LargeHeader;
-  // A block given back, waiting for a request of its size.
-  struct Reusable {
-    Reusable* next;
-  };
-  // Blocks of 16 to 4096 bytes whose size is a power of two, as lists and maps
-  // grow them, are kept for reuse: class c holds blocks of 16 << c bytes.
-  static constexpr int kReusedClasses = 9;
-  static int ReusedClass(std::size_t bytes, std::size_t alignment) {
-    if (alignment > kGrain || bytes < 16 || bytes > (16u << (kReusedClasses - 1)) || (bytes & (bytes - 1)))
-      return -1;
-    return std::countr_zero(bytes) - 4;
-  }
-
   YamlArena() = default;
   ~YamlArena() override;
 
-  void* do_allocate(std::size_t bytes, std::size_t alignment) override { return TakeArray(bytes, alignment); }
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override { return Take(bytes, alignment); }
   void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override;
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;
   }
   [[gnu::noinline]] void* TakeSlowly(std::size_t bytes, std::size_t alignment);
   void NewChunk(std::size_t atLeast);
-  // Hands out the chunk's memory from now on; `resident` says its pages are there already.
-  void UseChunk(std::uintptr_t aligned, std::size_t size, bool resident);
+  // Hands out the chunk's memory from now on.
+  void UseChunk(std::uintptr_t aligned, std::size_t size);
   // Makes the pages from end_ on resident, to at least `needed`; false when the
   // chunk ends before it.
   bool Populate(char* needed) noexcept;
-  // A reference for a node: one of a batch taken ahead while the owner holds the
-  // arena, a single one after (a node made when a document's map is first read
-  // through, after the document itself went; nobody would give a batch back).
-  void TakeReference();
-
   std::atomic<long> references_{1};
-  // References taken ahead for nodes still to come, so that making a node needs no
-  // atomic step; they belong to the owner's reference and go with it.
-  long reserved_ = 0;
-  bool owned_ = true;  // the owner's reference is still held
   ChunkHeader* lastChunk_ = nullptr;
   LargeHeader* largeBlocks_ = nullptr;
-  Reusable* reusable_[kReusedClasses] = {};
   char* next_ = nullptr;
   char* end_ = nullptr;  // the end of the chunk's memory made resident so far
   char* chunkEnd_ = nullptr;

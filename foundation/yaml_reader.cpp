@@ -1,3 +1,32 @@
+// How a line becomes a node. FeedLines cuts the text at line feeds (dropping a
+// CR), and FeedOne sends a line either to a "|" block in progress or a "---"
+// separator, or to ParseLine. ParseLine takes the line apart from the left: each
+// "- " opens an item of the sequence at its depth, a "key:" opens an entry of the
+// map at its depth, and what is left is a scalar whose text goes to the node the
+// line's last item or key opened. ResolveDepth turns a column into a depth with
+// the two level tables; the depth picks the parent on the node stack, and the new
+// node takes the place below it there.
+//
+// Which containers hold what:
+// - depthTable_, kindTable_: for each level of two blanks, its depth and its kind.
+// - nodeStack_: the node open at each depth (plain addresses while lines are fed);
+//   pins_ holds them between calls, and held_ holds, until the call ends, nodes in
+//   no tree (placeholders of skipped depths, the node of a repeated key).
+// - open_: the maps and lists being gathered, the deepest last. Their entries
+//   (key word and node) lie in entries_ and their items in items_, each one's from
+//   its `start` on; a map or list closes, into one block of the exact size, when
+//   a line leaves it or the call ends.
+// - orders_: for each depth, the keys of the last map closed there, their
+//   collation order and the keys in that order. The maps of a drawing come with
+//   the same keys again and again: the next map with them takes the order and
+//   shares the sorted keys, and repeats no key while its keys come as predicted.
+// - keys_: the keys too long for a text in place, each stored once.
+// - spareNodes_: nodes whose texts went into their maps' holders (yaml_node.h),
+//   whose memory the next nodes take.
+//
+// Each of these pays for itself, measured by taking it out (repeated and first
+// reads of a drawing's dump of 10^4 to 10^6 points).
+
 #include "foundation/yaml_reader.h"
 
 #include <fcntl.h>
@@ -67,20 +96,6 @@ std::size_t FindColon(std::string_view text, std::size_t from) {
   return n;
 }
 
-// Two keys of the same length, longer than a text holds in place, are the same
-// bytes. Up to 16 of them (every long key of a drawing) are two loads from each
-// that overlap in the middle, with no library call.
-bool SameLongKey(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
-  std::uint64_t a0, a1, b0, b1;
-  std::memcpy(&a0, a.data(), 8);
-  std::memcpy(&b0, b.data(), 8);
-  std::memcpy(&a1, a.data() + n - 8, 8);
-  std::memcpy(&b1, b.data() + n - 8, 8);
-  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
 // Drops the carriage return of a CR LF line end.
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -109,7 +124,6 @@ Yaml::Yaml(const pYamlStringList& lines) {
 Yaml::~Yaml() {
   DropGathered();
   DropSpareNodes();
-  pending_.clear();
   nodeStack_.clear();
   pins_.clear();
   held_.clear();
@@ -122,13 +136,10 @@ void Yaml::Reset() {
   YamlArena* fresh = YamlArena::Create();
   DropGathered();
   DropSpareNodes();
-  pending_.assign(1, Pending{});
   keys_.clear();
-  recentKeys_.fill(RecentKey{});
   orders_.clear();
   nodeStack_.clear();
   pins_.clear();
-  spare_.clear();
   held_.clear();
   blockNode_.reset();
   root_.reset();
@@ -137,7 +148,6 @@ void Yaml::Reset() {
   root_ = NewNode();
   nodeStack_.assign(1, root_.get());
   pins_.assign(1, root_);
-  spare_.reserve(1);
   depthTable_.fill(0);
   kindTable_.fill(YamlNode::NoLevel);
   baseDepth_ = 0;
@@ -214,15 +224,10 @@ void Yaml::FeedLine(std::string_view line) {
 void Yaml::PinStack() noexcept {
   // Every node of the stack gets its holder before any holder of the last call
   // goes, since a node may live only through one that is about to be let go.
-  // Both lists have room for the whole stack (DeepenStack), so nothing here fails.
-  for (std::size_t i = 0; i < nodeStack_.size(); ++i) {
-    if (i < pins_.size() && pins_[i].get() == nodeStack_[i])
-      spare_.push_back(std::move(pins_[i]));
-    else
-      spare_.push_back(pYamlNode::Share(nodeStack_[i]));
-  }
-  pins_.swap(spare_);
-  spare_.clear();
+  // The pins have room for the whole stack (DeepenStack), so nothing here fails.
+  for (YamlNode* node : nodeStack_) node->AddReference();
+  pins_.clear();
+  for (YamlNode* node : nodeStack_) pins_.push_back(YamlNodePointer::Adopt(node));
   held_.clear();
 }
 
@@ -237,27 +242,12 @@ void Yaml::EndFeeding() noexcept {
       nodeStack_.resize(1);
     }
   }
-  // The caller may take nodes of the tree before the next call: the nodes still
-  // on the stack stay nodes.
-  std::fill(pending_.begin(), pending_.end(), Pending{});
   PinStack();
 }
 
 void Yaml::DropSpareNodes() noexcept {
   if (!spareNodes_.empty()) arena_->ReleaseNodes(static_cast<long>(spareNodes_.size()));
   spareNodes_.clear();
-}
-
-void Yaml::SettleSlowly(std::size_t at) {
-  const Pending last = pending_[at];
-  pending_[at] = Pending{};
-  pYamlNode& holder = last.map->Holders()[last.index];
-  // The map may have changed to one with a pointer array, whose slots point at
-  // these holders; the holder may hold another node, or the node another holder.
-  if (last.parent->MapOf() != last.map || holder.get() != last.node || !KeptInPlace(last.node)) return;
-  spareNodes_.push_back(last.node);
-  holder.node_ = nullptr;  // its reference stays with the spare node
-  last.map->PutInPlace(last.index, last.node->text_.Word());
 }
 
 // ---- Gathering maps and lists ----
@@ -279,17 +269,12 @@ void Yaml::SettleSlowly(std::size_t at) {
 
 std::uint64_t Yaml::KeyWord(std::string_view key) {
   if (key.size() <= YamlText::kInPlace) return YamlText::InPlaceWord(key);
-  // The few long keys of a drawing come again on every point: a small table by
-  // length and last character finds them before the set of all keys is asked.
-  RecentKey& recent = recentKeys_[(key.size() * 8 + static_cast<unsigned char>(key.back())) % kRecentKeys];
-  if (recent.key.size() == key.size() && SameLongKey(recent.key, key)) return recent.word;
   auto found = keys_.find(key);
   if (found == keys_.end()) {
     YamlText stored;
     StoreText(stored, key);
     found = keys_.emplace(stored.view(), stored.Word()).first;
   }
-  recent = RecentKey{found->first, found->second};
   return found->second;
 }
 
@@ -367,22 +352,17 @@ void Yaml::CloseTop() {
     pYamlNode* holders = map->Holders();
     // Scalars that only the map holds leave their texts in their holders' places
     // and their memory for the next nodes; the last entry opened may still take a
-    // line's text, so it waits until another node takes its place on the stack.
+    // line's text (it is on the node stack), so it stays a node.
     const bool inPlace = count <= YamlNodeMap::kInPlaceEntries;
     if (inPlace && spareNodes_.capacity() - spareNodes_.size() < count)
       spareNodes_.reserve(std::max(2 * spareNodes_.capacity(), spareNodes_.size() + count));
-    const std::size_t lastPlace = open.depth + 1;
-    YamlNode* const last = nodeStack_[lastPlace];
+    YamlNode* const last = nodeStack_[open.depth + 1];
     for (std::size_t i = 0; i < count; ++i) {
       YamlNode* const child = entries[keys.order[i]].node;
-      if (inPlace && KeptInPlace(child)) {
-        const auto index = static_cast<std::uint32_t>(i);
-        if (child != last) {
-          map->PutInPlace(index, child->text_.Word());
-          spareNodes_.push_back(child);
-          continue;
-        }
-        pending_[lastPlace] = Pending{node, map, index, child};
+      if (inPlace && child != last && KeptInPlace(child)) {
+        map->PutInPlace(static_cast<std::uint32_t>(i), child->text_.Word());
+        spareNodes_.push_back(child);
+        continue;
       }
       new (holders + i) pYamlNode(YamlNodePointer::Adopt(child));
     }
@@ -507,7 +487,6 @@ void Yaml::DropGathered() noexcept {
     sequence->SetKind(YamlNode::Sequence);
     items.push_back(std::move(item));
   }
-  Settle(d + 1);
   nodeStack_[d + 1] = opened;
   next = LineText{indentation, rest};
 }
@@ -532,7 +511,6 @@ void Yaml::DropGathered() noexcept {
     map->SetKind(YamlNode::Map);
     if (!children.TryEmplace(key, entry).second) held_.push_back(std::move(entry));
   }
-  Settle(d + 1);
   nodeStack_[d + 1] = opened;
 }
 
@@ -669,15 +647,13 @@ bool Yaml::FeedBlockOrSeparator(std::string_view line, std::size_t blanks, bool 
 
 
 void Yaml::DeepenStack(std::size_t entries) {
-  // Room for the whole stack in both pin lists first, so that pinning cannot fail;
+  // Room for the whole stack in the pins first, so that pinning cannot fail;
   // growing by half again keeps a line of many dashes linear.
   if (entries > nodeStack_.capacity()) {
     const std::size_t room = std::max(entries, nodeStack_.capacity() + nodeStack_.capacity() / 2);
     nodeStack_.reserve(room);
   }
   pins_.reserve(nodeStack_.capacity());
-  spare_.reserve(nodeStack_.capacity());
-  if (pending_.size() < entries) pending_.resize(entries);
   while (nodeStack_.size() < entries) {
     pYamlNode placeholder = NewNode();
     YamlNode* const node = placeholder.get();

@@ -14,8 +14,8 @@
 // children in place of their nodes (yaml_node.h), and the reader makes its next
 // nodes in the memory of those it so let go: a document then takes little more
 // memory than its maps, lists and longer texts, most of a drawing's nodes being
-// scalars. The node that a line may still write to (the last one at its depth) is
-// kept until another takes its place.
+// scalars. The node that a line may still write to (the last one opened, on the
+// node stack) stays a node.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -124,12 +124,6 @@ class Yaml {
   [[gnu::noinline]] void DeepenStack(std::size_t entries);
   int ResolveDepth(std::size_t indentation, YamlNode::NodeType kind);
   pYamlNode NewNode();
-  // Keeps the text of the scalar last opened at stack place `at` in its map, if
-  // it can be, before another node takes that place.
-  void Settle(std::size_t at) {
-    if (at < pending_.size() && pending_[at].map) SettleSlowly(at);
-  }
-  void SettleSlowly(std::size_t at);
   // A scalar that only its map holds, with nothing of its own: its text may stand
   // in its map for it.
   static bool KeptInPlace(const YamlNode* node) noexcept {
@@ -182,7 +176,6 @@ class Yaml {
   // change the tree.
   std::vector<YamlNode*> nodeStack_;
   std::vector<pYamlNode> pins_;
-  std::vector<pYamlNode> spare_;  // the next pins, made before the last ones go
   // Nodes that only the reader holds (placeholders, the node of a repeated key),
   // kept until the call ends.
   std::vector<pYamlNode> held_;
@@ -193,24 +186,8 @@ class Yaml {
   // Nodes whose texts went to their maps: memory for the next nodes, each still
   // holding its arena reference.
   std::vector<YamlNode*> spareNodes_;
-  // For each place of the node stack, the scalar there whose map closed while it
-  // was there: entry `index` of `map` (the map of `parent`). Its text goes in place
-  // once another node takes that place, if nothing else took the node meanwhile.
-  struct Pending {
-    YamlNode* parent = nullptr;
-    YamlNodeMap* map = nullptr;
-    std::uint32_t index = 0;
-    YamlNode* node = nullptr;
-  };
-  std::vector<Pending> pending_;
   // Keys longer than a text holds in place, each stored once in the arena.
   std::unordered_map<std::string_view, std::uint64_t> keys_;
-  struct RecentKey {
-    std::string_view key;
-    std::uint64_t word = 0;
-  };
-  static constexpr std::size_t kRecentKeys = 16;
-  std::array<RecentKey, kRecentKeys> recentKeys_{};
   std::array<int, kLevels> depthTable_{};
   // One more than the levels: the last stays NoLevel, and ends every scan upwards.
   std::array<YamlNode::NodeType, kLevels + 1> kindTable_{};

@@ -132,21 +132,21 @@ TEST(YamlLoad, LargeDocumentsReadAtOnceOnTwoThreads) {
   EXPECT_EQ(again.DocumentText(), texts[1]);
 }
 
-// A large document read again takes the chunks the last reading left instead of
-// fresh memory from the system, while a document still open keeps its own.
-TEST(YamlLoad, ADocumentReadAgainReusesTheChunksOfTheLast) {
-  const std::string open = DrawingDump(1, 500, false), again = DrawingDump(2, 500, false);
+// A freed document gives its chunks back to the system at once, while a document
+// still open keeps its own.
+TEST(YamlLoad, AFreedDocumentGivesItsChunksBack) {
+  const std::string open = DrawingDump(1, 500, false), freed = DrawingDump(2, 500, false);
   Yaml stillOpen;
   stillOpen.ParseText(open);
-  Yaml document;
-  document.ParseText(again);
-  const std::size_t firstReading = YamlArena::ChunksMapped();
-  document.Reset();
-  const std::size_t beforeReading = YamlArena::ChunksMapped();
-  document.ParseText(again);
-  EXPECT_EQ(YamlArena::ChunksMapped(), beforeReading);
-  EXPECT_LE(beforeReading, firstReading + 1);  // at most a chunk for the new root
-  EXPECT_EQ(document.DocumentText(), again);
+  const std::size_t held = YamlArena::ChunksHeld();
+  {
+    Yaml document;
+    document.ParseText(freed);
+    EXPECT_GT(YamlArena::ChunksHeld(), held + 1);
+    document.Reset();
+    EXPECT_EQ(YamlArena::ChunksHeld(), held + 1);  // the new root's chunk
+  }
+  EXPECT_EQ(YamlArena::ChunksHeld(), held);
   EXPECT_EQ(stillOpen.DocumentText(), open);
 }
 
