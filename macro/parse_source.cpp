@@ -24,6 +24,19 @@ bool NamesMain(const MacroAstNode* name) {
   return text.size() == 4 && LowerCaseText(AnsiString(text)) == "main";
 }
 
+// Runs `work`, keeping what it throws in `failure` for the parser's caller: the
+// parser's callbacks must not be left by an exception.
+template <typename Work>
+bool CaptureFailure(std::exception_ptr& failure, Work work) {
+  try {
+    work();
+    return true;
+  } catch (...) {
+    failure = std::current_exception();
+    return false;
+  }
+}
+
 // Converts one function as the parser reads it, into a given "Decls": its head,
 // then each statement of the body's outermost list as soon as it is read, then
 // the end of the body, releasing the parser's nodes of each part once it is
@@ -305,13 +318,7 @@ class StreamingConversion final : public AstDefinitionReceiver {
 
   template <typename Work>
   bool Convert(Work work) {
-    try {
-      work();
-      return true;
-    } catch (...) {
-      failure_ = std::current_exception();
-      return false;
-    }
+    return CaptureFailure(failure_, work);
   }
 
   Symbol* decls_;  // where the next definition goes
@@ -391,13 +398,7 @@ class MainReader final : public AstDefinitionReceiver {
  private:
   template <typename Work>
   bool Guard(Work work) {
-    try {
-      work();
-      return true;
-    } catch (...) {
-      failure_ = std::current_exception();
-      return false;
-    }
+    return CaptureFailure(failure_, work);
   }
 
   void Begin() {
