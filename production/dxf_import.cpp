@@ -569,6 +569,14 @@ bool ParseCopy(dimeModel& model, const AnsiString& file, AnsiString& copy, long&
   return parsed;
 }
 
+// Adds a line to an import message for `count` things: `one` for a single one, else
+// the count followed by `many`. Nothing for none.
+void AddCountLine(AnsiString& text, long count, const char* one, const char* many) {
+  if (count <= 0) return;
+  if (!text.empty()) text += '\n';
+  text += count == 1 ? AnsiString(one) : std::to_string(count) + many;
+}
+
 }  // namespace
 
 bool ImportDxfEntity(const dimeState* state, dimeEntity* entity, void* userData) {
@@ -651,12 +659,9 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
   }
   JoinTouchingPolylines(*drawing, st.created);
   AnsiString leftOut;
-  if (cleaned.leftOutInserts > 0) {
-    leftOut = cleaned.leftOutInserts == 1
-                  ? AnsiString("1 insert names a block that the file defines fewer times than it inserts it")
-                  : std::to_string(cleaned.leftOutInserts) +
-                        " inserts name blocks that the file defines fewer times than it inserts them";
-  }
+  AddCountLine(leftOut, cleaned.leftOutInserts,
+               "1 insert names a block that the file defines fewer times than it inserts it",
+               " inserts name blocks that the file defines fewer times than it inserts them");
   if (!cleaned.unreadEntities.empty()) {
     if (!leftOut.empty()) leftOut += '\n';
     leftOut += "Entities of kinds that are not read:";
@@ -666,20 +671,12 @@ bool ReadDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message)
       separator = ", ";
     }
   }
-  if (cleaned.tooLongPolylines > 0) {
-    if (!leftOut.empty()) leftOut += '\n';
-    leftOut += cleaned.tooLongPolylines == 1
-                   ? AnsiString("1 LWPOLYLINE is too long to read: it has more than 32767 vertices")
-                   : std::to_string(cleaned.tooLongPolylines) +
-                         " LWPOLYLINEs are too long to read: they have more than 32767 vertices";
-  }
+  AddCountLine(leftOut, cleaned.tooLongPolylines,
+               "1 LWPOLYLINE is too long to read: it has more than 32767 vertices",
+               " LWPOLYLINEs are too long to read: they have more than 32767 vertices");
   AnsiString changed;
-  if (cleaned.straightenedBulges > 0) {
-    changed = cleaned.straightenedBulges == 1
-                  ? AnsiString("1 curved segment was read as a straight line")
-                  : std::to_string(cleaned.straightenedBulges) +
-                        " curved segments were read as straight lines";
-  }
+  AddCountLine(changed, cleaned.straightenedBulges, "1 curved segment was read as a straight line",
+               " curved segments were read as straight lines");
   if (!leftOut.empty() || !changed.empty()) {
     const char* what = changed.empty()   ? "left out"
                        : leftOut.empty() ? "changed"
