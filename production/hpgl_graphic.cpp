@@ -131,6 +131,13 @@ class HpglReader {
       add("The plot's scaling points P1 and P2 (IP) span no width or no height: its scaled "
           "drawing collapses to a line");
     }
+    if (zeroFactor_ == Collapse::ToPoint) {
+      add("The plot's SC scales by a factor of 0 on both axes: its scaled drawing collapses "
+          "to a point");
+    } else if (zeroFactor_ == Collapse::ToLine) {
+      add("The plot's SC scales by a factor of 0 on one axis: its scaled drawing collapses "
+          "to a line");
+    }
     if (equalBounds_) {
       add("The plot's SC with equal bounds was passed over: it gives no span to scale");
     }
@@ -312,11 +319,13 @@ class HpglReader {
         const PlotterSize size = usesP2_ ? PlotterSize::BothPoints : PlotterSize::FirstPoint;
         plotterSize_ = std::max(plotterSize_, size);
       }
-      // Scaling points of no size flatten every position onto them.
-      if (usesP2_ && (ax_ == 0.0 || ay_ == 0.0)) {
+      // Scaling points of no size, or a factor of 0, flatten every position onto
+      // one point or line.
+      if (ax_ == 0.0 || ay_ == 0.0) {
         const Collapse collapse =
             ax_ == 0.0 && ay_ == 0.0 ? Collapse::ToPoint : Collapse::ToLine;
-        collapsed_ = std::max(collapsed_, collapse);
+        Collapse& told = usesP2_ ? collapsed_ : zeroFactor_;
+        told = std::max(told, collapse);
       }
       x *= ax_;
       y *= ay_;
@@ -495,7 +504,8 @@ class HpglReader {
   enum class PlotterSize { No, FirstPoint, BothPoints };
   enum class Collapse { No, ToLine, ToPoint };
   PlotterSize plotterSize_ = PlotterSize::No;
-  Collapse collapsed_ = Collapse::No;
+  Collapse collapsed_ = Collapse::No;   // by scaling points of no size (IP)
+  Collapse zeroFactor_ = Collapse::No;  // by a scale factor of 0 (SC of kind 2)
   bool equalBounds_ = false;
   std::set<std::string> unread_;
 };

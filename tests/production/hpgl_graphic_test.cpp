@@ -275,6 +275,16 @@ TEST_F(HpglTest, PlotsOfOtherProgramsAreReadAtTheirSizeAndWhatIsNotReadIsNamed) 
        {{{1, 0}, {1, 8}}},
        "The plot's scaling points P1 and P2 (IP) span no width or no height: its scaled drawing "
        "collapses to a line"},
+      {"SC by a factor of 0: the plot collapses to a point, and the user is told",
+       "IN;IP1016,1016,9999,9999;SC0,0,0,0,2;PU0,0;PD508,254;",
+       {{{1, 1}, {1, 1}}},
+       "The plot's SC scales by a factor of 0 on both axes: its scaled drawing collapses to "
+       "a point"},
+      {"SC by a factor of 0 on one axis: to a line",
+       "IN;IP1016,1016,9999,9999;SC0,2,0,0,2;PU0,0;PD508,254;",
+       {{{1, 1}, {2, 1}}},
+       "The plot's SC scales by a factor of 0 on one axis: its scaled drawing collapses to "
+       "a line"},
       {"IP of no size without SC changes nothing", "IN;IP0,0,0,0;PU0,0;PD1016,0;",
        {{{0, 0}, {1, 0}}},
        ""},
