@@ -7,7 +7,8 @@
 //
 // Lengths are stored in inches, except six marker and snap lengths ("SnapDistance",
 // "MarkerHeight", "MarkerStepX", "MarkerStepY", "MarkerBaseX", "MarkerBaseY"),
-// which are stored in the user's display units (their defaults too). Numbers are
+// which are stored in the user's display units. Their defaults are lengths in
+// inches, except the stripe steps', which are 1 in display units. Numbers are
 // written and read with '.' whatever the locale (the store's own number text), so
 // no separator needs switching around the writes.
 //
@@ -32,26 +33,33 @@
 
 namespace {
 
-// The six lengths kept in display units.
-constexpr bool kDisplayUnits = true;
-constexpr bool kInches = false;
+// How a length setting is kept: in inches, or in display units with a default that
+// is a length in inches (a fabric 36 wide is 36 inches, not 36 cm) or a number in
+// display units (a stripe step of 1 is 1 cm in a metric display, 1 inch otherwise).
+enum class Kept { Inches, DisplayUnits, DisplayUnitsDefault };
+constexpr Kept kInches = Kept::Inches;
+constexpr Kept kDisplayUnits = Kept::DisplayUnits;
+constexpr Kept kDisplayUnitsDefault = Kept::DisplayUnitsDefault;
 
 class SettingsReader {
  public:
   explicit SettingsReader(SystemAbstract& system) : system_(system) {}
 
   // The stored number, else the default; a text that is no finite number gives the
-  // default too. inDisplayUnits: the stored number is in display units and comes
-  // back in inches, while the default is a length in inches whatever the display (a
-  // fabric 36 wide is 36 inches, not 36 cm), so the store is handed no default.
-  double Number(const char* key, double defaultValue, bool inDisplayUnits = kInches) {
+  // default too. A number kept in display units comes back in inches; the store
+  // converts the default it is handed with it, so a default in inches is handed as
+  // none and given here unconverted.
+  double Number(const char* key, double defaultValue, Kept kept = kInches) {
+    const bool inDisplayUnits = kept != kInches;
     const double storeDefault =
-        inDisplayUnits ? std::numeric_limits<double>::quiet_NaN() : defaultValue;
+        kept == kDisplayUnits ? std::numeric_limits<double>::quiet_NaN() : defaultValue;
+    const double fallback =
+        kept == kDisplayUnitsDefault ? system_.ToInternalUnits(defaultValue, false) : defaultValue;
     try {
       const double value = system_.ReadNumberSetting(key, storeDefault, inDisplayUnits);
-      return std::isfinite(value) ? value : defaultValue;
+      return std::isfinite(value) ? value : fallback;
     } catch (const ConversionError&) {
-      return defaultValue;
+      return fallback;
     }
   }
   // Truncated toward zero, held to the range of int.
@@ -150,8 +158,8 @@ void SystemAbstract::LoadSettings() {
   drawing.CurrentLayer = read.Integer("DefaultLayer", 0);
   MarkerAreaClass& marker = drawing.MarkerArea;
   marker.width = read.Number("MarkerHeight", 36.0, kDisplayUnits);
-  marker.stepX = read.Number("MarkerStepX", 1.0, kDisplayUnits);
-  marker.stepY = read.Number("MarkerStepY", 1.0, kDisplayUnits);
+  marker.stepX = read.Number("MarkerStepX", 1.0, kDisplayUnitsDefault);
+  marker.stepY = read.Number("MarkerStepY", 1.0, kDisplayUnitsDefault);
   marker.baseX = read.Number("MarkerBaseX", 0.0, kDisplayUnits);
   marker.baseY = read.Number("MarkerBaseY", 0.0, kDisplayUnits);
   marker.styleName = read.Text("MarkerStyleName", "Style name");

@@ -169,11 +169,12 @@ TEST_F(SettingsKeys, DisplayUnitLengthsAreStoredInDisplayUnits) {
     bool testMode;
     const char* storedMarker;  // the default fabric width, saved in display units
     const char* storedSnap;
+    double step;  // the default stripe step, 1 in display units, in inches
   };
   const Case cases[] = {
-      {duInches, false, "36", "1"},
-      {duCentimeters, false, "91.44", "2.54"},
-      {duMeters, true, "36", "1"},
+      {duInches, false, "36", "1", 1.0},
+      {duCentimeters, false, "91.44", "2.54", 1.0 / 2.54},
+      {duMeters, true, "36", "1", 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units);
@@ -181,13 +182,18 @@ TEST_F(SettingsKeys, DisplayUnitLengthsAreStoredInDisplayUnits) {
     system.Units = c.units;
     system.TestMode = c.testMode;
     system.LoadSettings();
-    // The defaults are lengths in inches in every display.
+    // The defaults are lengths in inches in every display, but for the stripe
+    // steps, which are 1 in the display's units.
     EXPECT_EQ(drawing->MarkerArea.width, 36.0);
     EXPECT_EQ(system.SnapDistance, 1.0);
+    EXPECT_DOUBLE_EQ(drawing->MarkerArea.stepX, c.step);
+    EXPECT_DOUBLE_EQ(drawing->MarkerArea.stepY, c.step);
 
     system.SaveSettings();
     EXPECT_EQ(Stored("MarkerHeight"), c.storedMarker);
     EXPECT_EQ(Stored("SnapDistance"), c.storedSnap);
+    EXPECT_EQ(Stored("MarkerStepX"), "1");
+    EXPECT_EQ(Stored("MarkerStepY"), "1");
     EXPECT_EQ(Stored("BoltWidth"), "36") << "other lengths stay in inches";
   }
 }
