@@ -560,6 +560,7 @@ TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
   SystemObject->OpenFileName = b + ".ves";
   RunToEnd("OPEN");
   ASSERT_EQ(SystemObject->FileName, b + ".ves");
+  EXPECT_FALSE(SystemAbstract::CurrentDrawing()->Modified) << "the pattern as its file holds it";
   SystemAbstract::CurrentDrawing()->Modified = true;
   RunToEnd("SAVE");
   EXPECT_EQ(ReadTextFile(b + ".txt"), "Skirt B");
