@@ -215,10 +215,11 @@ TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsS
       const char* typed;  // over coat's description after the click; nullptr: nothing
       std::string shown;  // the box, once the name is typed
       std::string saved;
+      std::string picture = "";
     };
     const Case cases[] = {
         {"coat", nullptr, "A wool coat\nlined", "A wool coat\r\nlined"},
-        {"dress", nullptr, "Typed", "Typed"},
+        {"dress", nullptr, "Typed", "Typed", "file_dialog_save_mode_other_name.png"},
         {"sub/coat", nullptr, "Typed", "Typed"},
         {"dress", "A cotton dress", "A cotton dress", "A cotton dress"},
     };
@@ -228,6 +229,10 @@ TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsS
       if (c.typed) form.FileText->setPlainText(c.typed);
       form.FileNameCombo->setEditText(c.name);
       EXPECT_EQ(form.FileText->toPlainText().toStdString(), c.shown);
+      if (!c.picture.empty()) {
+        form.show();
+        testsupport::SavePicture(form, c.picture);
+      }
       dialogs.yesNoAnswers = {true};  // coat.ves is replaced
       ASSERT_TRUE(form.SaveButtonClick());
       EXPECT_EQ(dialogs.SavedDescription.Text, c.saved);
