@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <exception>
+#include <utility>
 
 #include "commands/command_families.h"
 #include "core/command_palette.h"
@@ -74,6 +75,28 @@ bool IsKindExtension(const AnsiString& upperExtension, const VesExtType& kind) {
   return !kind.Extension.empty() && upperExtension == "." + UpperCaseText(kind.Extension);
 }
 
+enum class ImportKind { None, Hpgl, Dxf };
+
+// What Open imports, and the name the import is known by.
+struct ImportedKind {
+  ImportKind Kind = ImportKind::None;
+  AnsiString Name;
+};
+
+// A file of the configured HPGL or DXF extension is imported. So is a backup of one
+// (coat.dxf.bak, as an export's backup is named), known by the name it backs up; a
+// pattern's backup (coat.bak) runs as a pattern.
+ImportedKind ImportedKindOf(const AnsiString& path) {
+  const SystemAbstract& system = System();
+  AnsiString name = path;
+  if (IsKindExtension(UpperCaseText(ExtensionOf(name)), system.BackupKind))
+    name = RemoveExtension(name, false);
+  const AnsiString extension = UpperCaseText(ExtensionOf(name));
+  if (IsKindExtension(extension, system.HpglKind)) return {ImportKind::Hpgl, name};
+  if (IsKindExtension(extension, system.DxfKind)) return {ImportKind::Dxf, name};
+  return {ImportKind::None, path};
+}
+
 // The cancel answer of the save question stops the command before anything changed.
 bool SaveQuestionCancelled(DrawingData* drawing) {
   return drawing->Modified && System().AskSaveModified(true) == -1;
@@ -98,9 +121,10 @@ void NewStart(TFunction*, bool& error) {
 
 // ---- Open ------------------------------------------------------------------------------
 
-// Reads a DXF file into the emptied drawing; false (the user told why, where there is
-// something to tell) when nothing was read.
-bool OpenDxf(const AnsiString& path) {
+// Reads a DXF file into the emptied drawing, named after `name` (the file, or the
+// file a backup is of); false (the user told why, where there is something to tell)
+// when nothing was read.
+bool OpenDxf(const AnsiString& path, const AnsiString& name) {
   SystemAbstract& system = System();
   if (system.ShowDxfOnLoad && DialogService != nullptr &&
       !DialogService->AskDxfUnits(system.DxfMode, system.DxfScale, system.ShowDxfOnLoad,
@@ -115,7 +139,7 @@ bool OpenDxf(const AnsiString& path) {
     ReportError(message);
     return false;
   }
-  ShowImportedFileName(path);
+  ShowImportedFileName(name);
   system.ZoomAll();
   return true;
 }
@@ -124,17 +148,15 @@ void OpenStart(TFunction* sender, bool& error) {
   SystemAbstract& system = System();
   DrawingData* drawing = Drawing();
   sender->X[kPatternRunSlot] = 0;
+  // The preset goes with this Open only: one that stops before it (a cancelled save
+  // question) leaves none for a later Open, which asks for its file.
+  AnsiString path = std::exchange(system.OpenFileName, AnsiString());
   if (SaveQuestionCancelled(drawing)) {
     error = true;
     return;
   }
-  AnsiString path;
-  if (!system.OpenFileName.empty()) {
-    path = system.OpenFileName;
-    system.OpenFileName.clear();
-  } else if (DialogService != nullptr) {
+  if (path.empty() && DialogService != nullptr)
     path = DialogService->AskOpenFile(system.OpenFileDialog, "");
-  }
   system.AddToFileHistory(path);
   if (path.empty()) {
     error = true;
@@ -156,15 +178,15 @@ void OpenStart(TFunction* sender, bool& error) {
   system.SetWindowTitle(DefaultFileName);
   drawing->Modified = false;
 
+  const ImportedKind imported = ImportedKindOf(path);
   const AnsiString extension = UpperCaseText(ExtensionOf(path));
   // The notes go with the drawing they described: an opened pattern's are its own
   // description, kept beside it, so that a save writes that back and never the
   // text of the file open before. An import or a macro starts with none.
-  const bool imported =
-      IsKindExtension(extension, system.HpglKind) || IsKindExtension(extension, system.DxfKind);
-  drawing->Notes =
-      imported || extension == ".MAC" ? AnsiString() : ReadTextFile(ChangeExtension(path, "txt"));
-  if (IsKindExtension(extension, system.HpglKind)) {
+  drawing->Notes = imported.Kind != ImportKind::None || extension == ".MAC"
+                       ? AnsiString()
+                       : ReadTextFile(ChangeExtension(path, "txt"));
+  if (imported.Kind == ImportKind::Hpgl) {
     AnsiString message;
     if (!ReadHpgl(path, message)) {
       ReportError(message);
@@ -173,13 +195,13 @@ void OpenStart(TFunction* sender, bool& error) {
     }
     // Read, but with instructions left out or at the plotter's size: the user is told.
     if (!message.empty() && DialogService != nullptr) DialogService->Inform(message, "Vestrel");
-    ShowImportedFileName(path);
+    ShowImportedFileName(imported.Name);
     system.ZoomAll();  // a plot may lie anywhere: the user sees what came in
     sender->FlowIndex = 1;  // on to Done: nothing to wait for
     return;
   }
-  if (IsKindExtension(extension, system.DxfKind)) {
-    if (!OpenDxf(path)) {
+  if (imported.Kind == ImportKind::Dxf) {
+    if (!OpenDxf(path, imported.Name)) {
       fail();
       return;
     }
@@ -203,11 +225,17 @@ void MacroWaitInput(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBac
 }
 
 void OpenDone(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
-  // The drawing holds only the part of the pattern that ran: under the pattern's
-  // name a later Save would overwrite the pattern with it.
-  if (sender->X[kPatternRunSlot] != 0 && System().MacroRunFailed) {
-    System().SetFileName(DefaultFileName);
-    System().SetWindowTitle(DefaultFileName);
+  if (sender->X[kPatternRunSlot] != 0) {
+    if (System().MacroRunFailed) {
+      // The drawing holds only the part of the pattern that ran: under the
+      // pattern's name a later Save would overwrite the pattern with it.
+      System().SetFileName(DefaultFileName);
+      System().SetWindowTitle(DefaultFileName);
+    } else if (DrawingData* drawing = Drawing()) {
+      // The whole pattern ran: the drawing is what its file holds. (Its run added
+      // the objects after the start cleared the flag, and the command's end set it.)
+      drawing->Modified = false;
+    }
   }
   sender->X[kPatternRunSlot] = 0;
 }
@@ -229,14 +257,14 @@ void SaveStart(TFunction* sender, bool&) {
 
 // ---- Macro and DebugMacro -----------------------------------------------------------
 
-// The preset macro (taken once) or the one the user picks; "" when none.
-AnsiString TakeMacroPath() {
-  SystemAbstract& system = System();
-  AnsiString path = system.MacroFileName;
-  system.MacroFileName.clear();
-  if (path.empty() && DialogService != nullptr)
-    path = DialogService->AskOpenFile(system.GarmentDialog, "");
-  return path;
+// The preset macro, taken by the command that starts whether it runs the macro or
+// stops before it, so that no later Macro runs it unasked.
+AnsiString TakePresetMacro() { return std::exchange(System().MacroFileName, AnsiString()); }
+
+// The preset macro or, without one, the one the user picks; "" when none.
+AnsiString MacroPath(const AnsiString& preset) {
+  if (!preset.empty() || DialogService == nullptr) return preset;
+  return DialogService->AskOpenFile(System().GarmentDialog, "");
 }
 
 void RunMacro(const AnsiString& path) {
@@ -248,6 +276,7 @@ void RunMacro(const AnsiString& path) {
 void MacroStart(TFunction*, bool& error) {
   SystemAbstract& system = System();
   DrawingData* drawing = Drawing();
+  const AnsiString preset = TakePresetMacro();
   if (!drawing->IsLayerOn(drawing->CurrentLayer)) {
     ReportError("Turn the current layer on");
     error = true;
@@ -258,7 +287,7 @@ void MacroStart(TFunction*, bool& error) {
     error = true;
     return;
   }
-  const AnsiString path = TakeMacroPath();
+  const AnsiString path = MacroPath(preset);
   if (path.empty()) {
     error = true;
     return;
@@ -269,7 +298,7 @@ void MacroStart(TFunction*, bool& error) {
 }
 
 void DebugMacroStart(TFunction*, bool& error) {
-  const AnsiString path = TakeMacroPath();
+  const AnsiString path = MacroPath(TakePresetMacro());
   if (path.empty()) {
     error = true;
     return;

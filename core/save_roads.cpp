@@ -6,7 +6,9 @@
 // A save either completes or changes nothing the user relies on: the drawing stays
 // modified and keeps its undo history until its file was written, a failed write is
 // reported (the writer's message in an error box) and answers failure, and a name
-// chosen for a save that failed is not kept.
+// chosen for a save that failed is not kept. An export (HPGL, DXF) is written as
+// asked but is no save of the drawing: its name, title, notes and modified flag
+// stay as they were.
 #include <cstdarg>
 #include <exception>
 
@@ -48,6 +50,12 @@ bool RunWriter(const Writer& writer, AnsiString& message, const Args&... args) {
   }
 }
 
+// A name the HPGL or DXF exporter writes (compared without regard to case).
+bool IsExportName(const AnsiString& path) {
+  const AnsiString extension = UpperCaseText(ExtensionOf(path));
+  return extension == ".HPGL" || extension == ".DXF";
+}
+
 }  // namespace
 
 bool SystemAbstract::WriteVesFile(const AnsiString& path) {
@@ -78,10 +86,9 @@ bool SystemAbstract::SaveCurrentFile() {
   ChosenDescription chosen;
   const bool described = TakeChosenDescription(FileName, chosen);
   DrawingData* drawing = CurrentDrawing();
-  if (described && drawing != nullptr) drawing->Notes = chosen.Text;
 
   const AnsiString extension = UpperCaseText(ExtensionOf(FileName));
-  const bool exported = extension == ".HPGL" || extension == ".DXF";
+  const bool exported = IsExportName(FileName);
   // An export's backup is named after its whole name (coat.dxf.bak), so that it
   // never replaces the backup of the pattern of the same name (coat.bak).
   if (PathIsFile(FileName))
@@ -103,11 +110,15 @@ bool SystemAbstract::SaveCurrentFile() {
       return false;
     }
   } else {
+    // Only a pattern carries a description and a picture, and only its save makes
+    // the description the drawing's notes.
+    if (described && drawing != nullptr) drawing->Notes = chosen.Text;
     if (!WriteVesFile(FileName)) return false;
-    // Only a pattern carries a description and a picture. A description emptied in
-    // the dialog empties the file (notes left empty otherwise write none).
+    // A description emptied in the dialog empties the file it had; where there was
+    // none, an empty one writes none, as notes left empty do.
     try {
-      if (described && chosen.Text.empty()) WriteTextFile(ChangeExtension(FileName, "txt"), "");
+      const AnsiString notesFile = ChangeExtension(FileName, "txt");
+      if (described && chosen.Text.empty() && PathIsFile(notesFile)) WriteTextFile(notesFile, "");
       if (described && !chosen.Picture.empty())
         CopyFileTo(chosen.Picture, ChangeExtension(FileName, "jpg"), true);
     } catch (const std::exception& error) {
@@ -118,6 +129,9 @@ bool SystemAbstract::SaveCurrentFile() {
     UndoStore.ClearHistory();
   }
 
+  // An export holds no grading arrows, notches or plaid points: the drawing is
+  // still unsaved as a pattern, so it stays modified and keeps its title.
+  if (exported) return true;
   if (drawing != nullptr) drawing->Modified = false;
   SetWindowTitle(FileName);
   return true;
@@ -132,10 +146,14 @@ bool SystemAbstract::SaveAs() {
   const AnsiString previous = FileName;
   const bool proposed = FileNameProposed;
   SetFileName(path);
-  if (SaveCurrentFile()) return true;
-  SetFileName(previous);
-  FileNameProposed = proposed;
-  return false;
+  const bool saved = SaveCurrentFile();
+  // An export never becomes the file Save writes: the drawing keeps its name, so
+  // that Save writes the pattern (or asks its name).
+  if (!saved || IsExportName(path)) {
+    SetFileName(previous);
+    FileNameProposed = proposed;
+  }
+  return saved;
 }
 
 int SystemAbstract::AskSaveModified(bool ask, bool closing) {
@@ -177,10 +195,13 @@ int SystemAbstract::AskSaveModified(bool ask, bool closing) {
     SetFileName(path);
   }
   // A save that did not happen stops the action that would replace the drawing.
-  if (SaveCurrentFile()) return 1;
-  SetFileName(previous);
-  FileNameProposed = proposed;
-  return -1;
+  const bool saved = SaveCurrentFile();
+  // An export named here is written as the user asked, but never becomes the name.
+  if (!saved || IsExportName(FileName)) {
+    SetFileName(previous);
+    FileNameProposed = proposed;
+  }
+  return saved ? 1 : -1;
 }
 
 void SystemAbstract::MakeBackup(const AnsiString& path, const AnsiString& extension) {

@@ -363,7 +363,7 @@ void TFileDialogForm::BuildControls() {
     if (SaveButtonClick()) accept();
   });
   connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
-  connect(FileNameCombo, &QComboBox::editTextChanged, this, [this] { FileNameChange(); });
+  connect(FileNameCombo, &QComboBox::editTextChanged, this, [this] { FileNameEdited(); });
   connect(FileNameCombo, qOverload<int>(&QComboBox::activated), this, [this] { FileNameComboChange(); });
   connect(FileTypeCombo, qOverload<int>(&QComboBox::activated), this, [this] { FileTypeComboChange(); });
 }
@@ -671,24 +671,20 @@ bool TFileDialogForm::SaveButtonClick() {
     OpenTypedPath(typed);
     return false;
   }
-  AnsiString folder;
-  AnsiString name;
-  SplitTypedName(typed, folder, name);
-  name = !typed.empty() && typed.back() == '/' ? AnsiString() : TrimText(name);
-  if (name.empty()) {
+  const AnsiString chosen = SavePathOf(typed);
+  if (chosen.empty()) {
     // Blanks alone would make a file named by its extension only.
     if (DialogService) DialogService->Inform(Translate("Please type a name for the file."), FromQt(windowTitle()));
     return false;
   }
-  folder = folder.empty() ? CurrentFolder : TypedPath(folder);
-  const AnsiString chosen = WithTypeExtension(JoinPath(folder, name));
-  if (chosen.empty()) return false;
   // Replacing a file replaces its description and picture too: ask first.
   if (PathIsFile(chosen) && DialogService &&
       !DialogService->AskYesNo(FileNamePart(chosen) + " " + Translate("already exists. Do you want to replace it?")))
     return false;
   ChosenPath = chosen;
   RememberFolder(ChosenPath);
+  // A description only looked at belongs to the file it was read from.
+  if (!NamesPreviewedFile(ChosenPath)) LeavePreviewedText();
   // The description and picture go with the chosen file; its writer writes them
   // once the file itself is written, and only a kind that has them (a pattern, a
   // measurement table): an export never replaces what belongs to a pattern.
@@ -699,6 +695,38 @@ bool TFileDialogForm::SaveButtonClick() {
   for (int i = 0; i < lines.size(); ++i) joined += (i ? "\r\n" : "") + FromQt(lines[i]);
   if (DialogService) DialogService->SavedDescription = {ChosenPath, joined, PicturePath};
   return true;
+}
+
+AnsiString TFileDialogForm::SavePathOf(const AnsiString& typed) const {
+  AnsiString folder;
+  AnsiString name;
+  SplitTypedName(typed, folder, name);
+  name = !typed.empty() && typed.back() == '/' ? AnsiString() : TrimText(name);
+  if (name.empty()) return "";
+  folder = folder.empty() ? CurrentFolder : TypedPath(folder);
+  return WithTypeExtension(JoinPath(folder, name));
+}
+
+bool TFileDialogForm::NamesPreviewedFile(const AnsiString& path) const {
+  return !path.empty() && RemoveExtension(path, false) == previewedBase_;
+}
+
+void TFileDialogForm::LeavePreviewedText() {
+  if (OpenMode || !previewShown_) return;
+  previewShown_ = false;
+  // Text typed over the file's description is the user's own from then on.
+  const QString shown = FileText->toPlainText();
+  if (shown != previewedText_)
+    ownText_ = shown;
+  else
+    FileText->setPlainText(ownText_);
+}
+
+void TFileDialogForm::FileNameEdited() {
+  FileNameChange();
+  if (!previewShown_) return;
+  const AnsiString typed = TrimText(FromQt(FileNameCombo->currentText()));
+  if (!NamesPreviewedFile(typed.empty() ? AnsiString() : SavePathOf(typed))) LeavePreviewedText();
 }
 
 AnsiString TFileDialogForm::WithTypeExtension(const AnsiString& name) const {
@@ -751,7 +779,10 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
     const QString shown = FileText->toPlainText();
     if (!previewShown_ || shown != previewedText_) ownText_ = shown;
     previewShown_ = Notes.empty() && !base.empty() && FileExists(base + ".txt");
-    if (previewShown_) previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
+    if (previewShown_) {
+      previewedBase_ = base;
+      previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
+    }
     const QString& text = previewShown_ ? previewedText_ : ownText_;
     if (text != shown) FileText->setPlainText(text);
   }

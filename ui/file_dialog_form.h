@@ -120,6 +120,9 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   void ShowPicture(const class QImage& image);
   void RememberFolder(const AnsiString& path);
   AnsiString WithTypeExtension(const AnsiString& name) const;
+  // The file a save of the typed name writes (the kind's extension given); "" when
+  // the text names no file.
+  AnsiString SavePathOf(const AnsiString& typed) const;
   // A typed name, folder or path taken from the current folder unless it begins
   // with '/'; normalised.
   AnsiString TypedPath(const AnsiString& typed) const;
@@ -148,6 +151,9 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   // False when the user declined to replace an existing file (the dialog stays).
   bool SaveButtonClick();
   void FileNameChange();
+  // The name box edited: a file's description shown on its click goes back to the
+  // box's own text once the name no longer names that file.
+  void FileNameEdited();
   void FileNameComboChange();
   void FileTypeComboChange();
   void Timer1Timer();
@@ -177,9 +183,17 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   QFileSystemModel* treeModel_ = nullptr;
   int viewStyle_ = 0;
   bool closed_ = false;
+  // Whether the path is the previewed file's (any extension: its description and
+  // picture are named after its base).
+  bool NamesPreviewedFile(const AnsiString& path) const;
+  // Save mode: the memo shows its own text again, or keeps what was typed over
+  // the file's description as the user's own.
+  void LeavePreviewedText();
+
   // Save mode: the memo's own text, kept while a file's description is shown.
   QString ownText_;
   QString previewedText_;
+  AnsiString previewedBase_;  // the file whose description is shown, without extension
   bool previewShown_ = false;
 };
 

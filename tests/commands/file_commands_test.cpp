@@ -118,10 +118,12 @@ TEST_F(FileCommandsTest, NewAnsweredCancelLeavesEverythingAsItWas) {
   EXPECT_EQ(system.FileName, "skirt.ves");
 }
 
+// A pattern that ran to its end is what its file holds: the drawing is unchanged. A
+// macro's drawing is a new one, never saved.
 TEST_F(FileCommandsTest, OpenRunsMacrosAndPatternsAndNamesTheDrawingOnlyAfterAPattern) {
   struct Case {
     const char* file;
-    bool named;  // the path becomes the file name
+    bool named;  // the path becomes the file name, and the drawing is unchanged
   };
   for (const Case& c : {Case{"shirt.MAC", false}, Case{"shirt.ves", true}, Case{"shirt.bak", true}}) {
     SCOPED_TRACE(c.file);
@@ -138,6 +140,7 @@ TEST_F(FileCommandsTest, OpenRunsMacrosAndPatternsAndNamesTheDrawingOnlyAfterAPa
     ASSERT_EQ(Drawing()->ObjectCount(), 1);
     EXPECT_EQ(Drawing()->FirstObject()->PointCount(), 3);
     EXPECT_EQ(system.FileName, c.named ? path : "NONAME.VES");
+    EXPECT_EQ(Drawing()->Modified, !c.named);
     if (c.named) {
       // Named before the run, so that the pattern's own requests see its name.
       EXPECT_NE(CallIndex("SetWindowTitle " + path), -1);
@@ -190,6 +193,63 @@ TEST_F(FileCommandsTest, OpenImportsDxfAndHpglByExtensionWhateverItsCase) {
   EXPECT_EQ(Drawing()->FirstObject()->PointCount(), 3);
   EXPECT_EQ(system.FileName, (folder.path() / "plot.ves").string());
   EXPECT_EQ(system.LastLine(), "Command :");
+}
+
+// A backup opens as the kind of file it backs up: an export's (coat.dxf.bak,
+// coat.hpgl.bak) as an import, proposing the pattern name of the file it backs up;
+// a pattern's (coat.bak) runs as a pattern, under its own name.
+TEST_F(FileCommandsTest, ABackupOpensAsTheKindOfFileItBacksUp) {
+  struct Case {
+    const char* file;
+    std::string text;
+    std::string name;  // the drawing's afterwards
+    bool proposed;
+  };
+  const std::string coat = (folder.path() / "coat.ves").string();
+  const Case cases[] = {
+      {"coat.dxf.bak",
+       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n"
+       "0\nENDSEC\n0\nEOF\n",
+       coat, true},
+      {"coat.HPGL.BAK", "IN;PU0,0;PD1016,0,1016,1016;", coat, true},
+      {"coat.bak", kTriangleMacro, (folder.path() / "coat.bak").string(), false},
+  };
+  system.ShowDxfOnLoad = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Drawing()->DeleteAllObjects();
+    Drawing()->Modified = false;
+    system.macrosRun.clear();
+    dialogs.shown.clear();
+    system.OpenFileName = WriteFile(c.file, c.text);
+    Run("OPEN");
+    EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
+                             [](const std::string& s) { return s.rfind("Error ", 0) == 0; }));
+    EXPECT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(system.macrosRun.size(), c.proposed ? 0u : 1u);
+    EXPECT_EQ(system.FileName, c.name);
+    EXPECT_EQ(system.FileNameProposed, c.proposed);
+  }
+}
+
+// A file preset for Open (a recent file) goes with that Open only: cancelled at the
+// save question, it leaves nothing preset, and the next Open asks for its file.
+// Macro does the same with its preset file when it refuses to run.
+TEST_F(FileCommandsTest, AnOpenCancelledAtTheSaveQuestionLeavesNoFileForTheNext) {
+  FillDrawing();
+  const std::string path = WriteFile("coat.ves", kTriangleMacro);
+  dialogs.yesNoCancelAnswers = {-1};
+  system.OpenHistoryFile(path);
+  EXPECT_TRUE(Shown("YesNoCancel Save File NONAME.VES?"));
+  EXPECT_EQ(system.OpenFileName, "");
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+
+  dialogs.yesNoCancelAnswers = {0};
+  dialogs.fileAnswers = {""};
+  Run("OPEN");
+  EXPECT_TRUE(Shown("OpenFile Select a file to open|"));
+  EXPECT_TRUE(system.macrosRun.empty());
+  EXPECT_EQ(Drawing()->ObjectCount(), 1);
 }
 
 // An import only proposes a pattern name beside the imported file. A pattern of
@@ -430,6 +490,13 @@ TEST_F(FileCommandsTest, MacroRefusesAHiddenLayerAndMarkerMode) {
   EXPECT_EQ(Drawing()->ObjectCount(), 0);
   EXPECT_EQ(std::count(system.pane.begin(), system.pane.end(), "*Cancel*"), 0)
       << "Macro cancels silently";
+  // The refused run took its file along: the next Macro asks for one.
+  EXPECT_EQ(system.MacroFileName, "");
+  system.MarkerMode = false;
+  dialogs.fileAnswers = {""};
+  Run("MACRO");
+  EXPECT_TRUE(Shown("OpenFile Select a garment to open|"));
+  EXPECT_TRUE(system.macrosRun.empty());
 }
 
 TEST_F(FileCommandsTest, MacroWritesWhenAndFromWhatTheDrawingWasMade) {

@@ -108,11 +108,13 @@ TEST_F(SaveRoads, SavingOverAPatternKeepsABackupAndWritesNotesOnlyWhenThereAreNo
   }
 }
 
+// An export (DXF, HPGL) keeps the undo history, and the drawing stays modified
+// under its title: it is still unsaved as a pattern.
 TEST_F(SaveRoads, TheExtensionChoosesTheWriter) {
   struct Case {
     const char* name;
     std::string writer;
-    bool historyKept;
+    bool exported;
   };
   const Case cases[] = {
       {"a.DXF", "dxf a.DXF 2.540000", true},
@@ -128,11 +130,86 @@ TEST_F(SaveRoads, TheExtensionChoosesTheWriter) {
     writes.clear();
     Edit();
     system.SetFileName(Path(c.name));
+    system.calls.clear();
     ASSERT_TRUE(system.SaveCurrentFile());
     EXPECT_EQ(writes, std::vector<std::string>{c.writer});
-    EXPECT_EQ(UndoStore.CanUndo(), c.historyKept);
-    EXPECT_FALSE(Current().Modified);
+    EXPECT_EQ(UndoStore.CanUndo(), c.exported);
+    EXPECT_EQ(Current().Modified, c.exported);
+    EXPECT_EQ(system.Called("SetWindowTitle " + Path(c.name)), !c.exported);
   }
+}
+
+// Save As of an export writes it and changes nothing of the drawing: its name (as
+// chosen or as proposed), title, notes and modified flag stay, so that Save then
+// writes the pattern, or asks its name, and the save question is still asked.
+// The name dialog of the save question may write an export too, never taking its
+// name.
+TEST_F(SaveRoads, AnExportIsNoSaveOfTheDrawing) {
+  struct Case {
+    const char* name;
+    std::string fileName;  // the drawing's before the exports
+    bool proposed;
+  };
+  const Case cases[] = {
+      {"saved pattern", Path("bodice.ves"), false},
+      {"never saved", DefaultFileName, false},
+      {"imported", Path("bodice.ves"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"bodice.ves", "bodice.dxf", "bodice.hpgl", "bodice.txt"}) fs::remove(Path(name));
+    UndoStore.Reset();
+    Edit();
+    Current().Notes = "Bodice notes";
+    system.SetFileName(c.fileName);
+    system.FileNameProposed = c.proposed;
+    system.calls.clear();
+    for (const char* name : {"bodice.dxf", "bodice.hpgl"}) {
+      services.dialogs.fileAnswers = {Path(name)};
+      services.dialogs.SavedDescription = {Path(name), "Typed for the export", ""};
+      ASSERT_TRUE(system.SaveAs());
+    }
+    EXPECT_EQ(ReadFileBytes(Path("bodice.dxf")), "0\nEOF\n");
+    EXPECT_EQ(ReadFileBytes(Path("bodice.hpgl")), "IN;");
+    EXPECT_EQ(system.FileName, c.fileName);
+    EXPECT_EQ(system.FileNameProposed, c.proposed);
+    EXPECT_FALSE(system.Called("SetWindowTitle " + Path("bodice.dxf")));
+    EXPECT_FALSE(system.Called("SetWindowTitle " + Path("bodice.hpgl")));
+    EXPECT_TRUE(Current().Modified);
+    EXPECT_EQ(Current().Notes, "Bodice notes");
+
+    // The close question is asked; Yes writes the pattern (asking its name where
+    // it has none of the user's), and the exports keep their bytes.
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoCancelAnswers = {1};
+    services.dialogs.fileAnswers = {Path("bodice.ves")};
+    EXPECT_EQ(system.AskSaveModified(true, true), 1);
+    EXPECT_EQ(services.dialogs.shown.front(), "YesNoCancel Save File " + c.fileName + "?");
+    EXPECT_EQ(ReadFileBytes(Path("bodice.ves")), "pattern");
+    EXPECT_EQ(ReadFileBytes(Path("bodice.txt")), "Bodice notes");
+    EXPECT_EQ(system.FileName, Path("bodice.ves"));
+    EXPECT_FALSE(Current().Modified);
+
+    // Changed again, Save writes the pattern and nothing else.
+    Edit();
+    WriteFileBytes(Path("bodice.ves"), "before");
+    ASSERT_TRUE(system.SaveCurrentFile());
+    EXPECT_EQ(ReadFileBytes(Path("bodice.ves")), "pattern");
+    EXPECT_EQ(ReadFileBytes(Path("bodice.bak")), "before");
+    EXPECT_EQ(ReadFileBytes(Path("bodice.dxf")), "0\nEOF\n");
+    EXPECT_EQ(ReadFileBytes(Path("bodice.hpgl")), "IN;");
+  }
+
+  // An export named at the save question is written as asked; the drawing keeps
+  // its name and stays modified.
+  Edit();
+  system.SetFileName(DefaultFileName);
+  services.dialogs.yesNoCancelAnswers = {1};
+  services.dialogs.fileAnswers = {Path("named.dxf")};
+  EXPECT_EQ(system.AskSaveModified(true), 1);
+  EXPECT_EQ(ReadFileBytes(Path("named.dxf")), "0\nEOF\n");
+  EXPECT_EQ(system.FileName, DefaultFileName);
+  EXPECT_TRUE(Current().Modified);
 }
 
 TEST_F(SaveRoads, CancelledDxfUnitsWriteNothingAndLeaveTheDrawingModified) {
@@ -305,12 +382,13 @@ TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBack
     std::string txt;     // coat.txt afterwards
     std::string jpg;     // coat.jpg afterwards
     std::string backup;  // the file's own backup
+    std::string notes;   // the drawing's afterwards
   };
   const std::string unwritable = Path("full") + "/coat.ves";
   const Case cases[] = {
-      {"dxf", "coat.dxf", "A's description", "A's picture", "coat.dxf.bak"},
-      {"hpgl", "coat.hpgl", "A's description", "A's picture", "coat.hpgl.bak"},
-      {"pattern", "coat.ves", "B's description", "B's picture", "coat.bak"},
+      {"dxf", "coat.dxf", "A's description", "A's picture", "coat.dxf.bak", "B's notes"},
+      {"hpgl", "coat.hpgl", "A's description", "A's picture", "coat.hpgl.bak", "B's notes"},
+      {"pattern", "coat.ves", "B's description", "B's picture", "coat.bak", "B's description"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,6 +398,7 @@ TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBack
     WriteFileBytes(Path("coat.bak"), "A's backup");
     for (const char* name : {"coat.dxf.bak", "coat.hpgl.bak"}) fs::remove(Path(name));
     Edit();
+    Current().Notes = "B's notes";
     services.dialogs.fileAnswers = {Path(c.file)};
     services.dialogs.SavedDescription = {Path(c.file), "B's description", Path("b.jpg")};
 
@@ -332,11 +411,12 @@ TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBack
       EXPECT_EQ(ReadFileBytes(Path("coat.bak")), "A's backup");
       EXPECT_EQ(ReadFileBytes(Path("coat.ves")), "old");
     }
-    EXPECT_EQ(Current().Notes, "B's description") << "the description typed is the drawing's";
+    EXPECT_EQ(Current().Notes, c.notes) << "only a pattern's description is the drawing's";
   }
 
   // A pattern that is not written writes neither; an emptied description empties
-  // the file; a choice made for another file, or for an earlier save, is not used.
+  // the file it had and writes none where there was none; a choice made for
+  // another file, or for an earlier save, is not used.
   WriteFileBytes(Path("full"), "a file, not a folder");
   services.dialogs.SavedDescription = {unwritable, "B's description", Path("b.jpg")};
   system.SetFileName(unwritable);
@@ -347,6 +427,12 @@ TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBack
   ASSERT_TRUE(system.SaveCurrentFile());
   EXPECT_EQ(ReadFileBytes(Path("coat.txt")), "");
   EXPECT_EQ(ReadFileBytes(Path("coat.jpg")), "B's picture");
+  services.dialogs.SavedDescription = {Path("bare.ves"), "", ""};
+  system.SetFileName(Path("bare.ves"));
+  ASSERT_TRUE(system.SaveCurrentFile());
+  EXPECT_EQ(ReadFileBytes(Path("bare.ves")), "pattern");
+  EXPECT_FALSE(fs::exists(Path("bare.txt")));
+  system.SetFileName(Path("coat.ves"));
   WriteFileBytes(Path("coat.txt"), "kept");
   services.dialogs.SavedDescription = {Path("other.ves"), "", Path("b.jpg")};
   ASSERT_TRUE(system.SaveCurrentFile());

@@ -184,8 +184,10 @@ TEST_F(FileDialogTest, SaveGivesTheKindsExtensionHandsOnTheDescriptionAndAsksBef
 }
 
 // Saving, a clicked file's own description shows in the description box (when no
-// notes were handed in) and goes with the save; the kind's sample text never does,
-// and what the box held before comes back for a file without a description.
+// notes were handed in) and goes with a save of that file only; the kind's sample
+// text never does, and what the box held before comes back for a file without a
+// description, or once the name names another file. Text typed over a file's
+// description is the user's own.
 TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsSample) {
   testsupport::FakeDialogs dialogs;
   DialogAbs* real = DialogService;
@@ -208,10 +210,43 @@ TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsS
     }
     EXPECT_EQ(form.FileText->toPlainText(), "Typed");
 
-    ASSERT_TRUE(form.ClickEntry("coat.ves"));
+    struct Case {
+      const char* name;
+      const char* typed;  // over coat's description after the click; nullptr: nothing
+      std::string shown;  // the box, once the name is typed
+      std::string saved;
+      std::string picture = "";
+    };
+    const Case cases[] = {
+        {"coat", nullptr, "A wool coat\nlined", "A wool coat\r\nlined"},
+        {"dress", nullptr, "Typed", "Typed", "file_dialog_save_mode_other_name.png"},
+        {"sub/coat", nullptr, "Typed", "Typed"},
+        {"dress", "A cotton dress", "A cotton dress", "A cotton dress"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (c.typed ? ", typed" : ""));
+      ASSERT_TRUE(form.ClickEntry("coat.ves"));
+      if (c.typed) form.FileText->setPlainText(c.typed);
+      form.FileNameCombo->setEditText(c.name);
+      EXPECT_EQ(form.FileText->toPlainText().toStdString(), c.shown);
+      if (!c.picture.empty()) {
+        form.show();
+        testsupport::SavePicture(form, c.picture);
+      }
+      dialogs.yesNoAnswers = {true};  // coat.ves is replaced
+      ASSERT_TRUE(form.SaveButtonClick());
+      EXPECT_EQ(dialogs.SavedDescription.Text, c.saved);
+      form.FileText->setPlainText("Typed");
+    }
+
+    // A folder's own description, shown on entering it, is not a file's either.
+    WriteText(folder_ / "sub" / "sub.txt", "The sub folder");
     form.FileNameCombo->setEditText("dress");
+    form.GoToFolder((folder_ / "sub").string());
+    EXPECT_EQ(form.FileText->toPlainText(), "The sub folder");
     ASSERT_TRUE(form.SaveButtonClick());
-    EXPECT_EQ(dialogs.SavedDescription.Text, "A wool coat\r\nlined");
+    EXPECT_EQ(dialogs.SavedDescription.Path, (folder_ / "sub" / "dress.ves").string());
+    EXPECT_EQ(dialogs.SavedDescription.Text, "Typed");
   }
   {
     // Notes handed in stay the description, as edited.
@@ -501,7 +536,8 @@ TEST(SaveDialogRoads, TheDescriptionIsWhatTheUserTypedOrTheDrawingsNotes) {
       EXPECT_EQ(seen.description, RemoveCarriageReturns(d.notes));
       EXPECT_TRUE(seen.nameHasFocus);
       EXPECT_EQ(ReadTextFile(base + ".ves").empty(), false);
-      EXPECT_TRUE(std::filesystem::exists(base + ".txt"));
+      // An empty description writes no description file.
+      EXPECT_EQ(std::filesystem::exists(base + ".txt"), !d.written.empty());
       EXPECT_EQ(ReadTextFile(base + ".txt"), d.written);
     }
   }
@@ -529,6 +565,7 @@ TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
   SystemObject->OpenFileName = b + ".ves";
   RunToEnd("OPEN");
   ASSERT_EQ(SystemObject->FileName, b + ".ves");
+  EXPECT_FALSE(SystemAbstract::CurrentDrawing()->Modified) << "the pattern as its file holds it";
   SystemAbstract::CurrentDrawing()->Modified = true;
   RunToEnd("SAVE");
   EXPECT_EQ(ReadTextFile(b + ".txt"), "Skirt B");
@@ -552,7 +589,8 @@ std::map<std::string, std::string> FileBytes(const fs::path& folder, const std::
 
 // A save of another kind beside a pattern of the same name writes its own file (and
 // its own backup) only: the pattern, its description, picture and backup keep their
-// bytes, whatever description and picture were chosen in the dialog.
+// bytes, whatever description and picture were chosen in the dialog. The drawing
+// keeps its notes, name, title and modified flag: it is still unsaved as a pattern.
 TEST(SaveDialogRoads, ASaveOfAnotherKindLeavesThePatternsFilesAsTheyWere) {
   testsupport::UiSession session;
   testsupport::ScopedTempDir dir;
@@ -580,8 +618,8 @@ TEST(SaveDialogRoads, ASaveOfAnotherKindLeavesThePatternsFilesAsTheyWere) {
     std::string notes;  // the drawing's afterwards
   };
   const Case cases[] = {
-      {"DXF", "dxf", saveAs, true, "B's description"},
-      {"HPGL", "hpgl", saveAs, true, "B's description"},
+      {"DXF", "dxf", saveAs, true, "B's notes"},
+      {"HPGL", "hpgl", saveAs, true, "B's notes"},
       {"grading table", "grd", gradingTable, false, "B's notes"},
   };
   for (const Case& c : cases) {
@@ -613,6 +651,9 @@ TEST(SaveDialogRoads, ASaveOfAnotherKindLeavesThePatternsFilesAsTheyWere) {
     EXPECT_EQ(FileBytes(folder, siblings), before);
     EXPECT_EQ(FileBytes(folder, {file + ".bak"})[file + ".bak"], c.backup ? "old" : "");
     EXPECT_EQ(SystemAbstract::CurrentDrawing()->Notes, c.notes);
+    EXPECT_TRUE(SystemAbstract::CurrentDrawing()->Modified);
+    EXPECT_EQ(SystemObject->FileName, DefaultFileName);
+    EXPECT_FALSE(session.Form().windowTitle().contains("coat"));
   }
 }
 
