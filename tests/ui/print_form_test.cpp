@@ -352,6 +352,7 @@ TEST_F(PrintFormTest, TheMainWindowsPrinterSetUpChoosesThePrinterOrAFile) {
   Answer<QPrintDialog>([&](QPrintDialog& dialog) {
     title = dialog.windowTitle();
     pageNumbers = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+    testsupport::SavePicture(dialog, "printer_setup.png");
     ChoosePdfFile(dialog, {QString::fromStdString(chosen)});
   });
   DialogService->ShowPrinterSetup();
@@ -397,6 +398,12 @@ TEST_F(MarkerPrintTest, ThePickedTilesPrintToTheFileChosenInThePrinterSetUp) {
     WithPreview([&](TPrintForm& form) {
       Answer<QPrintDialog>([&](QPrintDialog& dialog) {
         maxPage = dialog.maxPage();
+        if (c.from > 0) {
+          // The page numbers are under the dialog's options.
+          for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().startsWith("&Options")) button->click();
+          testsupport::SavePicture(dialog, "printer_setup_page_numbers.png");
+        }
         ChoosePdfFile(dialog, {QString::fromStdString(chosen), c.from, c.to});
       });
       form.PrinterSetupButton->click();
