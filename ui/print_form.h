@@ -143,10 +143,6 @@ class TPrintForm : public QDialog, public TBaseForm, public PageGrid {
   void PrintLayersButtonClick();
   // The printer set-up with the page numbers of this preview's sheets.
   void PrinterSetupButtonClick();
-  // The printer set-up; when accepted, the grid for the printer's paper (the pages
-  // picked kept while the grid is the same) and true. gridChanged, when given, tells
-  // whether the grid changed.
-  bool SetUpPrinter(bool* gridChanged);
   void Repaint();
 
   // An offset edit's text in inches: empty or not a number gives 0.
@@ -172,6 +168,10 @@ class TPrintForm : public QDialog, public TBaseForm, public PageGrid {
   void PaintBoxPaint(QPainter& painter);
   // Runs a print and closes with OK; a failure goes to the exception box.
   void RunPrint(bool byLayer);
+  // The printer set-up; when accepted, the grid for the printer's paper (the pages
+  // picked kept while the grid is the same) and true. gridChanged, when given, tells
+  // whether the grid changed.
+  bool SetUpPrinter(bool* gridChanged);
   bool shown_ = false;
 };
 

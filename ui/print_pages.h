@@ -59,10 +59,7 @@ class PrintJob {
   virtual TCanvas& Canvas() = 0;
   // The sheets of a job are numbered from 1 in the order they come; false for a
   // sheet outside the page numbers chosen for the job, which is then left out.
-  virtual bool PrintsSheet(int number) const {
-    (void)number;
-    return true;
-  }
+  virtual bool PrintsSheet(int /*number*/) const { return true; }
   // The printable area in device pixels and the device's pixels per inch.
   virtual int PageWidthPixels() const = 0;
   virtual int PageHeightPixels() const = 0;
