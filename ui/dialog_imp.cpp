@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <filesystem>
@@ -43,6 +42,7 @@
 #include "ui/line_forms.h"
 #include "ui/main_window.h"
 #include "ui/print_form.h"
+#include "ui/printer_setup.h"
 #include "ui/measurement_forms.h"
 #include "ui/modal_result.h"
 #include "ui/start_form.h"
@@ -334,8 +334,7 @@ void DialogImp::ShowPrint(int mode, double left, double right, double top, doubl
 
 void DialogImp::ShowPrinterSetup() {
   StopMouseEvent guard;
-  QPageSetupDialog dialog(&PrinterObject(), DialogOwner());
-  dialog.exec();
+  RunPrinterSetup(DialogOwner(), 0);
 }
 
 void DialogImp::RunCalculator() {

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -30,6 +31,7 @@
 #include "ui/canvas.h"
 #include "ui/components.h"
 #include "ui/modal_result.h"
+#include "ui/printer_setup.h"
 #include "ui/qt_text.h"
 
 namespace {
@@ -101,6 +103,9 @@ TPrintForm::TPrintForm(QWidget* owner, int mode, double left, double right, doub
   PreviewGraphics->DeviceHeight = PaintBox->height();
   PreviewGraphics->DeviceWidth = PaintBox->width();
   PreviewGraphics->SetBackgroundWhite(true);
+  // Page numbers chosen in an earlier preview numbered that preview's sheets.
+  PrinterObject().setPrintRange(QPrinter::AllPages);
+  PrinterObject().setFromTo(0, 0);
   if (SystemObject) {
     FileName->setChecked(SystemObject->PrintFileName);
     PageLabels->setChecked(SystemObject->PrintLables);
@@ -586,6 +591,12 @@ void TPrintForm::showEvent(QShowEvent* event) {
 // === Printing ==================================================================================
 
 void TPrintForm::RunPrint(bool byLayer) {
+  // With nothing to print on (no printer, no file chosen) the set-up comes first; a
+  // new paper tiles the region anew, and the new pages are shown before they print.
+  if (!PrinterReady(PrinterObject())) {
+    bool gridChanged = false;
+    if (!SetUpPrinter(&gridChanged) || gridChanged) return;
+  }
   ReadControls();
   try {
     PrinterJob job;
@@ -605,12 +616,23 @@ void TPrintForm::PrintButtonClick() { RunPrint(false); }
 
 void TPrintForm::PrintLayersButtonClick() { RunPrint(true); }
 
-void TPrintForm::PrinterSetupButtonClick() {
-  QPageSetupDialog dialog(&PrinterObject(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  // The new paper; the zoom stays.
+void TPrintForm::PrinterSetupButtonClick() { SetUpPrinter(nullptr); }
+
+bool TPrintForm::SetUpPrinter(bool* gridChanged) {
+  if (!RunPrinterSetup(this, std::max(1, SheetCount()))) return false;
+  // The new paper; the zoom stays. The pages picked stay too while the paper tiles
+  // the region as before.
+  const std::array<double, 8> before{ColStart, ColEnd, RowStart, RowEnd,
+                                     GridLeft, GridRight, GridBottom, GridTop};
+  const std::vector<unsigned char> picked = PageSelected;
   ComputePageGrid();
+  const std::array<double, 8> after{ColStart, ColEnd, RowStart, RowEnd,
+                                    GridLeft, GridRight, GridBottom, GridTop};
+  const bool same = before == after;
+  if (same) PageSelected = picked;
+  if (gridChanged) *gridChanged = !same;
   Repaint();
+  return true;
 }
 
 void TPrintForm::done(int result) {

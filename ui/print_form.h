@@ -11,6 +11,10 @@
 // every way the form closes takes it back, and the vertex display is off until the
 // form is destroyed.
 //
+// Prints go to the program's printer as the printer set-up left it: a printer of the
+// system or a PDF file, on its paper, the page numbers chosen there counting this
+// preview's sheets in print order (a new preview prints all its sheets again).
+//
 // Numbers typed in the form are read with '.' whatever the locale. A text that is
 // not a number is refused quietly: the offsets read it as 0, the up-down buttons and
 // the scale change nothing; a scale of 0 or less is refused too.
@@ -133,9 +137,11 @@ class TPrintForm : public QDialog, public TBaseForm, public PageGrid {
   void UpDown2Click(bool up) { Step(VertOffset, up); }
   void HorzOffsetChange();
   // Prints all selected pages and closes with OK; a printer failure passes on and
-  // the form stays open.
+  // the form stays open. A printer that cannot print as it is set (no printer on the
+  // machine, no file chosen) is set up first; cancelling that prints nothing.
   void PrintButtonClick();
   void PrintLayersButtonClick();
+  // The printer set-up with the page numbers of this preview's sheets.
   void PrinterSetupButtonClick();
   void Repaint();
 
@@ -162,6 +168,10 @@ class TPrintForm : public QDialog, public TBaseForm, public PageGrid {
   void PaintBoxPaint(QPainter& painter);
   // Runs a print and closes with OK; a failure goes to the exception box.
   void RunPrint(bool byLayer);
+  // The printer set-up; when accepted, the grid for the printer's paper (the pages
+  // picked kept while the grid is the same) and true. gridChanged, when given, tells
+  // whether the grid changed.
+  bool SetUpPrinter(bool* gridChanged);
   bool shown_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/print_pages.h"
 
+#include <QPageRanges>
 #include <QPrinter>
 #include <algorithm>
 #include <array>
@@ -215,6 +216,12 @@ void PrinterJob::Abort() noexcept {
   canvas_.End();
 }
 
+bool PrinterJob::PrintsSheet(int number) const {
+  if (printer_.printRange() != QPrinter::PageRange) return true;
+  const QPageRanges ranges = printer_.pageRanges();
+  return ranges.isEmpty() || ranges.contains(number);
+}
+
 int PrinterJob::PageWidthPixels() const { return printer_.width(); }
 int PrinterJob::PageHeightPixels() const { return printer_.height(); }
 int PrinterJob::PixelsPerInchX() const { return printer_.logicalDpiX(); }
@@ -331,6 +338,11 @@ void PageGrid::TogglePage(int i, int j) {
 
 void PageGrid::SelectAll(bool selected) {
   for (unsigned char& flag : PageSelected) flag = selected ? 1 : 0;
+}
+
+int PageGrid::SheetCount() const {
+  if (Choice == PrintScaleChoice::Fit) return 1;
+  return static_cast<int>(std::count(PageSelected.begin(), PageSelected.end(), 1));
 }
 
 // === Painting ================================================================================
@@ -488,7 +500,7 @@ void PageGrid::PrintPage(AbstractGraphics& renderer, PrintJob& job, int column, 
                          bool& firstDone) {
   const int i = static_cast<int>(column - ColStart);
   const int j = static_cast<int>(row - RowStart);
-  if (!IsSelected(i, j)) return;
+  if (!IsSelected(i, j) || !job.PrintsSheet(++sheetNumber_)) return;
   if (firstDone)
     job.NewPage();
   else
@@ -532,6 +544,7 @@ void PageGrid::PrintPages(PrintJob& job, bool& firstDone) {
   if (Choice == PrintScaleChoice::Fit) {
     // One sheet, the region (where the centring shift put it) in its middle. In a
     // print by layer each layer's sheet is a sheet of its own.
+    if (!job.PrintsSheet(++sheetNumber_)) return;
     if (firstDone)
       job.NewPage();
     else
@@ -558,6 +571,7 @@ void PageGrid::PrintPages(PrintJob& job, bool& firstDone) {
 
 void PageGrid::Print(PrintJob& job) {
   Sheets.clear();
+  sheetNumber_ = 0;
   printingLayer_ = -1;
   job.BeginDoc();
   try {
@@ -574,6 +588,7 @@ void PageGrid::PrintByLayer(PrintJob& job) {
   DrawingData* drawing = CurrentDrawing();
   if (!drawing) return;
   Sheets.clear();
+  sheetNumber_ = 0;
   // The layer records as they were, put back on every way out.
   struct SavedLayers {
     DrawingData* drawing;

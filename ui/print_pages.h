@@ -57,6 +57,9 @@ class PrintJob {
   virtual void Abort() noexcept = 0;
   // The surface of the current sheet, open between BeginDoc and EndDoc.
   virtual TCanvas& Canvas() = 0;
+  // The sheets of a job are numbered from 1 in the order they come; false for a
+  // sheet outside the page numbers chosen for the job, which is then left out.
+  virtual bool PrintsSheet(int /*number*/) const { return true; }
   // The printable area in device pixels and the device's pixels per inch.
   virtual int PageWidthPixels() const = 0;
   virtual int PageHeightPixels() const = 0;
@@ -64,7 +67,8 @@ class PrintJob {
   virtual int PixelsPerInchY() const = 0;
 };
 
-// The job on a printer (the program's printer object unless another is given).
+// The job on a printer (the program's printer object unless another is given); the
+// printer's page range, when it has one, chooses the sheets.
 class PrinterJob : public PrintJob {
  public:
   explicit PrinterJob(QPrinter* printer = nullptr);
@@ -73,6 +77,7 @@ class PrinterJob : public PrintJob {
   void EndDoc() override;
   void Abort() noexcept override;
   TCanvas& Canvas() override { return canvas_; }
+  bool PrintsSheet(int number) const override;
   int PageWidthPixels() const override;
   int PageHeightPixels() const override;
   int PixelsPerInchX() const override;
@@ -158,7 +163,7 @@ class PageGrid {
 
   // --- Results -----------------------------------------------------------------------
   int PageCount = 0;                 // what the last PaintPages counted (at least 1)
-  std::vector<PrintedSheet> Sheets;  // the sheets of the last print run, in order
+  std::vector<PrintedSheet> Sheets;  // the sheets the last print run printed, in order
 
   // --- Mark objects, never part of a drawing -----------------------------------------
   std::unique_ptr<ObjectClass> OutsideFrame;  // 'P', four 'L' points, fill "LINE"
@@ -195,9 +200,10 @@ class PageGrid {
 
   // The selected pages, one sheet each in the print order (or the one Fit to Page
   // sheet), within a job the caller has begun. `firstDone` is the caller's: false
-  // before the first sheet of the job; every later sheet starts with NewPage.
+  // before the first sheet of the job; every later sheet starts with NewPage. A sheet
+  // the job leaves out (PrintJob::PrintsSheet) is skipped, its number counted.
   void PrintPages(PrintJob& job, bool& firstDone);
-  // One page on the printer renderer; an unselected page prints no sheet.
+  // One page on the printer renderer; an unselected page is no sheet.
   void PrintPage(AbstractGraphics& renderer, PrintJob& job, int column, int row,
                  bool& firstDone);
   // The "Print" run: begins the job, prints the pages and ends it. On a failure the
@@ -209,6 +215,9 @@ class PageGrid {
   // then aborted and the failure passed on).
   void PrintByLayer(PrintJob& job);
 
+  // The sheets a "Print" run makes: one per selected page, or the one Fit to Page
+  // sheet.
+  int SheetCount() const;
   // Page flags by column and row index; out of range: false, nothing changed.
   bool IsSelected(int i, int j) const;
   void TogglePage(int i, int j);
@@ -223,6 +232,8 @@ class PageGrid {
   // drawing, each with the pen state the objects before it leave.
   void DrawObjectsOnSheet(AbstractGraphics& renderer, double x0, double x1, double y0,
                           double y1);
+  // The sheets of the print run counted so far, the skipped ones included.
+  int sheetNumber_ = 0;
   int printingLayer_ = -1;
 
   // Where an object's drawing reaches (drawing inches, pens and marks included) and

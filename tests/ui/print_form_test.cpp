@@ -7,21 +7,26 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,14 +323,138 @@ TEST_F(PrintFormTest, APrinterThatCannotStartLeavesTheFormOpen) {
   EXPECT_EQ(form.result(), 0) << "not closed";
 }
 
-TEST_F(PrintFormTest, ThePrinterSetUpNeverBlocks) {
-  bool opened = false;
-  Answer<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
-    opened = true;
-    dialog.reject();
+// The system's print dialog, driven as a user would through its controls.
+struct PrintDialogChoice {
+  QString file;      // "": the destination as the dialog proposes it
+  int from = 0;      // 0: all pages
+  int to = 0;
+};
+
+void ChoosePdfFile(QPrintDialog& dialog, const PrintDialogChoice& choice) {
+  auto* printers = dialog.findChild<QComboBox*>("printers");
+  ASSERT_NE(printers, nullptr);
+  const int pdf = printers->findText("Print to File (PDF)");
+  ASSERT_GE(pdf, 0) << "the PDF file is offered";
+  printers->setCurrentIndex(pdf);
+  if (!choice.file.isEmpty()) dialog.findChild<QLineEdit*>("filename")->setText(choice.file);
+  if (choice.from > 0) {
+    dialog.findChild<QRadioButton*>("printRange")->setChecked(true);
+    dialog.findChild<QSpinBox*>("from")->setValue(choice.from);
+    dialog.findChild<QSpinBox*>("to")->setValue(choice.to);
+  }
+  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+TEST_F(PrintFormTest, TheMainWindowsPrinterSetUpChoosesThePrinterOrAFile) {
+  const std::string chosen = TestOwnOutputPath("-chosen.pdf");
+  QString title;
+  bool pageNumbers = true;
+  Answer<QPrintDialog>([&](QPrintDialog& dialog) {
+    title = dialog.windowTitle();
+    pageNumbers = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+    testsupport::SavePicture(dialog, "printer_setup.png");
+    ChoosePdfFile(dialog, {QString::fromStdString(chosen)});
   });
   DialogService->ShowPrinterSetup();
-  EXPECT_TRUE(opened);
+  EXPECT_EQ(title, "Printer Setup");
+  EXPECT_FALSE(pageNumbers) << "no sheets to number outside a preview";
+  EXPECT_EQ(PrinterObject().outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(PrinterObject().outputFileName().toStdString(), chosen);
+}
+
+// A marker 29.5 long on fabric 20 wide: 4 x 2 pages of 8 x 10.5 inches.
+class MarkerPrintTest : public PrintFormTest {
+ protected:
+  MarkerPrintTest() {
+    Drawing().MarkerArea.width = 20.0;
+    AddOutline(Drawing(), "LLLL", {{0.5, 0.5}, {14, 0.5}, {14, 19}, {0.5, 19}}, 'm');
+    AddOutline(Drawing(), "LLLL", {{15, 1}, {29.5, 1}, {29.5, 18}, {15, 18}}, 'm');
+  }
+  // Opens the marker's preview, leaves two of its eight pages out and runs `act`.
+  void WithPreview(const std::function<void(TPrintForm&)>& act) {
+    Answer<TPrintForm>([&](TPrintForm& form) {
+      ASSERT_EQ(form.ColCount * form.RowCount, 8);
+      form.TogglePage(1, 0);
+      form.TogglePage(3, 1);
+      act(form);
+      if (form.isVisible()) form.CancelButton->click();
+    });
+    DialogService->ShowPrint(1, 0, 0, 0, 0);
+  }
+};
+
+TEST_F(MarkerPrintTest, ThePickedTilesPrintToTheFileChosenInThePrinterSetUp) {
+  const std::string chosen = TestOwnOutputPath("-chosen.pdf");
+  const struct {
+    const char* name;
+    int from, to;
+    int pages;
+  } cases[] = {{"all pages", 0, 0, 6}, {"pages 2 to 4", 2, 4, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(chosen);
+    int maxPage = 0;
+    std::vector<PrintedSheet> sheets;
+    WithPreview([&](TPrintForm& form) {
+      Answer<QPrintDialog>([&](QPrintDialog& dialog) {
+        maxPage = dialog.maxPage();
+        if (c.from > 0) {
+          // The page numbers are under the dialog's options.
+          for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text().startsWith("&Options")) button->click();
+          testsupport::SavePicture(dialog, "printer_setup_page_numbers.png");
+        }
+        ChoosePdfFile(dialog, {QString::fromStdString(chosen), c.from, c.to});
+      });
+      form.PrinterSetupButton->click();
+      EXPECT_EQ(form.SheetCount(), 6) << "the pages picked stay with the same paper";
+      form.PrintButton->click();
+      sheets = form.Sheets;
+    });
+    EXPECT_EQ(maxPage, 6) << "the sheets of the preview are numbered";
+    EXPECT_EQ(PdfPageCount(chosen), c.pages);
+    EXPECT_FALSE(std::filesystem::exists(pdf_)) << "not the printer's earlier file";
+    ASSERT_EQ(sheets.size(), static_cast<std::size_t>(c.pages));
+    // Rows first from the top left; the second sheet is the top row's second page.
+    EXPECT_EQ(std::make_pair(sheets[0].OriginX, sheets[0].OriginY),
+              c.from == 2 ? std::make_pair(8.0, 10.5) : std::make_pair(0.0, 10.5));
+  }
+  // A new preview prints all its sheets again.
+  std::filesystem::remove(chosen);
+  WithPreview([](TPrintForm& form) { form.PrintButton->click(); });
+  EXPECT_EQ(PdfPageCount(chosen), 6);
+}
+
+TEST_F(MarkerPrintTest, WithoutAPrinterPrintOffersAPdfFileFirst) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    GTEST_SKIP() << "this machine has a printer set up";
+  // A saved drawing: the file is proposed beside it, named after it.
+  SystemObject->SetFileName(pdf_.substr(0, pdf_.size() - 4) + ".VES");
+  PrinterObject().setOutputFileName(QString());
+  ASSERT_EQ(PrinterObject().outputFormat(), QPrinter::PdfFormat);
+  QString offered, proposed;
+  int result = -1;
+  WithPreview([&](TPrintForm& form) {
+    // Cancelled: nothing printed, the preview stays open, the printer as it was.
+    Answer<QPrintDialog>([](QPrintDialog& dialog) { dialog.reject(); });
+    form.PrintButton->click();
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(PrinterObject().outputFileName().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+
+    Answer<QPrintDialog>([&](QPrintDialog& dialog) {
+      auto* printers = dialog.findChild<QComboBox*>("printers");
+      offered = printers->currentText();
+      proposed = dialog.findChild<QLineEdit*>("filename")->text();
+      ChoosePdfFile(dialog, {});
+    });
+    form.PrintButton->click();
+    result = form.result();
+  });
+  EXPECT_EQ(offered, "Print to File (PDF)");
+  EXPECT_EQ(proposed.toStdString(), pdf_);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(PdfPageCount(pdf_), 6);
 }
 
 TEST_F(PrintFormTest, PicturesOfThePreviewAndTheFirstPrintedSheet) {

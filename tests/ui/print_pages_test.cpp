@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -355,6 +357,43 @@ TEST_F(PrintRunTest, PrintByLayerPrintsEachShowingLayerFromAFreshSheet) {
   ImageJob sheets;
   grid_.PrintByLayer(sheets);
   EXPECT_EQ(sheets.Sheets.size(), 2u);
+}
+
+TEST_F(PrintRunTest, ThePrintersPageRangeChoosesSheetsByTheirNumberInTheRun) {
+  services_.drawingInterface.visible = testsupport::FakeDrawingInterface::LayerVisibility(false);
+  TwoByTwo();  // a piece on layer 0
+  Piece(2, 2, 6, 6, 5);
+  grid_.TogglePage(0, 0);  // three sheets a layer: top left, top right, bottom right
+  using Origins = std::vector<std::pair<double, double>>;
+  const struct {
+    const char* name;
+    QPageRanges ranges;
+    bool byLayer;
+    Origins origins;
+    std::vector<int> layers;
+  } cases[] = {
+      {"no range", {}, false, {{0, 10.5}, {8, 10.5}, {8, 0}}, {-1, -1, -1}},
+      {"2-3", QPageRanges::fromString("2-3"), false, {{8, 10.5}, {8, 0}}, {-1, -1}},
+      {"1,3", QPageRanges::fromString("1,3"), false, {{0, 10.5}, {8, 0}}, {-1, -1}},
+      {"past the last", QPageRanges::fromString("4-9"), false, {}, {}},
+      {"across the layers", QPageRanges::fromString("3-4"), true, {{8, 0}, {0, 10.5}}, {0, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer_.setPrintRange(c.ranges.isEmpty() ? QPrinter::AllPages : QPrinter::PageRange);
+    printer_.setPageRanges(c.ranges);
+    PrinterJob job(&printer_);
+    if (c.byLayer)
+      grid_.PrintByLayer(job);
+    else
+      grid_.Print(job);
+    EXPECT_EQ(this->Origins(), c.origins);
+    std::vector<int> layers;
+    for (const PrintedSheet& sheet : grid_.Sheets) layers.push_back(sheet.Layer);
+    EXPECT_EQ(layers, c.layers);
+    // A job with no sheet in its range still ends as one blank sheet.
+    EXPECT_EQ(PdfPageCount(pdf_), std::max<int>(1, static_cast<int>(c.origins.size())));
+  }
 }
 
 TEST_F(PrintRunTest, APrinterThatFailsMidJobLeavesTheDrawingAsItWas) {
