@@ -15,6 +15,7 @@
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
+#include "production/grading/piece_grading.h"
 #include "tests/builtins/builtin_test_run.h"
 #include "tests/support/model_builders.h"
 
@@ -33,6 +34,14 @@ const Garment kShipped[] = {
     {"Vestrel Basics/Skirt.mac", {"Skirt Front", "Skirt Back", "Waistband"}},
     {"Vestrel Basics/Bodice block.mac", {"Bodice Front", "Bodice Back"}},
     {"Vestrel Basics/Trousers.mac", {"Trouser Front", "Trouser Back", "Waistband"}},
+};
+
+// The points on the fold line of each piece cut on the fold.
+const std::map<std::string, std::vector<std::string>> kFoldPoints = {
+    {"Skirt Front", {"Centre hem", "Centre waist"}},
+    {"Skirt Back", {"Centre hem", "Centre waist"}},
+    {"Bodice Front", {"Centre waist", "Centre neck"}},
+    {"Bodice Back", {"Centre waist", "Centre neck"}},
 };
 
 struct Box {
@@ -61,6 +70,28 @@ std::map<std::string, Box> Pieces(const DrawingData& drawing) {
     pieces[object->Name()] = box;
   }
   return pieces;
+}
+
+// The box around an object's points (curve corners included).
+Box PointBox(const ObjectClass& object) {
+  Box box;
+  for (const PointClass* p : object.Points()) box.Add(p->x, p->y);
+  return box;
+}
+
+// The spread of a piece's grading steps at one size: the largest step less the
+// smallest, across and along. Points without arrows follow the arrowed ones, so
+// this is how much wider and taller the piece grows at that size.
+std::pair<double, double> StepSpread(const ObjectClass& piece, int size) {
+  double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+  for (const PointClass* p : piece.Points()) {
+    if (!p->HasArrow()) continue;
+    left = std::min(left, p->Arrow()->GetDx(size));
+    right = std::max(right, p->Arrow()->GetDx(size));
+    bottom = std::min(bottom, p->Arrow()->GetDy(size));
+    top = std::max(top, p->Arrow()->GetDy(size));
+  }
+  return {right - left, top - bottom};
 }
 
 std::unique_ptr<builtintest::Run> RunGarment(const Garment& garment, builtintest::Hosts hosts = {}) {
@@ -177,6 +208,66 @@ TEST(ShippedGarments, TypedMeasurementsDraftToMeasure) {
   ASSERT_EQ(RunGarment(kShipped[0], hosts)->error, "");
   const Box wider = Pieces(*larger).at("Skirt Front");
   EXPECT_NEAR((wider.right - wider.left) - (front.right - front.left), 1.0, 1e-6);  // a quarter of 4 inches
+}
+
+// Grades every marker piece of the drawing as the Grade command does, `sizes`
+// sizes up: at each size the piece grows wider by the spread of its arrows'
+// steps across (it must grow) and taller by their spread along, and the points
+// on a fold stay on it.
+void ExpectPiecesGrowWithTheirFoldsInPlace(const DrawingData& drawing, int sizes) {
+  for (const ObjectClass* piece = drawing.FirstObject(); piece; piece = piece->Next()) {
+    if (piece->type != 'm') continue;
+    SCOPED_TRACE(piece->Name());
+    std::vector<int> sizeList;
+    for (int j = 0; j < sizes; ++j) sizeList.push_back((piece->layer + j) % kGradingSizes);
+    std::vector<std::unique_ptr<ObjectClass>> copies;
+    std::vector<PieceGrading::Copy> graded;
+    for (int k = 1; k <= sizes; ++k) {
+      copies.push_back(std::make_unique<ObjectClass>(piece->type));
+      copies.back()->CopyFrom(*piece);
+      graded.push_back({copies.back().get(), k});
+    }
+    PieceGrading(*piece).Move(graded, sizeList, false);
+
+    const Box base = PointBox(*piece);
+    const auto fold = kFoldPoints.find(piece->Name());
+    double wider = 0, taller = 0;
+    for (int k = 1; k <= sizes; ++k) {
+      const auto at = static_cast<std::size_t>(k - 1);
+      const auto [across, along] = StepSpread(*piece, sizeList[at]);
+      EXPECT_GT(across, 0.0) << "size " << k << " is no wider";
+      wider += across;
+      taller += along;
+      const Box box = PointBox(*copies[at]);
+      EXPECT_NEAR((box.right - box.left) - (base.right - base.left), wider, 1e-9) << "size " << k;
+      EXPECT_NEAR((box.top - box.bottom) - (base.top - base.bottom), taller, 1e-9) << "size " << k;
+      if (fold == kFoldPoints.end()) continue;
+      std::size_t found = 0;
+      const PointClass* to = copies[at]->FirstPoint();
+      for (const PointClass* from = piece->FirstPoint(); from && to; from = from->Next(), to = to->Next()) {
+        if (std::find(fold->second.begin(), fold->second.end(), from->Name()) == fold->second.end()) continue;
+        ++found;
+        EXPECT_NEAR(to->x, from->x, 1e-9) << from->Name() << " leaves the fold at size " << k;
+      }
+      EXPECT_EQ(found, fold->second.size());
+    }
+  }
+}
+
+// Each garment with its proposed measurements, and the sample pattern drafted
+// from the skirt, graded two sizes up.
+TEST(ShippedGarments, GradeIntoLargerSizesWithTheirFoldsInPlace) {
+  for (const Garment& garment : kShipped) {
+    SCOPED_TRACE(garment.file);
+    testsupport::ScopedCurrentDrawing drawing;
+    ASSERT_EQ(RunGarment(garment)->error, "");
+    ExpectPiecesGrowWithTheirFoldsInPlace(*drawing, 2);
+  }
+  testsupport::ScopedCurrentDrawing sample;
+  const fs::path pattern = fs::path(VESTREL_RESOURCES_DIR) / "patterns" / "Sample skirt.ves";
+  ASSERT_EQ(builtintest::RunProgram(ReadTextFile(pattern.string()))->error, "");
+  ASSERT_EQ(Pieces(*sample).size(), 3u);
+  ExpectPiecesGrowWithTheirFoldsInPlace(*sample, 2);
 }
 
 // Impossible measurements stop the draft with a message and no pieces.
