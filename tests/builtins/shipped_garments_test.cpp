@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/file_helpers.h"
+#include "foundation/measure_table.h"
 #include "model/areas.h"
 #include "model/drawing.h"
 #include "model/object.h"
@@ -98,6 +99,18 @@ std::unique_ptr<builtintest::Run> RunGarment(const Garment& garment, builtintest
   return builtintest::RunProgram(ReadTextFile((kGarments / garment.file).string()), hosts);
 }
 
+// The rows "label=value" of a value dialog as the automatic host shows it
+// ("caption: row, row, ...").
+std::vector<std::string> DialogRows(const std::string& shown) {
+  std::vector<std::string> rows;
+  for (std::size_t at = shown.find(": ") + 2; at < shown.size();) {
+    const std::size_t end = std::min(shown.find(", ", at), shown.size());
+    rows.push_back(shown.substr(at, end - at));
+    at = end + 2;
+  }
+  return rows;
+}
+
 TEST(ShippedGarments, EveryGarmentFileIsCovered) {
   std::set<std::string> listed;
   for (const Garment& g : kShipped) listed.insert(g.file);
@@ -172,12 +185,7 @@ TEST(ShippedGarments, TheDialogAsksInTheDisplayUnitAndTakesTheFabricWidth) {
       EXPECT_NE(RunGarment(garment, hosts)->error.find("User Cancelled"), std::string::npos);
       ASSERT_EQ(hosts.graphics->Shown.size(), 1u);
       const std::string shown = hosts.graphics->Shown[0];
-      std::vector<std::string> rows;
-      for (std::size_t at = shown.find(": ") + 2; at < shown.size();) {
-        const std::size_t end = std::min(shown.find(", ", at), shown.size());
-        rows.push_back(shown.substr(at, end - at));
-        at = end + 2;
-      }
+      const std::vector<std::string> rows = DialogRows(shown);
       ASSERT_GE(rows.size(), 2u) << shown;
       for (const std::string& row : rows) EXPECT_NE(row.find(std::string(c.unit) + "="), std::string::npos) << row;
       const std::string fabric = std::string("Fabric width") + c.unit + "=";
@@ -268,6 +276,40 @@ TEST(ShippedGarments, GradeIntoLargerSizesWithTheirFoldsInPlace) {
   ASSERT_EQ(builtintest::RunProgram(ReadTextFile(pattern.string()))->error, "");
   ASSERT_EQ(Pieces(*sample).size(), 3u);
   ExpectPiecesGrowWithTheirFoldsInPlace(*sample, 2);
+}
+
+// The master measurement table shipped with the garments reads whole and holds
+// the measurements their dialogs ask for, under the dialog's names; its text
+// names the garment's variable that the measurement feeds, and a note beside it
+// tells how to take it. The fabric width and the eases are not measurements of
+// the wearer and stay with the garment.
+TEST(ShippedGarments, TheMasterMeasurementTableHoldsWhatTheGarmentsAsk) {
+  const fs::path resources(VESTREL_RESOURCES_DIR);
+  MmtData master;
+  ASSERT_TRUE(ReadMeasurementTable(master, (resources / "measure_tables" / "Vestrel Basics.mmt").string()));
+  EXPECT_EQ(master.Name, "Vestrel Basics");
+  EXPECT_EQ(master.Person, "") << "the newcomer types whom the table is for";
+  std::set<std::string> asked;
+  for (const Garment& garment : kShipped) {
+    builtintest::Hosts hosts;
+    hosts.graphics->DialogAnswers.push_back(std::nullopt);  // cancelled
+    const auto run = RunGarment(garment, hosts);
+    ASSERT_EQ(hosts.graphics->Shown.size(), 1u) << garment.file;
+    for (const std::string& row : DialogRows(hosts.graphics->Shown[0])) {
+      const std::string name = row.substr(0, row.find(" (in)="));
+      if (name == "Fabric width" || name.rfind("Ease", 0) == 0) continue;
+      asked.insert(name);
+      SCOPED_TRACE(std::string(garment.file) + ": " + name);
+      const auto at = std::find(master.Names.begin(), master.Names.end(), name);
+      ASSERT_NE(at, master.Names.end()) << "not in the master table";
+      const auto i = static_cast<std::size_t>(at - master.Names.begin());
+      EXPECT_GT(master.Values[i], 0.0);
+      EXPECT_NE(run->macro->FindVariable(master.Texts[i]), nullptr) << master.Texts[i];
+      EXPECT_TRUE(fs::is_regular_file(resources / "measure_pictures" / master.Name / (master.Pictures[i] + ".txt")))
+          << master.Pictures[i];
+    }
+  }
+  EXPECT_EQ(asked, std::set<std::string>(master.Names.begin(), master.Names.end())) << "nothing more";
 }
 
 // Impossible measurements stop the draft with a message and no pieces.
