@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "foundation/file_helpers.h"
+#include "foundation/measure_table.h"
 #include "model/areas.h"
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/point.h"
+#include "production/grading/piece_grading.h"
 #include "tests/builtins/builtin_test_run.h"
 #include "tests/support/model_builders.h"
 
@@ -33,6 +35,14 @@ const Garment kShipped[] = {
     {"Vestrel Basics/Skirt.mac", {"Skirt Front", "Skirt Back", "Waistband"}},
     {"Vestrel Basics/Bodice block.mac", {"Bodice Front", "Bodice Back"}},
     {"Vestrel Basics/Trousers.mac", {"Trouser Front", "Trouser Back", "Waistband"}},
+};
+
+// The points on the fold line of each piece cut on the fold.
+const std::map<std::string, std::vector<std::string>> kFoldPoints = {
+    {"Skirt Front", {"Centre hem", "Centre waist"}},
+    {"Skirt Back", {"Centre hem", "Centre waist"}},
+    {"Bodice Front", {"Centre waist", "Centre neck"}},
+    {"Bodice Back", {"Centre waist", "Centre neck"}},
 };
 
 struct Box {
@@ -63,8 +73,42 @@ std::map<std::string, Box> Pieces(const DrawingData& drawing) {
   return pieces;
 }
 
+// The box around an object's points (curve corners included).
+Box PointBox(const ObjectClass& object) {
+  Box box;
+  for (const PointClass* p : object.Points()) box.Add(p->x, p->y);
+  return box;
+}
+
+// The spread of a piece's grading steps at one size: the largest step less the
+// smallest, across and along. Points without arrows follow the arrowed ones, so
+// this is how much wider and taller the piece grows at that size.
+std::pair<double, double> StepSpread(const ObjectClass& piece, int size) {
+  double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+  for (const PointClass* p : piece.Points()) {
+    if (!p->HasArrow()) continue;
+    left = std::min(left, p->Arrow()->GetDx(size));
+    right = std::max(right, p->Arrow()->GetDx(size));
+    bottom = std::min(bottom, p->Arrow()->GetDy(size));
+    top = std::max(top, p->Arrow()->GetDy(size));
+  }
+  return {right - left, top - bottom};
+}
+
 std::unique_ptr<builtintest::Run> RunGarment(const Garment& garment, builtintest::Hosts hosts = {}) {
   return builtintest::RunProgram(ReadTextFile((kGarments / garment.file).string()), hosts);
+}
+
+// The rows "label=value" of a value dialog as the automatic host shows it
+// ("caption: row, row, ...").
+std::vector<std::string> DialogRows(const std::string& shown) {
+  std::vector<std::string> rows;
+  for (std::size_t at = shown.find(": ") + 2; at < shown.size();) {
+    const std::size_t end = std::min(shown.find(", ", at), shown.size());
+    rows.push_back(shown.substr(at, end - at));
+    at = end + 2;
+  }
+  return rows;
 }
 
 TEST(ShippedGarments, EveryGarmentFileIsCovered) {
@@ -141,12 +185,7 @@ TEST(ShippedGarments, TheDialogAsksInTheDisplayUnitAndTakesTheFabricWidth) {
       EXPECT_NE(RunGarment(garment, hosts)->error.find("User Cancelled"), std::string::npos);
       ASSERT_EQ(hosts.graphics->Shown.size(), 1u);
       const std::string shown = hosts.graphics->Shown[0];
-      std::vector<std::string> rows;
-      for (std::size_t at = shown.find(": ") + 2; at < shown.size();) {
-        const std::size_t end = std::min(shown.find(", ", at), shown.size());
-        rows.push_back(shown.substr(at, end - at));
-        at = end + 2;
-      }
+      const std::vector<std::string> rows = DialogRows(shown);
       ASSERT_GE(rows.size(), 2u) << shown;
       for (const std::string& row : rows) EXPECT_NE(row.find(std::string(c.unit) + "="), std::string::npos) << row;
       const std::string fabric = std::string("Fabric width") + c.unit + "=";
@@ -177,6 +216,100 @@ TEST(ShippedGarments, TypedMeasurementsDraftToMeasure) {
   ASSERT_EQ(RunGarment(kShipped[0], hosts)->error, "");
   const Box wider = Pieces(*larger).at("Skirt Front");
   EXPECT_NEAR((wider.right - wider.left) - (front.right - front.left), 1.0, 1e-6);  // a quarter of 4 inches
+}
+
+// Grades every marker piece of the drawing as the Grade command does, `sizes`
+// sizes up: at each size the piece grows wider by the spread of its arrows'
+// steps across (it must grow) and taller by their spread along, and the points
+// on a fold stay on it.
+void ExpectPiecesGrowWithTheirFoldsInPlace(const DrawingData& drawing, int sizes) {
+  for (const ObjectClass* piece = drawing.FirstObject(); piece; piece = piece->Next()) {
+    if (piece->type != 'm') continue;
+    SCOPED_TRACE(piece->Name());
+    std::vector<int> sizeList;
+    for (int j = 0; j < sizes; ++j) sizeList.push_back((piece->layer + j) % kGradingSizes);
+    std::vector<std::unique_ptr<ObjectClass>> copies;
+    std::vector<PieceGrading::Copy> graded;
+    for (int k = 1; k <= sizes; ++k) {
+      copies.push_back(std::make_unique<ObjectClass>(piece->type));
+      copies.back()->CopyFrom(*piece);
+      graded.push_back({copies.back().get(), k});
+    }
+    PieceGrading(*piece).Move(graded, sizeList, false);
+
+    const Box base = PointBox(*piece);
+    const auto fold = kFoldPoints.find(piece->Name());
+    double wider = 0, taller = 0;
+    for (int k = 1; k <= sizes; ++k) {
+      const auto at = static_cast<std::size_t>(k - 1);
+      const auto [across, along] = StepSpread(*piece, sizeList[at]);
+      EXPECT_GT(across, 0.0) << "size " << k << " is no wider";
+      wider += across;
+      taller += along;
+      const Box box = PointBox(*copies[at]);
+      EXPECT_NEAR((box.right - box.left) - (base.right - base.left), wider, 1e-9) << "size " << k;
+      EXPECT_NEAR((box.top - box.bottom) - (base.top - base.bottom), taller, 1e-9) << "size " << k;
+      if (fold == kFoldPoints.end()) continue;
+      std::size_t found = 0;
+      const PointClass* to = copies[at]->FirstPoint();
+      for (const PointClass* from = piece->FirstPoint(); from && to; from = from->Next(), to = to->Next()) {
+        if (std::find(fold->second.begin(), fold->second.end(), from->Name()) == fold->second.end()) continue;
+        ++found;
+        EXPECT_NEAR(to->x, from->x, 1e-9) << from->Name() << " leaves the fold at size " << k;
+      }
+      EXPECT_EQ(found, fold->second.size());
+    }
+  }
+}
+
+// Each garment with its proposed measurements, and the sample pattern drafted
+// from the skirt, graded two sizes up.
+TEST(ShippedGarments, GradeIntoLargerSizesWithTheirFoldsInPlace) {
+  for (const Garment& garment : kShipped) {
+    SCOPED_TRACE(garment.file);
+    testsupport::ScopedCurrentDrawing drawing;
+    ASSERT_EQ(RunGarment(garment)->error, "");
+    ExpectPiecesGrowWithTheirFoldsInPlace(*drawing, 2);
+  }
+  testsupport::ScopedCurrentDrawing sample;
+  const fs::path pattern = fs::path(VESTREL_RESOURCES_DIR) / "patterns" / "Sample skirt.ves";
+  ASSERT_EQ(builtintest::RunProgram(ReadTextFile(pattern.string()))->error, "");
+  ASSERT_EQ(Pieces(*sample).size(), 3u);
+  ExpectPiecesGrowWithTheirFoldsInPlace(*sample, 2);
+}
+
+// The master measurement table shipped with the garments reads whole and holds
+// the measurements their dialogs ask for, under the dialog's names; its text
+// names the garment's variable that the measurement feeds, and a note beside it
+// tells how to take it. The fabric width and the eases are not measurements of
+// the wearer and stay with the garment.
+TEST(ShippedGarments, TheMasterMeasurementTableHoldsWhatTheGarmentsAsk) {
+  const fs::path resources(VESTREL_RESOURCES_DIR);
+  MmtData master;
+  ASSERT_TRUE(ReadMeasurementTable(master, (resources / "measure_tables" / "Vestrel Basics.mmt").string()));
+  EXPECT_EQ(master.Name, "Vestrel Basics");
+  EXPECT_EQ(master.Person, "") << "the newcomer types whom the table is for";
+  std::set<std::string> asked;
+  for (const Garment& garment : kShipped) {
+    builtintest::Hosts hosts;
+    hosts.graphics->DialogAnswers.push_back(std::nullopt);  // cancelled
+    const auto run = RunGarment(garment, hosts);
+    ASSERT_EQ(hosts.graphics->Shown.size(), 1u) << garment.file;
+    for (const std::string& row : DialogRows(hosts.graphics->Shown[0])) {
+      const std::string name = row.substr(0, row.find(" (in)="));
+      if (name == "Fabric width" || name.rfind("Ease", 0) == 0) continue;
+      asked.insert(name);
+      SCOPED_TRACE(std::string(garment.file) + ": " + name);
+      const auto at = std::find(master.Names.begin(), master.Names.end(), name);
+      ASSERT_NE(at, master.Names.end()) << "not in the master table";
+      const auto i = static_cast<std::size_t>(at - master.Names.begin());
+      EXPECT_GT(master.Values[i], 0.0);
+      EXPECT_NE(run->macro->FindVariable(master.Texts[i]), nullptr) << master.Texts[i];
+      EXPECT_TRUE(fs::is_regular_file(resources / "measure_pictures" / master.Name / (master.Pictures[i] + ".txt")))
+          << master.Pictures[i];
+    }
+  }
+  EXPECT_EQ(asked, std::set<std::string>(master.Names.begin(), master.Names.end())) << "nothing more";
 }
 
 // Impossible measurements stop the draft with a message and no pieces.

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
+#include "foundation/measure_table.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "tests/support/test_env.h"
@@ -33,6 +37,7 @@
 #include "ui/dialog_form.h"
 #include "ui/file_dialog_form.h"
 #include "ui/main_window.h"
+#include "ui/measurement_forms.h"
 #include "ui/start_form.h"
 #include "ui/start_options.h"
 
@@ -243,5 +248,53 @@ TEST(ShippedGarments, DraftInTheWindow) {
   }
 }
 
-}  // namespace
+// Settings > Create Measurements opens the shared measurement tables folder, which
+// holds the master table shipped with the garments; the newcomer types a name and
+// a measurement, saves, and has a table of every measurement of the master.
+TEST(ShippedGarments, CreateMeasurementsFromTheShippedMaster) {
+  NoErrorBox guard;
+  testsupport::UiSession session;
+  ASSERT_TRUE(StartChoicesActedOn());
+  testsupport::ScopedTempDir folder;
+  const std::string target = (folder.path() / "Ann.mtb").string();
+  Answer<TFileDialogForm>([target](TFileDialogForm& dialog) {
+    SavePicture(dialog, "create_measurements_master.png");
+    Answer<TMmtForm>([target](TMmtForm& form) {
+      EXPECT_EQ(form.Grid->rowCount(), form.Table().Count());
+      EXPECT_EQ(form.Grid->item(1, 0)->text().toStdString(), "Waist");
+      EXPECT_FALSE(form.PictMemo->toPlainText().isEmpty()) << "how to take the first measurement";
+      form.MmtNameEdit->setText("Ann");
+      form.Grid->item(1, 1)->setText("29");
+      form.Grid->setCurrentCell(7, 0);
+      EXPECT_NE(form.PictMemo->toPlainText().indexOf("chair"), -1) << "how to take the body rise";
+      SavePicture(form, "create_measurements_table.png");
+      Answer<TFileDialogForm>([target](TFileDialogForm& save) {
+        save.FileNameCombo->setEditText(QString::fromStdString(target));
+        save.SaveButton->click();
+      });
+      form.OkButton->click();
+    });
+    if (!dialog.DoubleClickEntry("Vestrel Basics.mmt")) {
+      ADD_FAILURE() << "no master table in " << dialog.CurrentFolder;
+      dialog.reject();
+    }
+  });
+  SystemObject->RunCommand("MEAS", false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 10000));
 
+  MmtData master, made;
+  ASSERT_TRUE(ReadMeasurementTable(master, JoinPath(SharedSubfolderPath(MeasureTablesFolderName), "Vestrel Basics.mmt")));
+  ASSERT_TRUE(ReadMeasurementTable(made, target));
+  EXPECT_EQ(made.Name, master.Name);
+  EXPECT_EQ(made.Person, "Ann");
+  EXPECT_EQ(made.Names, master.Names);
+  EXPECT_EQ(made.Texts, master.Texts);
+  ASSERT_EQ(made.Values.size(), master.Values.size());
+  EXPECT_NEAR(made.Values[1], SystemObject->ToInternalUnits(29, false), 1e-9);
+  for (std::size_t i = 0; i < made.Values.size(); ++i) {
+    if (i == 1) continue;  // typed
+    EXPECT_EQ(made.Values[i], master.Values[i]) << made.Names[i];
+  }
+}
+
+}  // namespace
