@@ -187,8 +187,13 @@ void ReleaseThread() {
 
 }  // namespace
 
+MacroWaitTicket CurrentMacroWait() { return MacroInterface.Stops; }
+
+bool MacroStillWaits(MacroWaitTicket ticket) { return MacroInterface.Stops == ticket; }
+
 void StopMacroThread() {
   if (!MacroInterface.Thread) return;
+  ++MacroInterface.Stops;
   MacroInterface.StopRequested.store(true, std::memory_order_release);
   const MacroUiRequest code = MacroInterface.Request.load(std::memory_order_acquire);
   if (code != MacroUiRequest::None && code != MacroUiRequest::MacroFinished)
@@ -207,6 +212,7 @@ void StopMacroThread() {
 
 void RequestMacroStop() {
   if (!MacroInterface.Thread) return;
+  ++MacroInterface.Stops;
   MacroInterface.StopRequested.store(true, std::memory_order_release);
   const MacroUiRequest code = MacroInterface.Request.load(std::memory_order_acquire);
   if (code == MacroUiRequest::None || code == MacroUiRequest::MacroFinished) return;
@@ -227,6 +233,8 @@ struct ServingGuard {
 };
 
 }  // namespace
+
+bool ServingMacroRequest() { return serving; }
 
 bool ServeMacroRequest(MacroRequestServer& server) {
   const MacroUiRequest code = MacroInterface.Request.load(std::memory_order_acquire);
@@ -256,21 +264,25 @@ bool ServeMacroRequest(MacroRequestServer& server) {
       break;
   }
   server.SetNormalCursor();
+  const MacroWaitTicket wait = CurrentMacroWait();
+  // A handler's dialog or a command it starts may serve a close that stops the
+  // run: the worker is gone, nothing waits for the answer or its follow-up.
+  const auto stillWaits = [wait] { return MacroStillWaits(wait); };
   switch (code) {
     case MacroUiRequest::ShowPrompt:
       server.ShowPrompt();
       break;
     case MacroUiRequest::RunCommand:
       server.MacroRunCommand();
-      MacroInterface.Request.store(MacroUiRequest::WaitCommandEnd, std::memory_order_relaxed);
+      if (stillWaits()) MacroInterface.Request.store(MacroUiRequest::WaitCommandEnd, std::memory_order_relaxed);
       return true;
     case MacroUiRequest::GetPoint:
       server.MacroGetPoint();
-      MacroInterface.Request.store(MacroUiRequest::WaitClick, std::memory_order_relaxed);
+      if (stillWaits()) MacroInterface.Request.store(MacroUiRequest::WaitClick, std::memory_order_relaxed);
       return true;
     case MacroUiRequest::Select:
       server.MacroSelect();
-      MacroInterface.Request.store(MacroUiRequest::WaitSelectionEnd, std::memory_order_relaxed);
+      if (stillWaits()) MacroInterface.Request.store(MacroUiRequest::WaitSelectionEnd, std::memory_order_relaxed);
       return true;
     case MacroUiRequest::ValueDialog:
       server.MacroValueDialog();
@@ -302,6 +314,6 @@ bool ServeMacroRequest(MacroRequestServer& server) {
     default:
       break;
   }
-  ResumeMacroThread();
+  if (stillWaits()) ResumeMacroThread();
   return true;
 }

@@ -28,7 +28,12 @@
 // - One run at a time. The thread is joined when MacroFinished is served; at
 //   close a waiting worker is released with a stop flag (its pending and later
 //   requests throw MacroRunStopped) and joined.
+// - A request's dialog runs an event loop of its own, and a close or a stop may be
+//   served by it: the worker then unwinds and frees what the record points to
+//   (the items, labels and values). A handler therefore writes its answers only
+//   while MacroStillWaits holds for the ticket it took before its dialog opened.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <semaphore>
@@ -94,6 +99,8 @@ struct MacroInterfaceType {
   bool RunFailed = false;
   std::binary_semaphore Wake{0};
   std::atomic<bool> StopRequested{false};
+  // How many times a run was asked to stop; user-interface thread only.
+  std::uint64_t Stops = 0;
 };
 
 extern MacroInterfaceType MacroInterface;
@@ -153,8 +160,20 @@ void StopMacroThread();
 // The worker is not joined: its run ends as failed when MacroFinished is served.
 void RequestMacroStop();
 
+// The wait of the request being served, taken before its dialog opens.
+using MacroWaitTicket = std::uint64_t;
+MacroWaitTicket CurrentMacroWait();
+// True while the worker still waits for the answers of the request whose ticket
+// this is: false once a close or a stop (StopMacroThread, RequestMacroStop) came
+// in between, when the record's pointers may name freed memory and nobody reads
+// the answers.
+bool MacroStillWaits(MacroWaitTicket ticket);
+// True while the user-interface thread serves a request (its dialog may be open).
+bool ServingMacroRequest();
+
 // What the user-interface thread does for each code; the window system implements
-// it. Each call may show a modal dialog.
+// it. Each call may show a modal dialog; what it writes after the dialog closes it
+// writes only while MacroStillWaits.
 class MacroRequestServer {
  public:
   virtual ~MacroRequestServer() = default;
@@ -176,5 +195,7 @@ class MacroRequestServer {
 };
 
 // One tick of the idle timer's macro duty: serves the pending code once (nothing
-// while a dialog of the program is open). Returns false when no code was pending.
+// while a dialog of the program is open). A request whose run was stopped while it
+// was served is neither resumed nor followed by its wait. Returns false when no
+// code was pending.
 bool ServeMacroRequest(MacroRequestServer& server);

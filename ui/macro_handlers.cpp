@@ -95,6 +95,7 @@ void MacroHandlers::MacroGetPoint() {
 }
 
 void MacroHandlers::MacroValueDialog() {
+  const MacroWaitTicket wait = CurrentMacroWait();
   MacroInterface.Result = 0;
   PictBlockListType* items = MacroInterface.Items;
   TMeasurementForm form(nullptr);
@@ -108,7 +109,11 @@ void MacroHandlers::MacroValueDialog() {
       form.AddRowInfo(item->Picture, items->TableName);
     }
   }
-  if (form.exec() != mrOk) {
+  const int result = form.exec();
+  // A close that stopped the run closed the form: the items went with the worker,
+  // and the notes stay as the close wrote them.
+  if (!MacroStillWaits(wait)) return;
+  if (result != mrOk) {
     ClearNotes();
     return;
   }
@@ -126,14 +131,17 @@ void MacroHandlers::MacroValueDialog() {
 }
 
 void MacroHandlers::MacroListChoice() {
+  const MacroWaitTicket wait = CurrentMacroWait();
   DialogAbs& dialogs = *DialogService;
   dialogs.ListBegin(MacroInterface.Title);
   if (MacroInterface.Labels)
     for (const AnsiString& label : *MacroInterface.Labels) dialogs.ListAdd(label);
-  MacroInterface.Result = dialogs.ListRun() - 1;
+  const int chosen = dialogs.ListRun();
+  if (MacroStillWaits(wait)) MacroInterface.Result = chosen - 1;
 }
 
 void MacroHandlers::MacroTextDialog() {
+  const MacroWaitTicket wait = CurrentMacroWait();
   DialogAbs& dialogs = *DialogService;
   const vrArrayString empty;
   const vrArrayString& labels = MacroInterface.Labels ? *MacroInterface.Labels : empty;
@@ -146,7 +154,10 @@ void MacroHandlers::MacroTextDialog() {
     if (values && i < values->size()) rows[i] = (*values)[i];
     dialogs.DialogAddString(labels[i], rows[i]);
   }
-  MacroInterface.Result = dialogs.DialogRun() ? 1 : 0;
+  const bool accepted = dialogs.DialogRun();
+  // The values are the worker's: a close that stopped the run freed them.
+  if (!MacroStillWaits(wait)) return;
+  MacroInterface.Result = accepted ? 1 : 0;
   if (values)
     for (std::size_t i = 0; i < count && i < values->size(); ++i) (*values)[i] = rows[i];
 }
@@ -154,6 +165,7 @@ void MacroHandlers::MacroTextDialog() {
 void MacroHandlers::MacroMessage() { DialogService->Inform(MacroInterface.Title, ""); }
 
 void MacroHandlers::MacroStyleChoice() {
+  const MacroWaitTicket wait = CurrentMacroWait();
   SystemAbstract& system = System();
   std::vector<AnsiString> labels;
   std::vector<AnsiString> pictures;
@@ -181,6 +193,7 @@ void MacroHandlers::MacroStyleChoice() {
     form.Button3->show();
   }
   const int result = form.exec();
+  if (!MacroStillWaits(wait)) return;
   const int answer = StyleFormAnswer(single, result, form.Tag);
   MacroInterface.Result = answer;
   const int chosen = form.Radio->ItemIndex();
@@ -193,12 +206,15 @@ void MacroHandlers::MacroStyleChoice() {
 }
 
 void MacroHandlers::MacroChooseFile() {
+  const MacroWaitTicket wait = CurrentMacroWait();
   VesDirType* kind = MacroInterface.FileKind;
   MacroInterface.Path.clear();
   if (!kind) return;
-  MacroInterface.Path = DialogService->AskOpenFile(*kind, System().Translate("Skip"));
-  // The filter is for this one request, whichever dialog answered it.
+  const AnsiString chosen = DialogService->AskOpenFile(*kind, System().Translate("Skip"));
+  // The filter is for this one request, whichever dialog answered it; the kind is
+  // the system object's, not the worker's, so it ends even after a stop.
   kind->RequiredTableName.clear();
+  if (MacroStillWaits(wait)) MacroInterface.Path = chosen;
 }
 
 void MacroHandlers::MacroSelect() {

@@ -285,7 +285,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (MacroRunActive()) {
     // The worker must not change the drawing while the user is asked about it: the
     // run stops here and ends as a failed run, whether the close goes on or not.
+    const bool requestOpen = ServingMacroRequest();
     StopMacroThread();
+    // Nobody reads the answers of the request being served any more: its dialog
+    // closes as Cancel would, before the save question, so the close ends as one
+    // without a dialog does.
+    if (requestOpen) EndModalDialogs();
     MacroHandlers handlers;
     handlers.MacroFinished(true);
   }

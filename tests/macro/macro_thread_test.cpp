@@ -299,6 +299,58 @@ TEST_F(MacroThreadTest, ClosingReleasesAWaitingWorkerAndJoinsIt) {
   EXPECT_EQ(Run(Write("next.mac", "main() { prompt(\"x\"); }\n")), (std::vector<int>{16, 1, 4}));
 }
 
+// Serves each request by closing the program from inside it, as a close that the
+// event loop of its dialog (or of a command it ran) serves does.
+class ClosingServer : public ScriptedServer {
+ public:
+  void MacroRunCommand() override { Close(); }
+  void MacroGetPoint() override { Close(); }
+  void MacroSelect() override { Close(); }
+  void MacroTextDialog() override { Close(); }
+  void Close() {
+    servedWhenClosed = ServingMacroRequest();
+    StopMacroThread();
+    // The close ends the run as failed, which leaves the drawing to the user.
+    SystemObject->MacroRunning = false;
+    ++closes;
+  }
+  bool servedWhenClosed = false;
+  int closes = 0;
+};
+
+TEST_F(MacroThreadTest, AStopWhileARequestIsServedLeavesNothingPendingOrResumed) {
+  const struct {
+    const char* what;
+    const char* call;
+  } cases[] = {
+      {"a command run for the macro", "run_command(\"PROBE\")"},
+      {"a point", "prompt_point(\"where\")"},
+      {"a selection", "get_user_selection(s)"},
+      {"the text dialog", "dialog_box(\"T\", \"Width\", w)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClosingServer closing;
+    new MacroThread(Write("close.mac", std::string("double w;\nselection s;\nmain() {\n  s = newselection(\"OBJECT\");\n  ") +
+                                           c.call + ";\n  prompt(\"after\");\n}\n"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (closing.closes == 0 && std::chrono::steady_clock::now() < deadline) {
+      ServeMacroRequest(closing);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_EQ(closing.closes, 1);
+    EXPECT_TRUE(closing.servedWhenClosed);
+    EXPECT_FALSE(ServingMacroRequest());
+    EXPECT_FALSE(MacroRunActive());
+    // No wait follows the stopped request, and the worker is not woken again.
+    EXPECT_EQ(MacroInterface.Request.load(), Code::None);
+    EXPECT_FALSE(ServeMacroRequest(closing));
+    EXPECT_FALSE(services.system.MacroRunning);
+    EXPECT_FALSE(MacroInterface.Wake.try_acquire());
+    EXPECT_TRUE(closing.prompts.empty()) << "the stopped run went on";
+  }
+}
+
 TEST_F(MacroThreadTest, StoppingEndsALongCountedLoop) {
   new MacroThread(Write("count.mac",
                         "double x;\nmain() {\n  double i;\n  prompt(\"before\");\n"

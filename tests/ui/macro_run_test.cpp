@@ -2,6 +2,7 @@
 // timer, with clicks and Enter going to the macro or to the command it runs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,11 +13,14 @@
 #include <fstream>
 
 #include "core/command_palette.h"
+#include "core/dialog_abs.h"
 #include "core/system_abstract.h"
 #include "foundation/file_helpers.h"
+#include "foundation/yaml_reader.h"
 #include "macro/generic_var.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
+#include "model/drawing_yaml.h"
 #include "model/graphics.h"
 #include "tests/macro/macro_driver.h"
 #include "tests/support/test_env.h"
@@ -236,6 +240,109 @@ TEST_F(MacroRunTest, TheIdleTimerSleepsWhileTheMacroWaitsOnItsDialog) {
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(whileOpen, 500);
   EXPECT_TRUE(PaneHasLine(MacroNumberText(28.5)));
+}
+
+// Starts a macro that draws one line, waits on a dialog (`call`), then draws another.
+// The command ASKING, which it may run, opens a box as it starts.
+void StartWaitingMacro(const std::filesystem::path& dir, const char* call) {
+  BasicFunctions.Add({.name = "ASKING"}).OnStart = [](TFunction*, bool&) { DialogService->Inform("Asking", ""); };
+  SystemObject->RegisterCommands();
+  const std::filesystem::path macro = dir / "wait.mac";
+  std::ofstream(macro) << "double w, h;\nmain() {\n"
+                          "  newobject(\"POLY\"); addpoint(0, 0, \"LINE\"); addpoint(10, 0, \"LINE\");\n  "
+                       << call << ";\n  newobject(\"POLY\"); addpoint(0, 5, \"LINE\"); addpoint(10, 5, \"LINE\");\n}\n";
+  SystemObject->MacroFileName = macro.string();
+  SystemObject->RunCommand("DEBUGMACRO", false);
+}
+
+// A close that the event loop of a macro's dialog serves (a termination signal, the
+// close box) stops the run and closes the dialog before the save question; the
+// program then closes as it does without a dialog, and writes the final drawing.
+// Nothing is written back into the stopped run's memory (the sanitizer build sees
+// it), the record or the drawing's notes, and the macro goes no further.
+TEST(MacroDialogClose, ClosesAsWithoutADialogAndWritesNoAnswer) {
+  const struct {
+    const char* what;
+    const char* call;
+  } cases[] = {
+      {"value dialog", "add_picture_input(\"Waist\", w, \"\"); run_picture_input()"},
+      {"text dialog", "dialog_box(\"Sizes\", \"Waist\", w, \"Hip\", h)"},
+      {"list", "w = pop_up(\"Pick\", \"A\", \"B\")"},
+      {"style", "add_pict_item(\"Dress\", \"\"); run_pict(\"Next\")"},
+      {"measurement table", "w = measure_table(\"Misses\")"},
+      {"message", "dialog_box(\"Hello\")"},
+      {"a command run for the macro", "run_command(\"ASKING\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::UiSession session;
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(QTest::qWaitFor([] { return StartupStage == 3; }, 10000));
+    SystemAbstract& system = *SystemObject;
+    const std::filesystem::path out = dir.path() / "out.yaml";
+    system.SaveDrawingPath = out.string();
+    CurrentDrawing()->Notes = "kept\n";
+    bool asked = false;
+    bool dialogGone = false;
+    testsupport::Answer<QDialog>([&](QDialog&) {
+      // Left as they are unless a handler answers after the close.
+      MacroInterface.Result = 42;
+      MacroInterface.Path = "untouched";
+      CurrentDrawing()->Modified = true;
+      testsupport::Answer<QMessageBox>([&](QMessageBox& box) {
+        asked = true;
+        box.button(QMessageBox::No)->click();
+      });
+      session.Form().close();
+      dialogGone = QApplication::activeModalWidget() == nullptr;
+    });
+    StartWaitingMacro(dir.path(), c.call);
+    ASSERT_TRUE(QTest::qWaitFor([&session] { return !session.Form().isVisible(); }, 10000));
+    QTest::qWait(50);  // idle ticks after the close
+
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialogGone);
+    EXPECT_FALSE(MacroRunActive());
+    EXPECT_EQ(MacroInterface.Request.load(), MacroUiRequest::None) << "nothing waits for a stopped run";
+    EXPECT_FALSE(system.MacroRunning);
+    EXPECT_TRUE(system.MacroRunFailed);
+    EXPECT_EQ(MacroInterface.Result, 42);
+    EXPECT_EQ(MacroInterface.Path, "untouched");
+    EXPECT_EQ(CurrentDrawing()->Notes, "kept\n");
+    EXPECT_EQ(CurrentDrawing()->ObjectCount(), 1) << "the stopped run went on";
+    Yaml written;
+    ASSERT_TRUE(written.LoadFile(out.string())) << "the close wrote no final drawing";
+    DrawingData read;
+    DrawingFromYaml(&read, *written.Root());
+    EXPECT_EQ(read.ObjectCount(), 1);
+    MacroInterface.Path.clear();
+  }
+}
+
+// Cancel at the save question keeps the program running; the stopped run's dialog
+// is closed all the same, and the drawing stays as the run left it.
+TEST(MacroDialogClose, ACancelledCloseStillEndsTheRunAndItsDialog) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  ASSERT_TRUE(QTest::qWaitFor([] { return StartupStage == 3; }, 10000));
+  bool leftOpen = true;
+  testsupport::Answer<TMeasurementForm>([&](TMeasurementForm&) {
+    CurrentDrawing()->Modified = true;
+    testsupport::Answer<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    session.Form().close();
+    auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    leftOpen = open != nullptr;
+    if (open) open->reject();  // nobody else would
+  });
+  StartWaitingMacro(dir.path(), "add_picture_input(\"Waist\", w, \"\"); run_picture_input()");
+  ASSERT_TRUE(QTest::qWaitFor([] { return !MacroRunActive(); }, 10000));
+  QTest::qWait(50);
+  EXPECT_FALSE(leftOpen);
+  EXPECT_TRUE(session.Form().isVisible());
+  EXPECT_TRUE(SystemObject->MacroRunFailed);
+  EXPECT_EQ(MacroInterface.Request.load(), MacroUiRequest::None);
+  EXPECT_EQ(CurrentDrawing()->ObjectCount(), 1);
+  CurrentDrawing()->Modified = false;
 }
 
 }  // namespace
