@@ -60,7 +60,8 @@ bool WriteProtected(const std::string& path, const struct stat& existing) {
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) {
   if (suffixLength < 0 || static_cast<std::size_t>(suffixLength) > templatePath.size()) return "";
   // The suffix counted again in the system's bytes.
-  const std::string suffix = NameToUtf8(std::string_view(templatePath).substr(templatePath.size() - suffixLength));
+  const std::string suffix =
+      NameToUtf8(std::string_view(templatePath).substr(templatePath.size() - suffixLength));
   const std::string system = NameToUtf8(templatePath);
   std::vector<char> name(system.begin(), system.end());
   name.push_back('\0');

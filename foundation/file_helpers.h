@@ -1,8 +1,9 @@
 #pragma once
 // Path texts and whole-file text I/O shared by every subsystem. Paths are 8-bit
-// texts with '/' as the separator; they meet the system only here (and in the
-// other foundation files that call it), converted by SystemPath and PathFromSystem. The helpers report by their result (an empty
-// text, false); a write that fails throws FileError, which travels to the caller.
+// texts with '/' as the separator; they reach the system only through these
+// helpers (and the foundation's other file units), converted by SystemPath and
+// PathFromSystem. The helpers report by their result (an empty text, false); a
+// write that fails throws FileError, which travels to the caller.
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
