@@ -33,7 +33,8 @@ std::vector<AnsiString> MacroPictures() {
 // The path with links, "." and ".." resolved as far as it exists.
 std::filesystem::path Resolved(const AnsiString& path) {
   std::error_code error;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+  std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(std::filesystem::path(SystemPath(path)), error);
   return error ? std::filesystem::path() : resolved;
 }
 

@@ -117,7 +117,7 @@ void CommandLogVr::StartFile() const {
 }
 
 void CommandLogVr::AppendToFile(const AnsiString& text) const {
-  std::FILE* file = std::fopen(fileName_.c_str(), "ab");
+  std::FILE* file = OpenFile(fileName_, "ab");
   if (!file) return;
   std::fwrite(text.data(), 1, text.size(), file);
   std::fclose(file);

@@ -155,7 +155,8 @@ void SystemAbstract::SetLastCommand(const AnsiString& name) {
 void SystemAbstract::ClearCommandList() { CommandList.Flush(false); }
 
 void SystemAbstract::LoadPlovisCommands() {
-  std::ifstream in(PlovisCommandsPath(), std::ios::binary);
+  std::ifstream in;
+  OpenStream(in, PlovisCommandsPath(), std::ios::binary);
   if (!in) return;
   for (;;) {
     const AnsiString line = ReadLine(in);

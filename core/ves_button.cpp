@@ -1,7 +1,8 @@
 #include "core/ves_button.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+
+#include "foundation/file_helpers.h"
 
 void TVesButton::SetGlyphFile(const AnsiString& file) {
   if (file.empty() || file == "0") {
@@ -12,8 +13,9 @@ void TVesButton::SetGlyphFile(const AnsiString& file) {
 }
 
 bool TVesButton::LoadGlyph(const AnsiString& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return false;
-  std::ifstream stream(file, std::ios::binary);
-  return stream.good();
+  if (!PathIsFile(file)) return false;
+  std::FILE* stream = OpenFile(file, "rb");
+  if (stream == nullptr) return false;
+  std::fclose(stream);
+  return true;
 }

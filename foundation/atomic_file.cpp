@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -56,19 +58,24 @@ bool WriteProtected(const std::string& path, const struct stat& existing) {
 }  // namespace
 
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) {
-  std::vector<char> name(templatePath.begin(), templatePath.end());
+  if (suffixLength < 0 || static_cast<std::size_t>(suffixLength) > templatePath.size()) return "";
+  // The suffix counted again in the system's bytes.
+  const std::string suffix =
+      NameToUtf8(std::string_view(templatePath).substr(templatePath.size() - suffixLength));
+  const std::string system = NameToUtf8(templatePath);
+  std::vector<char> name(system.begin(), system.end());
   name.push_back('\0');
-  const int fd = ::mkstemps(name.data(), suffixLength);
+  const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
   if (fd < 0) return "";
   ::close(fd);
-  return std::string(name.data());
+  return NameFromUtf8(name.data());
 }
 
 bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
   if (linkPath.empty()) return false;
   // Replace the file a link points to, not the link, and never a file the user
-  // could not have written in place.
-  std::string path = linkPath;
+  // could not have written in place. From here on the path is the system's.
+  std::string path = NameToUtf8(linkPath);
   if (!ResolveLinks(path)) return false;
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a whole file so that a failed write never leaves a half-written target:
 // the bytes go to a new temporary file in the target's folder, which replaces the
-// target only when every byte was written and flushed.
+// target only when every byte was written and flushed. Paths are the core's text,
+// handed to the system as NameToUtf8 gives them (platform/text_encoding.h).
 #include <string>
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include "platform/shell_folders.h"
 
 AnsiString DocumentsFolder() {
-  AnsiString folder = UserDocumentsFolder();
+  AnsiString folder = PathFromSystem(UserDocumentsFolder());
   return folder.empty() ? AnsiString("/") : folder;
 }
 
@@ -30,7 +30,7 @@ AnsiString UserFolderFile(const AnsiString& folder, const AnsiString& name) {
   return PathInFolder(UserFolderPath(folder), name);
 }
 
-AnsiString ProgramFolder() { return FullPath(FolderPart(RunningProgramPath())); }
+AnsiString ProgramFolder() { return FullPath(FolderPart(PathFromSystem(RunningProgramPath()))); }
 
 AnsiString ProgramParentPath(const AnsiString& part1, const AnsiString& part2) {
   return FullPath(JoinPath(ProgramFolder(), "../", part1, part2));
@@ -52,12 +52,12 @@ AnsiString SharedSubfolderPath(const AnsiString& folder) {
 
 AnsiString DocumentationFolder() { return JoinPath(ProgramFolder(), DocumentationFolderName); }
 
-AnsiString UserName() { return EnvironmentText("USER"); }
+AnsiString UserName() { return PathFromSystem(EnvironmentText("USER")); }
 
 AnsiString CurrentUserName() { return UserName(); }
 
 bool OpenWithShell(const AnsiString& file, const AnsiString& /*parameters*/) {
-  return StartDefaultOpener(file);
+  return StartDefaultOpener(SystemPath(file));
 }
 
 AnsiString HotKeyFilePath() { return UserFolderFile(HotkeysFolderName, "HotKeys.key"); }

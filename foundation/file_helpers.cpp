@@ -14,6 +14,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/text_helpers.h"
 #include "platform/shell_folders.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ AnsiString Combine(const AnsiString& first, const AnsiString& second) {
 
 bool StatPath(const AnsiString& path, struct stat& info) {
   if (path.empty() || HasNul(path)) return false;
-  return ::stat(path.c_str(), &info) == 0;
+  return ::stat(SystemPath(path).c_str(), &info) == 0;
 }
 
 bool Exists(const AnsiString& path) {
   struct stat info {};
   if (path.empty() || HasNul(path)) return false;
-  return ::lstat(path.c_str(), &info) == 0;
+  return ::lstat(SystemPath(path).c_str(), &info) == 0;
 }
 
 bool SameFile(const AnsiString& a, const AnsiString& b) {
@@ -154,7 +155,7 @@ AnsiString CurrentFolder() {
     if (errno != ERANGE) return "";
     buffer.resize(buffer.size() * 2);
   }
-  return AnsiString(buffer.data());
+  return PathFromSystem(buffer.data());
 }
 
 bool NameStaysInFolder(const AnsiString& name) {
@@ -174,6 +175,23 @@ bool NameStaysInFolder(const AnsiString& name) {
 
 // ---- File system ----
 
+std::string SystemPath(const AnsiString& path) { return NameToUtf8(path); }
+
+AnsiString PathFromSystem(std::string_view systemPath) { return NameFromUtf8(systemPath); }
+
+std::FILE* OpenFile(const AnsiString& path, const char* mode) {
+  if (path.empty() || HasNul(path)) return nullptr;
+  return std::fopen(SystemPath(path).c_str(), mode);
+}
+
+void OpenStream(std::ifstream& in, const AnsiString& path, std::ios::openmode mode) {
+  if (path.empty() || HasNul(path)) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  in.open(SystemPath(path), mode);
+}
+
 bool PathIsFile(const AnsiString& path) {
   struct stat info {};
   return StatPath(path, info) && S_ISREG(info.st_mode);
@@ -186,7 +204,7 @@ bool FolderExists(const AnsiString& path) {
 
 bool FolderIsEmpty(const AnsiString& path) {
   if (!FolderExists(path)) return true;
-  DIR* dir = ::opendir(path.c_str());
+  DIR* dir = ::opendir(SystemPath(path).c_str());
   if (dir == nullptr) return true;
   bool empty = true;
   while (const dirent* entry = ::readdir(dir)) {
@@ -205,14 +223,14 @@ bool ForceFolder(const AnsiString& path) {
   // Make every missing folder on the way; existing ones are fine.
   for (std::size_t slash = path.find('/', 1); slash != AnsiString::npos;
        slash = path.find('/', slash + 1)) {
-    ::mkdir(path.substr(0, slash).c_str(), 0777);
+    ::mkdir(SystemPath(path.substr(0, slash)).c_str(), 0777);
   }
-  ::mkdir(path.c_str(), 0777);
+  ::mkdir(SystemPath(path).c_str(), 0777);
   return FolderExists(path);
 }
 
 bool DeleteFileIfPresent(const AnsiString& path) {
-  if (PathIsFile(path)) ::unlink(path.c_str());
+  if (PathIsFile(path)) ::unlink(SystemPath(path).c_str());
   return PathIsFile(path);
 }
 
@@ -240,7 +258,7 @@ void CopyWithExtension(const AnsiString& source, const AnsiString& extension) {
 
 bool ReadFileBytes(const AnsiString& path, AnsiString& bytes) {
   if (path.empty() || HasNul(path)) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // One read of the size the file reports fills the text in one allocation; a
   // file that grows meanwhile, or reports no size (as some system files do),
@@ -287,7 +305,7 @@ bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
 }
 
 AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {
-  const AnsiString folder = TemporaryFolder();
+  const AnsiString folder = PathFromSystem(TemporaryFolder());
   // The final name is created exclusively, so no other process can take it and
   // no placeholder of another name is left behind.
   const AnsiString name = CreateUniqueFile(folder + "/vestrel-XXXXXX." + extension,
@@ -296,7 +314,7 @@ AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {
   try {
     WriteTextFile(name, text);
   } catch (...) {
-    ::unlink(name.c_str());
+    ::unlink(SystemPath(name).c_str());
     throw;
   }
   return name;

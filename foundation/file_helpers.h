@@ -1,10 +1,14 @@
 #pragma once
 // Path texts and whole-file text I/O shared by every subsystem. Paths are 8-bit
-// texts with '/' as the separator. The helpers report by their result (an empty
-// text, false); a write that fails throws FileError, which travels to the caller.
+// texts with '/' as the separator; they reach the system only through these
+// helpers (and the foundation's other file units), converted by SystemPath and
+// PathFromSystem. The helpers report by their result (an empty text, false); a
+// write that fails throws FileError, which travels to the caller.
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ansi_string.h"
@@ -75,6 +79,16 @@ AnsiString CurrentFolder();
 bool NameStaysInFolder(const AnsiString& name);
 
 // ---- File system ----
+
+// A path as the system names it (UTF-8), and a name the system gives as the
+// core's text; the pair of platform/text_encoding.h (NameToUtf8, NameFromUtf8),
+// so that a name the system gives reaches the same file again.
+std::string SystemPath(const AnsiString& path);
+AnsiString PathFromSystem(std::string_view systemPath);
+// std::fopen of the file; nullptr when it cannot be opened.
+std::FILE* OpenFile(const AnsiString& path, const char* mode);
+// Opens the stream on the file; the stream tells whether it opened.
+void OpenStream(std::ifstream& in, const AnsiString& path, std::ios::openmode mode = std::ios::in);
 
 // A regular file (not a folder) of that name exists.
 bool PathIsFile(const AnsiString& path);

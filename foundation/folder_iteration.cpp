@@ -35,14 +35,14 @@ void EachFileDir::Open() {
   Close();
   entryName_.clear();
   if (folder_.empty() || folder_.find('\0') != AnsiString::npos) return;
-  handle_ = ::opendir(folder_.c_str());
+  handle_ = ::opendir(SystemPath(folder_).c_str());
 }
 
 bool EachFileDir::Next() {
   if (handle_ == nullptr) return true;
   while (const dirent* entry = ::readdir(handle_)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    entryName_ = entry->d_name;
+    entryName_ = PathFromSystem(entry->d_name);
     return false;
   }
   return true;
@@ -61,7 +61,7 @@ AnsiString EachFileDir::EntryPath() const { return JoinPath(folder_, entryName_)
 
 AnsiString EachFileDir::EntrySizeText() const {
   struct stat info {};
-  if (::stat(EntryPath().c_str(), &info) != 0 || info.st_size == 0) return "";
+  if (::stat(SystemPath(EntryPath()).c_str(), &info) != 0 || info.st_size == 0) return "";
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(info.st_size));
   return buffer;
@@ -69,7 +69,7 @@ AnsiString EachFileDir::EntrySizeText() const {
 
 AnsiString EachFileDir::EntryTimeText() const {
   struct stat info {};
-  if (::stat(EntryPath().c_str(), &info) != 0) return "";
+  if (::stat(SystemPath(EntryPath()).c_str(), &info) != 0) return "";
   std::tm local {};
   const std::time_t when = info.st_mtime;
   if (::localtime_r(&when, &local) == nullptr) return "";

@@ -6,7 +6,8 @@
 //
 // which starts the walk when it has not started, ends it (Close) when Next reports
 // the end, and otherwise computes the current value. Entries come in the order
-// the file system lists them; nothing is sorted.
+// the file system lists them; nothing is sorted. Names are the core's text
+// (PathFromSystem), so that a listed name reaches its file again.
 #include <dirent.h>
 
 #include <vector>

@@ -158,7 +158,7 @@ void Yaml::Reset() {
 }
 
 bool Yaml::LoadFile(const AnsiString& path) {
-  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int file = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return false;
   struct Closer {
     int file;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/file_helpers.h"
+
 BorlandFont* StrokeFont = nullptr;
 
 namespace {
@@ -76,7 +78,8 @@ void BorlandFont::Clear() { *this = BorlandFont(); }
 
 bool BorlandFont::LoadFromFile(const AnsiString& fileName) {
   Clear();
-  std::ifstream in(fileName, std::ios::binary);
+  std::ifstream in;
+  OpenStream(in, fileName, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();

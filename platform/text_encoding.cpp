@@ -52,45 +52,103 @@ std::string AnsiToUtf8(std::string_view ansi) {
   return out;
 }
 
+namespace {
+
+// The character whose UTF-8 sequence starts at `at`: its code point and length.
+// Length 0 for a byte that starts no whole, well-formed sequence.
+struct Decoded {
+  char32_t cp = 0;
+  std::size_t length = 0;
+};
+
+Decoded DecodeAt(std::string_view utf8, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  std::size_t extra = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) return {lead, 1};
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = lead & 0x07;
+  } else {
+    return {};
+  }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    if (at + k >= utf8.size() || (static_cast<unsigned char>(utf8[at + k]) & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+  }
+  return {cp, extra + 1};
+}
+
+// A sequence in its one valid form: shortest, no surrogate, within Unicode. Only
+// that form is written again the same by AppendUtf8 (an overlong "/" is no slash).
+bool Canonical(const Decoded& d) {
+  const std::size_t shortest = d.cp < 0x80 ? 1 : d.cp < 0x800 ? 2 : d.cp < 0x10000 ? 3 : 4;
+  return d.length == shortest && !(d.cp >= 0xD800 && d.cp <= 0xDFFF) && d.cp <= 0x10FFFF;
+}
+
+// The Windows-1252 byte of a code point, when the code page holds it.
+bool HeldByte(char32_t cp, char& byte) {
+  byte = AnsiByteOf(cp);
+  return byte != '?' || cp == U'?';
+}
+
+}  // namespace
+
 AnsiString Utf8ToAnsi(std::string_view utf8) {
   AnsiString out;
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = lead & 0x07;
-    } else {
+    const Decoded d = DecodeAt(utf8, i);
+    if (d.length == 0) {
       out += '?';
       ++i;
       continue;
     }
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
+    out += AnsiByteOf(d.cp);
+    i += d.length;
+  }
+  return out;
+}
+
+AnsiString NameFromUtf8(std::string_view utf8) {
+  AnsiString out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const Decoded d = DecodeAt(utf8, i);
+    char byte = 0;
+    if (d.length > 0 && Canonical(d) && d.cp != 0x81 && HeldByte(d.cp, byte)) {
+      out += byte;
+      i += d.length;
       continue;
     }
-    out += AnsiByteOf(cp);
-    i += static_cast<std::size_t>(extra) + 1;
+    // Every byte of a character the code page lacks; one byte of anything else
+    // (the bytes after it are kept in their turn).
+    const std::size_t end = i + (d.length > 0 && Canonical(d) ? d.length : 1);
+    for (; i < end; ++i) {
+      out += kKeptByteMark;
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
+std::string NameToUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == kKeptByteMark && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80) {
+      out += name[++i];
+      continue;
+    }
+    AppendUtf8(out, CodePointOf(static_cast<unsigned char>(name[i])));
   }
   return out;
 }

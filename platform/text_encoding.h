@@ -1,6 +1,6 @@
 #pragma once
-// The one pair of conversions between the core's Windows-1252 text and UTF-8,
-// used where file names, command-line arguments and the window system meet the core.
+// The conversions between the core's Windows-1252 text and UTF-8, used where file
+// names, command-line arguments and the window system meet the core.
 #include <string>
 #include <string_view>
 
@@ -13,3 +13,18 @@ std::string AnsiToUtf8(std::string_view ansi);
 // UTF-8 to Windows-1252. A character that Windows-1252 cannot hold, and every
 // byte of a malformed sequence, becomes '?'.
 AnsiString Utf8ToAnsi(std::string_view utf8);
+
+// File names. The system names files in UTF-8 (the locale's encoding); the core
+// holds them in its 8-bit text. NameFromUtf8 gives each character that Windows-1252
+// holds its byte, and keeps every byte of any other character, and every byte that
+// is no UTF-8 at all, as kKeptByteMark followed by that byte. NameToUtf8 is
+// AnsiToUtf8 that also gives those bytes back, so NameToUtf8(NameFromUtf8(s)) == s
+// for every s: whatever the system names, the core reaches again, and a name made
+// of Windows-1252 text alone is the same bytes in both ways of writing it.
+AnsiString NameFromUtf8(std::string_view utf8);
+std::string NameToUtf8(std::string_view name);
+
+// The mark of a kept byte: a code Windows-1252 leaves undefined, which typed or
+// read text does not hold before a byte of 0x80 or more. U+0081 in a name is
+// itself kept as its two bytes.
+inline constexpr char kKeptByteMark = '\x81';

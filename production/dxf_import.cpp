@@ -537,7 +537,7 @@ Nesting BlockNesting(dimeModel& model) {
 // The whole file in one read of its size; false when it cannot be read.
 bool ReadWholeFile(const AnsiString& path, AnsiString& bytes) {
   if (path.empty() || !PathIsFile(path)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) return false;
   bool read = std::fseek(file, 0, SEEK_END) == 0;
   const long size = read ? std::ftell(file) : -1;

@@ -84,7 +84,7 @@ bool IsGradingDataLine(const AnsiString& line) {
 bool ReadGradingTable(GradingTableType& table, const AnsiString& fileName) {
   table.Arrows.clear();
   std::ifstream in;
-  if (PathIsFile(fileName)) in.open(fileName, std::ios::binary);
+  if (PathIsFile(fileName)) OpenStream(in, fileName, std::ios::binary);
   if (!in.is_open()) return false;
   if (ReadLine(in) != kGradingTableHeader) return false;
   table.Title = ReadLine(in);

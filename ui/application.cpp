@@ -37,7 +37,8 @@ AnsiString CommandLine;
 AnsiString JoinCommandLine(int argc, const char* const argv[]) {
   AnsiString line;
   for (int i = 1; i < argc; ++i) {
-    AnsiString argument = argv[i];
+    // Arguments are mostly file names, in the system's naming.
+    AnsiString argument = NameFromUtf8(argv[i]);
     if (argument.find(' ') != AnsiString::npos) argument = "\"" + argument + "\"";
     if (i > 1) line += ' ';
     line += argument;

@@ -301,7 +301,7 @@ namespace {
 bool LoadStylePicture(const AnsiString& path, QImage& image) {
   const AnsiString kind = UpperCaseText(ExtensionOf(path));
   if (kind != ".BMP" && kind != ".JPG") return false;
-  QImageReader reader(QString::fromStdString(path), kind == ".BMP" ? "bmp" : "jpg");
+  QImageReader reader(ToQt(path), kind == ".BMP" ? "bmp" : "jpg");
   image = reader.read();
   return !image.isNull();
 }

@@ -82,7 +82,7 @@ TConfigureForm::TConfigureForm(QWidget* owner, bool defaultsMode)
       DefaultsMode(defaultsMode) {
   setWindowTitle("Configure Options");
   ChooseOpenFile = [this](const AnsiString& filter, const AnsiString&) {
-    return FromQt(QFileDialog::getOpenFileName(this, QString(), QString(), QtFilter(filter)));
+    return FileNameFromQt(QFileDialog::getOpenFileName(this, QString(), QString(), QtFilter(filter)));
   };
   auto* column = new QVBoxLayout(this);
   Pages = Named(new QTabWidget(this), "Pages");

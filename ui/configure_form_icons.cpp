@@ -272,7 +272,7 @@ void TConfigureForm::StoreButtonRows() {
     if (!entry) continue;
     entry->GlyphFile = row.GlyphFile;
     entry->Command = FromQt(row.Func->currentText());
-    entry->Macro = FromQt(row.Mac->text());
+    entry->Macro = FileNameFromQt(row.Mac->text());
     entry->SortOrder = row.SortOrder;
     entry->Visible = row.Vis->isChecked();
   }

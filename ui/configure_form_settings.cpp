@@ -542,14 +542,14 @@ void TConfigureForm::FillFolderCombo(QComboBox* combo, const AnsiString& folder,
 
 void TConfigureForm::StartDesignerComboChange() {
   if (!System()) return;
-  System()->DefaultDesigner = FromQt(StartDesignerCombo->currentText());
+  System()->DefaultDesigner = FileNameFromQt(StartDesignerCombo->currentText());
   FillFolderCombo(StartCollectionCombo, JoinPath(System()->GarmentDialog.CollectionsRoot, System()->DefaultDesigner),
                   System()->DefaultCollection);
   StartCollectionComboChange();
 }
 
 void TConfigureForm::StartCollectionComboChange() {
-  if (System()) System()->DefaultCollection = FromQt(StartCollectionCombo->currentText());
+  if (System()) System()->DefaultCollection = FileNameFromQt(StartCollectionCombo->currentText());
 }
 
 void TConfigureForm::ConfigUnitComboChange() {

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <filesystem>
 #include <memory>
 
 #include "core/dialog_replay.h"
@@ -119,7 +118,7 @@ void ReportNotOpened(const AnsiString& path) {
 // whether it found a program, so that is waited for on the opener's reaping thread
 // and a failure is reported on the user-interface thread.
 bool StartDesktopOpener(const AnsiString& path) {
-  const bool started = StartDefaultOpener(path, [path](bool succeeded) {
+  const bool started = StartDefaultOpener(SystemPath(path), [path](bool succeeded) {
     if (succeeded) return;
     if (QCoreApplication* app = QCoreApplication::instance())
       QMetaObject::invokeMethod(app, [path] { ReportNotOpened(path); }, Qt::QueuedConnection);
@@ -134,10 +133,7 @@ bool OpenWithDesktop(const AnsiString& path) { return DesktopOpener(path); }
 
 namespace {
 
-bool IsFile(const AnsiString& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(path), error);
-}
+bool IsFile(const AnsiString& path) { return PathIsFile(path); }
 
 }  // namespace
 
@@ -170,7 +166,7 @@ AnsiString DialogImp::AskPictureFile() {
   StopMouseEvent guard;
   const QString path = QFileDialog::getOpenFileName(DialogOwner(), QString(), QString(),
                                                     "JPEG Image File (*.jpg)");
-  return path.isEmpty() ? AnsiString() : FromQt(path);
+  return path.isEmpty() ? AnsiString() : FileNameFromQt(path);
 }
 
 // ---- List chooser ----------------------------------------------------------------------------

@@ -149,7 +149,7 @@ void TDxfForm::OkButtonClick() {
     DXFEdit->selectAll();
     return;
   }
-  ScriptName = Script->currentIndex() >= 0 ? FromQt(Script->currentText()) : AnsiString();
+  ScriptName = Script->currentIndex() >= 0 ? FileNameFromQt(Script->currentText()) : AnsiString();
   UnitIndex = choice.UnitIndex;
   UnitsPerInch = choice.UnitsPerInch;
   done(mrOk);

@@ -114,10 +114,10 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
     bool ok = false;
     const QString name = QInputDialog::getText(this, ToQt(Translate("Directory Name")), ToQt(Translate("Name")),
                                                QLineEdit::Normal, ToQt(proposed), &ok);
-    return ok ? FromQt(name) : AnsiString();
+    return ok ? FileNameFromQt(name) : AnsiString();
   };
   AskPicture = [this] {
-    return FromQt(QFileDialog::getOpenFileName(this, ToQt(Translate("Picture")), ToQt(CurrentFolder),
+    return FileNameFromQt(QFileDialog::getOpenFileName(this, ToQt(Translate("Picture")), ToQt(CurrentFolder),
                                                "JPEG Image File (*.jpg)"));
   };
   if (Kind) {
@@ -232,7 +232,7 @@ void TFileDialogForm::BuildControls() {
   FileTree->header()->setStretchLastSection(false);
   explorerColumn->addWidget(FileTree);
   connect(FileTree, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-    const AnsiString folder = FromQt(treeModel_->filePath(index));
+    const AnsiString folder = FileNameFromQt(treeModel_->filePath(index));
     if (folder != FullPath(CurrentFolder)) GoToFolder(folder);
   });
 
@@ -520,7 +520,7 @@ void TFileDialogForm::FillFileList(const AnsiString& folder) {
 }
 
 void TFileDialogForm::FileNameChange() {
-  const AnsiString typed = UpperCaseText(FromQt(FileNameCombo->currentText()));
+  const AnsiString typed = UpperCaseText(FileNameFromQt(FileNameCombo->currentText()));
   std::vector<AnsiString> shown;
   for (const AnsiString& name : fittingFiles_)
     if (typed.empty() || UpperCaseText(name).find(typed) != AnsiString::npos) shown.push_back(name);
@@ -557,7 +557,7 @@ int TFileDialogForm::FocusedRow() const {
 
 bool TFileDialogForm::ClickEntry(const AnsiString& name) {
   for (int row = 0; row < model_->rowCount(); ++row) {
-    if (FromQt(model_->item(row, 0)->text()) != name) continue;
+    if (model_->item(row, 0)->text() != ToQt(name)) continue;
     iconView_->setCurrentIndex(model_->index(row, 0));
     FileViewClick();
     return true;
@@ -613,12 +613,15 @@ void TFileDialogForm::FileViewDblClick() {
 }
 
 void TFileDialogForm::OpenButtonClick() {
-  const AnsiString typed = TrimText(FromQt(FileNameCombo->currentText()));
+  const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
   const int row = FocusedRow();
   const FileListEntry* entry = row >= 0 ? &entries_[static_cast<std::size_t>(row)] : nullptr;
   // A click leaves the entry's name (without extension) in the box; any other text
-  // was typed and names what to open.
-  if (!typed.empty() && !(entry && (typed == entry->Name || typed == RemoveExtension(entry->Name, true)))) {
+  // was typed and names what to open. Compared as shown: a name whose bytes are no
+  // text shows, and so reads back, otherwise than it is kept.
+  const QString shown = ToQt(typed);
+  if (!typed.empty() &&
+      !(entry && (shown == ToQt(entry->Name) || shown == ToQt(RemoveExtension(entry->Name, true))))) {
     OpenTypedPath(typed);
     return;
   }
@@ -665,7 +668,7 @@ bool TFileDialogForm::OpenTypedPath(const AnsiString& typed) {
 }
 
 bool TFileDialogForm::SaveButtonClick() {
-  const AnsiString typed = TrimText(FromQt(FileNameCombo->currentText()));
+  const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
   // A typed folder is entered, not saved over.
   if (!typed.empty() && FolderExists(TypedPath(typed))) {
     OpenTypedPath(typed);
@@ -750,7 +753,7 @@ void TFileDialogForm::FileTypeComboChange() {
   if (!FolderExists(CurrentFolder)) GoToFolder(FolderPart(CurrentFolder));
   {
     const QSignalBlocker quiet(FileNameCombo);
-    FileNameCombo->setEditText(ToQt(WithTypeExtension(FromQt(FileNameCombo->currentText()))));
+    FileNameCombo->setEditText(ToQt(WithTypeExtension(FileNameFromQt(FileNameCombo->currentText()))));
   }
   FillFileList(CurrentFolder);
 }
@@ -927,7 +930,7 @@ AnsiString AskWithStandardDialog(VesDirType& kind, bool save) {
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!kind.Kinds.empty()) dialog.setDefaultSuffix(ToQt(kind.Kinds.front()->Extension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
-  const AnsiString chosen = FromQt(dialog.selectedFiles().front());
+  const AnsiString chosen = FileNameFromQt(dialog.selectedFiles().front());
   kind.StartFolder = RememberedFolder(chosen);
   return chosen;
 }

@@ -148,7 +148,7 @@ AnsiString LanguageFilePath() {
 
 void ReadLanguageFileAt(const AnsiString& path, LanguageTargets& targets) {
   if (!PathIsFile(path)) return;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "r"), &std::fclose);
   if (!file) return;
   ReadLanguageSections(
       [&](AnsiString& key, AnsiString& value) { return ReadLanguageLine(file.get(), key, value); },

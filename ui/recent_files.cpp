@@ -41,7 +41,10 @@ int IndexOf(QMenu* menu, const QAction* item) {
 TFileHistory::TFileHistory(int maxFiles, QMenu* menu, QAction* anchor, OpenAction onOpen)
     : MaxFiles(maxFiles), Menu(menu), Anchor(anchor), OnOpen(std::move(onOpen)) {
   for (int n = 0; n < MaxFiles; ++n) {
-    const AnsiString name = StoredName(n);
+    AnsiString name = StoredName(n);
+    // Earlier versions handed a name's bytes to the system as they were: such a
+    // file is reached by those bytes.
+    if (!name.empty() && !PathIsFile(name)) name = PathFromSystem(name);
     if (!name.empty() && PathIsFile(name)) Files.push_back(name);
   }
   RemoveHistoryKeys(MaxFiles);

@@ -1,7 +1,8 @@
 #pragma once
 // TFileHistory: the recently used files, shown as numbered entries of the File
 // menu after the separator HistoryBar and kept in the settings store under
-// "History_File" + n (n = 0 the most recent).
+// "History_File" + n (n = 0 the most recent), each a path in the core's 8-bit text
+// as every other text of the settings file.
 //
 // The file added last is the current file: it is not listed, and joins the head of
 // the list when the next file is added (or when the list is stored). A name added

@@ -57,6 +57,25 @@ TEST_F(UserRootTest, DocumentsFromTheUserDirsFile) {
   EXPECT_EQ(UserRootPath(true), home_.str() + "/Dokumente/Vestrel/Personal Files/");
 }
 
+TEST_F(UserRootTest, ALocalisedDocumentsFolderIsTheOneWritten) {
+  // A Russian desktop's "Документы" and a French one's "Mes documents à moi".
+  for (const char* documents : {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B",
+                                "Mes documents \xC3\xA0 moi"}) {
+    SCOPED_TRACE(documents);
+    fs::create_directories(home_.path() / ".config");
+    testsupport::WriteFileBytes(home_.path() / ".config" / "user-dirs.dirs",
+                                "XDG_DOCUMENTS_DIR=\"$HOME/" + std::string(documents) + "\"\n");
+    ASSERT_TRUE(WriteTextFile(UserFolderFile(ConfigFolderName, "VR.cfg"), "x"));
+    EXPECT_EQ(testsupport::ReadFileBytes(home_.path() / documents / "Vestrel" / "Personal Files" / "Config" / "VR.cfg"),
+              "x");
+  }
+  // Held as the core's text, so that it shows as it is named.
+  EXPECT_EQ(DocumentsFolder(), home_.str() + "/Mes documents \xE0 moi");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home_.path())) ++entries;
+  EXPECT_EQ(entries, 3u) << ".config and the two Documents folders, nothing else";
+}
+
 TEST(ProgramFolders, BesideTheRunningProgram) {
   const fs::path program = fs::read_symlink("/proc/self/exe");
   const AnsiString folder = program.parent_path().string();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "tests/support/test_env.h"
 
@@ -181,6 +182,58 @@ TEST(FileSystem, FilesAndFolders) {
   EXPECT_TRUE(FolderIsEmpty(root + "/missing"));
   fs::create_directory(dir.path() / "empty");
   EXPECT_TRUE(FolderIsEmpty(root + "/empty"));
+}
+
+// A name as the core holds it and as the system names it: a character the code
+// page holds is one byte in the core and UTF-8 on disk; any other name's bytes are
+// kept as they are, so that it is still reached.
+struct SystemNameCase {
+  const char* core;
+  const char* system;
+};
+
+const SystemNameCase kSystemNames[] = {
+    {"jupe \xE9t\xE9", "jupe \xC3\xA9t\xC3\xA9"},
+    {"\x81\xE8\x81\xA3\x81\x99", "\xE8\xA3\x99"},  // a CJK character
+    {"vieux \x81\xE9t\x81\xE9", "vieux \xE9t\xE9"},    // written in 8 bits by an older program
+};
+
+TEST(FileSystem, NamesReachTheSystemInItsOwnEncoding) {
+  ScopedTempDir dir;
+  const AnsiString folder = dir.str() + "/dossier \xE9t\xE9";
+  ASSERT_TRUE(ForceFolder(folder + "/sous"));
+  EXPECT_EQ(EntriesOf(dir.path()), (std::set<std::string>{"dossier \xC3\xA9t\xC3\xA9"}));
+  for (const SystemNameCase& c : kSystemNames) {
+    SCOPED_TRACE(c.system);
+    const AnsiString file = folder + "/" + c.core + ".txt";
+    const fs::path onDisk = dir.path() / "dossier \xC3\xA9t\xC3\xA9" / (std::string(c.system) + ".txt");
+    ASSERT_TRUE(WriteTextFile(file, "robe"));
+    EXPECT_EQ(ReadFileBytes(onDisk), "robe");
+    EXPECT_TRUE(PathIsFile(file));
+    EXPECT_EQ(ReadTextFile(file), "robe");
+    std::FILE* opened = OpenFile(file, "rb");
+    ASSERT_NE(opened, nullptr);
+    std::fclose(opened);
+    std::ifstream stream;
+    OpenStream(stream, file);
+    EXPECT_EQ(ReadLine(stream), "robe");
+    CopyFileTo(file, folder + "/sous/" + c.core + ".txt", true);
+    EXPECT_EQ(ReadFileBytes(dir.path() / "dossier \xC3\xA9t\xC3\xA9" / "sous" / (std::string(c.system) + ".txt")),
+              "robe");
+    EXPECT_FALSE(DeleteFileIfPresent(file));
+    EXPECT_FALSE(fs::exists(onDisk));
+  }
+  // The temporary and current folders come back in the core's text too.
+  const AnsiString unique = CreateUniqueFile(folder + "/\xE9-XXXXXX.\xE9t\xE9", 4);
+  ASSERT_FALSE(unique.empty());
+  EXPECT_TRUE(PathIsFile(unique));
+  EXPECT_EQ(unique.substr(unique.size() - 4), ".\xE9t\xE9");
+  ScopedCurrentFolder inside(dir.path() / "dossier \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(CurrentFolder(), folder);
+  ScopedEnv temporary("TMPDIR", dir.str() + "/dossier \xC3\xA9t\xC3\xA9");
+  const AnsiString temp = WriteTempFile("x", "ves");
+  EXPECT_EQ(temp.substr(0, folder.size() + 1), folder + "/");
+  EXPECT_EQ(ReadTextFile(temp), "x");
 }
 
 TEST(ForceFolder, CreatesParentsAndReportsFailure) {

@@ -45,6 +45,30 @@ TEST(EachFileDir, WalksEveryEntryButDotAndDotDot) {
   EXPECT_FALSE(it.Step());  // walked once
 }
 
+TEST(EachFileDir, ListsNamesInTheCoresTextThatReachTheirFilesAgain) {
+  ScopedTempDir dir;
+  const fs::path folder = dir.path() / "d\xC3\xA9j\xC3\xA0";
+  fs::create_directories(folder / "\xC3\xA9t\xC3\xA9");
+  WriteFileBytes(folder / "robe \xC3\xA9t\xC3\xA9.ves", "12");
+  WriteFileBytes(folder / "\xE8\xA3\x99.ves", "123");  // a character the code page lacks
+  WriteFileBytes(folder / "vieux \xE9t\xE9.ves", "1");  // no UTF-8: an older program's name
+
+  EachFileDir it(dir.str() + "/d\xE9j\xE0");
+  std::set<AnsiString> names;
+  while (it.Step()) {
+    names.insert(it.EntryName());
+    EXPECT_EQ(it.EntryIsFolder(), it.EntryName() == "\xE9t\xE9");
+    if (!it.EntryIsFolder()) {
+      EXPECT_FALSE(it.EntrySizeText().empty()) << it.EntryName();
+    }
+    EXPECT_FALSE(it.EntryTimeText().empty()) << it.EntryName();
+  }
+  EXPECT_EQ(names, (std::set<AnsiString>{"\xE9t\xE9", "robe \xE9t\xE9.ves", "\x81\xE8\x81\xA3\x81\x99.ves",
+                                         "vieux \x81\xE9t\x81\xE9.ves"}));
+  EachDirectory folders(dir.str() + "/d\xE9j\xE0");
+  EXPECT_EQ(Walk(folders), (std::set<AnsiString>{"\xE9t\xE9"}));
+}
+
 TEST(EachFileDir, EmptyMissingAndUnnamedFoldersYieldNothing) {
   ScopedTempDir dir;
   EachFileDir empty(dir.str());

@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -576,6 +577,91 @@ TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
   EXPECT_EQ(ReadTextFile(b + "2.txt"), "Skirt B");
 }
 
+
+// Names with accents reach the disk as the system names files (UTF-8), with the
+// description and picture beside them under the same name, and are found again
+// through the listing; what is written inside the files stays 8-bit text.
+TEST(SaveDialogRoads, AccentedNamesAreWrittenAsTheSystemNamesFilesAndOpenAgain) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const fs::path folder = dir.path();
+  WritePicture(folder / "photo \xC3\xA9t\xC3\xA9.jpg", Qt::yellow);
+  ChangedUnnamedDrawing("Robe d'\xE9t\xE9");
+  Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+    dialog.GoToFolder(dir.str());
+    dialog.FileNameCombo->setEditText(QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    dialog.AskPicture = [&dir] { return dir.str() + "/photo \xE9t\xE9.jpg"; };
+    dialog.FilePictureClick();
+    dialog.SaveButton->click();
+  });
+  RunToEnd("SAVEAS");
+  EXPECT_EQ(SystemObject->FileName, dir.str() + "/\xE9t\xE9.ves");
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"photo \xC3\xA9t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9.ves",
+                                          "\xC3\xA9t\xC3\xA9.txt", "\xC3\xA9t\xC3\xA9.jpg"}));
+  EXPECT_EQ(testsupport::ReadFileBytes(folder / "\xC3\xA9t\xC3\xA9.txt"), "Robe d'\xE9t\xE9");
+
+  // Beside it, names the code page lacks and one an older program wrote in 8 bits.
+  WriteText(folder / "\xE8\xA3\x99.ves", "x");
+  WriteText(folder / "vieux \xE9t\xE9.ves", "x");
+  RunToEnd("NEW");
+  std::set<std::string> listed;
+  Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+    dialog.GoToFolder(dir.str());
+    for (const std::string& name : Suggestions(dialog)) listed.insert(name);
+    dialog.ChangeDisplayChange(3);
+    EXPECT_TRUE(dialog.ClickEntry("\xE9t\xE9.ves"));
+    testsupport::SavePicture(dialog, "file_dialog_accented_names.png");
+    dialog.OpenButton->click();
+  });
+  RunToEnd("OPEN");
+  EXPECT_EQ(listed, (std::set<std::string>{"\xC3\xA9t\xC3\xA9.ves", "vieux \xEF\xBF\xBDt\xEF\xBF\xBD.ves",
+                                              "\xE8\xA3\x99.ves"}));
+  EXPECT_EQ(SystemObject->FileName, dir.str() + "/\xE9t\xE9.ves");
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
+  EXPECT_EQ(SystemAbstract::CurrentDrawing()->Notes, "Robe d'\xE9t\xE9");
+  SystemAbstract::CurrentDrawing()->Modified = false;
+}
+
+// A file made elsewhere is found by its real name typed in the open dialog, as is
+// one whose name the code page lacks; a picked entry opens whatever its bytes.
+TEST_F(FileDialogTest, TypedAccentedNamesAreFound) {
+  testsupport::FakeDialogs dialogs;
+  struct Restore {
+    DialogAbs* real = DialogService;
+    ~Restore() { DialogService = real; }
+  } restore;
+  DialogService = &dialogs;
+  WriteText(folder_ / "robe \xC3\xA9t\xC3\xA9.ves", "robe");
+  WriteText(folder_ / "\xE8\xA3\x99.ves", "qun");
+  WriteText(folder_ / "vieux \xE9t\xE9.ves", "vieux");
+  struct Case {
+    const char* typed;  // UTF-8; nullptr: the entry is clicked
+    const char* entry;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"robe \xC3\xA9t\xC3\xA9", nullptr, "robe"},
+      {"robe \xC3\xA9t\xC3\xA9.ves", nullptr, "robe"},
+      {"\xE8\xA3\x99", nullptr, "qun"},
+      {nullptr, "vieux \x81\xE9t\x81\xE9.ves", "vieux"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : c.entry);
+    TFileDialogForm form(nullptr, "", "", &record_, true);
+    form.GoToFolder(folder_.string());
+    if (c.typed) {
+      form.FileNameCombo->setEditText(QString::fromUtf8(c.typed));
+    } else {
+      ASSERT_TRUE(form.ClickEntry(c.entry));
+    }
+    form.OpenButtonClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadTextFile(form.ChosenPath), c.content);
+  }
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+}
 
 // The bytes of each file, "" for one that is missing.
 std::map<std::string, std::string> FileBytes(const fs::path& folder, const std::vector<std::string>& names) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/system_abstract.h"
+#include "foundation/file_helpers.h"
 #include "foundation/settings_store.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/ui_session.h"
@@ -84,6 +85,26 @@ TEST(RecentFiles, StoredNamesOfMissingFilesAreDroppedAndRecordingFreezesTheList)
   history.AddHistoryFile("/p/A.ves");
   history.AddHistoryFile("/p/B.ves");
   EXPECT_EQ(file.Captions(), before);
+}
+
+// Names are kept in the core's text and reach the file named in UTF-8; a file an
+// earlier version named with the same bytes as they were is still reached.
+TEST(RecentFiles, NamesWithAccentsReachTheirFiles) {
+  testsupport::ScopedTempDir dir;
+  testsupport::UiSession session;
+  const std::string folder = dir.str() + "/";
+  testsupport::WriteFileBytes(folder + "robe \xC3\xA9t\xC3\xA9.ves", "x");  // saved by this version
+  testsupport::WriteFileBytes(folder + "jupe \xE9t\xE9.ves", "x");           // and by an earlier one
+  testsupport::WriteFileBytes(folder + "cape \xC3\xA9t\xC3\xA9.ves", "x");  // opened from its command line
+  ProgramSettings->WriteString("History_File0", folder + "robe \xE9t\xE9.ves");
+  ProgramSettings->WriteString("History_File1", folder + "jupe \xE9t\xE9.ves");
+  ProgramSettings->WriteString("History_File2", folder + "cape \xC3\xA9t\xC3\xA9.ves");
+  FileMenu file;
+  TFileHistory history(9, &file.menu, file.anchor, nullptr);
+  EXPECT_EQ(history.Files, (std::vector<AnsiString>{folder + "robe \xE9t\xE9.ves", folder + "jupe \x81\xE9t\x81\xE9.ves",
+                                                    folder + "cape \xE9t\xE9.ves"}));
+  EXPECT_EQ(file.Captions()[2], "&1 " + folder + "robe \xC3\xA9t\xC3\xA9.ves");
+  for (const AnsiString& name : history.Files) EXPECT_TRUE(PathIsFile(name)) << name;
 }
 
 TEST(RecentFiles, TheMainWindowsListFollowsTheSystemObject) {

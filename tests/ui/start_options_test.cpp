@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/application.h"
+
 namespace {
 
 struct LineCase {
@@ -80,6 +82,15 @@ TEST(StartOptions, ExitChoiceAlwaysShowsTheStartForm) {
   EXPECT_TRUE(StartFormShown(false, static_cast<int>(StartupOption::Exit)));
   EXPECT_FALSE(StartFormShown(false, static_cast<int>(StartupOption::BlankDrawing)));
   EXPECT_TRUE(StartFormShown(true, static_cast<int>(StartupOption::QuickStartManual)));
+}
+
+// Arguments arrive in the system's naming (UTF-8) and are joined in the core's text,
+// once: a name with accents then reaches its file through the file helpers.
+TEST(StartOptions, ArgumentsArriveInTheCoresText) {
+  const char* const argv[] = {"vestrel", "robe \xC3\xA9t\xC3\xA9.ves", "-TitleBar=\xC3\xA9t\xC3\xA9", "\xE8\xA3\x99.mac"};
+  const AnsiString line = JoinCommandLine(4, argv);
+  EXPECT_EQ(line, "\"robe \xE9t\xE9.ves\" -TitleBar=\xE9t\xE9 \x81\xE8\x81\xA3\x81\x99.mac");
+  EXPECT_EQ(ParseStartOptions("\"robe \xE9t\xE9.ves\"").File, "robe \xE9t\xE9.ves");
 }
 
 }  // namespace
