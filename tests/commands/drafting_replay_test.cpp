@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "commands/command_families.h"
 #include "core/command_log_vr.h"
 #include "core/run_yaml.h"
 #include "model/drawing.h"
@@ -34,6 +35,8 @@ class DraftingReplayTest : public DraftingTest {
     system.QuickMenu = false;
     logPath = (services.UserRoot() / "traces" / "session.yaml").string();
     UseRecorder(true);
+    AddTransformCommands(transforms);
+    for (const auto& command : transforms.Commands()) system.CommandList.Add(command.get());
   }
   ~DraftingReplayTest() override { RunYaml.Unload(); }
 
@@ -73,6 +76,7 @@ class DraftingReplayTest : public DraftingTest {
   }
 
   std::string logPath;
+  CommandPalette transforms{"Transforms"};
 };
 
 // A shape command started inside POLY draws its preview in the drawing; cancelled,
@@ -100,6 +104,56 @@ TEST_F(DraftingReplayTest, ANestedShapeCancelledAfterItsFirstPointLeavesNothing)
     const std::string recorded = Saved("recorded.yaml");
     EXPECT_EQ(Replayed(), recorded);
     EXPECT_EQ(Drawing()->ObjectCount(), 1);
+  }
+}
+
+// ERASE started inside POLY and pointed at the outline in progress picks nothing:
+// POLY goes on with its outline, to Done or to a further point, and the replay of
+// the session does the same, also of a log that says ERASE picked the outline.
+TEST_F(DraftingReplayTest, AnEraseInsidePolyLeavesTheOutlineInProgress) {
+  struct Case {
+    const char* name;
+    bool secondPoint;
+    // The log is made to say that ERASE picked the outline, as a log written
+    // before ERASE was kept from it, or an edited one, says.
+    bool pickedInLog;
+    std::vector<std::string> outline;
+  } cases[] = {
+      {"then Done", false, false, {"0,0,L"}},
+      {"then a second point", true, false, {"0,0,L", "4,3,L"}},
+      {"a log in which ERASE picked the outline", true, true, {"0,0,L", "4,3,L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseRecorder(true);
+    UndoStore.Reset();
+    Run("Poly");
+    Click(0, 0);
+    Move(4, 0);
+    Run("Erase");
+    Click(2, 0);
+    system.OnEscape();  // done picking, with nothing picked
+    Move(2, 0);
+    ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+    if (c.secondPoint) Click(4, 3);
+    Choose("Done");
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(PointsOf(Drawing()->FirstObject()), c.outline);
+    const std::string recorded = Saved("recorded.yaml");
+    if (c.pickedInLog) {
+      std::string log = ReadFile(logPath);
+      const std::string cancel = "  - Type: Cancel\n    Command: Erase\n    SelectionCount: 0\n";
+      const std::string none = "  Selections: \n";
+      const std::string picked =
+          "  Selections: \n  - Selection: \n    - StartPos: 0\n    Position: 1\n    Type: Object\n";
+      ASSERT_NE(log.find(cancel), std::string::npos);
+      ASSERT_NE(log.find(none), std::string::npos);
+      log.erase(log.find(cancel), cancel.size());
+      log.replace(log.find(none), none.size(), picked);
+      std::ofstream(logPath, std::ios::binary) << log;
+    }
+    EXPECT_EQ(Replayed(), recorded);
   }
 }
 
