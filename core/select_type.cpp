@@ -147,7 +147,8 @@ int SelectType::Toggle(ObjectClass* object, bool redraw, PointClass* point, int 
     // An item belongs to one tool of the command at a time.
     if (!quiet) return 1;
   }
-  if (!Withholds(object) && Admits(object, point)) return Select(object, redraw, point, groupMarker);
+  if (!Withholds(object) && Admits(object, point))
+    return Select(object, redraw, point, groupMarker);
   return 0;
 }
 

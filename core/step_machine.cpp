@@ -165,7 +165,8 @@ void SystemAbstract::SwitchToInput() {
 
 SelectType* SystemAbstract::CreateSelectionTool(FuncSelEnum kind, FuncOptions filter) {
   SelectType* tool = step_selection::CreateTool(kind, filter);
-  if (const TFunction* command = CurrentCommand()) step_selection::Withhold(tool, command->OuterWork);
+  if (const TFunction* command = CurrentCommand())
+    step_selection::Withhold(tool, command->OuterWork);
   return tool;
 }
 

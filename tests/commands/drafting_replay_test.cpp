@@ -35,8 +35,9 @@ class DraftingReplayTest : public DraftingTest {
     system.QuickMenu = false;
     logPath = (services.UserRoot() / "traces" / "session.yaml").string();
     UseRecorder(true);
-    AddTransformCommands(transforms);
-    for (const auto& command : transforms.Commands()) system.CommandList.Add(command.get());
+    AddTransformCommands(more);
+    AddStyleCommands(more);
+    for (const auto& command : more.Commands()) system.CommandList.Add(command.get());
   }
   ~DraftingReplayTest() override { RunYaml.Unload(); }
 
@@ -76,7 +77,7 @@ class DraftingReplayTest : public DraftingTest {
   }
 
   std::string logPath;
-  CommandPalette transforms{"Transforms"};
+  CommandPalette more{"More"};
 };
 
 // A shape command started inside POLY draws its preview in the drawing; cancelled,
@@ -155,6 +156,21 @@ TEST_F(DraftingReplayTest, AnEraseInsidePolyLeavesTheOutlineInProgress) {
     }
     EXPECT_EQ(Replayed(), recorded);
   }
+}
+
+// A command cancelled after its start numbered the drawing writes no entry; the
+// drawing keeps the start and end positions that the replay of the log gives it.
+TEST_F(DraftingReplayTest, ACancelledCommandLeavesThePositionsThatTheReplayGives) {
+  Run("Rect");
+  Click(0, 0);
+  Click(4, 3);
+  Run("Notch");
+  Click(4, 0);
+  system.CancelSelecting();  // the selecting menu's "Cancel Command"
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  const std::string recorded = Saved("recorded.yaml");
+  EXPECT_NE(recorded.find("EndPos: 3"), std::string::npos);
+  EXPECT_EQ(Replayed(), recorded);
 }
 
 // A closed outline's notch sides come from the sign of its area. Where the pointer
