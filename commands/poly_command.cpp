@@ -173,6 +173,12 @@ void PolyInputTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup
     sender->FlowIndex = kMovingThreeEntry;
   }
   SetPlacedNotch(outline, placed, notch);
+  // The moving point is the outline's open end, as it is after the first click and
+  // after a curve, so that a repaint while POLY runs (after a command started
+  // inside it, say) shows the outline as the rubber band does, with no edge back
+  // to the first point that the band's next move would leave behind. Its area
+  // above, for the notch side, is still that of the closed outline.
+  if (moving->type == 'L') moving->type = 'O';
 }
 
 void PolyMovingThree(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&,

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "core/mouse_guard.h"
 #include "core/poly_options.h"
@@ -23,6 +27,43 @@ class PolyCommandTest : public DraftingTest {
     system.OnEscape();
   }
   const ObjectClass* Piece() const { return Drawing()->LastObject(); }
+
+  // The screen as the program's drawing area keeps it: a repaint asked for is made
+  // once the input is handled, from the drawing (every object painted plainly, XOR
+  // images wiped); an XOR line drawn over a line of the screen erases it.
+  void PaintIfAsked() {
+    if (system.repaints == repaintsSeen) return;
+    repaintsSeen = system.repaints;
+    screen->Clear();
+    screen->RedrawAll();
+  }
+  // The lines the screen shows, as "x1,y1-x2,y2" (ends in order), sorted.
+  Points Shown() const {
+    std::set<std::string> shown;
+    auto line = [](WorldPoint a, WorldPoint b) {
+      if (std::make_pair(b.X, b.Y) < std::make_pair(a.X, a.Y)) std::swap(a, b);
+      char text[96];
+      std::snprintf(text, sizeof text, "%g,%g-%g,%g", a.X, a.Y, b.X, b.Y);
+      return std::string(text);
+    };
+    for (const testsupport::RecordedPrimitive& p : screen->Primitives) {
+      std::vector<std::string> lines;
+      const std::size_t n = p.Points.size();
+      if (p.Kind == testsupport::PrimitiveKind::Line && n == 2)
+        lines.push_back(line(p.Points[0], p.Points[1]));
+      if (p.Kind == testsupport::PrimitiveKind::Polygon)
+        for (std::size_t i = 0; i < n; ++i) lines.push_back(line(p.Points[i], p.Points[(i + 1) % n]));
+      for (const std::string& l : lines) {
+        if (l.substr(0, l.find('-')) == l.substr(l.find('-') + 1)) continue;
+        if (!p.Pen.Xor)
+          shown.insert(l);
+        else if (!shown.erase(l))
+          shown.insert(l);
+      }
+    }
+    return Points(shown.begin(), shown.end());
+  }
+  int repaintsSeen = 0;
 };
 
 TEST_F(PolyCommandTest, FourTypedPointsMakeAClosedOrOpenPiece) {
@@ -211,6 +252,42 @@ TEST_F(PolyCommandTest, TheRubberBandLeavesOnlyTheCurrentSegment) {
   EXPECT_EQ(XorLines(), (Points{"0,0-3,5", "3,5-7,1"}));
   system.OnEscape();
   Menu("Cancel");
+}
+
+// A command started inside POLY and cancelled has the drawing repainted (its
+// preview goes that way): the repaint shows POLY's outline as its rubber band
+// does, so that the band's next move leaves no line of the old band behind.
+TEST_F(PolyCommandTest, ANestedCommandsCancelLeavesNoOldRubberBand) {
+  struct Case {
+    const char* command;
+    std::vector<std::pair<double, double>> clicks;  // in the nested command
+  } cases[] = {
+      {"Circle", {{10, 10}}},  // after its centre
+      {"Line", {{10, 10}}},    // after its first point
+      {"Rect", {}},            // before its first point
+  };
+  system.QuickMenu = false;  // Esc cancels the nested command
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Drawing()->DeleteAllObjects();
+    screen->Clear();
+    Run("POLY");
+    Click(0, 0);
+    Click(4, 0);
+    Move(4, 3);
+    PaintIfAsked();
+    Run(c.command);
+    for (auto [x, y] : c.clicks) Click(x, y);
+    Move(13, 14);
+    system.OnEscape();
+    ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+    Move(9, 9);  // where the cancel was chosen
+    PaintIfAsked();
+    Move(5, 5);
+    EXPECT_EQ(Shown(), (Points{"0,0-4,0", "4,0-5,5"}));
+    system.OnEscape();
+    Menu("Cancel");
+  }
 }
 
 }  // namespace
