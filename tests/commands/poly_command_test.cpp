@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "core/mouse_guard.h"
 #include "core/poly_options.h"
+#include "foundation/file_helpers.h"
 #include "model/object.h"
 #include "tests/commands/drafting_fixture.h"
 
@@ -287,6 +289,67 @@ TEST_F(PolyCommandTest, ANestedCommandsCancelLeavesNoOldRubberBand) {
     EXPECT_EQ(Shown(), (Points{"0,0-4,0", "4,0-5,5"}));
     system.OnEscape();
     Menu("Cancel");
+  }
+}
+
+// Saved while POLY waits for a point, by the close question or by a save started
+// inside it, the outline is written as the user clicked it: without the moving
+// point or a curve's unfinished part, its last point an open end. POLY then goes
+// on with the outline as it was.
+TEST_F(PolyCommandTest, ASaveWhilePolyWaitsWritesTheOutlineAsClicked) {
+  Points written;
+  system.FileWriters.WritePattern = [&](const AnsiString&, double, double, double, AnsiString&) {
+    written = PointsOf(Drawing()->LastObject());
+    return true;
+  };
+  const std::string path = (services.UserRoot() / "piece.ves").string();
+  struct Case {
+    const char* name;
+    std::function<void()> draft;  // after POLY's start
+    Points saved, after;          // the outline written, and the one finished by Done
+  } cases[] = {
+      {"one point", [&] { Click(0, 0); Move(4, 3); }, {"0,0,O"}, {"0,0,L"}},
+      {"two points",
+       [&] { Click(0, 0); Click(4, 0); Move(4, 3); },
+       {"0,0,L", "4,0,O"},
+       {"0,0,L", "4,0,L"}},
+      {"a curve's corner clicked",
+       [&] {
+         Click(0, 0);
+         Click(4, 0);
+         system.OnEscape();
+         Menu("Xarc");
+         Click(6, 2);
+         Move(8, 0);
+       },
+       {"0,0,L", "4,0,O"},
+       {"0,0,L", "4,0,X", "6,2,C"}},
+  };
+  for (const char* road : {"close question", "save"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(road) + ", " + c.name);
+      Drawing()->DeleteAllObjects();
+      system.SetFileName(DefaultFileName);
+      written.clear();
+      Run("POLY");
+      c.draft();
+      const Points before = PointsOf(Piece());
+      Drawing()->Modified = true;
+      if (std::string(road) == "save") {
+        system.SetFileName(path);
+        EXPECT_TRUE(system.SaveCurrentFile());
+      } else {
+        services.dialogs.yesNoCancelAnswers = {1};
+        services.dialogs.fileAnswers = {path};
+        EXPECT_EQ(system.AskSaveModified(true, true), 1);
+      }
+      EXPECT_EQ(written, c.saved);
+      EXPECT_EQ(PointsOf(Piece()), before);
+      system.OnEscape();
+      Menu("Done");
+      EXPECT_EQ(system.CurrentCommand(), nullptr);
+      EXPECT_EQ(PointsOf(Piece()), c.after);
+    }
   }
 }
 
