@@ -42,7 +42,9 @@ class PolyCommandTest : public DraftingTest {
   // The lines the screen shows, as "x1,y1-x2,y2" (ends in order), sorted.
   Points Shown() const {
     std::set<std::string> shown;
+    // "" for a line of no length, which shows nothing.
     auto line = [](WorldPoint a, WorldPoint b) {
+      if (a.X == b.X && a.Y == b.Y) return std::string();
       if (std::make_pair(b.X, b.Y) < std::make_pair(a.X, a.Y)) std::swap(a, b);
       char text[96];
       std::snprintf(text, sizeof text, "%g,%g-%g,%g", a.X, a.Y, b.X, b.Y);
@@ -54,9 +56,10 @@ class PolyCommandTest : public DraftingTest {
       if (p.Kind == testsupport::PrimitiveKind::Line && n == 2)
         lines.push_back(line(p.Points[0], p.Points[1]));
       if (p.Kind == testsupport::PrimitiveKind::Polygon)
-        for (std::size_t i = 0; i < n; ++i) lines.push_back(line(p.Points[i], p.Points[(i + 1) % n]));
+        for (std::size_t i = 0; i < n; ++i)
+          lines.push_back(line(p.Points[i], p.Points[(i + 1) % n]));
       for (const std::string& l : lines) {
-        if (l.substr(0, l.find('-')) == l.substr(l.find('-') + 1)) continue;
+        if (l.empty()) continue;
         if (!p.Pen.Xor)
           shown.insert(l);
         else if (!shown.erase(l))
