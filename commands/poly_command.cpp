@@ -94,6 +94,10 @@ void PolyStart(TFunction* sender, bool& error) {
 void PolyInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
                   bool&) {
   LineInputOne(sender, x, y);
+  // The outline shows in XOR, drawn by its rubber band, until Done. Marked as a
+  // tool's pick, a repaint (after a command started inside POLY, say) draws it in
+  // XOR too, in the band's style, so that the band's next move erases its image.
+  if (sender->Obj[0]) sender->Obj[0]->HighlightFlags |= DrawFlags::kFirstTool;
 }
 
 void PolyMovingTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
@@ -247,8 +251,10 @@ void PolyError(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool& erro
   sender->ErrorAction = eaGoOn;
 }
 
-void PolyDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
+void PolyDone(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool& error) {
   if (Options().Finished) error = true;
+  // A piece of the drawing from now on, painted plainly.
+  if (sender->Obj[0]) sender->Obj[0]->ClearHighlight();
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ class PolyCommandTest : public DraftingTest {
   const ObjectClass* Piece() const { return Drawing()->LastObject(); }
 
   // The screen as the program's drawing area keeps it: a repaint asked for is made
-  // once the input is handled, from the drawing (every object painted plainly, XOR
-  // images wiped); an XOR line drawn over a line of the screen erases it.
+  // once the input is handled, from the drawing, and wipes the XOR images. XOR
+  // drawing is in a style of its own (wider, selected), so that an XOR line
+  // erases an XOR image of itself, never a line painted plainly.
   void PaintIfAsked() {
     if (system.repaints == repaintsSeen) return;
     repaintsSeen = system.repaints;
@@ -41,7 +42,7 @@ class PolyCommandTest : public DraftingTest {
   }
   // The lines the screen shows, as "x1,y1-x2,y2" (ends in order), sorted.
   Points Shown() const {
-    std::set<std::string> shown;
+    std::set<std::string> plain, xored;
     // "" for a line of no length, which shows nothing.
     auto line = [](WorldPoint a, WorldPoint b) {
       if (a.X == b.X && a.Y == b.Y) return std::string();
@@ -61,12 +62,13 @@ class PolyCommandTest : public DraftingTest {
       for (const std::string& l : lines) {
         if (l.empty()) continue;
         if (!p.Pen.Xor)
-          shown.insert(l);
-        else if (!shown.erase(l))
-          shown.insert(l);
+          plain.insert(l);
+        else if (!xored.erase(l))
+          xored.insert(l);
       }
     }
-    return Points(shown.begin(), shown.end());
+    plain.insert(xored.begin(), xored.end());
+    return Points(plain.begin(), plain.end());
   }
   int repaintsSeen = 0;
 };
@@ -89,6 +91,7 @@ TEST_F(PolyCommandTest, FourTypedPointsMakeAClosedOrOpenPiece) {
     EXPECT_EQ(Piece()->type, 'P');
     EXPECT_EQ(PointsOf(Piece()), c.points);
     EXPECT_EQ(Piece()->flags & ObjectClass::kConstructionFlag, 0);
+    EXPECT_EQ(Piece()->HighlightFlags & DrawFlags::kHighlightMask, 0) << "painted plainly";
   }
   Drawing()->DeleteAllObjects();
   Draft({"0,0", "10,0", "10,10", "0,10"});
@@ -260,8 +263,9 @@ TEST_F(PolyCommandTest, TheRubberBandLeavesOnlyTheCurrentSegment) {
 }
 
 // A command started inside POLY and cancelled has the drawing repainted (its
-// preview goes that way): the repaint shows POLY's outline as its rubber band
-// does, so that the band's next move leaves no line of the old band behind.
+// preview goes that way), after POLY's band has moved to where the cancel was
+// chosen: the repaint shows POLY's outline as its rubber band does, so that the
+// band's next move leaves no line of the old band behind.
 TEST_F(PolyCommandTest, ANestedCommandsCancelLeavesNoOldRubberBand) {
   struct Case {
     const char* command;
