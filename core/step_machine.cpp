@@ -67,8 +67,11 @@ std::shared_ptr<const std::vector<const ObjectClass*>> OuterWorkOf(
     const std::vector<TFunction*>& stack, const DrawingData* drawing) {
   if (stack.size() < 2) return nullptr;
   auto objects = std::make_shared<std::vector<const ObjectClass*>>();
+  // A command that stands alone (a macro's run) holds nothing of the drawing.
+  bool helpers = false;
   for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
     const TFunction* outer = stack[i];
+    helpers = helpers || !outer->StandsAlone;
     for (const ObjectClass* object : outer->Obj)
       if (object) objects->push_back(object);
     for (const SelBackup* selection :
@@ -77,7 +80,7 @@ std::shared_ptr<const std::vector<const ObjectClass*>> OuterWorkOf(
       step_selection::AddSnapshotObjects(selection->Backup, *objects);
     }
   }
-  if (drawing)
+  if (drawing && helpers)
     for (const ObjectClass* object : drawing->Objects())
       if (object->flags & ObjectClass::kConstructionFlag) objects->push_back(object);
   std::sort(objects->begin(), objects->end(), std::less<>());
