@@ -347,7 +347,8 @@ AnsiString NotesDateText() {
 }
 
 void AddFileCommands(CommandPalette& palette) {
-  palette.Add({.name = "New", .help = 51010, .refreshWhenDone = true}).OnStart = NewStart;
+  palette.Add({.name = "New", .help = 51010, .refreshWhenDone = true, .standsAlone = true})
+      .OnStart = NewStart;
 
   TFunction& open = palette.Add({.name = "Open",
                                  .flow = fMove,
@@ -356,7 +357,8 @@ void AddFileCommands(CommandPalette& palette) {
                                  .prompts = {"File to open : ", "File to merge : "},
                                  .help = 51020,
                                  .refreshWhenDone = true,
-                                 .changedWhenDone = true});
+                                 .changedWhenDone = true,
+                                 .standsAlone = true});
   open.OnStart = OpenStart;
   open.OnInputOne = MacroWaitInput;
   open.OnDone = OpenDone;
@@ -372,7 +374,8 @@ void AddFileCommands(CommandPalette& palette) {
                                     .errorPrompt = "*",
                                     .help = 51130,
                                     .refreshWhenDone = true,
-                                    .changedWhenDone = true});
+                                    .changedWhenDone = true,
+                                    .standsAlone = true});
     macro.OnStart = AnsiString(name) == "Macro" ? TMyNoInput(MacroStart) : TMyNoInput(DebugMacroStart);
     macro.OnInputOne = MacroWaitInput;
   }

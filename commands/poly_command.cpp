@@ -94,6 +94,10 @@ void PolyStart(TFunction* sender, bool& error) {
 void PolyInputOne(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
                   bool&) {
   LineInputOne(sender, x, y);
+  // The outline shows in XOR, drawn by its rubber band, until Done. Marked as a
+  // tool's pick, a repaint (after a command started inside POLY, say) draws it in
+  // XOR too, in the band's style, so that the band's next move erases its image.
+  if (sender->Obj[0]) sender->Obj[0]->HighlightFlags |= DrawFlags::kFirstTool;
 }
 
 void PolyMovingTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&, SelBackup&,
@@ -173,6 +177,12 @@ void PolyInputTwo(TFunction* sender, double& x, double& y, SelBackup&, SelBackup
     sender->FlowIndex = kMovingThreeEntry;
   }
   SetPlacedNotch(outline, placed, notch);
+  // The moving point is the outline's open end, as it is after the first click and
+  // after a curve, so that a repaint while POLY runs (after a command started
+  // inside it, say) shows the outline as the rubber band does, with no edge back
+  // to the first point that the band's next move would leave behind. Its area
+  // above, for the notch side, is still that of the closed outline.
+  if (moving->type == 'L') moving->type = 'O';
 }
 
 void PolyMovingThree(TFunction* sender, double& x, double& y, SelBackup&, SelBackup&,
@@ -241,8 +251,10 @@ void PolyError(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool& erro
   sender->ErrorAction = eaGoOn;
 }
 
-void PolyDone(TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) {
+void PolyDone(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool& error) {
   if (Options().Finished) error = true;
+  // A piece of the drawing from now on, painted plainly.
+  if (sender->Obj[0]) sender->Obj[0]->ClearHighlight();
 }
 
 }  // namespace

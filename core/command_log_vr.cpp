@@ -138,6 +138,8 @@ void CommandLogVr::BeginCommand(TFunction* command) {
   nested_.clear();
   entryOpen_ = true;
   owner_ = command;
+  current_.positionsBefore = std::move(positionsBeforeNumbering_);
+  positionsBeforeNumbering_.clear();
   current_.entry->AddKeyValue("Command", command->Name);
   pYamlStringList flow = NewYamlStringList();
   for (int step : command->FlowSteps) {
@@ -218,7 +220,59 @@ void CommandLogVr::AbortCommand(const AnsiString& name) {
   // command takes it along instead of passing it to the next entry.
   StyleIndexes = NewYamlStringList();
   HiddenObjects = NewYamlStringList();
-  if (entryOpen_) CloseEntry();
+  if (!entryOpen_) return;
+  // The cancel has put the drawing back from its undo copy, which keeps no
+  // positions.
+  RestorePositions(current_.positionsBefore);
+  CloseEntry();
+}
+
+void CommandLogVr::KeepPositions(std::vector<int>& kept) {
+  kept.clear();
+  const DrawingData* drawing = CurrentDrawing();
+  if (!drawing) return;
+  for (const ObjectClass* object : drawing->Objects()) {
+    // The undo copy leaves out an object without points.
+    if (!object->FirstPoint()) continue;
+    kept.insert(kept.end(), {object->StartPos, object->EndPos, object->PointCount(),
+                             static_cast<int>(object->PlaidPoints().Count())});
+    for (const PointClass* point : object->Points())
+      kept.insert(kept.end(), {point->StartPos, point->EndPos});
+    for (const PointClass* plaid : object->PlaidPoints())
+      kept.insert(kept.end(), {plaid->StartPos, plaid->EndPos});
+  }
+}
+
+void CommandLogVr::RestorePositions(const std::vector<int>& kept) {
+  DrawingData* drawing = CurrentDrawing();
+  if (!drawing) return;
+  // First the shapes are compared, so that nothing is numbered from another drawing.
+  std::size_t at = 0;
+  for (const ObjectClass* object : drawing->Objects()) {
+    if (!object->FirstPoint()) continue;
+    const std::size_t points = static_cast<std::size_t>(object->PointCount());
+    const std::size_t plaids = object->PlaidPoints().Count();
+    if (at + 4 > kept.size() || kept[at + 2] != static_cast<int>(points) ||
+        kept[at + 3] != static_cast<int>(plaids))
+      return;
+    at += 4 + 2 * (points + plaids);
+  }
+  if (at != kept.size()) return;
+  at = 0;
+  for (ObjectClass* object : drawing->Objects()) {
+    if (!object->FirstPoint()) continue;
+    object->StartPos = kept[at];
+    object->EndPos = kept[at + 1];
+    at += 4;
+    for (PointClass* point : object->Points()) {
+      point->StartPos = kept[at++];
+      point->EndPos = kept[at++];
+    }
+    for (PointClass* plaid : object->PlaidPoints()) {
+      plaid->StartPos = kept[at++];
+      plaid->EndPos = kept[at++];
+    }
+  }
 }
 
 void CommandLogVr::ClearCommandLists() {
@@ -369,6 +423,8 @@ void CommandLogVr::AddHiddenObject(const AnsiString& text) {
 }
 
 void CommandLogVr::NumberStartPositions() {
+  // A cancel of the command that starts now gives these back.
+  if (IsRecording()) KeepPositions(positionsBeforeNumbering_);
   NumberPositions([](auto& item, int number) {
     item.StartPos = number;
     item.EndPos = -1;

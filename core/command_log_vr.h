@@ -27,6 +27,9 @@
 // ends normally needs no mark: the replay sees it end). The replay starts the
 // named command at its mark, so it runs nested there as it did here, and cancels
 // it at its cancel once the selections made before it are used.
+// A command the user cancels writes no entry, and the drawing goes back to what it
+// was at its start: its start and end positions too, which its start numbered
+// again, so that the drawing is what the replay of the log gives.
 // A command can also end without a record (an error handler may end it so): what
 // the recorder kept of it is forgotten once it is off the step machine's stack, so
 // that a later command of the same name is not taken for it. An entry whose
@@ -92,6 +95,10 @@ class CommandLogVr : public CommandLog {
     pYamlStringList selections = NewYamlStringList();
     pYamlStringList dialogs = NewYamlStringList();
     int selectionCount = 0;  // records in selections
+    // The start and end positions the drawing carried before the command's start
+    // numbered it again: per object with points, its two positions, its point and
+    // plaid counts, then two positions per point and per plaid point.
+    std::vector<int> positionsBefore;
   };
 
   // A nested command running inside the entry's command.
@@ -111,6 +118,10 @@ class CommandLogVr : public CommandLog {
   AnsiString EndNested(const AnsiString& name);
   // Ends the running entry.
   void CloseEntry();
+  // The current drawing's positions into the list, and back from it when the
+  // drawing has the same objects and points again.
+  static void KeepPositions(std::vector<int>& kept);
+  static void RestorePositions(const std::vector<int>& kept);
   // Starts the log file empty.
   void StartFile() const;
   // Appends the text at the end of the log file.
@@ -123,5 +134,8 @@ class CommandLogVr : public CommandLog {
   const TFunction* owner_ = nullptr;
   // The nested commands running inside the entry's command, the innermost last.
   std::vector<NestedRun> nested_;
+  // The positions before the last numbering of start positions, which the entry
+  // that begins next takes (Frame::positionsBefore).
+  std::vector<int> positionsBeforeNumbering_;
   pYamlStringList macroLines_ = NewYamlStringList();
 };

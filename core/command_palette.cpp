@@ -34,6 +34,7 @@ void ApplyCommandRow(TFunction& command, const CommandRow& row) {
   command.Repeat = row.repeat;
   command.RefreshWhenDone = row.refreshWhenDone;
   command.ChangedWhenDone = row.changedWhenDone;
+  command.StandsAlone = row.standsAlone;
 }
 
 TFunction& CommandPalette::Add(const CommandRow& row) {

@@ -36,6 +36,7 @@ struct CommandRow {
   bool repeat = false;
   bool refreshWhenDone = false;
   bool changedWhenDone = false;
+  bool standsAlone = false;
 };
 
 class CommandPalette {

@@ -57,7 +57,16 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   // belongs to: inside another command they would lose that step.
   const bool movesHistory = command->Option.Contains(fHideNoUndo) ||
                             command->Option.Contains(fHideNoRedo);
-  if (running || IsCommandBlocked(command) || (CurrentCommand() && !fromMacro && movesHistory)) {
+  // A command that replaces the drawing would free the objects the running one
+  // works on.
+  const bool mustWait = movesHistory || command->StandsAlone;
+  if (running || IsCommandBlocked(command) || (CurrentCommand() && !fromMacro && mustWait)) {
+    // The file handed to a file command that cannot start is not kept for a
+    // later Open or Macro, which would take it without asking.
+    if (command->StandsAlone) {
+      FileToOpen.clear();
+      PendingMacroFile.clear();
+    }
     PrintLine("Can not run command now");
     return;
   }

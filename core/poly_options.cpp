@@ -4,6 +4,7 @@
 
 #include "core/system_abstract.h"
 #include "core/t_function.h"
+#include "model/drawing.h"
 #include "model/graphics.h"
 #include "model/object.h"
 #include "model/xarc.h"
@@ -234,4 +235,32 @@ bool FuncPolyData::ApplyMenuWord(const AnsiString& word) {
   else if (word == "Undo") UndoLastPoint();
   else return false;
   return true;
+}
+
+PolyPointsAside::PolyPointsAside() {
+  const TFunction* command = PolyOptions ? PolyOptions->Command : nullptr;
+  ObjectClass* outline = command ? command->Obj[0] : nullptr;
+  const DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  if (!outline || !drawing || !drawing->HasObject(outline)) return;
+  // What Done takes away for an open outline; the step tells whether a curve
+  // waits for its second click.
+  const int option = PolyOptions->Option;
+  const bool secondClick = command->State == csMovingThree || command->State == csInputThree;
+  const int remove = option == poAutoArc || (IsArcByClicks(option) && secondClick) ? 2 : 1;
+  if (outline->PointCount() <= remove) return;
+  outline_ = outline;
+  for (int i = 0; i < remove; ++i) {
+    PointClass* last = outline->LastPoint();
+    outline->UnlinkPoint(last);
+    aside_.insert(aside_.begin(), last);
+  }
+  PointClass* last = outline->LastPoint();
+  lastType_ = last->type;
+  if (last->type != 'C') last->type = 'O';
+}
+
+PolyPointsAside::~PolyPointsAside() {
+  if (!outline_) return;
+  outline_->LastPoint()->type = lastType_;
+  for (PointClass* point : aside_) outline_->LinkPointBefore(point, nullptr);
 }

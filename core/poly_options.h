@@ -14,6 +14,7 @@
 // drawing it once shows it, drawing it again erases it. One instance exists
 // (PolyOptions), made by the entry function after the other service objects.
 #include <memory>
+#include <vector>
 
 #include "platform/ansi_string.h"
 
@@ -105,3 +106,21 @@ class FuncPolyData {
 
 // The one instance; null until the entry function makes it.
 extern FuncPolyData* PolyOptions;
+
+// While it lives, the outline of a POLY that waits for a point holds only the
+// points the user placed, as "Open" would leave it: the moving point (with the
+// unfinished part of a pending curve) is taken out and the new last point is an
+// open end. Everything is put back as it was when it goes; nothing is done while
+// no POLY outline is in progress. A save made while POLY waits writes through one.
+class PolyPointsAside {
+ public:
+  PolyPointsAside();
+  ~PolyPointsAside();
+  PolyPointsAside(const PolyPointsAside&) = delete;
+  PolyPointsAside& operator=(const PolyPointsAside&) = delete;
+
+ private:
+  ObjectClass* outline_ = nullptr;  // null when nothing was taken out
+  std::vector<PointClass*> aside_;  // the points taken out, in outline order
+  char lastType_ = 0;               // the type of the point left last
+};

@@ -14,6 +14,7 @@
 
 #include "core/command_log.h"
 #include "core/dialog_abs.h"
+#include "core/poly_options.h"
 #include "core/prompt_format.h"
 #include "core/system_abstract.h"
 #include "foundation/file_helpers.h"
@@ -42,6 +43,8 @@ bool RunWriter(const Writer& writer, AnsiString& message, const Args&... args) {
     message = kNoWriterMessage;
     return false;
   }
+  // An outline that POLY is drawing is written as the user clicked it.
+  const PolyPointsAside clicked;
   try {
     return writer(args..., message);
   } catch (const std::exception& error) {

@@ -40,7 +40,8 @@ int SelectObj::Select(ObjectClass* object, bool redraw, PointClass* /*point*/, i
       // by a command and its XOR highlight would cancel itself.
       bool all = true;
       for (ObjectClass* member : members) {
-        if (FindItem(member, nullptr) >= 0) continue;
+        // A withheld member stays out of it: the rest of the group is picked.
+        if (FindItem(member, nullptr) >= 0 || Withholds(member)) continue;
         if (Select(member, redraw, nullptr, kObjectAlone) != 1) all = false;
       }
       return all ? 1 : 0;
@@ -83,7 +84,7 @@ ObjectClass* SelectObj::HitTest(double x, double y, PointClass*& point) {
   double best = 0.0;
   for (ObjectClass* object : drawing->Objects()) {
     // Whole groups: an object whose group has a member on a locked layer is never hit.
-    if (!object->IsSelectable(true)) continue;
+    if (!Pickable(object, true)) continue;
     double nx = 0.0, ny = 0.0;
     PointClass* edge = nullptr;
     const double d = NearestPointOnObject(x, y, object, nx, ny, &edge);
@@ -108,7 +109,7 @@ void SelectObj::SelectAll() {
   if (!drawing) return;
   const bool groupTest = GroupLockTest();
   for (ObjectClass* object : drawing->Objects()) {
-    if (object->IsSelectable(groupTest) && Admits(object, nullptr))
+    if (Pickable(object, groupTest) && Admits(object, nullptr))
       SelectObjectOnce(object, true);
   }
 }

@@ -123,7 +123,7 @@ ObjectClass* SelectPoint::NearestVertexWithChooser(double x, double y, PointClas
   double best = 0.0;
   const bool groupTest = GroupLockTest();
   for (ObjectClass* object : drawing->Objects()) {
-    if (!object->IsSelectable(groupTest)) continue;
+    if (!Pickable(object, groupTest)) continue;
     double distance = 0.0;
     PointClass* vertex = LastNearestVertex(object, x, y, distance);
     if (!vertex) continue;
@@ -159,7 +159,7 @@ ObjectClass* SelectPoint::NearestVertexOfBoundObject(double x, double y, PointCl
   double best = 0.0;
   const bool groupTest = GroupLockTest();
   for (ObjectClass* object : drawing->Objects()) {
-    if (object != BoundObject || !object->IsSelectable(groupTest)) continue;
+    if (object != BoundObject || !Pickable(object, groupTest)) continue;
     if (object->layer == -1 || drawing->Layer(object->layer).locked) continue;
     for (PointClass* p : object->Points()) {
       const double d = Distance(x, y, p->x, p->y);
@@ -203,6 +203,7 @@ void SelectPoint::SelectAll() {
   DrawingData* drawing = CurrentDrawing();
   if (!drawing) return;
   for (ObjectClass* object : drawing->Objects()) {
+    if (Withholds(object)) continue;
     for (PointClass* p : PickablePoints(object)) {
       if (Admits(object, p) && FindItem(object, p) < 0) Select(object, true, p, 0);
     }
@@ -226,6 +227,11 @@ void SelectPoint::Preselect(const SelectItems& items) {
       if (FindItem(item.object, p) < 0) Toggle(item.object, false, p, 0, false);
     }
   }
+}
+
+void SelectPoint::AddHeldObjects(std::vector<const ObjectClass*>& objects) const {
+  SelectType::AddHeldObjects(objects);
+  if (BoundObject) objects.push_back(BoundObject);
 }
 
 void SelectPoint::RedrawHighlights() {
@@ -328,7 +334,7 @@ ObjectClass* SelectOnePlaid::HitTest(double x, double y, PointClass*& point) {
   double best = 0.0;
   const bool groupTest = GroupLockTest();
   for (ObjectClass* object : drawing->Objects()) {
-    if (!object->IsSelectable(groupTest)) continue;
+    if (!Pickable(object, groupTest)) continue;
     for (PointClass* p : object->PlaidPoints()) {
       const double d = Distance(x, y, p->x, p->y);
       if (!hit || d <= best) {
@@ -385,7 +391,7 @@ ObjectClass* SelectOneSegment::HitTest(double x, double y, PointClass*& point) {
   PointClass* edge = nullptr;
   double best = 0.0;
   for (ObjectClass* object : drawing->Objects()) {
-    if (!object->IsSelectable(true)) continue;
+    if (!Pickable(object, true)) continue;
     double nx = 0.0, ny = 0.0;
     PointClass* start = nullptr;
     const double d = NearestPointOnObject(x, y, object, nx, ny, &start);
@@ -450,6 +456,7 @@ void SelectSegment::OnInput(double x, double y, char /*key*/) {
   for (SelectType*& tool : inner->Tools)
     if (tool == this) tool = inner;
   inner->DecurvedCopies = DecurvedCopies;
+  inner->Withheld = Withheld;
   inner->InputState = InputState;
   // 'A' and 'W' do nothing in a segment tool.
   inner->OnInput(x, y, 0);
@@ -611,8 +618,15 @@ bool SelectSegment::Next(ObjectClass*& object, PointClass*& point, bool raw) {
   return true;
 }
 
+void SelectSegment::AddHeldObjects(std::vector<const ObjectClass*>& objects) const {
+  SelectOneSegment::AddHeldObjects(objects);
+  for (const auto* tool : {&startTool_, &endTool_})
+    if (*tool) (*tool)->AddHeldObjects(objects);
+}
+
 void SelectSegment::ContinueFrom(SelectSegment& first, PointClass* point) {
   DecurvedCopies = first.DecurvedCopies;
+  Withheld = first.Withheld;
   if (startTool_) startTool_->DecurvedCopies = DecurvedCopies;
   if (endTool_) endTool_->DecurvedCopies = DecurvedCopies;
   Direction = first.Direction;

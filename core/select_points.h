@@ -45,6 +45,8 @@ class SelectPoint : public SelectType {
   bool IsPointTool() override { return true; }
   void RedrawHighlights() override;
   void Preselect(const SelectItems& items) override;
+  // Also the bound object.
+  void AddHeldObjects(std::vector<const ObjectClass*>& objects) const override;
   // The style bits handed to SetHighlight besides the tool index: 0x10 when the
   // filter asks for points with grading arrows.
   virtual int HighlightStyle();
@@ -129,6 +131,8 @@ class SelectSegment : public SelectOneSegment {
   // source outline): it shares the first tool's copies, takes its direction and
   // bound object, starts at the point and picks only the end, without asking.
   void ContinueFrom(SelectSegment& first, PointClass* point);
+  // Also what the start and end pickers hold while the run is being picked.
+  void AddHeldObjects(std::vector<const ObjectClass*>& objects) const override;
 
  private:
   SelectOnePoint* InnerTool() const { return PickingStart ? startTool_.get() : endTool_.get(); }

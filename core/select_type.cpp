@@ -1,6 +1,7 @@
 #include "core/select_type.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/select_interface.h"
@@ -36,6 +37,14 @@ SelectType::~SelectType() {
   }
   if (SelectionService && SelectionService->ActiveSelection() == this)
     SelectionService->SetActiveSelection(nullptr);
+}
+
+bool SelectType::Withholds(const ObjectClass* object) const {
+  return Withheld && std::binary_search(Withheld->begin(), Withheld->end(), object, std::less<>());
+}
+
+bool SelectType::Pickable(const ObjectClass* object, bool groupTest) const {
+  return object->IsSelectable(groupTest) && !Withholds(object);
 }
 
 void SelectType::LinkTools(SelectType* first, SelectType* second, SelectType* third) {
@@ -138,7 +147,8 @@ int SelectType::Toggle(ObjectClass* object, bool redraw, PointClass* point, int 
     // An item belongs to one tool of the command at a time.
     if (!quiet) return 1;
   }
-  if (Admits(object, point)) return Select(object, redraw, point, groupMarker);
+  if (!Withholds(object) && Admits(object, point))
+    return Select(object, redraw, point, groupMarker);
   return 0;
 }
 
@@ -246,7 +256,7 @@ void SelectType::PickInWindow() {
   if (!drawing) return;
   const bool groupTest = GroupLockTest();
   for (ObjectClass* object : drawing->Objects()) {
-    if (!object->IsSelectable(groupTest)) continue;
+    if (!Pickable(object, groupTest)) continue;
     for (PointClass* p : PickablePoints(object)) {
       // Strictly inside: a point on the border is outside, and a window of no width
       // or height holds nothing.
@@ -385,6 +395,13 @@ bool SelectType::SelectByStartPosition(int objectNumber, int pointNumber) {
 }
 
 void SelectType::Preselect(const SelectItems& /*items*/) {}
+
+void SelectType::AddHeldObjects(std::vector<const ObjectClass*>& objects) const {
+  for (const ::Select& item : Items)
+    if (item.object) objects.push_back(item.object);
+  if (DecurvedCopies)
+    for (const auto& copy : *DecurvedCopies) objects.push_back(copy->Source);
+}
 
 // ---- The chooser's highlight -----------------------------------------------------------
 

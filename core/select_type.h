@@ -100,6 +100,10 @@ class SelectType {
   // The candidates of the "Which object" chooser while it is shown (the hit test's
   // own list), else null.
   SelectList* CandidateList = nullptr;
+  // Objects no road of the tool picks (sorted by address), null for none: the work
+  // of the commands around a command started inside another, which a pick of
+  // this tool would change or delete under them.
+  std::shared_ptr<const std::vector<const ObjectClass*>> Withheld;
 
   // ---- Virtual operations ----------------------------------------------------------
   // x, y are drawing coordinates in inches; redraw asks for screen updates; the
@@ -177,9 +181,16 @@ class SelectType {
   virtual void Finish();
   // Takes over a selection handed in by a macro (nothing when this tool has items).
   virtual void Preselect(const SelectItems& items);
+  // Appends the drawing's objects the tool holds on to: its items' objects and the
+  // sources of its working copies (doubles possible).
+  virtual void AddHeldObjects(std::vector<const ObjectClass*>& objects) const;
 
   // ---- Other operations --------------------------------------------------------------
   bool HasSelection() const { return !Items.empty(); }
+  // Whether the object is one of the Withheld ones.
+  bool Withholds(const ObjectClass* object) const;
+  // What a hit test or a window may find: ObjectClass::IsSelectable and not withheld.
+  bool Pickable(const ObjectClass* object, bool groupTest) const;
   // Sets (or with clear, clears) the construction flag on the items' objects.
   void MarkSelectedObjects(bool clear);
   // One working copy per distinct object among the items, replacing any former list.

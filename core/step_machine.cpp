@@ -14,8 +14,14 @@
 // replays them. Since the outer step stays open when a nested command is
 // cancelled, that cancel takes away the objects the nested command added itself
 // (its preview shapes among them), live and in a replay alike.
+//
+// A command waiting under a nested one keeps pointers into the drawing: its
+// working objects, its selections and snapshots, helpers in state of its own. A
+// nested command therefore never picks those (see OuterWorkOf), so that nothing
+// is changed or freed under the command it was started in.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,6 +30,7 @@
 #include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "model/drawing.h"
+#include "model/object.h"
 #include "model/undo_store.h"
 
 namespace {
@@ -49,6 +56,42 @@ std::vector<const ObjectClass*> SortedObjects(const DrawingData* drawing) {
   for (const ObjectClass* object : drawing->Objects()) objects.push_back(object);
   std::sort(objects.begin(), objects.end(), std::less<>());
   return objects;
+}
+
+// What the commands below the current one hold of the drawing while they wait:
+// their working objects, what their selections picked and their snapshots hold,
+// and every construction object, the mark that commands put on the objects they
+// build or move (helpers kept in a command's own state among them). Sorted, for a
+// quick look-up; null when no command waits below.
+std::shared_ptr<const std::vector<const ObjectClass*>> OuterWorkOf(
+    const std::vector<TFunction*>& stack, const DrawingData* drawing) {
+  if (stack.size() < 2) return nullptr;
+  auto objects = std::make_shared<std::vector<const ObjectClass*>>();
+  // A command that stands alone (a macro's run) holds nothing of the drawing.
+  bool helpers = false;
+  for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
+    const TFunction* outer = stack[i];
+    helpers = helpers || !outer->StandsAlone;
+    for (const ObjectClass* object : outer->Obj)
+      if (object) objects->push_back(object);
+    for (const SelBackup* selection :
+         {&outer->SelectionOne, &outer->SelectionTwo, &outer->SelectionThree}) {
+      step_selection::AddHeldObjects(selection->Tool, *objects);
+      step_selection::AddSnapshotObjects(selection->Backup, *objects);
+    }
+  }
+  if (drawing && helpers)
+    for (const ObjectClass* object : drawing->Objects())
+      if (object->flags & ObjectClass::kConstructionFlag) objects->push_back(object);
+  std::sort(objects->begin(), objects->end(), std::less<>());
+  objects->erase(std::unique(objects->begin(), objects->end()), objects->end());
+  return objects;
+}
+
+bool IsOuterWork(const TFunction* command, const ObjectClass* object) {
+  return command->OuterWork && std::binary_search(command->OuterWork->begin(),
+                                                  command->OuterWork->end(), object,
+                                                  std::less<>());
 }
 
 // Point step 1-4 of a moving or input state.
@@ -124,7 +167,10 @@ void SystemAbstract::SwitchToInput() {
 }
 
 SelectType* SystemAbstract::CreateSelectionTool(FuncSelEnum kind, FuncOptions filter) {
-  return step_selection::CreateTool(kind, filter);
+  SelectType* tool = step_selection::CreateTool(kind, filter);
+  if (const TFunction* command = CurrentCommand())
+    step_selection::Withhold(tool, command->OuterWork);
+  return tool;
 }
 
 void SystemAbstract::CreateSelectionTools(TFunction* command) {
@@ -188,11 +234,12 @@ void SystemAbstract::CleanUpDone() {
     selection.Freed = true;
   }
   if (drawing) {
-    // Objects whose points a command took away are dropped.
+    // Objects whose points a command took away are dropped; those of the commands
+    // around a nested one are theirs to keep.
     for (;;) {
       ObjectClass* empty = nullptr;
       for (ObjectClass* object = drawing->FirstObject(); object; object = object->Next())
-        if (object->PointCount() == 0) {
+        if (object->PointCount() == 0 && !IsOuterWork(command, object)) {
           empty = object;
           break;
         }
@@ -316,6 +363,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       } else if (!c->FromMacro) {
         c->ObjectsAtStart = SortedObjects(CurrentDrawing());
       }
+      c->OuterWork = c->Nested ? OuterWorkOf(CommandStack, CurrentDrawing()) : nullptr;
       CreateSelectionTools(c);
       if (!c->Nested) PrintIfNotEmpty(c->StartPrompt);
       c->Start();

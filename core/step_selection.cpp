@@ -2,6 +2,8 @@
 // modes. Each call accepts a null tool, so the machine need not test for one.
 #include "core/step_selection.h"
 
+#include <utility>
+
 #include "core/backup_type.h"
 #include "core/select_objects.h"
 #include "core/select_points.h"
@@ -65,6 +67,22 @@ void SetNoConfirm(SelectType* tool) {
   if (tool) tool->NoConfirm = true;
 }
 void DeleteSnapshot(BackupType* snapshot) { delete snapshot; }
+
+void AddHeldObjects(const SelectType* tool, std::vector<const ObjectClass*>& objects) {
+  if (tool) tool->AddHeldObjects(objects);
+}
+
+void AddSnapshotObjects(const BackupType* snapshot, std::vector<const ObjectClass*>& objects) {
+  if (!snapshot) return;
+  for (const TwoObjectPointers& pair : snapshot->Pairs()) {
+    if (pair.Object) objects.push_back(pair.Object);
+    if (pair.ObjectCopy && snapshot->CopiesAdded()) objects.push_back(pair.ObjectCopy);
+  }
+}
+
+void Withhold(SelectType* tool, std::shared_ptr<const std::vector<const ObjectClass*>> objects) {
+  if (tool) tool->Withheld = std::move(objects);
+}
 
 
 SnapType* ObjectInfoSnap() {

@@ -3,10 +3,14 @@
 // selection snapshot and the end-point snap, gathered in one unit so that the
 // machine and the input code need only forward declarations of those classes.
 // Every call accepts a null tool (it then does nothing, or answers false / "").
+#include <memory>
+#include <vector>
+
 #include "core/command_enums.h"
 #include "platform/ansi_string.h"
 
 class BackupType;
+class ObjectClass;
 class SelectType;
 class SnapType;
 
@@ -32,6 +36,13 @@ void OnRightButton(SelectType* tool, bool quickMenu);
 void Finish(SelectType* tool);
 void SetNoConfirm(SelectType* tool);
 void DeleteSnapshot(BackupType* snapshot);
+// Appends the drawing's objects the tool holds on to (SelectType::AddHeldObjects).
+void AddHeldObjects(const SelectType* tool, std::vector<const ObjectClass*>& objects);
+// Appends the live objects of the snapshot's pairs, and the copies it put into the
+// drawing.
+void AddSnapshotObjects(const BackupType* snapshot, std::vector<const ObjectClass*>& objects);
+// The tool picks none of these objects (SelectType::Withheld).
+void Withhold(SelectType* tool, std::shared_ptr<const std::vector<const ObjectClass*>> objects);
 // The private end-point snap of the object-information panel, made on first use
 // and kept for the program's life.
 SnapType* ObjectInfoSnap();

@@ -83,6 +83,9 @@ class TFunction {
   bool Repeat = false;           // a click with no running command repeats it
   bool RefreshWhenDone = false;  // repaint the drawing when the command is popped
   bool ChangedWhenDone = false;  // mark the drawing changed at Done
+  // Replaces or rebuilds the whole drawing (New, Open, a macro): the user cannot
+  // start it inside another command, whose objects would go from under it.
+  bool StandsAlone = false;
 
   // --- Events ---------------------------------------------------------------------
   TNotifyEvent OnCreate;
@@ -136,6 +139,11 @@ class TFunction {
   // its own work, which the cancel takes away: the undo step that would drop it
   // belongs to the command around it.
   std::vector<const ObjectClass*> ObjectsAtStart;
+  // For a command started inside another (by the user or a macro): what the
+  // commands around it hold of the drawing while they wait, sorted by address.
+  // Its selections pick none of these and its clean-up leaves them alone, so that
+  // nothing is changed or freed under a waiting command. Null for any other.
+  std::shared_ptr<const std::vector<const ObjectClass*>> OuterWork;
   // Scratch for the handlers. Obj[0] is marked as a construction object while the
   // command runs (its flag is cleared at Done); Obj[1] is a temporary object that
   // the clean-up takes out of the drawing and deletes.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "commands/command_families.h"
 #include "core/command_log_vr.h"
 #include "core/run_yaml.h"
 #include "model/drawing.h"
@@ -34,6 +35,9 @@ class DraftingReplayTest : public DraftingTest {
     system.QuickMenu = false;
     logPath = (services.UserRoot() / "traces" / "session.yaml").string();
     UseRecorder(true);
+    AddTransformCommands(more);
+    AddStyleCommands(more);
+    for (const auto& command : more.Commands()) system.CommandList.Add(command.get());
   }
   ~DraftingReplayTest() override { RunYaml.Unload(); }
 
@@ -73,6 +77,7 @@ class DraftingReplayTest : public DraftingTest {
   }
 
   std::string logPath;
+  CommandPalette more{"More"};
 };
 
 // A shape command started inside POLY draws its preview in the drawing; cancelled,
@@ -101,6 +106,71 @@ TEST_F(DraftingReplayTest, ANestedShapeCancelledAfterItsFirstPointLeavesNothing)
     EXPECT_EQ(Replayed(), recorded);
     EXPECT_EQ(Drawing()->ObjectCount(), 1);
   }
+}
+
+// ERASE started inside POLY and pointed at the outline in progress picks nothing:
+// POLY goes on with its outline, to Done or to a further point, and the replay of
+// the session does the same, also of a log that says ERASE picked the outline.
+TEST_F(DraftingReplayTest, AnEraseInsidePolyLeavesTheOutlineInProgress) {
+  struct Case {
+    const char* name;
+    bool secondPoint;
+    // The log is made to say that ERASE picked the outline, as a log written
+    // before ERASE was kept from it, or an edited one, says.
+    bool pickedInLog;
+    std::vector<std::string> outline;
+  } cases[] = {
+      {"then Done", false, false, {"0,0,L"}},
+      {"then a second point", true, false, {"0,0,L", "4,3,L"}},
+      {"a log in which ERASE picked the outline", true, true, {"0,0,L", "4,3,L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseRecorder(true);
+    UndoStore.Reset();
+    Run("Poly");
+    Click(0, 0);
+    Move(4, 0);
+    Run("Erase");
+    Click(2, 0);
+    system.OnEscape();  // done picking, with nothing picked
+    Move(2, 0);
+    ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+    if (c.secondPoint) Click(4, 3);
+    Choose("Done");
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(PointsOf(Drawing()->FirstObject()), c.outline);
+    const std::string recorded = Saved("recorded.yaml");
+    if (c.pickedInLog) {
+      std::string log = ReadFile(logPath);
+      const std::string cancel = "  - Type: Cancel\n    Command: Erase\n    SelectionCount: 0\n";
+      const std::string none = "  Selections: \n";
+      const std::string picked =
+          "  Selections: \n  - Selection: \n    - StartPos: 0\n    Position: 1\n    Type: Object\n";
+      ASSERT_NE(log.find(cancel), std::string::npos);
+      ASSERT_NE(log.find(none), std::string::npos);
+      log.erase(log.find(cancel), cancel.size());
+      log.replace(log.find(none), none.size(), picked);
+      std::ofstream(logPath, std::ios::binary) << log;
+    }
+    EXPECT_EQ(Replayed(), recorded);
+  }
+}
+
+// A command cancelled after its start numbered the drawing writes no entry; the
+// drawing keeps the start and end positions that the replay of the log gives it.
+TEST_F(DraftingReplayTest, ACancelledCommandLeavesThePositionsThatTheReplayGives) {
+  Run("Rect");
+  Click(0, 0);
+  Click(4, 3);
+  Run("Notch");
+  Click(4, 0);
+  system.CancelSelecting();  // the selecting menu's "Cancel Command"
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  const std::string recorded = Saved("recorded.yaml");
+  EXPECT_NE(recorded.find("EndPos: 3"), std::string::npos);
+  EXPECT_EQ(Replayed(), recorded);
 }
 
 // A closed outline's notch sides come from the sign of its area. Where the pointer

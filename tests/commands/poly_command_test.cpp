@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "core/mouse_guard.h"
 #include "core/poly_options.h"
+#include "foundation/file_helpers.h"
 #include "model/object.h"
 #include "tests/commands/drafting_fixture.h"
 
@@ -23,6 +29,48 @@ class PolyCommandTest : public DraftingTest {
     system.OnEscape();
   }
   const ObjectClass* Piece() const { return Drawing()->LastObject(); }
+
+  // The screen as the program's drawing area keeps it: a repaint asked for is made
+  // once the input is handled, from the drawing, and wipes the XOR images. XOR
+  // drawing is in a style of its own (wider, selected), so that an XOR line
+  // erases an XOR image of itself, never a line painted plainly.
+  void PaintIfAsked() {
+    if (system.repaints == repaintsSeen) return;
+    repaintsSeen = system.repaints;
+    screen->Clear();
+    screen->RedrawAll();
+  }
+  // The lines the screen shows, as "x1,y1-x2,y2" (ends in order), sorted.
+  Points Shown() const {
+    std::set<std::string> plain, xored;
+    // "" for a line of no length, which shows nothing.
+    auto line = [](WorldPoint a, WorldPoint b) {
+      if (a.X == b.X && a.Y == b.Y) return std::string();
+      if (std::make_pair(b.X, b.Y) < std::make_pair(a.X, a.Y)) std::swap(a, b);
+      char text[96];
+      std::snprintf(text, sizeof text, "%g,%g-%g,%g", a.X, a.Y, b.X, b.Y);
+      return std::string(text);
+    };
+    for (const testsupport::RecordedPrimitive& p : screen->Primitives) {
+      std::vector<std::string> lines;
+      const std::size_t n = p.Points.size();
+      if (p.Kind == testsupport::PrimitiveKind::Line && n == 2)
+        lines.push_back(line(p.Points[0], p.Points[1]));
+      if (p.Kind == testsupport::PrimitiveKind::Polygon)
+        for (std::size_t i = 0; i < n; ++i)
+          lines.push_back(line(p.Points[i], p.Points[(i + 1) % n]));
+      for (const std::string& l : lines) {
+        if (l.empty()) continue;
+        if (!p.Pen.Xor)
+          plain.insert(l);
+        else if (!xored.erase(l))
+          xored.insert(l);
+      }
+    }
+    plain.insert(xored.begin(), xored.end());
+    return Points(plain.begin(), plain.end());
+  }
+  int repaintsSeen = 0;
 };
 
 TEST_F(PolyCommandTest, FourTypedPointsMakeAClosedOrOpenPiece) {
@@ -43,6 +91,7 @@ TEST_F(PolyCommandTest, FourTypedPointsMakeAClosedOrOpenPiece) {
     EXPECT_EQ(Piece()->type, 'P');
     EXPECT_EQ(PointsOf(Piece()), c.points);
     EXPECT_EQ(Piece()->flags & ObjectClass::kConstructionFlag, 0);
+    EXPECT_EQ(Piece()->HighlightFlags & DrawFlags::kHighlightMask, 0) << "painted plainly";
   }
   Drawing()->DeleteAllObjects();
   Draft({"0,0", "10,0", "10,10", "0,10"});
@@ -211,6 +260,104 @@ TEST_F(PolyCommandTest, TheRubberBandLeavesOnlyTheCurrentSegment) {
   EXPECT_EQ(XorLines(), (Points{"0,0-3,5", "3,5-7,1"}));
   system.OnEscape();
   Menu("Cancel");
+}
+
+// A command started inside POLY and cancelled has the drawing repainted (its
+// preview goes that way), after POLY's band has moved to where the cancel was
+// chosen: the repaint shows POLY's outline as its rubber band does, so that the
+// band's next move leaves no line of the old band behind.
+TEST_F(PolyCommandTest, ANestedCommandsCancelLeavesNoOldRubberBand) {
+  struct Case {
+    const char* command;
+    std::vector<std::pair<double, double>> clicks;  // in the nested command
+  } cases[] = {
+      {"Circle", {{10, 10}}},  // after its centre
+      {"Line", {{10, 10}}},    // after its first point
+      {"Rect", {}},            // before its first point
+  };
+  system.QuickMenu = false;  // Esc cancels the nested command
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Drawing()->DeleteAllObjects();
+    screen->Clear();
+    Run("POLY");
+    Click(0, 0);
+    Click(4, 0);
+    Move(4, 3);
+    PaintIfAsked();
+    Run(c.command);
+    for (auto [x, y] : c.clicks) Click(x, y);
+    Move(13, 14);
+    system.OnEscape();
+    ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+    Move(9, 9);  // where the cancel was chosen
+    PaintIfAsked();
+    Move(5, 5);
+    EXPECT_EQ(Shown(), (Points{"0,0-4,0", "4,0-5,5"}));
+    system.OnEscape();
+    Menu("Cancel");
+  }
+}
+
+// Saved while POLY waits for a point, by the close question or by a save started
+// inside it, the outline is written as the user clicked it: without the moving
+// point or a curve's unfinished part, its last point an open end. POLY then goes
+// on with the outline as it was.
+TEST_F(PolyCommandTest, ASaveWhilePolyWaitsWritesTheOutlineAsClicked) {
+  Points written;
+  system.FileWriters.WritePattern = [&](const AnsiString&, double, double, double, AnsiString&) {
+    written = PointsOf(Drawing()->LastObject());
+    return true;
+  };
+  const std::string path = (services.UserRoot() / "piece.ves").string();
+  struct Case {
+    const char* name;
+    std::function<void()> draft;  // after POLY's start
+    Points saved, after;          // the outline written, and the one finished by Done
+  } cases[] = {
+      {"one point", [&] { Click(0, 0); Move(4, 3); }, {"0,0,O"}, {"0,0,L"}},
+      {"two points",
+       [&] { Click(0, 0); Click(4, 0); Move(4, 3); },
+       {"0,0,L", "4,0,O"},
+       {"0,0,L", "4,0,L"}},
+      {"a curve's corner clicked",
+       [&] {
+         Click(0, 0);
+         Click(4, 0);
+         system.OnEscape();
+         Menu("Xarc");
+         Click(6, 2);
+         Move(8, 0);
+       },
+       {"0,0,L", "4,0,O"},
+       {"0,0,L", "4,0,X", "6,2,C"}},
+  };
+  for (const char* road : {"close question", "save"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(road) + ", " + c.name);
+      Drawing()->DeleteAllObjects();
+      system.SetFileName(DefaultFileName);
+      written.clear();
+      Run("POLY");
+      c.draft();
+      const Points before = PointsOf(Piece());
+      Drawing()->Modified = true;
+      if (std::string(road) == "save") {
+        system.SetFileName(path);
+        EXPECT_TRUE(system.SaveCurrentFile());
+      } else {
+        services.dialogs.yesNoCancelAnswers = {1};
+        services.dialogs.fileAnswers = {path};
+        EXPECT_EQ(system.AskSaveModified(true, true), 1);
+      }
+      EXPECT_EQ(written, c.saved);
+      EXPECT_EQ(PointsOf(Piece()), before);
+      system.OnEscape();
+      Menu("Done");
+      EXPECT_EQ(system.CurrentCommand(), nullptr);
+      EXPECT_EQ(PointsOf(Piece()), c.after);
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "tests/support/recording_graphics.h"
 #include "tests/ui/picture_graphics.h"
 #include "tests/ui/ui_test_app.h"
+#include "ui/canvas.h"
+#include "ui/graphics_imp.h"
 
 namespace {
 
@@ -127,6 +129,69 @@ TEST_F(DraftingPicturesTest, TurnedText) {
   ASSERT_EQ(Drawing()->ObjectCount(), 1);
   // The view reaches past the end of the text's baseline.
   Picture("drafting_turned_text.png", 9, 6);
+}
+
+// The drawing area after a command started inside POLY was cancelled: the cancel
+// has the area repainted from the drawing, and POLY's band then moves on over it.
+// The picture shows the outline and the band to the pointer, and no line back to
+// where the band stood when the cancel was chosen. On both backgrounds.
+TEST_F(DraftingPicturesTest, TheScreenAfterACommandCancelledInsidePoly) {
+  for (const bool white : {false, true}) {
+    SCOPED_TRACE(white ? "white background" : "black background");
+    const QColor background = white ? Qt::white : Qt::black;
+    QImage image(360, 300, QImage::Format_RGB32);
+    image.fill(background);
+    TCanvas canvas(&image);
+    auto owned = std::make_unique<GraphicsImp>(&canvas);
+    GraphicsImp& screen = *owned;
+    screen.BackgroundWhite = white;
+    screen.DeviceHeight = image.height();
+    screen.View().OriginX = -1.0;
+    screen.View().OriginY = -1.0;
+    screen.View().Scale = 30.0;
+    SetScreenGraphics(std::move(owned));
+    const int repaintsBefore = system.repaints;
+    auto at = [&](double x, double y) { system.OnMouseMove(x, y); };
+    auto click = [&](double x, double y) {
+      at(x, y);
+      system.OnMouseClick();
+    };
+    system.QuickMenu = false;
+    system.RunCommand("POLY", false);
+    click(0, 0);
+    click(4, 0);
+    at(4, 3);
+    system.RunCommand("CIRCLE", false);
+    click(8, 6);
+    at(9, 7);
+    system.OnEscape();
+    ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+    at(9, 9);  // where the cancel was chosen
+    // The repaint the cancel asked for, as the drawing area makes it.
+    ASSERT_GT(system.repaints, repaintsBefore);
+    image.fill(background);
+    screen.RedrawAll();
+    at(5, 5);
+    const std::string name =
+        white ? "drafting_nested_cancel_white.png" : "drafting_nested_cancel_black.png";
+    EXPECT_TRUE(image.save(QString::fromStdString(TestOutputPath(name))));
+    auto shows = [&](double x, double y) {
+      int dx = 0, dy = 0;
+      screen.WorldToDevice(x, y, dx, dy);
+      for (int ox = -1; ox <= 1; ++ox)
+        for (int oy = -1; oy <= 1; ++oy)
+          if (image.pixelColor(dx + ox, dy + oy) != background) return true;
+      return false;
+    };
+    EXPECT_TRUE(shows(2, 0)) << "the placed edge";
+    EXPECT_TRUE(shows(4.5, 2.5)) << "the band to the pointer";
+    EXPECT_FALSE(shows(4.5, 4.5)) << "no edge back to where the band stood";
+    EXPECT_FALSE(shows(6.5, 4.5)) << "no band where it stood";
+    Menu("Cancel");
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    SetScreenGraphics(std::make_unique<testsupport::RecordingGraphics>());
+    Drawing()->DeleteAllObjects();
+  }
 }
 
 }  // namespace
