@@ -109,9 +109,15 @@ void PoolLock::LetWaitersBy() noexcept {
   // Tickets beyond ours were taken by threads waiting for the lock: unlocking
   // serves the first of them, and our new ticket comes after the last.
   if (next_.load(std::memory_order_relaxed) - serving_.load(std::memory_order_relaxed) <= 1) return;
+  // A thread let by may take a hold of its own, which marks it as the holder and
+  // clears the mark at its release: the mark goes with the lock and comes back
+  // with our turn, or this thread would take a ticket behind the lock it holds.
+  holder_.store(nullptr, std::memory_order_relaxed);
   Unlock();
   const std::uint32_t ticket = next_.fetch_add(1, std::memory_order_acquire);
   WaitForTurn(ticket);
+  holder_.store(ThisThread(), std::memory_order_relaxed);
+  heldCalls_ = 0;
 }
 
 bool PoolLock::Hold() noexcept {

@@ -83,8 +83,9 @@ class PoolLock {
 
   std::atomic<std::uint32_t> next_{0};     // the ticket the next thread to ask takes
   std::atomic<std::uint32_t> serving_{0};  // the ticket that holds the lock
-  // The thread that holds the lock through Hold, if any (see ThisThread). Only
-  // the holder ever finds itself here, so relaxed reads suffice.
+  // The thread that holds the lock through Hold, if any (see ThisThread); empty
+  // while a holder lets waiters by. Written only by the thread that holds the
+  // lock, and only the holder ever finds itself here, so relaxed reads suffice.
   std::atomic<const void*> holder_{nullptr};
   unsigned heldCalls_ = 0;  // calls under the present hold since waiters last went by
 };
