@@ -139,6 +139,19 @@ std::size_t PointPool::SlabCount() const {
   return count;
 }
 
+std::size_t PointPool::PeakSlabCount() const {
+  const bool locked = Lock();
+  const std::size_t peak = peakSlabs_;
+  if (locked) Unlock();
+  return peak;
+}
+
+void PointPool::ForgetPeak() {
+  const bool locked = Lock();
+  peakSlabs_ = slabs_;
+  if (locked) Unlock();
+}
+
 PointPool::Slab* PointPool::SlabOf(void* block) {
   return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
                                  ~static_cast<std::uintptr_t>(kSlabBytes - 1));
@@ -203,7 +216,7 @@ void* PointPool::AllocateElsewhere(bool locked) {
     if (locked) Unlock();
     Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
     if (locked) Lock();
-    ++slabs_;
+    if (++slabs_ > peakSlabs_) peakSlabs_ = slabs_;
     LinkOpen(taken);
     slab = taken;
   }

@@ -131,6 +131,22 @@ TEST(PointPoolTest, EmptySlabsGoBackToTheSystemButOne) {
   EXPECT_EQ(pool.SlabCount(), 1u);
 }
 
+// The peak tells how far the slabs held have fallen since it was last forgotten.
+TEST(PointPoolTest, ThePeakSlabCountStaysUntilForgotten) {
+  PointPool pool(72, 8);
+  std::vector<void*> blocks = AllocateMany(pool, 10 * pool.BlocksPerSlab());
+  std::vector<void*> few = AllocateMany(pool, 1);
+  FreeAll(pool, blocks);
+  EXPECT_EQ(pool.PeakSlabCount(), 11u);
+  EXPECT_EQ(pool.SlabCount(), 2u);  // the slab in use and the empty one kept
+  pool.ForgetPeak();
+  EXPECT_EQ(pool.PeakSlabCount(), 2u);
+  blocks = AllocateMany(pool, 3 * pool.BlocksPerSlab());
+  EXPECT_EQ(pool.PeakSlabCount(), pool.SlabCount());
+  FreeAll(pool, blocks);
+  FreeAll(pool, few);
+}
+
 TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
   PointPool pool(72, 8);
   constexpr int kRounds = 200;
