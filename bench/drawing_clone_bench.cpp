@@ -3,13 +3,15 @@
 // the flat copy measured in the same run ("ratio_to_flat").
 //
 // BM_PointWaitWhileCloning: how long a thread that makes one point waits while
-// another copies and frees a large drawing over and over.
+// another copies and frees a large drawing over and over, beside the same
+// thread's malloc.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -118,10 +120,15 @@ void BM_FlatPointCopy(benchmark::State& state) {
 // drawing), while another makes and frees one point every millisecond. Arguments:
 // the drawing's points, and the points of each of its pieces (one piece of 10^6
 // points is one outline copied under one hold of the pools). Reported: the second
-// thread's median and worst time for its point ("wait_median_us",
-// "wait_worst_us"), the same with the first thread idle, measured in the same run
-// ("idle_median_us", "idle_worst_us"), and the copying thread's time per point
-// copied and freed while the other thread works ("clone_ns_per_point").
+// thread's median, 99th percentile and worst time for its point ("wait_median_us",
+// "wait_p99_us", "wait_worst_us"); beside them, from the same thread in the same
+// minutes, the same for a block of the same size from the C library's malloc
+// ("malloc_median_us", "malloc_p99_us", "malloc_worst_us"), which waits for no
+// pool and so shows what the machine adds (a preempted thread, a late wake-up);
+// the point's times with the first thread idle ("idle_median_us",
+// "idle_worst_us"); the copying thread's time per point copied and freed while
+// the other thread works ("clone_ns_per_point"); and the machine's load over the
+// last minute at the end ("load").
 void BM_PointWaitWhileCloning(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   DrawingData drawing;
@@ -129,23 +136,38 @@ void BM_PointWaitWhileCloning(benchmark::State& state) {
   BuildDrawing(drawing, points, flat, static_cast<int>(state.range(1)));
   constexpr int kSamples = 2000;
 
-  // The second thread's times for its point, every millisecond.
+  // The second thread's times for its point and for a malloc block, taken in
+  // turn, one every millisecond; each list sorted.
+  struct Waits {
+    std::vector<double> pool;
+    std::vector<double> malloc;
+  };
   auto waits = [] {
-    std::vector<double> micros;
-    for (int i = 0; i < kSamples; ++i) {
+    Waits micros;
+    for (int i = 0; i < 2 * kSamples; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       const auto start = std::chrono::steady_clock::now();
-      auto* point = new PointClass(1.0, 2.0, 'L');
-      benchmark::DoNotOptimize(point);
-      delete point;
-      micros.push_back(
-          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      if (i % 2 == 0) {
+        auto* point = new PointClass(1.0, 2.0, 'L');
+        benchmark::DoNotOptimize(point);
+        delete point;
+      } else {
+        void* block = std::malloc(sizeof(PointClass));
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+      }
+      (i % 2 == 0 ? micros.pool : micros.malloc)
+          .push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(micros.begin(), micros.end());
+    std::sort(micros.pool.begin(), micros.pool.end());
+    std::sort(micros.malloc.begin(), micros.malloc.end());
     return micros;
   };
-  std::vector<double> busy;
-  std::vector<double> idle;
+  auto percentile = [](const std::vector<double>& sorted, double p) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+  };
+  Waits busy;
+  Waits idle;
   double cloneNs = 0;
   for (auto _ : state) {
     idle = waits();
@@ -168,11 +190,17 @@ void BM_PointWaitWhileCloning(benchmark::State& state) {
     cloneNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
               std::max(1, clones.load()) / points;
   }
-  state.counters["wait_median_us"] = busy[busy.size() / 2];
-  state.counters["wait_worst_us"] = busy.back();
-  state.counters["idle_median_us"] = idle[idle.size() / 2];
-  state.counters["idle_worst_us"] = idle.back();
+  state.counters["wait_median_us"] = percentile(busy.pool, 0.5);
+  state.counters["wait_p99_us"] = percentile(busy.pool, 0.99);
+  state.counters["wait_worst_us"] = busy.pool.back();
+  state.counters["malloc_median_us"] = percentile(busy.malloc, 0.5);
+  state.counters["malloc_p99_us"] = percentile(busy.malloc, 0.99);
+  state.counters["malloc_worst_us"] = busy.malloc.back();
+  state.counters["idle_median_us"] = percentile(idle.pool, 0.5);
+  state.counters["idle_worst_us"] = idle.pool.back();
   state.counters["clone_ns_per_point"] = cloneNs;
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
 }
 
 BENCHMARK(BM_DrawingClone)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

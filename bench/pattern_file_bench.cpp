@@ -14,8 +14,20 @@
 // ("first_peak_x", "first_yaml_peak_x"): the memory the whole process took at
 // its highest, which is what the user's system monitor shows. "ratio" is the same over repeated opens in this process, and
 // "save_s" the save of the drawing as a pattern file, repeated.
+//
+// BM_MemoryAfterNew opens the pattern file of 10^6 points in a new process
+// (started with --memory-pass) into the current drawing, as Open does, then
+// empties the drawing as New does, and reports what the process keeps of the
+// drawing: its resident size then over the size before the open ("kept_mb",
+// from /proc/self/statm), what the open took ("opened_mb") and how long New's
+// emptying took ("new_ms"). The same through the undo steps the two commands
+// take: after New the history still holds the opened drawing for Undo
+// ("undo_kept_mb"), and after the history is let go, as a pattern save does
+// ("history_kept_mb"). And the same drawing read from its YAML file in place
+// of the open ("yaml_kept_mb").
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +117,17 @@ double PageFaults() {
   return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
 }
 
+// The resident bytes of this process now.
+double ResidentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 double ReadYaml(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   CurrentDrawingGuard target;
@@ -159,6 +182,68 @@ double Open(const std::string& path, Stages* stages = nullptr) {
   return seconds;
 }
 
+// Runs the pattern file into the current drawing.
+void RunPatternFile(const std::string& path) {
+  ParseMacro macro(ParseMacro::kConvert | ParseMacro::kStepMode, LoadTextFile(path),
+                   std::make_shared<MacroAutoRunGraphics>(), std::make_shared<MacroAutoRunSystem>(),
+                   std::make_shared<MacroAutoRunCommand>());
+  AnsiString error;
+  if (!RunToEnd(macro, error)) throw std::runtime_error(error);
+}
+
+// What New does to the drawing: its objects, symbols and notes go and its layers
+// start again.
+void EmptyAsNew(DrawingData& drawing) {
+  drawing.Notes.clear();
+  drawing.DeleteAllObjects();
+  drawing.PurgeSymbols();
+  ResetDrawingLayers(&drawing, "Layer");
+}
+
+constexpr const char* kMemoryPassOption = "--memory-pass=";
+
+// The body of a process started with --memory-pass=new, undo or yaml, a file and
+// its drawing's pieces: opens the pattern file (new, undo) or reads the YAML file
+// (yaml) into the current drawing, through the undo steps of Open and New (undo)
+// or not, then empties the drawing as New does; prints the resident bytes before
+// the open, after it, after New and after the history is let go, and New's seconds.
+int RunMemoryPass(const std::string& which, const std::string& path, int pieceCount) {
+  pieces = pieceCount;
+  try {
+    DrawingData* drawing = UndoStore.Current();
+    ResetDrawingLayers(drawing, "Layer");
+    const double before = ResidentBytes();
+    double opened = 0;
+    double afterNew = 0;
+    double newSeconds = 0;
+    const bool undo = which == "undo";
+    if (undo) UndoStore.BeginUndoStep("OPEN");
+    EmptyAsNew(*UndoStore.Current());
+    if (which == "yaml") {
+      Yaml document;
+      if (!document.LoadFile(path)) throw std::runtime_error("cannot read the YAML file");
+      DrawingFromYaml(UndoStore.Current(), *document.Root());
+    } else {
+      RunPatternFile(path);
+    }
+    if (UndoStore.Current()->ObjectCount() != pieces) throw std::runtime_error("the file lost objects");
+    if (undo) UndoStore.CommitUndoStep();
+    opened = ResidentBytes();
+    const auto start = std::chrono::steady_clock::now();
+    if (undo) UndoStore.BeginUndoStep("NEW");
+    EmptyAsNew(*UndoStore.Current());
+    if (undo) UndoStore.CommitUndoStep();
+    newSeconds = Seconds(std::chrono::steady_clock::now() - start);
+    afterNew = ResidentBytes();
+    UndoStore.ClearHistory();
+    std::printf("%.0f %.0f %.0f %.0f %.9f\n", before, opened, afterNew, ResidentBytes(), newSeconds);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
+
 std::string TempPath(const char* extension) {
   return (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + extension)).string();
 }
@@ -191,26 +276,27 @@ int RunFirstPass(const std::string& which, const std::string& path, int pieceCou
   }
 }
 
-// Runs this program with --first-pass=`which` on the file and reads back what it measured.
-Stages FirstPassInNewProcess(const char* which, const std::string& path, double& seconds) {
+// Runs this program with `option` (--first-pass=... or --memory-pass=...) on the
+// file and returns what it printed.
+std::string RunSelf(const std::string& option, const std::string& path) {
   int channel[2];
   if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, channel[0]);
-  std::string option = std::string(kFirstPassOption) + which;
+  std::string argument = option;
   std::string file = path;
   std::string program = "/proc/self/exe";
   std::string count = std::to_string(pieces);
-  char* argv[] = {program.data(), option.data(), file.data(), count.data(), nullptr};
+  char* argv[] = {program.data(), argument.data(), file.data(), count.data(), nullptr};
   pid_t child = 0;
   const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(channel[1]);
   if (failed != 0) {
     close(channel[0]);
-    throw std::runtime_error("cannot start the first-pass process");
+    throw std::runtime_error("cannot start the process for " + option);
   }
   std::string output;
   char buffer[256];
@@ -219,9 +305,15 @@ Stages FirstPassInNewProcess(const char* which, const std::string& path, double&
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(option + " failed");
+  return output;
+}
+
+// Runs this program with --first-pass=`which` on the file and reads back what it measured.
+Stages FirstPassInNewProcess(const char* which, const std::string& path, double& seconds) {
+  const std::string output = RunSelf(std::string(kFirstPassOption) + which, path);
   Stages stages;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &seconds, &stages.parse, &stages.run,
+  if (std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &seconds, &stages.parse, &stages.run,
                   &stages.bytes, &stages.parseFaults, &stages.runFaults, &stages.peak) != 7) {
     throw std::runtime_error(std::string("the first pass of ") + which + " failed");
   }
@@ -291,11 +383,52 @@ BENCHMARK(BM_OpenVsYamlRead)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealT
 // A 110 MB file: each repeat takes seconds, so one is enough.
 BENCHMARK(BM_OpenVsYamlRead)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_MemoryAfterNew(benchmark::State& state) {
+  pieces = static_cast<int>(state.range(0));
+  const std::string path = TempPath(".ves");
+  const std::string yamlPath = TempPath(".yaml");
+  {
+    CurrentDrawingGuard source;
+    BuildDrawing(*source);
+    Save(path);
+    std::ofstream yaml(yamlPath, std::ios::binary);
+    yaml << DrawingToYaml(&*source, false)->JoinLines();
+    if (!yaml.flush()) throw std::runtime_error("cannot write the YAML file");
+  }
+  // Before, opened, after New, after the history is let go; New's seconds.
+  auto pass = [&](const char* which, const std::string& file) {
+    std::array<double, 5> figures{};
+    const std::string output = RunSelf(std::string(kMemoryPassOption) + which, file);
+    if (std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &figures[0], &figures[1], &figures[2], &figures[3],
+                    &figures[4]) != 5)
+      throw std::runtime_error(std::string("the memory pass of ") + which + " failed");
+    return figures;
+  };
+  constexpr double kMB = 1e6;
+  for (auto _ : state) {
+    const auto plain = pass("new", path);
+    const auto undo = pass("undo", path);
+    const auto yaml = pass("yaml", yamlPath);
+    state.counters["opened_mb"] = (plain[1] - plain[0]) / kMB;
+    state.counters["kept_mb"] = (plain[2] - plain[0]) / kMB;
+    state.counters["new_ms"] = plain[4] * 1e3;
+    state.counters["undo_kept_mb"] = (undo[2] - undo[0]) / kMB;
+    state.counters["history_kept_mb"] = (undo[3] - undo[0]) / kMB;
+    state.counters["yaml_kept_mb"] = (yaml[2] - yaml[0]) / kMB;
+  }
+  std::filesystem::remove(path);
+  std::filesystem::remove(yamlPath);
+}
+BENCHMARK(BM_MemoryAfterNew)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
     return RunFirstPass(argv[1] + std::strlen(kFirstPassOption), argv[2], std::atoi(argv[3]));
+  }
+  if (argc == 4 && std::strncmp(argv[1], kMemoryPassOption, std::strlen(kMemoryPassOption)) == 0) {
+    return RunMemoryPass(argv[1] + std::strlen(kMemoryPassOption), argv[2], std::atoi(argv[3]));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -210,7 +210,10 @@ void DrawingData::MoveObjectBefore(ObjectClass* object, ObjectClass* before) {
   objects_.LinkBefore(before, object);
 }
 
-void DrawingData::DeleteAllObjects() { objects_.Clear(); }
+void DrawingData::DeleteAllObjects() {
+  objects_.Clear();
+  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kEmptied);
+}
 
 void DrawingData::MarkTwoPointObjectsOpen() {
   for (ObjectClass* object : objects_) {

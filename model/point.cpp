@@ -1,5 +1,9 @@
 #include "model/point.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -88,6 +92,21 @@ PointClass::PoolHold::PoolHold() noexcept {
 
 PointClass::PoolHold::~PoolHold() {
   if (held_) PointPoolsLock().Release();
+}
+
+void PointClass::GiveFreedMemoryBack(DrawingGone how) {
+  if (!kPooledPoints) return;
+  PointPool& points = Pool();
+  PointPool& extras = Extra::Pool();
+  const std::size_t peak = points.PeakSlabCount() + extras.PeakSlabCount();
+  const std::size_t held = points.SlabCount() + extras.SlabCount();
+  if (held + kGiveBackLeast / PointPool::kSlabBytes > peak) return;
+  if (how == DrawingGone::kDropped && held > peak / 4) return;
+  points.ForgetPeak();
+  extras.ForgetPeak();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 PointClass::Extra& PointClass::MakeExtra() {

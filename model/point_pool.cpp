@@ -109,9 +109,15 @@ void PoolLock::LetWaitersBy() noexcept {
   // Tickets beyond ours were taken by threads waiting for the lock: unlocking
   // serves the first of them, and our new ticket comes after the last.
   if (next_.load(std::memory_order_relaxed) - serving_.load(std::memory_order_relaxed) <= 1) return;
+  // A thread let by may take a hold of its own, which marks it as the holder and
+  // clears the mark at its release: the mark goes with the lock and comes back
+  // with our turn, or this thread would take a ticket behind the lock it holds.
+  holder_.store(nullptr, std::memory_order_relaxed);
   Unlock();
   const std::uint32_t ticket = next_.fetch_add(1, std::memory_order_acquire);
   WaitForTurn(ticket);
+  holder_.store(ThisThread(), std::memory_order_relaxed);
+  heldCalls_ = 0;
 }
 
 bool PoolLock::Hold() noexcept {
@@ -131,6 +137,19 @@ std::size_t PointPool::SlabCount() const {
   const std::size_t count = slabs_;
   if (locked) Unlock();
   return count;
+}
+
+std::size_t PointPool::PeakSlabCount() const {
+  const bool locked = Lock();
+  const std::size_t peak = peakSlabs_;
+  if (locked) Unlock();
+  return peak;
+}
+
+void PointPool::ForgetPeak() {
+  const bool locked = Lock();
+  peakSlabs_ = slabs_;
+  if (locked) Unlock();
 }
 
 PointPool::Slab* PointPool::SlabOf(void* block) {
@@ -197,7 +216,7 @@ void* PointPool::AllocateElsewhere(bool locked) {
     if (locked) Unlock();
     Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
     if (locked) Lock();
-    ++slabs_;
+    if (++slabs_ > peakSlabs_) peakSlabs_ = slabs_;
     LinkOpen(taken);
     slab = taken;
   }

@@ -21,7 +21,9 @@
 // system allocator. Of two empty slabs it keeps the higher: the C library hands the
 // top of its heap back to the kernel, and a large outline built again there would
 // pay for fresh pages, where memory given back below a slab still held stays with
-// the allocator for its next requests.
+// the allocator for its next requests. When a large drawing goes for good, what
+// the allocator keeps of it is handed to the system apart from the pool's calls
+// (PointClass::GiveFreedMemoryBack, which reads the pool's peak slab count).
 //
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
@@ -83,8 +85,9 @@ class PoolLock {
 
   std::atomic<std::uint32_t> next_{0};     // the ticket the next thread to ask takes
   std::atomic<std::uint32_t> serving_{0};  // the ticket that holds the lock
-  // The thread that holds the lock through Hold, if any (see ThisThread). Only
-  // the holder ever finds itself here, so relaxed reads suffice.
+  // The thread that holds the lock through Hold, if any (see ThisThread); empty
+  // while a holder lets waiters by. Written only by the thread that holds the
+  // lock, and only the holder ever finds itself here, so relaxed reads suffice.
   std::atomic<const void*> holder_{nullptr};
   unsigned heldCalls_ = 0;  // calls under the present hold since waiters last went by
 };
@@ -124,6 +127,10 @@ class PointPool {
   // Slabs taken from the system and not yet given back (the kept empty slab
   // included).
   std::size_t SlabCount() const;
+  // The most slabs held at once since the pool was made or since ForgetPeak, which
+  // starts counting again from the slabs held then.
+  std::size_t PeakSlabCount() const;
+  void ForgetPeak();
 
  private:
   struct Slab;
@@ -153,5 +160,6 @@ class PointPool {
   Slab* openHead_ = nullptr;
   Slab* openTail_ = nullptr;
   std::size_t slabs_ = 0;
+  std::size_t peakSlabs_ = 0;
   Slab* emptySlab_ = nullptr;  // the one empty slab kept, if any
 };

@@ -52,6 +52,7 @@ void UndoDataClass::CommitUndoStep() {
   states_.Append(pending_.release());
   if (edited) states_.Append(edited.release());
   ++index_;
+  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
 }
 
 void UndoDataClass::CancelUndoStep() {
@@ -64,6 +65,7 @@ void UndoDataClass::CancelUndoStep() {
   }
   states_.InsertAfter(edited, pending_.release());
   states_.Remove(edited);
+  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
 }
 
 void UndoDataClass::UndoStep() {
@@ -85,6 +87,7 @@ void UndoDataClass::ClearHistory() {
   states_.Flush(true);
   states_.Append(keep);
   index_ = 0;
+  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
 }
 
 void UndoDataClass::Reset() {
@@ -93,4 +96,5 @@ void UndoDataClass::Reset() {
   index_ = 0;
   override_ = nullptr;
   maximum_ = 9;
+  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
 }

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <latch>
 #include <memory>
 #include <random>
 #include <set>
@@ -128,6 +131,22 @@ TEST(PointPoolTest, EmptySlabsGoBackToTheSystemButOne) {
   EXPECT_EQ(pool.SlabCount(), 1u);
 }
 
+// The peak tells how far the slabs held have fallen since it was last forgotten.
+TEST(PointPoolTest, ThePeakSlabCountStaysUntilForgotten) {
+  PointPool pool(72, 8);
+  std::vector<void*> blocks = AllocateMany(pool, 10 * pool.BlocksPerSlab());
+  std::vector<void*> few = AllocateMany(pool, 1);
+  FreeAll(pool, blocks);
+  EXPECT_EQ(pool.PeakSlabCount(), 11u);
+  EXPECT_EQ(pool.SlabCount(), 2u);  // the slab in use and the empty one kept
+  pool.ForgetPeak();
+  EXPECT_EQ(pool.PeakSlabCount(), 2u);
+  blocks = AllocateMany(pool, 3 * pool.BlocksPerSlab());
+  EXPECT_EQ(pool.PeakSlabCount(), pool.SlabCount());
+  FreeAll(pool, blocks);
+  FreeAll(pool, few);
+}
+
 TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
   PointPool pool(72, 8);
   constexpr int kRounds = 200;
@@ -229,6 +248,83 @@ TEST(PointPoolTest, AThreadWaitingForAHeldPoolMakesProgressDuringTheHold) {
   other.join();
   EXPECT_EQ(madeDuringHold, kWanted);
   EXPECT_EQ(points.SlabCount() + extras.SlabCount(), 2u);
+}
+
+// Runs each body on a thread of its own, all starting together, and waits for them.
+// False when they have not all finished after a time that only a deadlock
+// explains: the threads are then left where they stopped, and what they use must
+// be left to them (leaked), so that the test reports the freeze instead of hanging.
+bool AllFinish(const std::vector<std::function<void()>>& bodies) {
+  auto finished = std::make_shared<std::atomic<std::size_t>>(0);
+  auto start = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(bodies.size()));
+  std::vector<std::thread> threads;
+  for (const std::function<void()>& body : bodies)
+    threads.emplace_back([body, finished, start] {
+      start->arrive_and_wait();
+      body();
+      ++*finished;
+    });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (*finished < bodies.size() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool all = *finished == bodies.size();
+  for (std::thread& thread : threads) {
+    if (all)
+      thread.join();
+    else
+      thread.detach();
+  }
+  return all;
+}
+
+// Threads that each hold the pools across several of the windows after which a
+// holder lets waiters by, all at once, while another thread makes single blocks:
+// every one of them finishes, and no two are ever inside the pools together.
+TEST(PointPoolTest, ThreadsHoldingThePoolsAtOnceAllFinish) {
+  constexpr std::size_t kBatch = 1000;
+  constexpr int kBatchesPerHold = 6;  // 4 calls a block: about six windows a hold
+  static_assert(4 * kBatch * kBatchesPerHold > 5 * PoolLock::kHoldCalls);
+  for (const int holders : {2, 3}) {
+    SCOPED_TRACE(holders);
+    struct Shared {
+      PoolLock lock;
+      PointPool points{64, 64, &lock};
+      PointPool extras{72, 8, &lock};
+      std::atomic<int> damaged{0};
+      std::atomic<bool> heldTwice{false};
+    };
+    auto shared = std::make_unique<Shared>();
+    std::vector<std::function<void()>> bodies;
+    for (int h = 0; h < holders; ++h) {
+      bodies.push_back([&s = *shared, tag = static_cast<unsigned char>(h + 1)] {
+        for (int round = 0; round < 4; ++round) {
+          if (!s.points.Hold()) s.heldTwice = true;
+          for (int batch = 0; batch < kBatchesPerHold; ++batch) {
+            std::vector<void*> points = AllocateMany(s.points, kBatch);
+            std::vector<void*> extras = AllocateMany(s.extras, kBatch);
+            for (void* block : points) std::memset(block, tag, s.points.BlockBytes());
+            for (void* block : extras) std::memset(block, tag, s.extras.BlockBytes());
+            for (std::vector<void*>* blocks : {&points, &extras})
+              for (void* block : *blocks)
+                if (*static_cast<unsigned char*>(block) != tag) ++s.damaged;
+            FreeAll(s.points, points);
+            FreeAll(s.extras, extras);
+          }
+          s.points.Release();
+        }
+      });
+    }
+    bodies.push_back([&s = *shared] {
+      for (int i = 0; i < 2000; ++i) s.extras.Free(s.extras.Allocate());
+    });
+    if (!AllFinish(bodies)) {
+      static_cast<void>(shared.release());
+      FAIL() << "threads holding the pools at once froze";
+    }
+    EXPECT_FALSE(shared->heldTwice);
+    EXPECT_EQ(shared->damaged, 0);
+    EXPECT_EQ(shared->points.SlabCount() + shared->extras.SlabCount(), 2u);
+  }
 }
 
 // Copying and freeing an outline holds the pools of points and of their extra

@@ -1,9 +1,16 @@
 #include "model/undo_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdio>
 
 #include "model/current_drawing.h"
 #include "model/drawing.h"
+#include "model/point_pool.h"
 #include "tests/support/model_builders.h"
 
 namespace {
@@ -160,6 +167,53 @@ TEST(UndoStoreTest, ANestedStepReplacesTheOpenCopy) {
   store.CommitUndoStep();  // the outer command: nothing left to commit
   EXPECT_EQ(store.StateCount(), 2);
   EXPECT_EQ(store.State(0)->UndoLabel, "Inner");
+}
+
+double ResidentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// A large drawing that goes for good gives its memory back to the system, whether
+// New or Open empties it or the history lets its last copy go (as a pattern save
+// does): the pools keep their highest empty slab, and below a block still in use
+// the C library keeps all that was freed unless asked.
+TEST(UndoStoreTest, ALargeDrawingThatGoesGivesItsMemoryBack) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "only the GNU C library keeps freed memory below blocks in use";
+#else
+  for (const bool emptied : {true, false}) {
+    SCOPED_TRACE(emptied ? "emptied" : "history let go");
+    // What other tests freed goes first, so that the drawing takes fresh pages.
+    malloc_trim(0);
+    UndoDataClass store;
+    DrawingData* drawing = store.Current();
+    const double before = ResidentBytes();
+    for (int piece = 0; piece < 2000; ++piece) {
+      ObjectClass* object = drawing->AddObject('P');
+      for (int i = 0; i < 150; ++i) object->AddPoint(piece, i, 'L');
+    }
+    const double grown = ResidentBytes() - before;
+    ASSERT_GT(grown, 16e6);
+    if (emptied) {
+      drawing->DeleteAllObjects();
+    } else {
+      // An erase of every object, its undo copy dropped when the history is let go.
+      store.BeginUndoStep("Erase");
+      while (ObjectClass* object = drawing->FirstObject()) drawing->DeleteObject(object);
+      store.CommitUndoStep();
+      EXPECT_GT(ResidentBytes() - before, grown / 2);  // the history holds the copy
+      store.ClearHistory();
+    }
+    EXPECT_LT(ResidentBytes() - before, grown / 4);
+  }
+#endif
 }
 
 TEST(UndoStoreTest, TheProgramsCurrentDrawingIsTheStoresCurrentState) {
