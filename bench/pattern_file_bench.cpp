@@ -248,6 +248,16 @@ std::string TempPath(const char* extension) {
   return (std::filesystem::temp_directory_path() / ("pattern_bench_" + std::to_string(getpid()) + extension)).string();
 }
 
+// Builds the bench's drawing in source, the current drawing, and writes it as a
+// pattern file and as the drawing's YAML.
+void WriteBothFiles(DrawingData& source, const std::string& path, const std::string& yamlPath) {
+  BuildDrawing(source);
+  Save(path);
+  std::ofstream yaml(yamlPath, std::ios::binary);
+  yaml << DrawingToYaml(&source, false)->JoinLines();
+  if (!yaml.flush()) throw std::runtime_error("cannot write the YAML file");
+}
+
 constexpr const char* kFirstPassOption = "--first-pass=";
 
 // The body of a process started with --first-pass=pattern or --first-pass=yaml, a
@@ -326,13 +336,7 @@ void BM_OpenVsYamlRead(benchmark::State& state) {
   const std::string yamlPath = TempPath(".yaml");
   // The drawing both files are made from, current again after each open.
   CurrentDrawingGuard source;
-  BuildDrawing(*source);
-  Save(path);
-  {
-    std::ofstream yaml(yamlPath, std::ios::binary);
-    yaml << DrawingToYaml(&*source, false)->JoinLines();
-    if (!yaml.flush()) throw std::runtime_error("cannot write the YAML file");
-  }
+  WriteBothFiles(*source, path, yamlPath);
 
   double firstPattern = 0;
   double firstYaml = 0;
@@ -389,11 +393,7 @@ void BM_MemoryAfterNew(benchmark::State& state) {
   const std::string yamlPath = TempPath(".yaml");
   {
     CurrentDrawingGuard source;
-    BuildDrawing(*source);
-    Save(path);
-    std::ofstream yaml(yamlPath, std::ios::binary);
-    yaml << DrawingToYaml(&*source, false)->JoinLines();
-    if (!yaml.flush()) throw std::runtime_error("cannot write the YAML file");
+    WriteBothFiles(*source, path, yamlPath);
   }
   // Before, opened, after New, after the history is let go; New's seconds.
   auto pass = [&](const char* which, const std::string& file) {
