@@ -55,8 +55,12 @@
 #include "model/drawing_interface.h"
 #include "model/drawing_yaml.h"
 #include "model/undo_store.h"
+#include "tests/support/process_memory.h"
 
 namespace {
+
+using testsupport::PeakResidentBytes;
+using testsupport::ResidentBytes;
 
 constexpr int kPointsPerPiece = 100;
 // The pieces of the drawing; set by the benchmark's argument, and in a
@@ -98,16 +102,6 @@ void BuildDrawing(DrawingData& drawing) {
   }
 }
 
-// The peak resident bytes of this process since it started (not getrusage's
-// ru_maxrss, which starts from the peak of the process that started this one).
-double PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
-  }
-  return 0;
-}
-
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The page faults of this process so far, which is what fresh memory costs.
@@ -115,17 +109,6 @@ double PageFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
-}
-
-// The resident bytes of this process now.
-double ResidentBytes() {
-  long pages = 0;
-  long resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
 double ReadYaml(const std::string& path) {

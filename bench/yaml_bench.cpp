@@ -49,8 +49,12 @@
 #include "foundation/yaml_reader.h"
 #include "foundation/yaml_writer.h"
 #include "platform/shell_folders.h"
+#include "tests/support/process_memory.h"
 
 namespace {
+
+using testsupport::PeakResidentBytes;
+using testsupport::ResidentBytes;
 
 constexpr int kPointsPerObject = 100;
 
@@ -292,26 +296,6 @@ bool ReadOnceInNewProcess(const char* how, const std::string& path, OnceResult& 
   const int fields = std::sscanf(out.c_str(), "%lf %lf %lf %lf", &result.seconds, &result.before, &result.peak, &after);
   if (afterFree) *afterFree = after;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields == (afterFree ? 4 : 3);
-}
-
-double ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-}
-
-// The peak resident bytes of this process's memory since it was started. Not
-// getrusage's ru_maxrss: that one keeps the peak of the process that started this
-// one, which holds every benchmark's text.
-double PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
-  }
-  return 0;
 }
 
 // The child's side: one read of the file, then its figures on standard output.

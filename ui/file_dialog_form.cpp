@@ -728,7 +728,7 @@ void TFileDialogForm::LeavePreviewedText() {
 void TFileDialogForm::FileNameEdited() {
   FileNameChange();
   if (!previewShown_) return;
-  const AnsiString typed = TrimText(FromQt(FileNameCombo->currentText()));
+  const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
   if (!NamesPreviewedFile(typed.empty() ? AnsiString() : SavePathOf(typed))) LeavePreviewedText();
 }
 

@@ -622,13 +622,14 @@ bool TPrintForm::SetUpPrinter(bool* gridChanged) {
   if (!RunPrinterSetup(this, std::max(1, SheetCount()))) return false;
   // The new paper; the zoom stays. The pages picked stay too while the paper tiles
   // the region as before.
-  const std::array<double, 8> before{ColStart, ColEnd, RowStart, RowEnd,
-                                     GridLeft, GridRight, GridBottom, GridTop};
+  const auto grid = [this] {
+    return std::array<double, 8>{ColStart, ColEnd, RowStart, RowEnd,
+                                 GridLeft, GridRight, GridBottom, GridTop};
+  };
+  const std::array<double, 8> before = grid();
   const std::vector<unsigned char> picked = PageSelected;
   ComputePageGrid();
-  const std::array<double, 8> after{ColStart, ColEnd, RowStart, RowEnd,
-                                    GridLeft, GridRight, GridBottom, GridTop};
-  const bool same = before == after;
+  const bool same = before == grid();
   if (same) PageSelected = picked;
   if (gridChanged) *gridChanged = !same;
   Repaint();

@@ -1,17 +1,15 @@
 #include "model/undo_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-
-#include <cstdio>
 
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "model/point_pool.h"
 #include "tests/support/model_builders.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -169,16 +167,6 @@ TEST(UndoStoreTest, ANestedStepReplacesTheOpenCopy) {
   EXPECT_EQ(store.State(0)->UndoLabel, "Inner");
 }
 
-double ResidentBytes() {
-  long pages = 0;
-  long resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
-
 // A large drawing that goes for good gives its memory back to the system, whether
 // New or Open empties it or the history lets its last copy go (as a pattern save
 // does): the pools keep their highest empty slab, and below a block still in use
@@ -194,12 +182,12 @@ TEST(UndoStoreTest, ALargeDrawingThatGoesGivesItsMemoryBack) {
     malloc_trim(0);
     UndoDataClass store;
     DrawingData* drawing = store.Current();
-    const double before = ResidentBytes();
+    const double before = testsupport::ResidentBytes();
     for (int piece = 0; piece < 2000; ++piece) {
       ObjectClass* object = drawing->AddObject('P');
       for (int i = 0; i < 150; ++i) object->AddPoint(piece, i, 'L');
     }
-    const double grown = ResidentBytes() - before;
+    const double grown = testsupport::ResidentBytes() - before;
     ASSERT_GT(grown, 16e6);
     if (emptied) {
       drawing->DeleteAllObjects();
@@ -208,10 +196,10 @@ TEST(UndoStoreTest, ALargeDrawingThatGoesGivesItsMemoryBack) {
       store.BeginUndoStep("Erase");
       while (ObjectClass* object = drawing->FirstObject()) drawing->DeleteObject(object);
       store.CommitUndoStep();
-      EXPECT_GT(ResidentBytes() - before, grown / 2);  // the history holds the copy
+      EXPECT_GT(testsupport::ResidentBytes() - before, grown / 2);  // the history holds the copy
       store.ClearHistory();
     }
-    EXPECT_LT(ResidentBytes() - before, grown / 4);
+    EXPECT_LT(testsupport::ResidentBytes() - before, grown / 4);
   }
 #endif
 }
