@@ -687,7 +687,7 @@ bool TFileDialogForm::SaveButtonClick() {
   ChosenPath = chosen;
   RememberFolder(ChosenPath);
   // A description only looked at belongs to the file it was read from.
-  if (!NamesPreviewedFile(ChosenPath)) LeavePreviewedText();
+  LeavePreviewUnlessNamed(ChosenPath);
   // The description and picture go with the chosen file; its writer writes them
   // once the file itself is written, and only a kind that has them (a pattern, a
   // measurement table): an export never replaces what belongs to a pattern.
@@ -710,12 +710,14 @@ AnsiString TFileDialogForm::SavePathOf(const AnsiString& typed) const {
   return WithTypeExtension(JoinPath(folder, name));
 }
 
-bool TFileDialogForm::NamesPreviewedFile(const AnsiString& path) const {
-  return !path.empty() && RemoveExtension(path, false) == previewedBase_;
-}
-
-void TFileDialogForm::LeavePreviewedText() {
-  if (OpenMode || !previewShown_) return;
+void TFileDialogForm::LeavePreviewUnlessNamed(const AnsiString& path) {
+  if (OpenMode) return;
+  const AnsiString base = path.empty() ? AnsiString() : RemoveExtension(path, false);
+  if (!pictureBase_.empty() && base != pictureBase_) {
+    pictureBase_.clear();
+    FilePicture->clear();
+  }
+  if (!previewShown_ || base == previewedBase_) return;
   previewShown_ = false;
   // Text typed over the file's description is the user's own from then on.
   const QString shown = FileText->toPlainText();
@@ -727,9 +729,9 @@ void TFileDialogForm::LeavePreviewedText() {
 
 void TFileDialogForm::FileNameEdited() {
   FileNameChange();
-  if (!previewShown_) return;
+  if (!previewShown_ && pictureBase_.empty()) return;
   const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
-  if (!NamesPreviewedFile(typed.empty() ? AnsiString() : SavePathOf(typed))) LeavePreviewedText();
+  LeavePreviewUnlessNamed(typed.empty() ? AnsiString() : SavePathOf(typed));
 }
 
 AnsiString TFileDialogForm::WithTypeExtension(const AnsiString& name) const {
@@ -803,6 +805,7 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
   } else {
     FilePicture->clear();
   }
+  pictureBase_ = !OpenMode && own ? base : AnsiString();
   const bool pdf = !base.empty() && FileExists(base + ".pdf");
   PDFButton->setVisible(pdf);
   if (pdf) PdfPath = base + ".pdf";
@@ -855,6 +858,7 @@ void TFileDialogForm::FilePictureClick() {
   const AnsiString chosen = AskPicture();
   if (chosen.empty()) return;
   PicturePath = chosen;
+  pictureBase_.clear();  // the picture shown is the one chosen, whatever the name
   QImage picture;
   if (picture.load(ToQt(chosen), "JPG")) ShowPicture(picture);
 }

@@ -183,17 +183,17 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   QFileSystemModel* treeModel_ = nullptr;
   int viewStyle_ = 0;
   bool closed_ = false;
-  // Whether the path is the previewed file's (any extension: its description and
-  // picture are named after its base).
-  bool NamesPreviewedFile(const AnsiString& path) const;
-  // Save mode: the memo shows its own text again, or keeps what was typed over
-  // the file's description as the user's own.
-  void LeavePreviewedText();
+  // Save mode, once the path ("" for none) no longer names the file looked at
+  // (any extension: its description and picture are named after its base): the
+  // memo shows its own text again, or keeps what was typed over the file's
+  // description as the user's own, and the file's picture leaves the picture box.
+  void LeavePreviewUnlessNamed(const AnsiString& path);
 
   // Save mode: the memo's own text, kept while a file's description is shown.
   QString ownText_;
   QString previewedText_;
   AnsiString previewedBase_;  // the file whose description is shown, without extension
+  AnsiString pictureBase_;    // save mode: the file whose own picture is shown, likewise
   bool previewShown_ = false;
 };
 

@@ -187,8 +187,8 @@ TEST_F(FileDialogTest, SaveGivesTheKindsExtensionHandsOnTheDescriptionAndAsksBef
 // Saving, a clicked file's own description shows in the description box (when no
 // notes were handed in) and goes with a save of that file only; the kind's sample
 // text never does, and what the box held before comes back for a file without a
-// description, or once the name names another file. Text typed over a file's
-// description is the user's own.
+// description, or once the name names another file, when the file's picture goes
+// too. Text typed over a file's description is the user's own.
 TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsSample) {
   testsupport::FakeDialogs dialogs;
   DialogAbs* real = DialogService;
@@ -216,13 +216,14 @@ TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsS
       const char* typed;  // over coat's description after the click; nullptr: nothing
       std::string shown;  // the box, once the name is typed
       std::string saved;
+      bool coatsPicture;  // coat's own picture still shows
       std::string picture = "";
     };
     const Case cases[] = {
-        {"coat", nullptr, "A wool coat\nlined", "A wool coat\r\nlined"},
-        {"dress", nullptr, "Typed", "Typed", "file_dialog_save_mode_other_name.png"},
-        {"sub/coat", nullptr, "Typed", "Typed"},
-        {"dress", "A cotton dress", "A cotton dress", "A cotton dress"},
+        {"coat", nullptr, "A wool coat\nlined", "A wool coat\r\nlined", true},
+        {"dress", nullptr, "Typed", "Typed", false, "file_dialog_save_mode_other_name.png"},
+        {"sub/coat", nullptr, "Typed", "Typed", false},
+        {"dress", "A cotton dress", "A cotton dress", "A cotton dress", false},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (c.typed ? ", typed" : ""));
@@ -230,6 +231,7 @@ TEST_F(FileDialogTest, SaveModeShowsAClickedFilesOwnDescriptionButNeverTheKindsS
       if (c.typed) form.FileText->setPlainText(c.typed);
       form.FileNameCombo->setEditText(c.name);
       EXPECT_EQ(form.FileText->toPlainText().toStdString(), c.shown);
+      EXPECT_EQ(!form.FilePicture->pixmap().isNull(), c.coatsPicture);
       if (!c.picture.empty()) {
         form.show();
         testsupport::SavePicture(form, c.picture);
