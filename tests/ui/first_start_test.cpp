@@ -365,9 +365,11 @@ TEST(ShippedGarments, DraftFromATableMadeWithCreateMeasurementsOrSkipIt) {
       SystemObject->MacroFileName = JoinPath(collection, AnsiString(draft.garment) + ".mac");
       std::vector<std::string> offered;
       std::string shownWaist;
+      const bool photograph = &draft == &kDrafts[0] && &c == &cases[0];
       AnswerTableChoice([&](TFileDialogForm& choice) {
         for (const FileListEntry& entry : choice.Entries())
           if (!entry.IsFolder) offered.push_back(entry.Name);
+        if (photograph) SavePicture(choice, "garment_table_choice.png");
         Answer<TDialogForm>([&](TDialogForm& measurements) {
           for (int row = 0; row < measurements.RowCount; ++row)
             if (measurements.RowLabels[row]->text().startsWith("Waist ("))
