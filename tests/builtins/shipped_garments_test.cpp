@@ -18,24 +18,17 @@
 #include "model/point.h"
 #include "production/grading/piece_grading.h"
 #include "tests/builtins/builtin_test_run.h"
+#include "tests/builtins/shipped_garments.h"
 #include "tests/support/model_builders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGarments = fs::path(VESTREL_RESOURCES_DIR) / "garments";
-
-struct Garment {
-  const char* file;                 // below the garments folder
-  std::vector<std::string> pieces;  // the marker pieces it draws, in any order
-};
-
-const Garment kShipped[] = {
-    {"Vestrel Basics/Skirt.mac", {"Skirt Front", "Skirt Back", "Waistband"}},
-    {"Vestrel Basics/Bodice block.mac", {"Bodice Front", "Bodice Back"}},
-    {"Vestrel Basics/Trousers.mac", {"Trouser Front", "Trouser Back", "Waistband"}},
-};
+using shippedgarments::Garment;
+using shippedgarments::kGarments;
+using shippedgarments::kShipped;
+using shippedgarments::RunGarment;
 
 // The points on the fold line of each piece cut on the fold.
 const std::map<std::string, std::vector<std::string>> kFoldPoints = {
@@ -95,10 +88,6 @@ std::pair<double, double> StepSpread(const ObjectClass& piece, int size) {
   return {right - left, top - bottom};
 }
 
-std::unique_ptr<builtintest::Run> RunGarment(const Garment& garment, builtintest::Hosts hosts = {}) {
-  return builtintest::RunProgram(ReadTextFile((kGarments / garment.file).string()), hosts);
-}
-
 // The rows "label=value" of a value dialog as the automatic host shows it
 // ("caption: row, row, ...").
 std::vector<std::string> DialogRows(const std::string& shown) {
@@ -139,6 +128,50 @@ TEST(ShippedGarments, DrawClosedMarkerPiecesThatLieApart) {
       for (auto b = std::next(a); b != pieces.end(); ++b)
         EXPECT_FALSE(a->second.Overlaps(b->second)) << garment.file << ": " << a->first << " and " << b->first;
   }
+}
+
+// Each piece is grouped with its grain line and labels and with nothing else, so
+// that the marker's commands and Grade carry them with it: every object besides
+// the pieces shares the group of the one piece it lies on, a group holds one piece
+// and is named after it, and every piece but a waistband has its grain line.
+void ExpectPiecesGroupedWithTheirGrainLinesAndLabels(const DrawingData& drawing) {
+  std::map<int, const ObjectClass*> pieceOfGroup;
+  for (const ObjectClass* object = drawing.FirstObject(); object; object = object->Next()) {
+    if (object->type != 'm') continue;
+    EXPECT_NE(object->groupId, 0) << object->Name();
+    EXPECT_TRUE(pieceOfGroup.emplace(object->groupId, object).second) << object->Name() << " shares its group";
+    EXPECT_EQ(drawing.GroupName(object->groupId), object->Name());
+  }
+  std::map<const ObjectClass*, int> grainLines;
+  for (const ObjectClass* object = drawing.FirstObject(); object; object = object->Next()) {
+    if (object->type == 'm') continue;
+    const std::string what = object->Name() + " " + object->text;
+    const auto piece = pieceOfGroup.find(object->groupId);
+    ASSERT_NE(piece, pieceOfGroup.end()) << what << " is grouped with no piece";
+    const Box on = PointBox(*piece->second);
+    const Box part = PointBox(*object);
+    EXPECT_TRUE(on.left <= part.left && part.right <= on.right && on.bottom <= part.bottom && part.top <= on.top)
+        << what << " lies off " << piece->second->Name();
+    if (object->Name() == "Grain") ++grainLines[piece->second];
+  }
+  for (const auto& [group, piece] : pieceOfGroup)
+    EXPECT_EQ(grainLines[piece], piece->Name() == "Waistband" ? 0 : 1) << piece->Name();
+}
+
+// Each garment, and the sample pattern saved from the skirt, which rebuilds its
+// groups when it is opened.
+TEST(ShippedGarments, EachPieceIsGroupedWithItsGrainLineAndLabels) {
+  for (const Garment& garment : kShipped) {
+    SCOPED_TRACE(garment.file);
+    testsupport::ScopedCurrentDrawing drawing;
+    ASSERT_EQ(RunGarment(garment)->error, "");
+    ExpectPiecesGroupedWithTheirGrainLinesAndLabels(*drawing);
+  }
+  testsupport::ScopedCurrentDrawing sample;
+  const fs::path pattern = fs::path(VESTREL_RESOURCES_DIR) / "patterns" / "Sample skirt.ves";
+  ASSERT_EQ(builtintest::RunProgram(ReadTextFile(pattern.string()))->error, "");
+  ASSERT_EQ(Pieces(*sample).size(), 3u);
+  ExpectPiecesGroupedWithTheirGrainLinesAndLabels(*sample);
 }
 
 // A metric display shows and takes centimetres; the pieces are the same.
@@ -279,10 +312,11 @@ TEST(ShippedGarments, GradeIntoLargerSizesWithTheirFoldsInPlace) {
 }
 
 // The master measurement table shipped with the garments reads whole and holds
-// the measurements their dialogs ask for, under the dialog's names; its text
-// names the garment's variable that the measurement feeds, and a note beside it
-// tells how to take it. The fabric width and the eases are not measurements of
-// the wearer and stay with the garment.
+// the measurements their dialogs ask for, under the dialog's names, with the
+// values the dialogs propose when no table is chosen; its text names the
+// garment's variable that the measurement feeds, and a note beside it tells how
+// to take it. The fabric width and the eases are not measurements of the wearer
+// and stay with the garment.
 TEST(ShippedGarments, TheMasterMeasurementTableHoldsWhatTheGarmentsAsk) {
   const fs::path resources(VESTREL_RESOURCES_DIR);
   MmtData master;
@@ -296,7 +330,8 @@ TEST(ShippedGarments, TheMasterMeasurementTableHoldsWhatTheGarmentsAsk) {
     const auto run = RunGarment(garment, hosts);
     ASSERT_EQ(hosts.graphics->Shown.size(), 1u) << garment.file;
     for (const std::string& row : DialogRows(hosts.graphics->Shown[0])) {
-      const std::string name = row.substr(0, row.find(" (in)="));
+      const std::size_t unit = row.find(" (in)=");
+      const std::string name = row.substr(0, unit);
       if (name == "Fabric width" || name.rfind("Ease", 0) == 0) continue;
       asked.insert(name);
       SCOPED_TRACE(std::string(garment.file) + ": " + name);
@@ -304,6 +339,7 @@ TEST(ShippedGarments, TheMasterMeasurementTableHoldsWhatTheGarmentsAsk) {
       ASSERT_NE(at, master.Names.end()) << "not in the master table";
       const auto i = static_cast<std::size_t>(at - master.Names.begin());
       EXPECT_GT(master.Values[i], 0.0);
+      EXPECT_EQ(std::stod(row.substr(unit + 6)), master.Values[i]) << "the proposed value";
       EXPECT_NE(run->macro->FindVariable(master.Texts[i]), nullptr) << master.Texts[i];
       EXPECT_TRUE(fs::is_regular_file(resources / "measure_pictures" / master.Name / (master.Pictures[i] + ".txt")))
           << master.Pictures[i];

@@ -101,11 +101,11 @@ std::vector<std::string> MarkerTest::Points(const ObjectClass* object) {
   return points;
 }
 
-void MarkerTest::WritePicture(const std::string& fileName) {
-  ImageGraphics picture(900, 700);
+void MarkerTest::WritePicture(const std::string& fileName, double scale, int width, int height) {
+  ImageGraphics picture(width, height);
   picture.Views[0].OriginX = -2.0;
   picture.Views[0].OriginY = -4.0;
-  picture.Views[0].Scale = 10.0;
+  picture.Views[0].Scale = scale;
   picture.DrawMarkerArea();
   picture.RedrawAll();
   const std::string path = std::string(VESTREL_TEST_OUTPUT_DIR) + "/" + fileName;

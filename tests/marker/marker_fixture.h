@@ -43,8 +43,8 @@ class MarkerTest : public ::testing::Test {
   // The points of an object as "x,y" texts with 3 decimals.
   static std::vector<std::string> Points(const ObjectClass* object);
   // Writes the marker (fabric edges, used length, pieces) as a PNG to the test-output
-  // folder.
-  void WritePicture(const std::string& fileName);
+  // folder, `scale` pixels an inch, from 2 inches left of and 4 below the origin.
+  void WritePicture(const std::string& fileName, double scale = 10.0, int width = 900, int height = 700);
 
   testsupport::CoreServices services;
   testsupport::FakeSystem& system;

@@ -104,6 +104,21 @@ int MarkerPieces() {
   return count;
 }
 
+// The choice of a measurement table that a pre-designed garment offers first.
+void AnswerTableChoice(std::function<void(TFileDialogForm&)> act) {
+  testsupport::AnswerWhen<TFileDialogForm>(
+      [](TFileDialogForm& dialog) { return dialog.Kind == &SystemObject->MeasureTableKind; }, std::move(act));
+}
+
+// Skips the table, then takes the measurements the garment's dialog proposes.
+void SkipTableAndAccept() {
+  AnswerTableChoice([](TFileDialogForm& tables) {
+    EXPECT_EQ(tables.CancelButton->text().toStdString(), "Skip");
+    Answer<TDialogForm>([](TDialogForm& measurements) { measurements.OkButton->click(); });
+    tables.CancelButton->click();
+  });
+}
+
 TEST(FirstStart, TheDocumentsOpenFromTheShippedFolder) {
   for (const auto& [choice, name] : {std::pair{StartupOption::QuickStartManual, "QuickStartManual_Vestrel7_5.pdf"},
                                      std::pair{StartupOption::WhatsNew, "New.html"}}) {
@@ -153,8 +168,8 @@ TEST(FirstStart, APreDesignedGarmentDraftsItsPieces) {
     EXPECT_TRUE(dialog.ClickEntry("Skirt.mac"));
     EXPECT_NE(dialog.FileText->toPlainText().indexOf("Straight skirt"), -1);
     SavePicture(dialog, "first_start_garments.png");
-    // The measurements dialog: the proposed ones.
-    Answer<TDialogForm>([](TDialogForm& measurements) { measurements.OkButton->click(); });
+    // No measurement table: the measurements the dialog proposes.
+    SkipTableAndAccept();
     dialog.OpenButtonClick();
   });
   testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
@@ -240,11 +255,148 @@ TEST(ShippedGarments, DraftInTheWindow) {
     SystemObject->RunCommand("NEW", false);
     ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 5000));
     SystemObject->MacroFileName = JoinPath(collection, AnsiString(garment) + ".mac");
-    Answer<TDialogForm>([](TDialogForm& measurements) { measurements.OkButton->click(); });
+    SkipTableAndAccept();
     SystemObject->RunCommand("MACRO", false);
     ASSERT_TRUE(QTest::qWaitFor([] { return MarkerPieces() >= 2 && !MacroRunActive(); }, 20000));
     QTest::qWait(100);
     SavePicture(session.Form(), std::string("garment_") + garment + ".png");
+  }
+}
+
+// The marker piece of that name in the current drawing.
+const ObjectClass* PieceNamed(const std::string& name) {
+  for (const ObjectClass* o = SystemAbstract::CurrentDrawing()->FirstObject(); o; o = o->Next())
+    if (o->type == 'm' && o->Name() == name) return o;
+  ADD_FAILURE() << "no piece " << name;
+  return nullptr;
+}
+
+double PieceWidth(const std::string& name) {
+  const ObjectClass* piece = PieceNamed(name);
+  if (!piece) return 0;
+  double left = 1e300, right = -1e300;
+  for (const PointClass* p : piece->Points()) {
+    left = std::min(left, p->x);
+    right = std::max(right, p->x);
+  }
+  return right - left;
+}
+
+double PointX(const std::string& piece, const std::string& point) {
+  if (const ObjectClass* object = PieceNamed(piece))
+    for (const PointClass* p : object->Points())
+      if (p->Name() == point) return p->x;
+  ADD_FAILURE() << "no point " << point << " on " << piece;
+  return 0;
+}
+
+// The waist and the hip (inches) that a garment's pieces were drafted to, read back
+// from their drafting rules; the hip is 0 for a garment that does not ask it.
+struct Drafted {
+  double waist = 0, hip = 0;
+};
+const struct {
+  const char* garment;
+  Drafted (*read)();
+} kDrafts[] = {
+    // The waistband is the waist and 1.5; the front panel a quarter of the hip and its
+    // inch of ease.
+    {"Skirt", [] { return Drafted{PieceWidth("Waistband") - 1.5, PieceWidth("Skirt Front") * 4 - 1}; }},
+    // The back's side waist stands a quarter of the waist, the dart and 0.25 out.
+    {"Bodice block", [] { return Drafted{(PointX("Bodice Back", "Side waist") - 1.25) * 4, 0}; }},
+    // The front's fork lies five sixteenths of the hip less 0.5 out.
+    {"Trousers",
+     [] { return Drafted{PieceWidth("Waistband") - 1.5, (PointX("Trouser Front", "Fork") + 0.5) * 16 / 5}; }},
+};
+
+// A table made with Settings > Create Measurements from the shipped master table,
+// saved under a name in the personal tables folder, is what every garment offers
+// (beside it a table of another master is not), and the garment drafts to it, in
+// inches and in a metric display; Skip drafts to the garment's own measurements,
+// which are the master table's.
+TEST(ShippedGarments, DraftFromATableMadeWithCreateMeasurementsOrSkipIt) {
+  NoErrorBox guard;
+  testsupport::UiSession session;
+  ASSERT_TRUE(StartChoicesActedOn());
+  Answer<TFileDialogForm>([](TFileDialogForm& masters) {
+    Answer<TMmtForm>([](TMmtForm& form) {
+      form.MmtNameEdit->setText("Anna");
+      EXPECT_EQ(form.Grid->item(1, 0)->text().toStdString(), "Waist");
+      EXPECT_EQ(form.Grid->item(2, 0)->text().toStdString(), "Hip");
+      form.Grid->item(1, 1)->setText("30");
+      form.Grid->item(2, 1)->setText("40");
+      Answer<TFileDialogForm>([](TFileDialogForm& save) {
+        save.FileNameCombo->setEditText("Anna");
+        save.SaveButton->click();
+      });
+      form.OkButton->click();
+    });
+    if (!masters.DoubleClickEntry("Vestrel Basics.mmt")) {
+      ADD_FAILURE() << "no master table in " << masters.CurrentFolder;
+      masters.reject();
+    }
+  });
+  SystemObject->RunCommand("MEAS", false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 10000));
+  const AnsiString tables = UserFolderPath(MeasureTablesFolderName);
+  MmtData anna;
+  ASSERT_TRUE(ReadMeasurementTable(anna, JoinPath(tables, "Anna.mtb"))) << "not in " << tables;
+  EXPECT_EQ(anna.Person, "Anna");
+  MmtData misses;
+  misses.Name = "Misses";
+  misses.Add("Waist", 26, "waist", "");
+  WriteTextFile(JoinPath(tables, "Misses.mtb"), MeasurementTableToText(misses));
+
+  const AnsiString collection = JoinPath(SharedSubfolderPath(DesignersFolderName), "Vestrel Basics");
+  struct Case {
+    bool table;
+    int units;
+  };
+  const Case cases[] = {{true, duInches}, {false, duInches}, {true, duCentimeters}};
+  for (const auto& draft : kDrafts) {
+    for (const Case& c : cases) {
+      const bool metric = c.units == duCentimeters;
+      SCOPED_TRACE(std::string(draft.garment) + (c.table ? " from Anna's table" : " skipped") +
+                   (metric ? " in centimetres" : ""));
+      SystemAbstract::CurrentDrawing()->Modified = false;  // New asks nothing
+      SystemObject->RunCommand("NEW", false);
+      ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() == nullptr; }, 5000));
+      SystemObject->Units = c.units;
+      SystemObject->MacroFileName = JoinPath(collection, AnsiString(draft.garment) + ".mac");
+      std::vector<std::string> offered;
+      std::string shownWaist;
+      const bool photograph = &draft == &kDrafts[0] && &c == &cases[0];
+      AnswerTableChoice([&](TFileDialogForm& choice) {
+        for (const FileListEntry& entry : choice.Entries())
+          if (!entry.IsFolder) offered.push_back(entry.Name);
+        if (photograph) SavePicture(choice, "garment_table_choice.png");
+        Answer<TDialogForm>([&](TDialogForm& measurements) {
+          for (int row = 0; row < measurements.RowCount; ++row)
+            if (measurements.RowLabels[row]->text().startsWith("Waist ("))
+              shownWaist = measurements.RowEdits[row]->text().toStdString();
+          measurements.OkButton->click();
+        });
+        if (!c.table) {
+          choice.CancelButton->click();
+        } else if (!choice.DoubleClickEntry("Anna.mtb")) {
+          ADD_FAILURE() << "Anna's table is not offered";
+          choice.reject();
+        }
+      });
+      SystemObject->RunCommand("MACRO", false);
+      ASSERT_TRUE(QTest::qWaitFor([] { return MarkerPieces() >= 2 && !MacroRunActive(); }, 20000));
+      SystemObject->Units = duInches;
+      EXPECT_EQ(offered, std::vector<std::string>{"Anna.mtb"});
+      const double waist = c.table ? 30 : 28;
+      const double hip = c.table ? 40 : 38;
+      EXPECT_NEAR(std::stod(shownWaist), metric ? waist * 2.54 : waist, 1e-9);
+      const Drafted drafted = draft.read();
+      EXPECT_NEAR(drafted.waist, waist, 1e-9);
+      if (drafted.hip != 0) {
+        EXPECT_NEAR(drafted.hip, hip, 1e-9);
+      }
+      EXPECT_EQ(SystemAbstract::CurrentDrawing()->Notes.find("Measurement Table: Anna") != AnsiString::npos, c.table);
+    }
   }
 }
 

@@ -17,14 +17,17 @@
 
 namespace testsupport {
 
+// As Answer, for the first modal window of the kind that `which` accepts, so that
+// a dialog still open (or closing) is not taken for the next one of its kind.
 template <class Window = QDialog>
-void Answer(std::function<void(Window&)> act) {
+void AnswerWhen(std::function<bool(Window&)> which, std::function<void(Window&)> act) {
   auto* timer = new QTimer;
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   timer->setInterval(2);
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, act] {
+  QObject::connect(timer, &QTimer::timeout, [timer, clock, which, act] {
     auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+    if (window && which && !which(*window)) window = nullptr;
     if (!window) {
       if (clock->elapsed() > 5000) {
         ADD_FAILURE() << "no modal " << typeid(Window).name() << " opened";
@@ -38,6 +41,11 @@ void Answer(std::function<void(Window&)> act) {
     act(*window);
   });
   timer->start();
+}
+
+template <class Window = QDialog>
+void Answer(std::function<void(Window&)> act) {
+  AnswerWhen<Window>({}, std::move(act));
 }
 
 // Fails the test when any modal window opens within `ms` (and closes it).
