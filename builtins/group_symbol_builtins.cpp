@@ -123,7 +123,7 @@ void BuiltinErase(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamTy
   std::unique_ptr<SelectType> standIn(
       step_selection::CreateTool(static_cast<FuncSelEnum>(selections.KindOf(tool)), FuncOptions{}));
   if (!standIn) return;
-  const HeldObjects held = WorkUnderMacro();
+  const HeldObjects held = HeldUnderMacro();
   for (const Select& item : tool->Items) {
     if (IsHeld(held, item.object)) continue;
     const bool known = std::any_of(standIn->Items.begin(), standIn->Items.end(), [&](const Select& other) {

@@ -16,7 +16,7 @@ class SelectType;
 // take none of these objects, and erase and remove_point leave them alone, so
 // that nothing is freed under a waiting command.
 using HeldObjects = std::shared_ptr<const std::vector<const ObjectClass*>>;
-HeldObjects WorkUnderMacro();
+HeldObjects HeldUnderMacro();
 bool IsHeld(const HeldObjects& held, const ObjectClass* object);
 
 // The tool a selection value refers to, when the run made it and has not released

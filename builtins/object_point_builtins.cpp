@@ -287,7 +287,7 @@ void BuiltinRemovePoint(ParseMacro& macro, Symbol* call, const pGenericVar&, con
   PointClass* point = Point(macro, call, pack, 1);
   // A point of another outline is left alone, and so is the outline a waiting
   // command works on.
-  if (point == nullptr || !object->HasPoint(point) || IsHeld(WorkUnderMacro(), object)) return;
+  if (point == nullptr || !object->HasPoint(point) || IsHeld(HeldUnderMacro(), object)) return;
   object->DeletePoint(point);
   // Variables, selections and the walk cursor may still name the deleted point.
   ForgetMissingDrawingReferences(macro);

@@ -50,7 +50,7 @@ constexpr SelectionKindWord kKindWords[] = {
 
 }  // namespace
 
-HeldObjects WorkUnderMacro() { return SystemObject ? SystemObject->WorkUnderMacro() : nullptr; }
+HeldObjects HeldUnderMacro() { return SystemObject ? SystemObject->WorkUnderMacro() : nullptr; }
 
 bool IsHeld(const HeldObjects& held, const ObjectClass* object) {
   return held && std::binary_search(held->begin(), held->end(), object, std::less<>());
@@ -79,7 +79,7 @@ void BuiltinNewSelection(ParseMacro& macro, Symbol* call, const pGenericVar& res
   for (const SelectionKindWord& entry : kKindWords) {
     if (word != entry.word) continue;
     std::unique_ptr<SelectType> tool(step_selection::CreateTool(entry.kind, FuncOptions{}));
-    step_selection::Withhold(tool.get(), WorkUnderMacro());
+    step_selection::Withhold(tool.get(), HeldUnderMacro());
     result->SetSelection(macro.RunCommand().Selections.Add(std::move(tool), entry.kind));
     return;
   }
