@@ -111,7 +111,8 @@ void BuiltinSymbol(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamT
 }
 
 // The selection is used up: it reads as empty afterwards. Each item is deleted
-// once, however often the selection holds it.
+// once, however often the selection holds it; none of what a waiting command
+// holds (the selection may have taken it before that command began to wait).
 void BuiltinErase(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamType& pack) {
   MacroSelectionList& selections = macro.RunCommand().Selections;
   SelectType* tool = LiveSelection(macro, *pack->Values[0]);
@@ -122,7 +123,9 @@ void BuiltinErase(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamTy
   std::unique_ptr<SelectType> standIn(
       step_selection::CreateTool(static_cast<FuncSelEnum>(selections.KindOf(tool)), FuncOptions{}));
   if (!standIn) return;
+  const HeldObjects held = HeldUnderMacro();
   for (const Select& item : tool->Items) {
+    if (IsHeld(held, item.object)) continue;
     const bool known = std::any_of(standIn->Items.begin(), standIn->Items.end(), [&](const Select& other) {
       return item.point != nullptr ? other.point == item.point : other.object == item.object;
     });

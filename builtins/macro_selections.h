@@ -1,10 +1,23 @@
 #pragma once
 // What the selection built-ins share with the built-ins that act on a selection's
 // items (group, symbol, erase, check_overlap).
+#include <memory>
+#include <vector>
+
 #include "macro/generic_var.h"
 #include "macro/parse_macro.h"
 
+class ObjectClass;
 class SelectType;
+
+// What the commands waiting under the running macro hold of the drawing (their
+// objects in progress, selections and helpers; SystemAbstract::WorkUnderMacro),
+// sorted by address; null when no command waits there. The macro's selections
+// take none of these objects, and erase and remove_point leave them alone, so
+// that nothing is freed under a waiting command.
+using HeldObjects = std::shared_ptr<const std::vector<const ObjectClass*>>;
+HeldObjects HeldUnderMacro();
+bool IsHeld(const HeldObjects& held, const ObjectClass* object);
 
 // The tool a selection value refers to, when the run made it and has not released
 // it; null otherwise, which every caller takes as an empty selection.

@@ -11,7 +11,11 @@
 // thread waits is the host's business. A command may delete or replace objects,
 // so after it has run every reference of the macro into the drawing is checked:
 // selection items, the walk cursor and variables that point at objects or points
-// no longer in the drawing are emptied, never followed.
+// no longer in the drawing are emptied, never followed. A macro run inside a
+// waiting command (a file merged while POLY waits) makes selections that withhold
+// what that command holds, as a command started inside it does.
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "builtins/builtin_args.h"
@@ -20,6 +24,7 @@
 #include "core/command_enums.h"
 #include "core/select_type.h"
 #include "core/step_selection.h"
+#include "core/system_abstract.h"
 #include "foundation/text_helpers.h"
 #include "macro/continuations.h"
 #include "macro/macro_hosts.h"
@@ -45,6 +50,12 @@ constexpr SelectionKindWord kKindWords[] = {
 
 }  // namespace
 
+HeldObjects HeldUnderMacro() { return SystemObject ? SystemObject->WorkUnderMacro() : nullptr; }
+
+bool IsHeld(const HeldObjects& held, const ObjectClass* object) {
+  return held && std::binary_search(held->begin(), held->end(), object, std::less<>());
+}
+
 SelectType* LiveSelection(ParseMacro& macro, const GenericVarType& value) {
   return macro.RunCommand().Selections.Live(value.Selection);
 }
@@ -68,6 +79,7 @@ void BuiltinNewSelection(ParseMacro& macro, Symbol* call, const pGenericVar& res
   for (const SelectionKindWord& entry : kKindWords) {
     if (word != entry.word) continue;
     std::unique_ptr<SelectType> tool(step_selection::CreateTool(entry.kind, FuncOptions{}));
+    step_selection::Withhold(tool.get(), HeldUnderMacro());
     result->SetSelection(macro.RunCommand().Selections.Add(std::move(tool), entry.kind));
     return;
   }

@@ -60,7 +60,11 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   // A command that replaces the drawing would free the objects the running one
   // works on.
   const bool mustWait = movesHistory || command->StandsAlone;
-  if (running || IsCommandBlocked(command) || (CurrentCommand() && !fromMacro && mustWait)) {
+  // A macro runs them from the command that runs it, which waits for nothing of
+  // the drawing; not while another command waits under that one.
+  const bool overWaiting = fromMacro && CommandStack.size() >= 2;
+  if (running || IsCommandBlocked(command) ||
+      (CurrentCommand() && mustWait && (!fromMacro || overWaiting))) {
     // The file handed to a file command that cannot start is not kept for a
     // later Open or Macro, which would take it without asking.
     if (command->StandsAlone) {
@@ -72,6 +76,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   }
   command->FromMacro = fromMacro;
   command->Nested = true;
+  command->OverWaitingCommand = overWaiting;
   if (!CurrentCommand()) {
     if (command->Repeat) SetLastCommand(name);
     command->Nested = false;

@@ -47,6 +47,7 @@ int SelectObj::Select(ObjectClass* object, bool redraw, PointClass* /*point*/, i
       return all ? 1 : 0;
     }
   }
+  if (Withholds(object)) return 0;
   if (redraw && SelectionService) SelectionService->DrawHighlighted(object, nullptr, 1);
   Items.push_front({object, nullptr});
   object->SetHighlight(ToolIndex());

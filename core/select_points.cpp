@@ -76,7 +76,7 @@ void SelectPoint::DrawLook(ObjectClass* object, PointClass* point) {
 }
 
 int SelectPoint::Select(ObjectClass* object, bool redraw, PointClass* point, int /*groupMarker*/) {
-  if (!object || !point) return 0;
+  if (!object || !point || Withholds(object)) return 0;
   Items.push_front({object, point});
   if (redraw && Verbose) ReportSelected();
   if (redraw) DrawLook(object, point);

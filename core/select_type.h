@@ -100,9 +100,10 @@ class SelectType {
   // The candidates of the "Which object" chooser while it is shown (the hit test's
   // own list), else null.
   SelectList* CandidateList = nullptr;
-  // Objects no road of the tool picks (sorted by address), null for none: the work
-  // of the commands around a command started inside another, which a pick of
-  // this tool would change or delete under them.
+  // Objects no road of the tool picks, Select included (sorted by address), null
+  // for none: the work of the commands around a command started inside another,
+  // or under a macro's run, which a pick of this tool would change or delete
+  // under them.
   std::shared_ptr<const std::vector<const ObjectClass*>> Withheld;
 
   // ---- Virtual operations ----------------------------------------------------------
@@ -152,7 +153,7 @@ class SelectType {
   static constexpr int kSelectionHelpTopic = 12;
   // Chooses the kind's icon page.
   virtual void ActivatePicking();
-  // Adds an item (no test for doubles); 1 when added.
+  // Adds an item (no test for doubles, none of a withheld object); 1 when added.
   virtual int Select(ObjectClass* object, bool redraw, PointClass* point, int groupMarker);
   // Unpicks the item when this tool holds it; does nothing when another cooperating
   // tool holds it (unless quiet, which looks past such items); else picks it when

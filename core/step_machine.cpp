@@ -18,7 +18,12 @@
 // A command waiting under a nested one keeps pointers into the drawing: its
 // working objects, its selections and snapshots, helpers in state of its own. A
 // nested command therefore never picks those (see OuterWorkOf), so that nothing
-// is changed or freed under the command it was started in.
+// is changed or freed under the command it was started in. A macro run inside a
+// waiting command (a file merged while POLY waits for its next point) keeps to
+// the same rule: a command it runs and that is cancelled takes away only what it
+// added, the commands that replace the drawing or move through the history are
+// refused to it, and its own selections and deletions leave alone what
+// WorkUnderMacro lists.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -58,18 +63,17 @@ std::vector<const ObjectClass*> SortedObjects(const DrawingData* drawing) {
   return objects;
 }
 
-// What the commands below the current one hold of the drawing while they wait:
-// their working objects, what their selections picked and their snapshots hold,
-// and every construction object, the mark that commands put on the objects they
-// build or move (helpers kept in a command's own state among them). Sorted, for a
-// quick look-up; null when no command waits below.
-std::shared_ptr<const std::vector<const ObjectClass*>> OuterWorkOf(
-    const std::vector<TFunction*>& stack, const DrawingData* drawing) {
-  if (stack.size() < 2) return nullptr;
+// What the first `count` commands of the stack hold of the drawing while they
+// wait: their working objects, what their selections picked and their snapshots
+// hold, and every construction object, the mark that commands put on the objects
+// they build or move (helpers kept in a command's own state among them). Sorted,
+// for a quick look-up.
+std::shared_ptr<const std::vector<const ObjectClass*>> WorkOf(
+    const std::vector<TFunction*>& stack, std::size_t count, const DrawingData* drawing) {
   auto objects = std::make_shared<std::vector<const ObjectClass*>>();
   // A command that stands alone (a macro's run) holds nothing of the drawing.
   bool helpers = false;
-  for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
+  for (std::size_t i = 0; i < count && i < stack.size(); ++i) {
     const TFunction* outer = stack[i];
     helpers = helpers || !outer->StandsAlone;
     for (const ObjectClass* object : outer->Obj)
@@ -86,6 +90,13 @@ std::shared_ptr<const std::vector<const ObjectClass*>> OuterWorkOf(
   std::sort(objects->begin(), objects->end(), std::less<>());
   objects->erase(std::unique(objects->begin(), objects->end()), objects->end());
   return objects;
+}
+
+// What the commands below the current one hold; null when none waits below.
+std::shared_ptr<const std::vector<const ObjectClass*>> OuterWorkOf(
+    const std::vector<TFunction*>& stack, const DrawingData* drawing) {
+  if (stack.size() < 2) return nullptr;
+  return WorkOf(stack, stack.size() - 1, drawing);
 }
 
 bool IsOuterWork(const TFunction* command, const ObjectClass* object) {
@@ -264,12 +275,20 @@ void SystemAbstract::CleanUpCancel() {
     command->Obj[1] = nullptr;
   }
   command->Obj[0] = nullptr;
-  if (command->Nested && !command->FromMacro) DropObjectsAddedBy(command);
+  // The open step belongs to a command that waits below, whose work is in the
+  // drawing: only what this command added goes.
+  const bool keepsStep =
+      command->Nested && (!command->FromMacro || command->OverWaitingCommand);
+  if (keepsStep) DropObjectsAddedBy(command);
   SetNormalCursor();
   // Also for a command run by a macro: the pending copy is then the one of the
   // command that started the macro, so the drawing returns to before the macro.
-  // A nested command of the user's leaves the step of the command around it open.
-  if (command->FromMacro || !command->Nested) UndoStore.CancelUndoStep();
+  if (!keepsStep) UndoStore.CancelUndoStep();
+}
+
+std::shared_ptr<const std::vector<const ObjectClass*>> SystemAbstract::WorkUnderMacro() const {
+  if (CommandStack.size() < 2) return nullptr;
+  return WorkOf(CommandStack, CommandStack.size(), CurrentDrawing());
 }
 
 void SystemAbstract::DropObjectsAddedBy(TFunction* command) {
@@ -360,7 +379,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (OwnsStep(c)) {
         UndoStore.BeginUndoStep(c->CapName());
         Recorder->BeginDrawing(CurrentDrawing());
-      } else if (!c->FromMacro) {
+      } else if (!c->FromMacro || c->OverWaitingCommand) {
         c->ObjectsAtStart = SortedObjects(CurrentDrawing());
       }
       c->OuterWork = c->Nested ? OuterWorkOf(CommandStack, CurrentDrawing()) : nullptr;

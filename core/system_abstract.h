@@ -373,6 +373,11 @@ class SystemAbstract {
   // (nested) command started, and forgets that list.
   void DropObjectsAddedBy(TFunction* command);
   void DropSelection(int n);
+  // What the commands on the stack hold of the drawing (see the step machine's
+  // unit comment), sorted by address, for a macro that runs above them; null
+  // unless a command waits under the one that runs the macro. The macro's
+  // selections, `erase` and `remove_point` leave these objects alone.
+  std::shared_ptr<const std::vector<const ObjectClass*>> WorkUnderMacro() const;
   // The next queued macro input for an input step in the given state.
   bool TakeQueuedInput(int& kind, double& x, double& y, int state);
   // The next queued macro selection for a selection step.

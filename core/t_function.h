@@ -134,10 +134,14 @@ class TFunction {
   bool FromMacro = false;
   // Started while another command ran: none of its prompts are printed.
   bool Nested = false;
-  // For a command the user started inside another: the objects the drawing held
-  // when it started, sorted. Any other object the drawing holds at its cancel is
-  // its own work, which the cancel takes away: the undo step that would drop it
-  // belongs to the command around it.
+  // Started by a macro while a command waits under the one that runs the macro.
+  // The open undo step is the waiting command's: a cancel takes back only what
+  // this command added, as for a command the user started inside another.
+  bool OverWaitingCommand = false;
+  // For a command the user started inside another, and one OverWaitingCommand:
+  // the objects the drawing held when it started, sorted. Any other object the
+  // drawing holds at its cancel is its own work, which the cancel takes away: the
+  // undo step that would drop it belongs to the command around it.
   std::vector<const ObjectClass*> ObjectsAtStart;
   // For a command started inside another (by the user or a macro): what the
   // commands around it hold of the drawing while they wait, sorted by address.

@@ -14,6 +14,7 @@
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/undo_store.h"
+#include "tests/commands/basic_palette_fixture.h"
 #include "tests/commands/drafting_fixture.h"
 
 namespace {
@@ -198,6 +199,142 @@ TEST_F(DraftingReplayTest, AReplayedOutlineHasTheNotchSidesItWasRecordedWith) {
     ASSERT_EQ(system.CurrentCommand(), nullptr);
     const std::string recorded = Saved("recorded.yaml");
     EXPECT_EQ(Replayed(), recorded);
+  }
+}
+
+// A file merged while POLY waits for its next point runs as a macro over the
+// drawing. Whatever the macro does, POLY's outline in progress stays POLY's: the
+// macro cannot have the drawing replaced or the history moved under it, a command
+// it runs and that is cancelled takes back only its own work, and its selections
+// and deletions pass the outline by. POLY then takes a point and Done, live and in
+// the replay of the session. Each macro draws a triangle at its end.
+struct MacroUnderPoly {
+  const char* name;
+  const char* action;  // the macro's statements before the triangle
+  bool refused;        // "Can not run command now" is shown
+};
+
+void PrintTo(const MacroUnderPoly& c, std::ostream* out) { *out << c.name; }
+
+class MergedMacroTest : public DraftingReplayTest {
+ protected:
+  MergedMacroTest() {
+    system.InitFileKinds();
+    system.macroRunner = basictest::RunMacroFileHeadless;
+    AddFileCommands(files);
+    AddMergeCommands(files);
+    for (const auto& command : files.Commands()) system.CommandList.Add(command.get());
+  }
+
+  std::string WriteMacro(const std::string& action) {
+    const std::string path = (services.UserRoot() / "merged.mac").string();
+    std::ofstream(path, std::ios::binary)
+        << "object o;\npoint p;\nselection s;\nmain()\n{\n" << action << "\n"
+        << "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
+        << "  p = addpoint(20,0,\"LINE\");\n  p = addpoint(24,0,\"LINE\");\n"
+        << "  p = addpoint(24,3,\"LINE\");\n}\n";
+    return path;
+  }
+
+  // The objects' points, in drawing order.
+  static std::vector<std::vector<std::string>> Outlines() {
+    std::vector<std::vector<std::string>> outlines;
+    for (const ObjectClass* object : Drawing()->Objects()) outlines.push_back(PointsOf(object));
+    return outlines;
+  }
+
+  CommandPalette files{"Files"};
+};
+
+class MacroUnderPolyTest : public MergedMacroTest,
+                           public ::testing::WithParamInterface<MacroUnderPoly> {};
+
+TEST_P(MacroUnderPolyTest, LeavesTheOutlineInProgressToPoly) {
+  const MacroUnderPoly& c = GetParam();
+  const std::string macro = WriteMacro(c.action);
+  // A rectangle first, so that there is a step to undo and an object besides
+  // the outline.
+  Run("Rect");
+  Click(10, 10);
+  Click(14, 13);
+  Run("Poly");
+  Click(0, 0);
+  Move(4, 0);
+  services.dialogs.fileAnswers = {macro};
+  services.dialogs.yesNoCancelAnswers = {0};  // NEW: do not save
+  Run("Merge");
+  ASSERT_NE(system.CurrentCommand(), nullptr);
+  ASSERT_EQ(system.CurrentCommand()->CapName(), "POLY");
+  EXPECT_EQ(PaneHas("Can not run command now"), c.refused);
+  Click(4, 3);
+  Choose("Done");
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  const std::vector<std::vector<std::string>> expected = {
+      {"14,10,L", "14,13,L", "10,13,L", "10,10,L"},
+      {"0,0,L", "4,3,L"},
+      {"20,0,L", "24,0,L", "24,3,L"},
+  };
+  EXPECT_EQ(Outlines(), expected);
+  // One undo step for POLY with the merge in it.
+  ASSERT_GE(UndoStore.CurrentIndex(), 1);
+  EXPECT_EQ(UndoStore.State(UndoStore.CurrentIndex() - 1)->UndoLabel, "POLY");
+
+  const std::string recorded = Saved("recorded.yaml");
+  services.dialogs.fileAnswers = {macro};
+  EXPECT_EQ(Replayed(), recorded);
+  EXPECT_EQ(Outlines(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Macros, MacroUnderPolyTest,
+    ::testing::Values(
+        MacroUnderPoly{"New", "  run_command(\"NEW\");", true},
+        // Open and Macro would have asked for a file and been cancelled there.
+        MacroUnderPoly{"Open", "  run_command(\"OPEN\");", true},
+        MacroUnderPoly{"Macro", "  run_command(\"MACRO\");", true},
+        MacroUnderPoly{"Undo", "  run_command(\"UNDO\");", true},
+        // LINE takes its first point and then waits for the user, who cancels it.
+        MacroUnderPoly{"LineCancelled", "  var_push(30,30);\n  run_command(\"LINE\");", false},
+        MacroUnderPoly{"EraseTheLastObject",
+                       "  s = newselection(\"OBJECT\");\n  select(s, last_obj());\n  erase(s);", false},
+        MacroUnderPoly{"EraseAPointOfTheLastObject",
+                       "  s = newselection(\"POINT\");\n  o = last_obj();\n"
+                       "  select(s, o, first_point(o));\n  erase(s);",
+                       false},
+        MacroUnderPoly{"RemoveItsPoints",
+                       "  o = last_obj();\n  remove_point(o, first_point(o));\n"
+                       "  remove_point(o, first_point(o));",
+                       false}),
+    [](const ::testing::TestParamInfo<MacroUnderPoly>& info) { return std::string(info.param.name); });
+
+// With no command waiting under Merge, its macro still empties the drawing with
+// NEW, and a command it runs and that is cancelled still puts the drawing back
+// as it was before the macro.
+TEST_F(MergedMacroTest, WithNoCommandWaitingTheMacroStillReachesTheWholeDrawing) {
+  struct Case {
+    const char* name;
+    const char* action;
+    std::vector<std::vector<std::string>> objects;
+  } cases[] = {
+      {"New", "  run_command(\"NEW\");", {{"20,0,L", "24,0,L", "24,3,L"}}},
+      {"a cancelled LINE after an object of the macro's own",
+       "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
+       "  p = addpoint(40,0,\"LINE\");\n  var_push(30,30);\n  run_command(\"LINE\");",
+       {{"14,10,L", "14,13,L", "10,13,L", "10,10,L"}, {"20,0,L", "24,0,L", "24,3,L"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UndoStore.Reset();
+    system.pane.clear();
+    Run("Rect");
+    Click(10, 10);
+    Click(14, 13);
+    services.dialogs.fileAnswers = {WriteMacro(c.action)};
+    services.dialogs.yesNoCancelAnswers = {0};  // NEW: do not save
+    Run("Merge");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_FALSE(PaneHas("Can not run command now"));
+    EXPECT_EQ(Outlines(), c.objects);
   }
 }
 
