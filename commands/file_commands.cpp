@@ -69,6 +69,15 @@ void ShowImportedFileName(const AnsiString& importedPath) {
   System().FileNameProposed = true;
 }
 
+// A backup opens as a drawing recovered from it, with no file of its own: it is
+// known (and titled) by the backup's name, and a save asks for a name, proposing the
+// file the backup backs up (SystemAbstract::ProposedSaveName), so that neither the
+// backup nor the files beside it are written unasked.
+void ShowRecoveredFileName(const AnsiString& backupPath) {
+  ShowFileName(backupPath);
+  System().FileNameProposed = true;
+}
+
 // The extension (".EXT", upper case) is that of the file kind. A kind that was never
 // filled in matches nothing.
 bool IsKindExtension(const AnsiString& upperExtension, const VesExtType& kind) {
@@ -77,24 +86,16 @@ bool IsKindExtension(const AnsiString& upperExtension, const VesExtType& kind) {
 
 enum class ImportKind { None, Hpgl, Dxf };
 
-// What Open imports, and the name the import is known by.
-struct ImportedKind {
-  ImportKind Kind = ImportKind::None;
-  AnsiString Name;
-};
-
-// A file of the configured HPGL or DXF extension is imported. So is a backup of one
-// (coat.dxf.bak, as an export's backup is named), known by the name it backs up; a
-// pattern's backup (coat.bak) runs as a pattern.
-ImportedKind ImportedKindOf(const AnsiString& path) {
+// A file of the configured HPGL or DXF extension is imported, and so is a backup of
+// one (coat.dxf.bak, as an export's backup is named); a pattern's backup (coat.bak)
+// runs as a pattern.
+ImportKind ImportKindOf(const AnsiString& path) {
   const SystemAbstract& system = System();
-  AnsiString name = path;
-  if (IsKindExtension(UpperCaseText(ExtensionOf(name)), system.BackupKind))
-    name = RemoveExtension(name, false);
-  const AnsiString extension = UpperCaseText(ExtensionOf(name));
-  if (IsKindExtension(extension, system.HpglKind)) return {ImportKind::Hpgl, name};
-  if (IsKindExtension(extension, system.DxfKind)) return {ImportKind::Dxf, name};
-  return {ImportKind::None, path};
+  const AnsiString backedUp = system.BackedUpFile(path);
+  const AnsiString extension = UpperCaseText(ExtensionOf(backedUp.empty() ? path : backedUp));
+  if (IsKindExtension(extension, system.HpglKind)) return ImportKind::Hpgl;
+  if (IsKindExtension(extension, system.DxfKind)) return ImportKind::Dxf;
+  return ImportKind::None;
 }
 
 // The cancel answer of the save question stops the command before anything changed.
@@ -121,10 +122,9 @@ void NewStart(TFunction*, bool& error) {
 
 // ---- Open ------------------------------------------------------------------------------
 
-// Reads a DXF file into the emptied drawing, named after `name` (the file, or the
-// file a backup is of); false (the user told why, where there is something to tell)
-// when nothing was read.
-bool OpenDxf(const AnsiString& path, const AnsiString& name) {
+// Reads a DXF file into the emptied drawing; false (the user told why, where there
+// is something to tell) when nothing was read.
+bool OpenDxf(const AnsiString& path) {
   SystemAbstract& system = System();
   if (system.ShowDxfOnLoad && DialogService != nullptr &&
       !DialogService->AskDxfUnits(system.DxfMode, system.DxfScale, system.ShowDxfOnLoad,
@@ -139,7 +139,6 @@ bool OpenDxf(const AnsiString& path, const AnsiString& name) {
     ReportError(message);
     return false;
   }
-  ShowImportedFileName(name);
   system.ZoomAll();
   return true;
 }
@@ -178,15 +177,24 @@ void OpenStart(TFunction* sender, bool& error) {
   system.SetWindowTitle(DefaultFileName);
   drawing->Modified = false;
 
-  const ImportedKind imported = ImportedKindOf(path);
+  const ImportKind imported = ImportKindOf(path);
+  const bool backup = !system.BackedUpFile(path).empty();
   const AnsiString extension = UpperCaseText(ExtensionOf(path));
+  // An imported or recovered drawing is named only once it was read.
+  const auto nameImported = [&] {
+    if (backup)
+      ShowRecoveredFileName(path);
+    else
+      ShowImportedFileName(path);
+  };
   // The notes go with the drawing they described: an opened pattern's are its own
   // description, kept beside it, so that a save writes that back and never the
-  // text of the file open before. An import or a macro starts with none.
-  drawing->Notes = imported.Kind != ImportKind::None || extension == ".MAC"
+  // text of the file open before. An import or a macro starts with none, and so does
+  // a backup: the description beside it is that of the file it backs up.
+  drawing->Notes = imported != ImportKind::None || backup || extension == ".MAC"
                        ? AnsiString()
                        : ReadTextFile(ChangeExtension(path, "txt"));
-  if (imported.Kind == ImportKind::Hpgl) {
+  if (imported == ImportKind::Hpgl) {
     AnsiString message;
     if (!ReadHpgl(path, message)) {
       ReportError(message);
@@ -195,22 +203,27 @@ void OpenStart(TFunction* sender, bool& error) {
     }
     // Read, but with instructions left out or at the plotter's size: the user is told.
     if (!message.empty() && DialogService != nullptr) DialogService->Inform(message, "Vestrel");
-    ShowImportedFileName(imported.Name);
+    nameImported();
     system.ZoomAll();  // a plot may lie anywhere: the user sees what came in
     sender->FlowIndex = 1;  // on to Done: nothing to wait for
     return;
   }
-  if (imported.Kind == ImportKind::Dxf) {
-    if (!OpenDxf(path, imported.Name)) {
+  if (imported == ImportKind::Dxf) {
+    if (!OpenDxf(path)) {
       fail();
       return;
     }
+    nameImported();
     sender->FlowIndex = 1;
     return;
   }
-  // A pattern file is a macro that rebuilds the drawing: it becomes the file name.
-  // A plain macro keeps the default name, so that Save never overwrites the macro.
-  if (extension != ".MAC") {
+  // A pattern file is a macro that rebuilds the drawing: it becomes the file name
+  // (a pattern's backup only names the drawing recovered from it). A plain macro
+  // keeps the default name, so that Save never overwrites the macro.
+  if (backup) {
+    ShowRecoveredFileName(path);
+    sender->X[kPatternRunSlot] = 1;
+  } else if (extension != ".MAC") {
     ShowFileName(path);
     sender->X[kPatternRunSlot] = 1;
   }

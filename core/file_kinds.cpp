@@ -128,6 +128,23 @@ void SystemAbstract::InitFileKinds() {
                      &PictureKind, fkPersonal);
 }
 
+AnsiString SystemAbstract::BackedUpFile(const AnsiString& path) const {
+  if (BackupKind.Extension.empty() || !SameExtension(ExtensionOf(path), BackupKind)) return "";
+  const AnsiString backedUp = RemoveExtension(path, false);
+  const AnsiString extension = ExtensionOf(FileNamePart(backedUp));
+  for (const VesExtType* kind : {&DxfKind, &HpglKind, &PatternKind})
+    if (!kind->Extension.empty() && SameExtension(extension, *kind)) return backedUp;
+  return PatternKind.Extension.empty() ? backedUp : ChangeExtension(path, PatternKind.Extension);
+}
+
+AnsiString SystemAbstract::ProposedSaveName() const {
+  if (FileNameProposed) {
+    const AnsiString backedUp = BackedUpFile(FileName);
+    if (!backedUp.empty()) return backedUp;
+  }
+  return FileName;
+}
+
 void SystemAbstract::ApplyDefaultPatternFolder() {
   if (Translate(DefaultDesigner) == Translate("Nothing Selected")) return;
   // The configuration dialog writes these fields directly; a name that would lead

@@ -144,7 +144,7 @@ bool SystemAbstract::SaveAs() {
   if (DialogService == nullptr) return false;
   const DrawingData* drawing = CurrentDrawing();
   const AnsiString path =
-      DialogService->AskSaveFile(PatternDialog, drawing ? drawing->Notes : AnsiString(), FileName);
+      DialogService->AskSaveFile(PatternDialog, drawing ? drawing->Notes : AnsiString(), ProposedSaveName());
   if (path.empty()) return false;
   const AnsiString previous = FileName;
   const bool proposed = FileNameProposed;
@@ -181,11 +181,12 @@ int SystemAbstract::AskSaveModified(bool ask, bool closing) {
   const bool proposed = FileNameProposed;
   if (FileName == DefaultFileName || proposed) {
     // A proposed name is offered, not written to: the file of that name (and its
-    // backup) may be a pattern of the user's.
+    // backup) may be a pattern of the user's, or the backup the drawing came from.
     if (!proposed) MakeBackup(FileName, "bak");
     const AnsiString path =
         DialogService != nullptr
-            ? DialogService->AskSaveFile(PatternDialog, kSaveFilePrompt, proposed ? FileName : AnsiString())
+            ? DialogService->AskSaveFile(PatternDialog, kSaveFilePrompt,
+                                         proposed ? ProposedSaveName() : AnsiString())
             : AnsiString();
     if (path.empty()) {
       // Closing, the drawing would be gone: a cancelled name keeps the program

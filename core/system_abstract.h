@@ -111,9 +111,11 @@ class SystemAbstract {
 
   // ======== Files and mode flags =======================================================
   AnsiString FileName;          // set through SetFileName
-  // FileName was only proposed (an imported drawing's pattern name beside the
-  // imported file), not chosen by the user: a save asks for the name first, so that
-  // a pattern of that name is never replaced unasked. SetFileName clears it.
+  // FileName is not a file of the drawing's own, chosen by the user: an imported
+  // drawing's pattern name proposed beside the imported file, or the backup the
+  // drawing was recovered from. A save asks for the name first (proposing
+  // ProposedSaveName), so that no file of that name, and no backup, is replaced
+  // unasked. SetFileName clears it.
   bool FileNameProposed = false;
   AnsiString FileToOpen;        // taken by the Open command without asking
   AnsiString PendingMacroFile;  // taken (and cleared) by the next Macro command
@@ -463,6 +465,15 @@ class SystemAbstract {
   // ======== File kinds ===================================================================
   void InitFileKinds();
   void ApplyDefaultPatternFolder();
+  // The file a backup (a name with the backup kind's extension) was copied from: a
+  // backup that keeps the whole name of a DXF, HPGL or pattern file is of that file
+  // ("coat.dxf.bak" -> "coat.dxf"), any other is a pattern's ("coat.bak" ->
+  // "coat.ves"). "" for a name that is no backup. Extensions compare without regard
+  // to case.
+  AnsiString BackedUpFile(const AnsiString& path) const;
+  // The name a save dialog proposes for the drawing: the file a recovered backup
+  // backs up, else FileName.
+  AnsiString ProposedSaveName() const;
 
   // ======== Display units and view ======================================================
   int GetUnits() const { return Units; }

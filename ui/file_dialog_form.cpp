@@ -169,6 +169,15 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
   if (Kind)
     for (const VesExtType* k : Kind->Kinds) FileTypeCombo->addItem(KindFilterText(*k));
   FileTypeCombo->setCurrentIndex(0);
+  // A name proposed with the extension of another of the record's kinds (the export
+  // a recovered backup backs up) is offered as that kind, so that saving it as
+  // proposed writes the file it names.
+  if (!OpenMode && Kind && !DefaultName.empty())
+    if (const VesExtType* kind = Kind->FindKindByExtension(ExtensionOf(DefaultName))) {
+      const auto at = std::find(Kind->Kinds.begin(), Kind->Kinds.end(), kind);
+      FileTypeCombo->setCurrentIndex(static_cast<int>(at - Kind->Kinds.begin()) +
+                                     (Kind->AllKindsText.empty() ? 0 : 1));
+    }
   FinishDesign();
   ShowStart();
   // Typing goes to the name.

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/dialog_abs.h"
 #include "core/system_abstract.h"
 #include "foundation/number_text.h"
 #include "model/current_drawing.h"
@@ -44,6 +45,7 @@ constexpr double kZoomAllFill = 0.9;
 constexpr double kFullRange = 100.0;
 // A typed percentage above this (x 0.01) changes nothing.
 constexpr double kMaxTypedScale = 1000.0;
+constexpr const char* kNothingToPrint = "No page is selected: there is nothing to print.";
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -591,24 +593,35 @@ void TPrintForm::showEvent(QShowEvent* event) {
 // === Printing ==================================================================================
 
 void TPrintForm::RunPrint(bool byLayer) {
-  // With nothing to print on (no printer, no file chosen) the set-up comes first; a
-  // new paper tiles the region anew, and the new pages are shown before they print.
-  if (!PrinterReady(PrinterObject())) {
+  // No page picked is nothing to print: no job is started, not even a blank sheet.
+  if (SheetCount() == 0) {
+    if (DialogService) DialogService->Inform(kNothingToPrint, "Vestrel");
+    return;
+  }
+  QPrinter& printer = PrinterObject();
+  // With nothing this drawing may print on (no printer, no file chosen for it, or a
+  // file an earlier print wrote) the set-up comes first; a new paper tiles the
+  // region anew, and the new pages are shown before they print.
+  if (!PrinterReady(printer)) {
     bool gridChanged = false;
     if (!SetUpPrinter(&gridChanged) || gridChanged) return;
   }
   ReadControls();
+  // The job, and a PDF's title, name the drawing printed.
+  printer.setDocName(PrintDocumentName());
   try {
-    PrinterJob job;
+    PrinterJob job(&printer);
     if (byLayer)
       PrintByLayer(job);
     else
       Print(job);
   } catch (const std::exception& error) {
+    PrintJobRun(printer);
     // The form stays open; the drawing is as it was.
     ShowExceptionBox(error.what());
     return;
   }
+  PrintJobRun(printer);
   done(mrOk);
 }
 

@@ -13,7 +13,9 @@
 //
 // Prints go to the program's printer as the printer set-up left it: a printer of the
 // system or a PDF file, on its paper, the page numbers chosen there counting this
-// preview's sheets in print order (a new preview prints all its sheets again).
+// preview's sheets in print order (a new preview prints all its sheets again). A PDF
+// file takes one print of the drawing it was chosen for; the print names the
+// drawing (the PDF's title).
 //
 // Numbers typed in the form are read with '.' whatever the locale. A text that is
 // not a number is refused quietly: the offsets read it as 0, the up-down buttons and
@@ -137,8 +139,10 @@ class TPrintForm : public QDialog, public TBaseForm, public PageGrid {
   void UpDown2Click(bool up) { Step(VertOffset, up); }
   void HorzOffsetChange();
   // Prints all selected pages and closes with OK; a printer failure passes on and
-  // the form stays open. A printer that cannot print as it is set (no printer on the
-  // machine, no file chosen) is set up first; cancelling that prints nothing.
+  // the form stays open. With no page selected the user is told that there is
+  // nothing to print, and nothing is. A printer not ready for this drawing's print
+  // (no printer on the machine, no PDF file chosen for this drawing, or one an
+  // earlier print wrote) is set up first; cancelling that prints nothing.
   void PrintButtonClick();
   void PrintLayersButtonClick();
   // The printer set-up with the page numbers of this preview's sheets.

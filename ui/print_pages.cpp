@@ -449,7 +449,9 @@ int PageGrid::PaintPages(AbstractGraphics& renderer, bool preview) {
     }
   }
   if (count == 0) {
-    count = 1;
+    // A one-page grid and Fit to Page make one sheet; with no page picked there is
+    // none to count.
+    count = SheetCount() > 0 ? 1 : 0;
     if (FileNameOn)
       DrawLabel(renderer, ColStart * w * f + kLabelLeft, RowStart * h * f + kFileNameRise,
                 FileNameText());

@@ -162,7 +162,7 @@ class PageGrid {
   double OffsetY = 0.0;
 
   // --- Results -----------------------------------------------------------------------
-  int PageCount = 0;                 // what the last PaintPages counted (at least 1)
+  int PageCount = 0;                 // what the last PaintPages counted (0: no page picked)
   std::vector<PrintedSheet> Sheets;  // the sheets the last print run printed, in order
 
   // --- Mark objects, never part of a drawing -----------------------------------------
@@ -187,7 +187,8 @@ class PageGrid {
   void RestoreDrawing();
 
   // The page decorations, then the drawing moved by the offsets, on the renderer;
-  // preview true for the preview, false for a printer sheet. Returns PageCount.
+  // preview true for the preview, false for a printer sheet. Returns PageCount: the
+  // pages picked, 1 for a one-page grid or Fit to Page, 0 with no page picked.
   int PaintPages(AbstractGraphics& renderer, bool preview);
   // The view outside the grid, hatched.
   void HatchOutsideGrid(AbstractGraphics& renderer);

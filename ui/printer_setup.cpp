@@ -12,13 +12,50 @@
 #include "ui/qt_text.h"
 #include "ui/translate.h"
 
+namespace {
+
+// What the program's printer was last set to write as a PDF: the file, the drawing
+// (its file name) it was chosen for, and whether a print job has run on it since.
+// It lives as long as the printer object, beside it.
+struct PdfChoice {
+  QString File;
+  AnsiString Drawing;
+  bool Written = false;
+};
+
+PdfChoice& LastPdfChoice() {
+  static PdfChoice choice;
+  return choice;
+}
+
+AnsiString CurrentDrawingName() { return SystemObject ? SystemObject->FileName : AnsiString(); }
+
+}  // namespace
+
 bool PrinterReady(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const PdfChoice& choice = LastPdfChoice();
+    const QString file = printer.outputFileName();
+    return !file.isEmpty() && file == choice.File && choice.Drawing == CurrentDrawingName() &&
+           !choice.Written;
+  }
   return printer.isValid() && !printer.printerName().isEmpty();
 }
 
+void PdfFileChosen(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return;
+  LastPdfChoice() = {printer.outputFileName(), CurrentDrawingName(), false};
+}
+
+void PrintJobRun(const QPrinter& printer) {
+  // A job that failed part-way may have replaced the file all the same.
+  if (printer.outputFormat() == QPrinter::PdfFormat) LastPdfChoice().Written = true;
+}
+
+QString PrintDocumentName() { return ToQt(RemoveExtension(CurrentDrawingName(), true)); }
+
 QString ProposedPdfPath() {
-  const AnsiString drawing = SystemObject ? SystemObject->FileName : AnsiString();
+  const AnsiString drawing = CurrentDrawingName();
   AnsiString name = RemoveExtension(drawing, true);
   if (name.empty()) name = "print";
   AnsiString folder = FolderPart(drawing);
@@ -30,12 +67,14 @@ bool RunPrinterSetup(QWidget* owner, int sheets) {
   QPrinter& printer = PrinterObject();
   const QString savedFile = printer.outputFileName();
   const QPrinter::OutputFormat savedFormat = printer.outputFormat();
-  // The dialog opens on the PDF file when that is all the printer can be, with a
-  // file to write rather than the bare folder it would show.
-  if (savedFormat == QPrinter::PdfFormat && savedFile.isEmpty())
+  // A PDF file that this drawing's next print may not write (none chosen yet, one
+  // chosen for another drawing, one a print has written) gives way to a file named
+  // after the drawing: the dialog opens on that, rather than on another print's file
+  // or on the bare folder it would show.
+  if (savedFormat == QPrinter::PdfFormat && !PrinterReady(printer))
     printer.setOutputFileName(ProposedPdfPath());
   // Where the system's own dialog proposes a file, it takes the document's name.
-  if (SystemObject) printer.setDocName(ToQt(RemoveExtension(SystemObject->FileName, true)));
+  printer.setDocName(PrintDocumentName());
 
   QPrintDialog dialog(&printer, owner);
   dialog.setWindowTitle(ToQt(Translate("Printer Setup")));
@@ -49,7 +88,10 @@ bool RunPrinterSetup(QWidget* owner, int sheets) {
   // The dialog sets the printer up; printing is the caller's next step.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
     if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(ToQt(Translate("OK")));
-  if (dialog.exec() == QDialog::Accepted) return true;
+  if (dialog.exec() == QDialog::Accepted) {
+    PdfFileChosen(printer);
+    return true;
+  }
   if (printer.outputFileName() != savedFile) printer.setOutputFileName(savedFile);
   if (printer.outputFormat() != savedFormat) printer.setOutputFormat(savedFormat);
   return false;

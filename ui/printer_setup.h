@@ -5,9 +5,11 @@
 // orientation; given the number of sheets a print makes, it also offers the page
 // numbers to print. It prints nothing: the next print goes where it was set.
 //
-// A printer set to a PDF file without a file name cannot print (the machine has no
-// printer and no file was chosen yet); the dialog then opens on "Print to File (PDF)"
-// with a file proposed, named after the drawing, and a dialog that is cancelled
+// A PDF file is chosen for one drawing and one print. A print of another drawing
+// (another file name), or any print after one that wrote the file, is no longer
+// ready: it sets up again, the dialog proposing a file named after the drawing, so
+// that an earlier PDF is never replaced unasked (the dialog itself asks before it
+// replaces a file). A printer of the system stays chosen. A dialog that is cancelled
 // leaves the printer as it was.
 //
 // User-interface thread only.
@@ -16,9 +18,22 @@
 class QPrinter;
 class QWidget;
 
-// The printer can take a job as it is set: a named printer of the system, or a
-// PDF file with its name.
+// The printer can take a job of the current drawing as it is set: a named printer
+// of the system, or a PDF file chosen for the current drawing and not yet written
+// by a print.
 bool PrinterReady(const QPrinter& printer);
+
+// Records the printer's PDF file as chosen for the current drawing, not yet
+// written (an accepted set-up does this). Nothing for a printer of the system.
+void PdfFileChosen(const QPrinter& printer);
+
+// Records that a print job was run on the printer: its PDF file, if it writes one,
+// is no longer free to be written again unasked.
+void PrintJobRun(const QPrinter& printer);
+
+// The name a print of the current drawing goes by (a PDF's title, a printer's job
+// name): the drawing's file name without folder and extension.
+QString PrintDocumentName();
 
 // The PDF file proposed for a print of the current drawing: its name with ".pdf",
 // in the drawing's folder, or in the Documents folder for a drawing not yet saved.

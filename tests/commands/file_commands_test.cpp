@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 #include "foundation/file_helpers.h"
 #include "model/undo_store.h"
@@ -125,7 +126,7 @@ TEST_F(FileCommandsTest, OpenRunsMacrosAndPatternsAndNamesTheDrawingOnlyAfterAPa
     const char* file;
     bool named;  // the path becomes the file name, and the drawing is unchanged
   };
-  for (const Case& c : {Case{"shirt.MAC", false}, Case{"shirt.ves", true}, Case{"shirt.bak", true}}) {
+  for (const Case& c : {Case{"shirt.MAC", false}, Case{"shirt.ves", true}}) {
     SCOPED_TRACE(c.file);
     Drawing()->DeleteAllObjects();
     Drawing()->Modified = false;
@@ -195,40 +196,86 @@ TEST_F(FileCommandsTest, OpenImportsDxfAndHpglByExtensionWhateverItsCase) {
   EXPECT_EQ(system.LastLine(), "Command :");
 }
 
-// A backup opens as the kind of file it backs up: an export's (coat.dxf.bak,
-// coat.hpgl.bak) as an import, proposing the pattern name of the file it backs up;
-// a pattern's (coat.bak) runs as a pattern, under its own name.
-TEST_F(FileCommandsTest, ABackupOpensAsTheKindOfFileItBacksUp) {
+// Every file of the test's folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    bytes[entry.path().filename().string()] = testsupport::ReadFileBytes(entry.path());
+  return bytes;
+}
+
+// A backup opens as a drawing recovered from it, read as the kind of file it backs
+// up: an export's (coat.dxf.bak, coat.hpgl.bak) imported, a pattern's (coat.bak)
+// run. It has no file of its own: it is known by the backup's name (the title, the
+// save question) and carries no description; Save, and Yes to the save question, ask
+// for a name, proposing the file the backup backs up. Until the user names a file
+// nothing is written: not the backup, not the pattern beside it, its description or
+// its picture; a name given is written alone.
+TEST_F(FileCommandsTest, AnOpenedBackupIsSavedOnlyUnderANameTheUserGives) {
   struct Case {
     const char* file;
     std::string text;
-    std::string name;  // the drawing's afterwards
-    bool proposed;
+    const char* backsUp;  // the name proposed
+    bool ran;             // run as a pattern, not imported
   };
-  const std::string coat = (folder.path() / "coat.ves").string();
   const Case cases[] = {
       {"coat.dxf.bak",
        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n"
        "0\nENDSEC\n0\nEOF\n",
-       coat, true},
-      {"coat.HPGL.BAK", "IN;PU0,0;PD1016,0,1016,1016;", coat, true},
-      {"coat.bak", kTriangleMacro, (folder.path() / "coat.bak").string(), false},
+       "coat.dxf", false},
+      {"coat.HPGL.BAK", "IN;PU0,0;PD1016,0,1016,1016;", "coat.HPGL", false},
+      {"coat.bak", kTriangleMacro, "coat.ves", true},
   };
+  WriteFile("coat.ves", "the user's pattern");
+  WriteFile("coat.txt", "the pattern's description");
+  WriteFile("coat.jpg", "the pattern's picture");
   system.ShowDxfOnLoad = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
+    const std::string path = WriteFile(c.file, c.text);
+    const std::string backsUp = (folder.path() / c.backsUp).string();
+    const auto before = FolderBytes(folder.path());
     Drawing()->DeleteAllObjects();
     Drawing()->Modified = false;
     system.macrosRun.clear();
-    dialogs.shown.clear();
-    system.OpenFileName = WriteFile(c.file, c.text);
+    system.OpenFileName = path;
     Run("OPEN");
-    EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),
-                             [](const std::string& s) { return s.rfind("Error ", 0) == 0; }));
-    EXPECT_EQ(Drawing()->ObjectCount(), 1);
-    EXPECT_EQ(system.macrosRun.size(), c.proposed ? 0u : 1u);
-    EXPECT_EQ(system.FileName, c.name);
-    EXPECT_EQ(system.FileNameProposed, c.proposed);
+    ASSERT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_EQ(system.macrosRun.size(), c.ran ? 1u : 0u);
+    EXPECT_TRUE(system.Called("SetWindowTitle " + path)) << "titled after the backup";
+    EXPECT_EQ(Drawing()->Notes, "") << "the description beside it is the pattern's";
+
+    // Changed; Save and the save question ask for a name, which the user withholds.
+    AddSquare(*Drawing());
+    Drawing()->Modified = true;
+    dialogs.shown.clear();
+    dialogs.fileAnswers = {""};
+    Run("SAVE");
+    dialogs.yesNoCancelAnswers = {1};
+    dialogs.fileAnswers = {""};
+    EXPECT_EQ(system.AskSaveModified(true), 0);
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"SaveFile Save File||" + backsUp,
+                                        "YesNoCancel Save File " + path + "?",
+                                        "SaveFile Save File|Enter a file to save|" + backsUp}));
+    EXPECT_EQ(patternsWritten, 0);
+    EXPECT_EQ(FolderBytes(folder.path()), before);
+    EXPECT_TRUE(Drawing()->Modified);
+
+    // A name given: that file alone is written, and from then on it is the drawing's.
+    const std::string recovered = (folder.path() / "recovered.ves").string();
+    dialogs.fileAnswers = {recovered};
+    Run("SAVE");
+    EXPECT_EQ(patternsWritten, 1);
+    auto after = FolderBytes(folder.path());
+    EXPECT_EQ(after["recovered.ves"], "objects 2");
+    after.erase("recovered.ves");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(system.FileName, recovered);
+    EXPECT_FALSE(system.FileNameProposed);
+    fs::remove(recovered);
+    fs::remove(path);
+    patternsWritten = 0;
   }
 }
 

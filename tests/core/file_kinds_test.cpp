@@ -50,6 +50,29 @@ TEST_F(FileKinds, ExtensionMatchesTheChosenFilter) {
   EXPECT_TRUE(all.ExtensionMatches(3, ".bak")) << "the choices move up by one";
 }
 
+TEST_F(FileKinds, ABackupIsOfTheFileWhoseNameItKeeps) {
+  const struct {
+    const char* path;
+    const char* backsUp;
+  } cases[] = {
+      {"/p/coat.bak", "/p/coat.ves"},
+      {"/p/coat.BAK", "/p/coat.ves"},
+      {"/p/coat.dxf.bak", "/p/coat.dxf"},
+      {"/p/coat.HPGL.Bak", "/p/coat.HPGL"},
+      {"/p/coat.VES.bak", "/p/coat.VES"},
+      {"/p/shirts.dxf/coat.bak", "/p/shirts.dxf/coat.ves"},  // a dot in a folder's name
+      {"/p/coat.ves", ""},
+      {"/p/coat.bak.dxf", ""},
+      {"/p/coat", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(system.BackedUpFile(c.path), c.backsUp);
+  }
+  system.BackupKind.Extension.clear();
+  EXPECT_EQ(system.BackedUpFile("/p/coat.bak"), "") << "no backup kind, no backups";
+}
+
 TEST_F(FileKinds, RecordsStartInTheirFolders) {
   EXPECT_EQ(system.PatternDialog.StartFolder, UserSubfolderPath("Patterns"));
   EXPECT_EQ(system.PatternDialog.UserText, "tester");

@@ -745,6 +745,76 @@ TEST(SaveDialogRoads, ASaveOfAnotherKindLeavesThePatternsFilesAsTheyWere) {
   }
 }
 
+// A backup opened (each kind) and changed is a drawing without a file of its own:
+// the title names the backup, and Save opens the save dialog on the file the backup
+// backs up, as that file's kind, asking before it replaces it. Answered No, and the
+// dialog cancelled, every file of the folder keeps its bytes.
+TEST(SaveDialogRoads, AnOpenedBackupProposesTheFileItBacksUpAndWritesNothingUnasked) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const fs::path folder = dir.path();
+  WriteText(folder / "coat.ves", "A's pattern");
+  WriteText(folder / "coat.txt", "A's description\r\n");
+  WritePicture(folder / "coat.jpg", Qt::red);
+  WriteText(folder / "coat.dxf", "A's DXF");
+  WriteText(folder / "coat.hpgl", "A's HPGL");
+  WriteText(folder / "coat.bak",
+            "object o;\npoint p;\nmain()\n{\n"
+            "  o = newobject(\"poly\",\"USELAYERCOLOR\",\"NONE\",\"SOLID_LINE\",1,1);\n"
+            "  p = addpoint(0,0,\"LINE\");\n  p = addpoint(4,0,\"LINE\");\n  p = addpoint(4,3,\"LINE\");\n}\n");
+  WriteText(folder / "coat.dxf.bak",
+            "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n0\nENDSEC\n0\nEOF\n");
+  WriteText(folder / "coat.hpgl.bak", "IN;PU0,0;PD1016,0,1016,1016;");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  const auto before = FileBytes(folder, names);
+  SystemObject->ShowDxfOnLoad = false;
+  struct Case {
+    const char* backup;
+    const char* proposed;
+    const char* type;  // the end of the kind's filter text
+  };
+  const Case cases[] = {
+      {"coat.dxf.bak", "coat.dxf", "(*.dxf)"},
+      {"coat.hpgl.bak", "coat.hpgl", "(*.hpgl)"},
+      {"coat.bak", "coat.ves", "(*.ves)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.backup);
+    SystemAbstract::CurrentDrawing()->Modified = false;
+    SystemObject->OpenFileName = (folder / c.backup).string();
+    RunToEnd("OPEN");
+    ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
+    EXPECT_TRUE(session.Form().windowTitle().endsWith(QString(c.backup) + "]"))
+        << session.Form().windowTitle().toStdString();
+    ObjectClass* added = SystemAbstract::CurrentDrawing()->AddObject('P');
+    added->AddPoint(10, 10, 'L');
+    added->AddPoint(12, 10, 'L');
+    SystemAbstract::CurrentDrawing()->Modified = true;
+
+    QString name, type, question;
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      name = dialog.FileNameCombo->currentText();
+      type = dialog.FileTypeCombo->currentText();
+      if (std::string(c.backup) == "coat.dxf.bak") testsupport::SavePicture(dialog, "save_dialog_recovered_backup.png");
+      Answer<QMessageBox>([&](QMessageBox& box) {
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+      });
+      dialog.SaveButton->click();
+      dialog.CancelButton->click();
+    });
+    RunToEnd("SAVE");
+    EXPECT_EQ(name, c.proposed);
+    EXPECT_TRUE(type.endsWith(c.type)) << type.toStdString();
+    EXPECT_EQ(question, QString(c.proposed) + " already exists. Do you want to replace it?");
+    EXPECT_EQ(FileBytes(folder, names), before);
+    EXPECT_TRUE(SystemAbstract::CurrentDrawing()->Modified);
+  }
+  SystemAbstract::CurrentDrawing()->Modified = false;
+}
+
 // Closing on an unsaved drawing, Yes to the save question and then Cancel in the
 // file dialog keeps the program running with the drawing as it was, after an import
 // too; New goes on, and Undo brings the drawing back.

@@ -25,8 +25,10 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "tests/support/model_builders.h"
+#include "tests/support/test_env.h"
 #include "tests/ui/image_print_job.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
@@ -42,6 +45,7 @@
 #include "ui/canvas.h"
 #include "ui/graphics_imp.h"
 #include "ui/modal_result.h"
+#include "ui/printer_setup.h"
 #include "ui/text_dump.h"
 
 namespace {
@@ -91,7 +95,12 @@ class PrintFormTest : public ::testing::Test {
  protected:
   PrintFormTest() : pdf_(TestOwnOutputPath(".pdf")), printer_(pdf_) {
     SystemObject->SetFileName("/home/me/patterns/JACKET.VES");
+    ChosenInTheSetUp();
   }
+
+  // The printer's PDF file as an accepted set-up leaves it: chosen for the current
+  // drawing, for its next print.
+  static void ChosenInTheSetUp() { PdfFileChosen(PrinterObject()); }
 
   DrawingData& Drawing() { return *CurrentDrawing(); }
   ObjectClass* Piece(double left, double bottom, double right, double top) {
@@ -297,6 +306,7 @@ TEST_F(PrintFormTest, PrintingClosesWithOkAndLeavesTheDrawingAsItWas) {
 
   Drawing().Layer(2).layerOn = 0;
   Piece(1, 1, 2, 2)->layer = 3;
+  ChosenInTheSetUp();  // a printed file is chosen again before it is printed again
   int result = -1;
   Answer<TPrintForm>([&](TPrintForm& form) {
     form.PrintLayersButton->click();
@@ -312,6 +322,7 @@ TEST_F(PrintFormTest, PrintingClosesWithOkAndLeavesTheDrawingAsItWas) {
 TEST_F(PrintFormTest, APrinterThatCannotStartLeavesTheFormOpen) {
   Piece(0, 0, 4, 4);
   PrinterObject().setOutputFileName("/nonexistent-folder/x.pdf");
+  ChosenInTheSetUp();
   TPrintForm form(nullptr, 0, 0, 0, 0, 0);
   QString message;
   Answer<QMessageBox>([&](QMessageBox& box) {
@@ -419,9 +430,13 @@ TEST_F(MarkerPrintTest, ThePickedTilesPrintToTheFileChosenInThePrinterSetUp) {
     EXPECT_EQ(std::make_pair(sheets[0].OriginX, sheets[0].OriginY),
               c.from == 2 ? std::make_pair(8.0, 10.5) : std::make_pair(0.0, 10.5));
   }
-  // A new preview prints all its sheets again.
+  // A new preview prints all its sheets again (to the file chosen anew: a printed
+  // file is not written again unasked).
   std::filesystem::remove(chosen);
-  WithPreview([](TPrintForm& form) { form.PrintButton->click(); });
+  WithPreview([&](TPrintForm& form) {
+    Answer<QPrintDialog>([&](QPrintDialog& dialog) { ChoosePdfFile(dialog, {QString::fromStdString(chosen)}); });
+    form.PrintButton->click();
+  });
   EXPECT_EQ(PdfPageCount(chosen), 6);
 }
 
@@ -455,6 +470,140 @@ TEST_F(MarkerPrintTest, WithoutAPrinterPrintOffersAPdfFileFirst) {
   EXPECT_EQ(proposed.toStdString(), pdf_);
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(PdfPageCount(pdf_), 6);
+}
+
+// Fails the test when the system's print dialog opens while it lives (and rejects it).
+std::unique_ptr<QTimer> ForbidPrintDialog() {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(2);
+  QObject::connect(timer.get(), &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << "the printer set-up was shown";
+      dialog->reject();
+    }
+  });
+  timer->start();
+  return timer;
+}
+
+// The document title of a PDF as Qt writes it: a literal string, UTF-16 after its
+// byte-order mark, with backslash escapes.
+QString PdfTitle(const std::string& path) {
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  std::size_t at = bytes.find("/Title");
+  if (at == std::string::npos || (at = bytes.find('(', at)) == std::string::npos) return "<none>";
+  std::string text;
+  for (++at; at < bytes.size() && bytes[at] != ')'; ++at) {
+    if (bytes[at] == '\\' && at + 1 < bytes.size()) ++at;
+    text += bytes[at];
+  }
+  if (text.size() >= 2 && text[0] == '\xFE' && text[1] == '\xFF') {
+    QString title;
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2)
+      title += QChar(static_cast<char16_t>((static_cast<unsigned char>(text[i]) << 8) |
+                                           static_cast<unsigned char>(text[i + 1])));
+    return title;
+  }
+  return QString::fromLatin1(text.c_str());
+}
+
+// A PDF file is chosen for one print of one drawing. The print of another drawing,
+// and a second print, ask for the file again, proposing one named after the drawing
+// beside it; the system dialog asks before it replaces a file. Each PDF is titled
+// after the drawing printed, and a preview with no page picked prints nothing.
+TEST_F(PrintFormTest, APdfFileIsWrittenByOnePrintOfTheDrawingItWasChosenFor) {
+  namespace fs = std::filesystem;
+  Piece(1, 1, 5, 5);
+  const std::string coat = TestOwnOutputPath("-coat.VES");
+  const std::string skirt = TestOwnOutputPath("-skirt.VES");
+  const std::string coatPdf = TestOwnOutputPath("-coat.pdf");
+  const std::string skirtPdf = TestOwnOutputPath("-skirt.pdf");
+  for (const std::string& file : {coatPdf, skirtPdf}) fs::remove(file);
+  // Opens the preview and runs `act` in it; the preview's result afterwards.
+  const auto preview = [](const std::function<void(TPrintForm&)>& act) {
+    int result = -1;
+    Answer<TPrintForm>([&](TPrintForm& form) {
+      act(form);
+      result = form.result();
+      if (form.isVisible()) form.CancelButton->click();
+    });
+    DialogService->ShowPrint(0, 0, 0, 0, 0);
+    return result;
+  };
+  QString proposed;
+  const auto takeProposal = [&](QPrintDialog& dialog) {
+    proposed = dialog.findChild<QLineEdit*>("filename")->text();
+    ChoosePdfFile(dialog, {});
+  };
+
+  // The coat: its file chosen in File > Printer Setup, and printed without a question.
+  SystemObject->SetFileName(coat);
+  Answer<QPrintDialog>(takeProposal);
+  DialogService->ShowPrinterSetup();
+  EXPECT_EQ(proposed.toStdString(), coatPdf) << "not the file chosen for another drawing";
+  {
+    const auto forbid = ForbidPrintDialog();
+    EXPECT_EQ(preview([](TPrintForm& form) { form.PrintButton->click(); }), mrOk);
+  }
+  EXPECT_EQ(PdfPageCount(coatPdf), 1);
+  EXPECT_EQ(PdfTitle(coatPdf).toStdString(), fs::path(coat).stem().string());
+  const std::string coatBytes = testsupport::ReadFileBytes(coatPdf);
+
+  // The skirt, opened next: its print asks for its own file.
+  SystemObject->SetFileName(skirt);
+  proposed.clear();
+  EXPECT_EQ(preview([&](TPrintForm& form) {
+              Answer<QPrintDialog>(takeProposal);
+              form.PrintButton->click();
+            }),
+            mrOk);
+  EXPECT_EQ(proposed.toStdString(), skirtPdf);
+  EXPECT_EQ(testsupport::ReadFileBytes(coatPdf), coatBytes) << "the coat's PDF is kept";
+  EXPECT_EQ(PdfPageCount(skirtPdf), 1);
+  EXPECT_EQ(PdfTitle(skirtPdf).toStdString(), fs::path(skirt).stem().string());
+  const std::string skirtBytes = testsupport::ReadFileBytes(skirtPdf);
+
+  // The skirt again: the file is asked for again, and the dialog's question before
+  // it replaces the printed file, answered No, keeps it; nothing is printed.
+  QString question;
+  EXPECT_EQ(preview([&](TPrintForm& form) {
+              Answer<QPrintDialog>([&](QPrintDialog& dialog) {
+                Answer<QMessageBox>([&](QMessageBox& box) {
+                  question = box.text();
+                  Answer<QPrintDialog>([](QPrintDialog& stillOpen) { stillOpen.reject(); });
+                  box.button(QMessageBox::No)->click();
+                });
+                takeProposal(dialog);
+              });
+              form.PrintButton->click();
+            }),
+            0)
+      << "the preview stays open";
+  EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+  EXPECT_EQ(testsupport::ReadFileBytes(skirtPdf), skirtBytes);
+
+  // No page picked: the count says 0, and either print says there is nothing to
+  // print, asking for no file and writing none.
+  for (const bool byLayer : {false, true}) {
+    SCOPED_TRACE(byLayer ? "Print By Layer" : "Print");
+    QString count, message;
+    const auto forbid = ForbidPrintDialog();
+    EXPECT_EQ(preview([&](TPrintForm& form) {
+                form.SelectNoneButtonClick();
+                const QImage shown = form.grab().toImage();  // painting sets the count
+                if (!byLayer) shown.save(QString::fromStdString(TestOutputPath("print_preview_no_page.png")));
+                count = form.PageCountLabel->text();
+                Answer<QMessageBox>([&](QMessageBox& box) {
+                  message = box.text();
+                  box.accept();
+                });
+                (byLayer ? form.PrintLayersButton : form.PrintButton)->click();
+              }),
+              0);
+    EXPECT_EQ(count, "0");
+    EXPECT_EQ(message, "No page is selected: there is nothing to print.");
+    EXPECT_EQ(testsupport::ReadFileBytes(skirtPdf), skirtBytes);
+  }
 }
 
 TEST_F(PrintFormTest, PicturesOfThePreviewAndTheFirstPrintedSheet) {

@@ -209,6 +209,8 @@ TEST_F(PageGridTest, APageGridOfOneHasNoMarksNoLabelsAndTheFileNameOnce) {
   EXPECT_DOUBLE_EQ(preview_.Texts[0].X, 0.25);
   EXPECT_DOUBLE_EQ(preview_.Texts[0].Y, 0.65);
   EXPECT_DOUBLE_EQ(preview_.Texts[0].Height, 0.12);
+  grid_.TogglePage(0, 0);
+  EXPECT_EQ(grid_.PaintPages(preview_, true), 0) << "its one page left out: nothing to print";
 }
 
 TEST_F(PageGridTest, ATwoByTwoGridMarksEveryInnerCornerAndLabelsFromTheTopLeft) {
@@ -257,7 +259,7 @@ TEST_F(PageGridTest, OptionsUnselectedPagesAndNegativeColumns) {
   grid_.SelectAll(false);
   preview_.Clear();
   grid_.FileNameOn = true;
-  EXPECT_EQ(grid_.PaintPages(preview_, true), 1) << "no page selected still counts one";
+  EXPECT_EQ(grid_.PaintPages(preview_, true), 0) << "no page selected counts none";
   EXPECT_EQ(Texts(), std::vector<std::string>{"SHIRT"});
   EXPECT_DOUBLE_EQ(preview_.Texts[0].X, -8 + 0.25);
 }
