@@ -110,7 +110,8 @@ bool DeleteFileIfPresent(const AnsiString& path);
 // Whether two names name the same file by their texts: equal apart from the letter
 // case of the core's own characters (the fixed case rule of UpperCaseText). The
 // bytes a name keeps of a character the core's text lacks (NameFromUtf8) compare as
-// they are: the rule would make two such characters one ("\u304A" and "\u305A").
+// they are: the rule would make two such characters one (the kana U+304A and U+305A,
+// whose last UTF-8 bytes 0x8A and 0x9A are a capital and a small letter of the rule).
 bool SameFileName(const AnsiString& a, const AnsiString& b);
 // The name with the core's own letters upper-cased and its kept bytes as they are:
 // names are SameFileName exactly when their keys are equal.

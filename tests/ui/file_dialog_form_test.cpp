@@ -756,6 +756,28 @@ TEST_F(FileDialogTest, TypedAccentedNamesAreFound) {
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
 }
 
+// Typing narrows the suggestions without regard to the case of the core's letters,
+// but two CJK names that differ only in a byte that rule would map stay apart.
+TEST_F(FileDialogTest, SuggestionsKeepNamesThatDifferInAKeptByteApart) {
+  for (const char* name : {"\xE3\x81\x8A.ves", "\xE3\x81\x9A.ves", "\xD0\x9A.ves", "\xD0\x8A.ves"})
+    WriteText(folder_ / name, "x");
+  TFileDialogForm form(nullptr, "", "", &record_, false);
+  form.GoToFolder(folder_.string());
+  const struct {
+    const char* typed;
+    std::vector<std::string> suggested;
+  } cases[] = {
+      {"\xE3\x81\x9A", {"\xE3\x81\x9A.ves"}},
+      {"\xE3\x81\x8A", {"\xE3\x81\x8A.ves"}},
+      {"\xD0\x8A", {"\xD0\x8A.ves"}},
+      {"COAT", {"coat.ves"}},
+  };
+  for (const auto& c : cases) {
+    form.FileNameCombo->setEditText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(Suggestions(form), c.suggested) << c.typed;
+  }
+}
+
 // The bytes of each file, "" for one that is missing.
 std::map<std::string, std::string> FileBytes(const fs::path& folder, const std::vector<std::string>& names) {
   std::map<std::string, std::string> bytes;
