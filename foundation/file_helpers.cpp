@@ -137,16 +137,28 @@ AnsiString ExtensionOf(const AnsiString& path) {
 
 AnsiString RemoveExtension(const AnsiString& path, bool nameOnly) {
   const auto slash = path.rfind('/');
-  const AnsiString folder = slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
   AnsiString name = slash == AnsiString::npos ? path : path.substr(slash + 1);
   const auto dot = name.rfind('.');
   if (dot != AnsiString::npos) name.erase(dot);
   if (nameOnly) return name;
-  return JoinPath(folder, name);
+  CheckPathText(path);
+  // Only the folder is normalised: what is left of "..ves" is a file's name, not a
+  // step to the parent folder.
+  AnsiString folder = slash == AnsiString::npos ? CurrentFolder() : FullPath(path.substr(0, slash + 1));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + name;
 }
 
 AnsiString ChangeExtension(const AnsiString& path, const AnsiString& extension) {
   return RemoveExtension(path, false) + "." + extension;
+}
+
+AnsiString ReplaceExtension(const AnsiString& path, const AnsiString& extension) {
+  const auto slash = path.rfind('/');
+  const std::size_t nameStart = slash == AnsiString::npos ? 0 : slash + 1;
+  const auto dot = path.rfind('.');
+  const std::size_t end = dot != AnsiString::npos && dot >= nameStart ? dot : path.size();
+  return path.substr(0, end) + "." + extension;
 }
 
 AnsiString CurrentFolder() {
@@ -234,9 +246,27 @@ bool DeleteFileIfPresent(const AnsiString& path) {
   return PathIsFile(path);
 }
 
+AnsiString FileNameKey(const AnsiString& name) {
+  AnsiString key = name;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    // A kept byte (the mark and a byte of 0x80 or more) is part of a character the
+    // case rule does not know.
+    if (key[i] == kKeptByteMark && i + 1 < key.size() && static_cast<unsigned char>(key[i + 1]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    key[i] = UpperCaseChar(key[i]);
+  }
+  return key;
+}
+
+bool SameFileName(const AnsiString& a, const AnsiString& b) {
+  return a.size() == b.size() && FileNameKey(a) == FileNameKey(b);
+}
+
 void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite) {
   if (!overwrite && Exists(destination)) return;
-  if (UpperCaseText(source) == UpperCaseText(destination)) return;
+  if (SameFileName(source, destination)) return;
   if (!PathIsFile(source)) return;
   // Different texts can name one file ("a/../b", links); replacing it would lose it.
   if (SameFile(source, destination)) return;

@@ -66,10 +66,17 @@ AnsiString FileNamePart(const AnsiString& path);
 // ".d/b"); "" without a dot.
 AnsiString ExtensionOf(const AnsiString& path);
 // nameOnly: the file name without folder and without its last extension.
-// Otherwise the absolute path without the file name's extension.
+// Otherwise the absolute path without the file name's extension: the folder made
+// absolute (a bare name's is the current folder), the name kept as it is even when
+// what is left of it is "." or "..", so that a name made from it by adding an
+// extension (a file's companions) stays in the file's folder: "/a/..ves" gives "/a/.".
 AnsiString RemoveExtension(const AnsiString& path, bool nameOnly);
 // RemoveExtension(path, false) + "." + extension.
 AnsiString ChangeExtension(const AnsiString& path, const AnsiString& extension);
+// The text with its file name's extension (from the name's last dot) replaced by
+// "." + extension, or that added when the name has none. Nothing else changes: a
+// bare name stays bare, a relative path relative.
+AnsiString ReplaceExtension(const AnsiString& path, const AnsiString& extension);
 // The process's current folder.
 AnsiString CurrentFolder();
 
@@ -100,9 +107,19 @@ bool FolderIsEmpty(const AnsiString& path);
 bool ForceFolder(const AnsiString& path);
 // Deletes the file when it exists; returns whether a file of that name still exists.
 bool DeleteFileIfPresent(const AnsiString& path);
+// Whether two names name the same file by their texts: equal apart from the letter
+// case of the core's own characters (the fixed case rule of UpperCaseText). The
+// bytes a name keeps of a character the core's text lacks (NameFromUtf8) compare as
+// they are: the rule would make two such characters one (the kana U+304A and U+305A,
+// whose last UTF-8 bytes 0x8A and 0x9A are a capital and a small letter of the rule).
+bool SameFileName(const AnsiString& a, const AnsiString& b);
+// The name with the core's own letters upper-cased and its kept bytes as they are:
+// names are SameFileName exactly when their keys are equal.
+AnsiString FileNameKey(const AnsiString& name);
+
 // Copies a file. Does nothing when overwrite is off and the destination exists,
-// when both names are equal apart from letter case or name the same file, or
-// when the source does not exist. The destination is replaced in one step.
+// when both names are SameFileName or name the same file on disk, or when the
+// source does not exist. The destination is replaced in one step.
 void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite);
 // Copies the file into the folder under its own name.
 void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite);

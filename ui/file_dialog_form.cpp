@@ -153,8 +153,7 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
       DefaultName = defaultName;
       // A drawing never saved proposes no name.
       const AnsiString& noName = DefaultFileName;
-      if (defaultName != noName && FileNamePart(defaultName) != noName)
-        FileNameCombo->setEditText(ToQt(FileNamePart(defaultName)));
+      if (defaultName != noName && FileNamePart(defaultName) != noName) ShowBoxName(FileNamePart(defaultName));
     }
   }
   if (Kind) CollectionsRoot = Kind->CollectionsRoot;
@@ -422,17 +421,22 @@ void TFileDialogForm::ShowStart() {
   ShowExplorer->setChecked(show);
   ShowExplorerClick();
   FileTabChange();
-  if (!DefaultName.empty()) {
-    const AnsiString folder = FolderPart(DefaultName);
-    if (!folder.empty()) GoToFolder(folder);
-    ShowPreview(RemoveExtension(DefaultName, false),
-                Kind ? Kind->FindKindByExtension(ExtensionOf(DefaultName)) : nullptr);
+  // The folder of the drawing's own file when it has one; otherwise the folder this
+  // kind of file was last opened from or saved to, as the record keeps it (a drawing
+  // without a file of its own is still "NONAME.VES", a name without a folder).
+  const AnsiString folder = RememberedFolder(DefaultName);
+  if (!folder.empty()) {
+    GoToFolder(folder);
   } else if (Kind && (!OpenMode || CurrentFolder.empty() || !FolderIsEmpty(Kind->StartFolder))) {
     // An empty start folder is not worth leaving a tab's files for when opening:
     // a new user's own folder is empty while the shared tab shows what came with
     // the program.
     GoToFolder(Kind->StartFolder);
   }
+  // A bare name is previewed in the folder shown, where it would be saved.
+  if (!DefaultName.empty())
+    ShowPreview(RemoveExtension(PathInFolder(CurrentFolder, DefaultName), false),
+                Kind ? Kind->FindKindByExtension(ExtensionOf(DefaultName)) : nullptr);
 }
 
 bool TFileDialogForm::GoToFolder(const AnsiString& path) {
@@ -529,10 +533,12 @@ void TFileDialogForm::FillFileList(const AnsiString& folder) {
 }
 
 void TFileDialogForm::FileNameChange() {
-  const AnsiString typed = UpperCaseText(FileNameFromQt(FileNameCombo->currentText()));
+  // Without regard to the case of the core's own letters; the bytes kept of other
+  // characters must match as they are.
+  const AnsiString typed = FileNameKey(BoxName());
   std::vector<AnsiString> shown;
   for (const AnsiString& name : fittingFiles_)
-    if (typed.empty() || UpperCaseText(name).find(typed) != AnsiString::npos) shown.push_back(name);
+    if (typed.empty() || FileNameKey(name).find(typed) != AnsiString::npos) shown.push_back(name);
   std::sort(shown.begin(), shown.end(), CollateLess());
   shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
   {
@@ -553,8 +559,10 @@ void TFileDialogForm::FileNameChange() {
 }
 
 void TFileDialogForm::FileNameComboChange() {
-  FileNameChange();
   const QString picked = FileNameCombo->currentText();
+  for (const FileListEntry& entry : entries_)
+    if (!entry.IsFolder && ToQt(entry.Name) == picked) boxName_ = entry.Name;
+  FileNameChange();
   for (int row = 0; row < model_->rowCount(); ++row)
     if (model_->item(row, 0)->text() == picked) iconView_->setCurrentIndex(model_->index(row, 0));
 }
@@ -598,7 +606,7 @@ void TFileDialogForm::FileViewClick() {
   ShowPreview(RemoveExtension(path, false), kind);
   {
     const QSignalBlocker quiet(FileNameCombo);
-    FileNameCombo->setEditText(ToQt(RemoveExtension(entry.Name, true)));
+    ShowBoxName(RemoveExtension(entry.Name, true));
   }
   if (Kind && kind) {
     const auto at = std::find(Kind->Kinds.begin(), Kind->Kinds.end(), kind);
@@ -622,7 +630,7 @@ void TFileDialogForm::FileViewDblClick() {
 }
 
 void TFileDialogForm::OpenButtonClick() {
-  const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
+  const AnsiString typed = TrimText(BoxName());
   const int row = FocusedRow();
   const FileListEntry* entry = row >= 0 ? &entries_[static_cast<std::size_t>(row)] : nullptr;
   // A click leaves the entry's name (without extension) in the box; any other text
@@ -677,7 +685,7 @@ bool TFileDialogForm::OpenTypedPath(const AnsiString& typed) {
 }
 
 bool TFileDialogForm::SaveButtonClick() {
-  const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
+  const AnsiString typed = TrimText(BoxName());
   // A typed folder is entered, not saved over.
   if (!typed.empty() && FolderExists(TypedPath(typed))) {
     OpenTypedPath(typed);
@@ -739,7 +747,7 @@ void TFileDialogForm::LeavePreviewUnlessNamed(const AnsiString& path) {
 void TFileDialogForm::FileNameEdited() {
   FileNameChange();
   if (!previewShown_ && pictureBase_.empty()) return;
-  const AnsiString typed = TrimText(FileNameFromQt(FileNameCombo->currentText()));
+  const AnsiString typed = TrimText(BoxName());
   LeavePreviewUnlessNamed(typed.empty() ? AnsiString() : SavePathOf(typed));
 }
 
@@ -747,11 +755,23 @@ AnsiString TFileDialogForm::WithTypeExtension(const AnsiString& name) const {
   if (TrimText(name).empty() || !Kind) return "";
   const int index = std::max(0, FileTypeCombo->currentIndex() - (Kind->AllKindsText.empty() ? 0 : 1));
   if (index >= static_cast<int>(Kind->Kinds.size())) return name;
-  return ChangeExtension(name, Kind->KindExtension(index));
+  // The extension only: a bare name stays bare, to be saved into the folder shown.
+  return ReplaceExtension(name, Kind->KindExtension(index));
 }
 
 void TFileDialogForm::RememberFolder(const AnsiString& path) {
   if (Kind) Kind->StartFolder = RememberedFolder(path);
+}
+
+AnsiString TFileDialogForm::BoxName() const {
+  const QString text = FileNameCombo->currentText();
+  if (!boxName_.empty() && text == ToQt(boxName_)) return boxName_;
+  return FileNameFromQt(text);
+}
+
+void TFileDialogForm::ShowBoxName(const AnsiString& name) {
+  boxName_ = name;
+  FileNameCombo->setEditText(ToQt(name));
 }
 
 bool TFileDialogForm::IsCollectionRoot(const AnsiString& path) const {
@@ -764,7 +784,7 @@ void TFileDialogForm::FileTypeComboChange() {
   if (!FolderExists(CurrentFolder)) GoToFolder(FolderPart(CurrentFolder));
   {
     const QSignalBlocker quiet(FileNameCombo);
-    FileNameCombo->setEditText(ToQt(WithTypeExtension(FileNameFromQt(FileNameCombo->currentText()))));
+    ShowBoxName(WithTypeExtension(BoxName()));
   }
   FillFileList(CurrentFolder);
 }

@@ -189,6 +189,13 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   // description as the user's own, and the file's picture leaves the picture box.
   void LeavePreviewUnlessNamed(const AnsiString& path);
 
+  // The name box: the name in it, and a name the program puts there. A name whose
+  // bytes are no text (of an old archive or another system) shows otherwise than it
+  // is kept; left as it was put there, it comes back with its own bytes.
+  AnsiString BoxName() const;
+  void ShowBoxName(const AnsiString& name);
+  AnsiString boxName_;  // the name last put in the box by the program
+
   // Save mode: the memo's own text, kept while a file's description is shown.
   QString ownText_;
   QString previewedText_;

@@ -8,7 +8,6 @@
 #include "core/system_abstract.h"
 #include "foundation/file_helpers.h"
 #include "foundation/settings_store.h"
-#include "foundation/text_helpers.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -60,9 +59,10 @@ TFileHistory::~TFileHistory() {
 void TFileHistory::AddHistoryFile(const AnsiString& path) {
   if (!CurrentFile.empty()) Files.insert(Files.begin(), CurrentFile);
   if (!path.empty()) {
-    const AnsiString upper = UpperCaseText(path);
+    // The case rule of the core's letters; the bytes kept of any other character
+    // compare as they are.
     auto same = std::find_if(Files.begin(), Files.end(),
-                             [&upper](const AnsiString& f) { return UpperCaseText(f) == upper; });
+                             [&path](const AnsiString& f) { return SameFileName(f, path); });
     if (same != Files.end()) Files.erase(same);
   }
   CurrentFile = path;

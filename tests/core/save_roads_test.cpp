@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -105,6 +106,40 @@ TEST_F(SaveRoads, SavingOverAPatternKeepsABackupAndWritesNotesOnlyWhenThereAreNo
     EXPECT_FALSE(UndoStore.CanUndo()) << "a pattern save lets the history go";
     EXPECT_TRUE(system.Called("SetWindowTitle " + Path("a.ves")));
     EXPECT_EQ(system.fileHistory.front(), Path("a.ves"));
+  }
+}
+
+// A pattern whose name is all dots before its extension keeps its backup and notes
+// beside it, named after it, and nothing lands beside its folder.
+TEST_F(SaveRoads, ThePatternsCompanionsAreNamedAfterItInItsFolder) {
+  struct Case {
+    const char* name;
+    const char* backup;
+    const char* notes;
+  };
+  const Case cases[] = {{"..ves", "..bak", "..txt"}, {".ves", ".bak", ".txt"}, {"...ves", "...bak", "...txt"}};
+  const fs::path jobs = folder / "jobs";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(jobs);
+    fs::create_directories(jobs);
+    const std::string pattern = (jobs / c.name).string();
+    WriteFileBytes(pattern, "previous");
+    Edit();
+    Current().Notes = "Cut two";
+    system.SetFileName(pattern);
+    ASSERT_TRUE(system.SaveCurrentFile());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(jobs)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{c.name, c.backup, c.notes};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ReadFileBytes(jobs / c.backup), "previous");
+    EXPECT_EQ(ReadFileBytes(jobs / c.notes), "Cut two");
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(folder)) beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{"jobs"});
   }
 }
 

@@ -15,23 +15,12 @@
 
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
+using testsupport::ScopedCurrentFolder;
 using testsupport::ScopedEnv;
 using testsupport::ScopedTempDir;
 using testsupport::WriteFileBytes;
 
 namespace {
-
-// Runs the test inside another current folder.
-class ScopedCurrentFolder {
- public:
-  explicit ScopedCurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~ScopedCurrentFolder() { fs::current_path(old_); }
-
- private:
-  fs::path old_;
-};
 
 std::set<std::string> EntriesOf(const fs::path& folder) {
   std::set<std::string> names;
@@ -139,6 +128,58 @@ TEST(RemoveExtension, NameOnlyOrWholePath) {
   EXPECT_EQ(ChangeExtension("/a/b.txt", "ves"), "/a/b.ves");
   EXPECT_EQ(ChangeExtension("/a/b", "ves"), "/a/b.ves");
   EXPECT_EQ(ChangeExtension("/a/b.txt", ""), "/a/b.");
+}
+
+// A file's companions are named after its own name and stay in its folder, even
+// when what is left of the name is "." or "..", which as a path would name the
+// folder or its parent.
+TEST(RemoveExtension, ANameOfDotsStaysAFileInItsFolder) {
+  struct Case {
+    const char* path;
+    const char* base;  // RemoveExtension(path, false)
+    const char* bak;   // ChangeExtension(path, "bak")
+  };
+  const Case cases[] = {
+      {"/a/..ves", "/a/.", "/a/..bak"},
+      {"/a/.ves", "/a/", "/a/.bak"},
+      {"/a/...ves", "/a/..", "/a/...bak"},
+      {"/a/b/../..ves", "/a/.", "/a/..bak"},  // the folder is still normalised
+      {"/..ves", "/.", "/..bak"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(RemoveExtension(c.path, false), c.base);
+    EXPECT_EQ(ChangeExtension(c.path, "bak"), c.bak);
+  }
+  ScopedTempDir dir;
+  ScopedCurrentFolder here(dir.path());
+  EXPECT_EQ(ChangeExtension("..ves", "txt"), CurrentFolder() + "/..txt");
+
+  // On disk: the backup of "..ves" lies beside it, not beside its folder.
+  fs::create_directory(dir.path() / "jobs");
+  const AnsiString pattern = dir.str() + "/jobs/..ves";
+  WriteFileBytes(pattern, "coat");
+  CopyWithExtension(pattern, "bak");
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"jobs"});
+  EXPECT_EQ(EntriesOf(dir.path() / "jobs"), (std::set<std::string>{"..ves", "..bak"}));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "jobs" / "..bak"), "coat");
+}
+
+// Only the extension changes: the rest stays as written, a bare name bare.
+TEST(ReplaceExtension, ChangesTheExtensionOnly) {
+  struct Case {
+    const char* path;
+    const char* replaced;  // with the extension "dxf"
+  };
+  const Case cases[] = {
+      {"coat.ves", "coat.dxf"},       {"coat", "coat.dxf"},           {"coat.tar.gz", "coat.tar.dxf"},
+      {"sub/coat.ves", "sub/coat.dxf"}, {"../coat.ves", "../coat.dxf"}, {"/a.d/b", "/a.d/b.dxf"},
+      {"/a/coat.ves", "/a/coat.dxf"}, {"..ves", "..dxf"},             {".ves", ".dxf"},
+      {"coat.", "coat.dxf"},
+  };
+  ScopedTempDir dir;
+  ScopedCurrentFolder here(dir.path());
+  for (const Case& c : cases) EXPECT_EQ(ReplaceExtension(c.path, "dxf"), c.replaced) << c.path;
 }
 
 TEST(NameStaysInFolder, RefusesRootedNamesAndParentSteps) {
@@ -292,6 +333,53 @@ TEST(CopyFileTo, NeverCopiesAFileOntoItself) {
   CopyFileTo(source, dir.str() + "/sub/../s.txt", true);  // another text, the same file
   CopyFileTo(source, source, true);
   EXPECT_EQ(ReadFileBytes(source), "keep");
+}
+
+// Names compare as the system holds them: the case rule applies to the core's own
+// letters only, never to the bytes a name keeps of a character the core's text
+// lacks (two such characters may differ only in a byte the rule would map).
+TEST(SameFileName, TheCaseRuleCoversOnlyTheCoresOwnLetters) {
+  struct Case {
+    const char* a;  // UTF-8, as the system names the file
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"coat.ves", "COAT.VES", true},
+      {"\xC3\xA9t\xC3\xA9.ves", "\xC3\x89T\xC3\x89.VES", true},  // accents the core holds
+      {"\xE3\x81\x8A.jpg", "\xE3\x81\x8A.JPG", true},              // the same kana
+      {"\xE3\x81\x8A.jpg", "\xE3\x81\x9A.jpg", false},             // two kana
+      {"\xE4\xB8\x8A", "\xE4\xB8\x9A", false},                     // two ideographs
+      {"\xD0\x9A", "\xD0\x8A", false},                               // two Cyrillic capitals
+      {"jupe\xE9", "jupe\xC9", false},  // bytes that are no UTF-8 stay themselves
+      {"coat.ves", "coat.ves ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+    const AnsiString a = PathFromSystem(c.a);
+    const AnsiString b = PathFromSystem(c.b);
+    EXPECT_EQ(SameFileName(a, b), c.same);
+    EXPECT_EQ(SameFileName(b, a), c.same);
+    EXPECT_EQ(FileNameKey(a) == FileNameKey(b), c.same);
+  }
+}
+
+// A copy between two names that differ in a kept byte is made (a picture chosen for
+// a pattern of the other name); it was taken for a copy onto the file itself.
+TEST(CopyFileTo, CopiesBetweenNamesThatDifferInAKeptByte) {
+  ScopedTempDir dir;
+  const struct {
+    const char* from;
+    const char* to;
+  } pairs[] = {{"\xE3\x81\x8A.jpg", "\xE3\x81\x9A.jpg"}, {"\xE4\xB8\x9A.jpg", "\xE4\xB8\x8A.jpg"},
+               {"\xD0\x9A.jpg", "\xD0\x8A.jpg"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.from);
+    WriteFileBytes(dir.path() / pair.from, pair.from);
+    CopyFileTo(PathFromSystem(dir.str() + "/" + pair.from), PathFromSystem(dir.str() + "/" + pair.to), true);
+    EXPECT_EQ(ReadFileBytes(dir.path() / pair.to), pair.from);
+    EXPECT_EQ(ReadFileBytes(dir.path() / pair.from), pair.from);
+  }
 }
 
 TEST(CopyFileTo, IntoAFolderAndBesideItself) {

@@ -33,6 +33,18 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Runs the rest of the scope inside another current folder, and goes back.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::filesystem::path& folder);
+  ~ScopedCurrentFolder();
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
 // Switches the whole C and C++ locale to one whose decimal separator is a comma
 // (de_DE.UTF-8) and restores the classic locale. `active()` is false when the
 // machine has no such locale; scripts/setup generates it.

@@ -43,6 +43,7 @@
 #include "tests/ui/ui_test_app.h"
 #include "ui/components.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 
 namespace fs = std::filesystem;
 
@@ -390,6 +391,96 @@ TEST_F(FileDialogTest, BackWalksTheHistoryAndTabsFollowWhatTheFoldersHold) {
   EXPECT_EQ(captions(save).size(), 2u);
 }
 
+// Changing the type changes the extension of the name in the box and nothing else:
+// a bare or relative name is saved into the folder shown, never taken from the
+// program's working folder; a name of dots keeps its folder.
+TEST_F(FileDialogTest, ChangingTheTypeChangesTheExtensionOnly) {
+  testsupport::FakeDialogs dialogs;
+  struct Restore {
+    DialogAbs* real = DialogService;
+    ~Restore() { DialogService = real; }
+  } restore;
+  DialogService = &dialogs;
+  testsupport::ScopedTempDir work;
+  testsupport::ScopedCurrentFolder here(work.path());
+  struct Case {
+    const char* typed;
+    const char* shown;  // in the box once the type is DXF
+    std::string saved;
+  };
+  const std::string base = folder_.string();
+  const Case cases[] = {
+      {"coat.ves", "coat.dxf", base + "/coat.dxf"},
+      {"coat", "coat.dxf", base + "/coat.dxf"},
+      {"sub/coat.ves", "sub/coat.dxf", base + "/sub/coat.dxf"},
+      {"..ves", "..dxf", base + "/..dxf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TFileDialogForm form(nullptr, "", "", &record_, false);
+    form.GoToFolder(base);
+    form.FileNameCombo->setEditText(c.typed);
+    form.FileTypeCombo->setCurrentIndex(1);
+    form.FileTypeComboChange();
+    EXPECT_EQ(form.FileNameCombo->currentText().toStdString(), c.shown);
+    ASSERT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(form.ChosenPath, c.saved);
+  }
+}
+
+// A name the program puts in the name box (the proposed name, a clicked or picked
+// file, that name with the chosen type's extension) comes back with its own bytes,
+// also when they are no UTF-8 and so show otherwise than they are; a name typed
+// over it is the typed one.
+TEST_F(FileDialogTest, ANameThatIsNoUtf8ComesBackWithItsOwnBytes) {
+  testsupport::FakeDialogs dialogs;
+  struct Restore {
+    DialogAbs* real = DialogService;
+    ~Restore() { DialogService = real; }
+  } restore;
+  DialogService = &dialogs;
+  WriteText(folder_ / "jupe\xE9.ves", "x");
+  const AnsiString jupe = "jupe\x81\xE9";
+  ASSERT_TRUE(PathIsFile(folder_.string() + "/" + jupe + ".ves"));
+  struct Case {
+    const char* how;
+    bool proposed;
+    std::function<void(TFileDialogForm&)> name;
+    AnsiString chosen;
+  };
+  const auto pick = [&jupe](TFileDialogForm& form) {
+    form.FileNameCombo->setEditText("jupe");
+    const int at = form.FileNameCombo->findText(ToQt(jupe + ".ves"));
+    ASSERT_GE(at, 0);
+    form.FileNameCombo->setCurrentIndex(at);
+    form.FileNameComboChange();
+  };
+  const auto toDxf = [](TFileDialogForm& form) {
+    form.FileTypeCombo->setCurrentIndex(1);
+    form.FileTypeComboChange();
+  };
+  const Case cases[] = {
+      {"proposed", true, [](TFileDialogForm&) {}, jupe + ".ves"},
+      {"clicked", false, [&jupe](TFileDialogForm& form) { ASSERT_TRUE(form.ClickEntry(jupe + ".ves")); },
+       jupe + ".ves"},
+      {"picked", false, pick, jupe + ".ves"},
+      {"proposed, type changed", true, toDxf, jupe + ".dxf"},
+      {"typed over", true,
+       [](TFileDialogForm& form) { form.FileNameCombo->setEditText(QString::fromUtf8("jupe\xC3\xA9.ves")); },
+       "jupe\xE9.ves"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TFileDialogForm form(nullptr, "", c.proposed ? folder_.string() + "/" + jupe + ".ves" : AnsiString(), &record_,
+                         false);
+    form.GoToFolder(folder_.string());
+    c.name(form);
+    dialogs.yesNoAnswers = {true};  // the file is replaced
+    ASSERT_TRUE(form.SaveButtonClick());
+    EXPECT_EQ(form.ChosenPath, folder_.string() + "/" + c.chosen);
+  }
+}
+
 TEST(RememberedFolder, IsTheFolderWithoutItsTrailingSeparator) {
   EXPECT_EQ(RememberedFolder("/x/y.ves"), "/x");
   EXPECT_EQ(RememberedFolder("/y.ves"), "/");
@@ -665,6 +756,28 @@ TEST_F(FileDialogTest, TypedAccentedNamesAreFound) {
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
 }
 
+// Typing narrows the suggestions without regard to the case of the core's letters,
+// but two CJK names that differ only in a byte that rule would map stay apart.
+TEST_F(FileDialogTest, SuggestionsKeepNamesThatDifferInAKeptByteApart) {
+  for (const char* name : {"\xE3\x81\x8A.ves", "\xE3\x81\x9A.ves", "\xD0\x9A.ves", "\xD0\x8A.ves"})
+    WriteText(folder_ / name, "x");
+  TFileDialogForm form(nullptr, "", "", &record_, false);
+  form.GoToFolder(folder_.string());
+  const struct {
+    const char* typed;
+    std::vector<std::string> suggested;
+  } cases[] = {
+      {"\xE3\x81\x9A", {"\xE3\x81\x9A.ves"}},
+      {"\xE3\x81\x8A", {"\xE3\x81\x8A.ves"}},
+      {"\xD0\x8A", {"\xD0\x8A.ves"}},
+      {"COAT", {"coat.ves"}},
+  };
+  for (const auto& c : cases) {
+    form.FileNameCombo->setEditText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(Suggestions(form), c.suggested) << c.typed;
+  }
+}
+
 // The bytes of each file, "" for one that is missing.
 std::map<std::string, std::string> FileBytes(const fs::path& folder, const std::vector<std::string>& names) {
   std::map<std::string, std::string> bytes;
@@ -811,6 +924,189 @@ TEST(SaveDialogRoads, AnOpenedBackupProposesTheFileItBacksUpAndWritesNothingUnas
     EXPECT_EQ(question, QString(c.proposed) + " already exists. Do you want to replace it?");
     EXPECT_EQ(FileBytes(folder, names), before);
     EXPECT_TRUE(SystemAbstract::CurrentDrawing()->Modified);
+  }
+  SystemAbstract::CurrentDrawing()->Modified = false;
+}
+
+// Chooses the file type whose filter ends in "(*.<extension>)", as the user does.
+void ChooseType(TFileDialogForm& dialog, const std::string& extension) {
+  const int type =
+      dialog.FileTypeCombo->findText("(*." + QString::fromStdString(extension) + ")", Qt::MatchEndsWith);
+  ASSERT_GE(type, 0) << extension;
+  dialog.FileTypeCombo->setCurrentIndex(type);
+  emit dialog.FileTypeCombo->activated(type);
+}
+
+// Save As of a pattern kept in a folder of the user's, the type changed to an
+// export's: the box keeps a bare name with the new extension, and the file lands in
+// the folder the dialog shows, never in the program's working folder.
+TEST(SaveDialogRoads, AnExportWithTheTypeChangedLandsInTheFolderShown) {
+  testsupport::ScopedTempDir dir;
+  testsupport::UiSession session;
+  const fs::path jobs = dir.path() / "jobs";
+  const fs::path work = dir.path() / "work";
+  fs::create_directories(jobs);
+  fs::create_directories(work);
+  testsupport::ScopedCurrentFolder here(work);
+  WriteText(jobs / "coat.ves", "the user's pattern");
+  SystemObject->ShowDxfOnLoad = false;
+  for (const std::string extension : {"dxf", "hpgl"}) {
+    SCOPED_TRACE(extension);
+    ChangedUnnamedDrawing("");
+    SystemObject->SetFileName((jobs / "coat.ves").string());
+    std::string shownFolder, shownName, typeName;
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      shownFolder = dialog.CurrentFolder;
+      shownName = dialog.FileNameCombo->currentText().toStdString();
+      ChooseType(dialog, extension);
+      typeName = dialog.FileNameCombo->currentText().toStdString();
+      if (extension == "dxf") testsupport::SavePicture(dialog, "save_dialog_type_changed.png");
+      dialog.SaveButton->click();
+    });
+    RunToEnd("SAVEAS");
+    EXPECT_EQ(shownFolder, jobs.string());
+    EXPECT_EQ(shownName, "coat.ves");
+    EXPECT_EQ(typeName, "coat." + extension);
+    EXPECT_TRUE(fs::is_regular_file(jobs / ("coat." + extension)));
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing in the working folder";
+    EXPECT_EQ(SystemObject->FileName, (jobs / "coat.ves").string());
+  }
+  SystemAbstract::CurrentDrawing()->Modified = false;
+}
+
+// The file dialogs start where the user was: in the folder of the drawing's own file
+// when it has one, else in the folder last used for the dialog's kind of file.
+TEST(SaveDialogRoads, FileDialogsStartWhereTheUserWas) {
+  testsupport::ScopedTempDir dir;
+  testsupport::UiSession session;
+  const fs::path jobs = dir.path() / "jobs";
+  const fs::path shop = dir.path() / "shop";
+  fs::create_directories(jobs);
+  fs::create_directories(shop);
+  SystemObject->ShowDxfOnLoad = false;
+  // Answers the next file dialog: notes the folder it started in, then goes to
+  // `folder` (when given) and saves `name` as `extension`, or opens the entry `name`.
+  const auto answer = [](std::string& started, const fs::path& folder, const std::string& name,
+                         const std::string& extension = "") {
+    Answer<TFileDialogForm>([&started, folder, name, extension](TFileDialogForm& dialog) {
+      started = dialog.CurrentFolder;
+      if (!folder.empty()) dialog.GoToFolder(folder.string());
+      if (dialog.OpenMode) {
+        EXPECT_TRUE(dialog.ClickEntry(name));
+        dialog.OpenButton->click();
+        return;
+      }
+      if (!extension.empty()) ChooseType(dialog, extension);
+      dialog.FileNameCombo->setEditText(QString::fromStdString(name));
+      dialog.SaveButton->click();
+    });
+  };
+  std::string started;
+
+  // A drawing of no file of its own, exported into jobs: Save As starts there again.
+  ChangedUnnamedDrawing("");
+  answer(started, jobs, "coat", "dxf");
+  RunToEnd("SAVEAS");
+  ASSERT_TRUE(fs::exists(jobs / "coat.dxf"));
+  ASSERT_EQ(SystemObject->FileName, DefaultFileName);
+  answer(started, {}, "coat", "hpgl");
+  RunToEnd("SAVEAS");
+  EXPECT_EQ(started, jobs.string());
+  EXPECT_TRUE(fs::exists(jobs / "coat.hpgl"));
+
+  // Saved into shop, opened from there: Open starts in shop the next time.
+  answer(started, shop, "skirt");
+  RunToEnd("SAVEAS");
+  ASSERT_EQ(SystemObject->FileName, (shop / "skirt.ves").string());
+  RunToEnd("NEW");
+  answer(started, shop, "skirt.ves");
+  RunToEnd("OPEN");
+  ASSERT_EQ(SystemObject->FileName, (shop / "skirt.ves").string());
+  answer(started, {}, "skirt.ves");
+  RunToEnd("OPEN");
+  EXPECT_EQ(started, shop.string());
+
+  // A drawing with a file of its own: Save As starts in that file's folder, even
+  // after an export elsewhere.
+  SystemAbstract::CurrentDrawing()->Modified = true;
+  SystemObject->ShowDxfOnLoad = false;  // the pattern opened brought its own settings
+  answer(started, jobs, "skirt", "dxf");
+  RunToEnd("SAVEAS");
+  ASSERT_TRUE(fs::exists(jobs / "skirt.dxf"));
+  EXPECT_EQ(started, shop.string());
+  answer(started, {}, "skirt");
+  Answer<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  RunToEnd("SAVEAS");
+  EXPECT_EQ(started, shop.string());
+  SystemAbstract::CurrentDrawing()->Modified = false;
+}
+
+// Names kept as they are on disk, through the Open and the Save As roads: a name that
+// is no UTF-8 (an old archive's), and two CJK names that differ only in a byte the
+// 8-bit case rule would map. Opened by a click, saved again under the proposed name,
+// the file itself is replaced (no second file under another name), and a picture
+// chosen from the other name's file is written beside it.
+TEST(SaveDialogRoads, NamesKeptAsTheyAreOnDiskOpenAndSaveAgain) {
+  testsupport::ScopedTempDir dir;
+  testsupport::UiSession session;
+  const fs::path folder = dir.path();
+  struct Case {
+    const char* what;
+    std::string file;  // as on disk, without extension
+    std::string twin;  // another file beside it, whose picture is chosen
+  };
+  const Case cases[] = {
+      {"not UTF-8", "jupe\xE9", "jupe"},
+      {"CJK", "\xE3\x81\x9A", "\xE3\x81\x8A"},        // two kana
+      {"CJK ideographs", "\xE4\xB8\x8A", "\xE4\xB8\x9A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The pattern, saved under a plain name and given its own on disk.
+    ChangedUnnamedDrawing("");
+    Answer<TFileDialogForm>([&folder](TFileDialogForm& dialog) {
+      dialog.FileNameCombo->setEditText(QString::fromStdString((folder / "plain").string()));
+      dialog.SaveButton->click();
+    });
+    RunToEnd("SAVEAS");
+    fs::rename(folder / "plain.ves", folder / (c.file + ".ves"));
+    fs::copy_file(folder / (c.file + ".ves"), folder / (c.twin + ".ves"));
+    WritePicture(folder / (c.twin + ".jpg"), Qt::red);
+    RunToEnd("NEW");
+
+    const AnsiString name = PathFromSystem(c.file + ".ves");
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      dialog.GoToFolder(folder.string());
+      EXPECT_TRUE(dialog.ClickEntry(name));
+      dialog.OpenButton->click();
+    });
+    RunToEnd("OPEN");
+    ASSERT_EQ(SystemObject->FileName, folder.string() + "/" + name);
+    SystemAbstract::CurrentDrawing()->Notes = "Saved again";
+    SystemAbstract::CurrentDrawing()->Modified = true;
+
+    std::vector<std::string> questions;
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      dialog.AskPicture = [&] { return PathFromSystem((folder / (c.twin + ".jpg")).string()); };
+      dialog.FilePictureClick();
+      Answer<QMessageBox>([&questions](QMessageBox& box) {
+        questions.push_back(box.text().toStdString());
+        box.button(QMessageBox::Yes)->click();
+      });
+      dialog.SaveButton->click();
+    });
+    RunToEnd("SAVEAS");
+    EXPECT_EQ(questions.size(), 1u) << "the file itself is replaced";
+    EXPECT_EQ(SystemObject->FileName, folder.string() + "/" + name);
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / (c.file + ".txt")), "Saved again");
+    EXPECT_TRUE(fs::exists(folder / (c.file + ".bak")));
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / (c.file + ".jpg")),
+              testsupport::ReadFileBytes(folder / (c.twin + ".jpg")));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{c.file + ".ves", c.file + ".txt", c.file + ".bak", c.file + ".jpg",
+                                            c.twin + ".ves", c.twin + ".jpg"}));
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
   }
   SystemAbstract::CurrentDrawing()->Modified = false;
 }

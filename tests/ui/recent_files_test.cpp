@@ -68,6 +68,24 @@ TEST(RecentFiles, ANameOpenedAgainInAnyCaseLeavesTheList) {
   EXPECT_EQ(file.Captions(), (std::vector<std::string>{"&New", "-", "&1 /p/B.ves", "-", "&Print..."}));
 }
 
+// Names the 8-bit text cannot hold keep their bytes, which the case rule must not
+// map: two kana, two ideographs or two Cyrillic letters that differ only in such a
+// byte are two files, and opening one keeps the other listed.
+TEST(RecentFiles, NamesThatDifferInAKeptByteAreTwoFiles) {
+  testsupport::UiSession session;
+  FileMenu file;
+  TFileHistory history(9, &file.menu, file.anchor, nullptr);
+  const char* pairs[][2] = {{"/p/\xE3\x81\x8A.ves", "/p/\xE3\x81\x9A.ves"},
+                            {"/p/\xE4\xB8\x8A.ves", "/p/\xE4\xB8\x9A.ves"},
+                            {"/p/\xD0\x9A.ves", "/p/\xD0\x8A.ves"}};
+  for (const auto& pair : pairs)
+    for (const char* name : pair) history.AddHistoryFile(PathFromSystem(name));
+  history.AddHistoryFile("/p/other.ves");
+  EXPECT_EQ(history.Files, (std::vector<AnsiString>{PathFromSystem(pairs[2][1]), PathFromSystem(pairs[2][0]),
+                                                    PathFromSystem(pairs[1][1]), PathFromSystem(pairs[1][0]),
+                                                    PathFromSystem(pairs[0][1]), PathFromSystem(pairs[0][0])}));
+}
+
 TEST(RecentFiles, StoredNamesOfMissingFilesAreDroppedAndRecordingFreezesTheList) {
   testsupport::ScopedTempDir dir;  // outlives the session, which writes the log there
   testsupport::UiSession session;
