@@ -295,7 +295,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     handlers.MacroFinished(true);
   }
   const bool recording = s.Recorder && s.Recorder->IsRecording();
-  if (!recording && s.AskSaveOnClose && s.AskSaveModified(true, true) == -1) {
+  if (!recording && s.AskSaveOnClose && s.AskSaveModified(true) == -1) {
     event->ignore();  // the user cancelled "Save File %s?" or its name: keep running
     return;
   }
