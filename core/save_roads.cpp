@@ -159,7 +159,7 @@ bool SystemAbstract::SaveAs() {
   return saved;
 }
 
-int SystemAbstract::AskSaveModified(bool ask, bool closing) {
+int SystemAbstract::AskSaveModified(bool ask) {
   const DrawingData* drawing = CurrentDrawing();
   if (drawing == nullptr || Replaying) return 1;
   if (drawing->ObjectCount() == 0 && drawing->Symbols.IsEmpty()) return 1;
@@ -189,10 +189,10 @@ int SystemAbstract::AskSaveModified(bool ask, bool closing) {
                                          proposed ? ProposedSaveName() : AnsiString())
             : AnsiString();
     if (path.empty()) {
-      // Closing, the drawing would be gone: a cancelled name keeps the program
-      // running, as the question's own Cancel does. New and Open go on (their undo
-      // step brings the drawing back).
-      if (!closing || DialogService == nullptr) return 0;
+      // The user asked to save and then gave no name: the drawing is not replaced,
+      // as with the question's own Cancel (the program keeps running, New and Open
+      // stop).
+      if (DialogService == nullptr) return 0;
       if (Snap) Snap->Reset();
       return -1;
     }

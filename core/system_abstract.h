@@ -441,9 +441,9 @@ class SystemAbstract {
   // SaveVesFile with its outcome: false, after the user was told why, when the
   // pattern file or its notes file could not be written.
   bool WriteVesFile(const AnsiString& path);
-  // 1 done or nothing to do, 0 not saved, -1 cancelled. `closing`: the program ends
-  // after it, so a cancelled name dialog answers -1 as well.
-  int AskSaveModified(bool ask, bool closing = false);
+  // 1 done or nothing to do, 0 the user said no, -1 cancelled: at the question, in
+  // the name dialog that Yes opens, or by a save that failed.
+  int AskSaveModified(bool ask);
   void MakeBackup(const AnsiString& path, const AnsiString& extension);
   void OpenHistoryFile(const AnsiString& path);
   bool GetShowFilePath();

@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 #include "foundation/settings_store.h"
@@ -17,6 +18,7 @@
 #include "model/drawing_interface.h"
 #include "model/embedded_font.h"
 #include "model/font_type.h"
+#include "platform/text_encoding.h"
 #include "macro/macro_hosts.h"
 #include "production/dxf_holder.h"
 #include "production/hpgl_graphic.h"
@@ -60,6 +62,11 @@ bool VestrelApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowExceptionBox(const AnsiString& message) {
+  // A box would hold a program that a signal ends: nobody is there to close it.
+  if (Form1 && Form1->ClosingBySignal()) {
+    std::fprintf(stderr, "Vestrel: %s\n", NameToUtf8(message).c_str());
+    return;
+  }
   // The idle timer serves nothing while the box is open.
   StopMouseEvent guard;
   QMessageBox::critical(QApplication::activeWindow(), "Vestrel", ToQt(message));
@@ -142,7 +149,7 @@ int RunVestrel(int argc, char* argv[]) {
     TForm1* form = nullptr;
     try {
       form = new TForm1;
-      WatchCloseSignals(form, [form] { form->close(); });
+      WatchCloseSignals(form, [form] { form->CloseBySignal(); });
       // Showing the window runs start-up; a close during it ends the program here.
       form->showMaximized();
       if (!SystemObject->StartAborted) app.exec();

@@ -9,6 +9,7 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool caught = false;  // all three signals go to the handler
 
 extern "C" void OnCloseSignal(int) {
   const char byte = 1;
@@ -20,13 +21,16 @@ extern "C" void OnCloseSignal(int) {
 }  // namespace
 
 void InstallCloseSignals() {
-  if (signalPipe[0] >= 0) return;
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (caught) return;
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   struct sigaction action {};
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  bool all = true;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) all = sigaction(signal, &action, nullptr) == 0 && all;
+  // A call made before the process could take handlers is made again later.
+  caught = all;
 }
 
 void WatchCloseSignals(QObject* owner, std::function<void()> close) {

@@ -5,13 +5,16 @@
 // settings are written. The handler only writes a byte to a pipe; the message
 // loop reads it and acts, so nothing unsafe runs inside the signal handler.
 //
-// InstallCloseSignals runs first in the entry function, so a signal that arrives
-// before the main window exists is kept until the loop can act on it.
+// InstallCloseSignals runs before anything else of the program: from the program
+// file's pre-initialisation, ahead of the libraries' and the program's static
+// initialisers, and again first in the entry function. A signal that arrives before
+// the main window exists is kept until the loop can act on it; only one during the
+// system's loading of the program file still meets the default action.
 #include <functional>
 
 class QObject;
 
-// Catches the signals from now on (once per process).
+// Catches the signals from now on; again after a call that could not.
 void InstallCloseSignals();
 // Calls `close` on the user-interface thread for each signal from now on,
 // including any that arrived before; the watcher lives as a child of `owner`.

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <cstdio>
 #include <memory>
 
 #include "core/dialog_replay.h"
@@ -26,6 +27,7 @@
 #include "model/graphics.h"
 #include "model/point.h"
 #include "platform/shell_folders.h"
+#include "platform/text_encoding.h"
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
@@ -56,10 +58,18 @@ namespace {
 QWidget* DialogOwner() { return Form1; }
 
 // A message box; answers the button pressed (Esc and the close box give the
-// escape button).
+// escape button). While a termination signal ends the program nobody can answer:
+// the box is not shown, a message goes to standard error and a question is
+// answered with its escape button.
 QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const AnsiString& caption,
                                        const AnsiString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton escape) {
+  if (Form1 && Form1->ClosingBySignal()) {
+    if (icon != QMessageBox::Question)
+      std::fprintf(stderr, "Vestrel: %s%s%s\n", NameToUtf8(caption).c_str(), caption.empty() ? "" : ": ",
+                   NameToUtf8(text).c_str());
+    return escape;
+  }
   QMessageBox box(icon, ToQt(caption), ToQt(text), buttons, DialogOwner());
   box.setEscapeButton(escape);
   return static_cast<QMessageBox::StandardButton>(box.exec());

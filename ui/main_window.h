@@ -117,6 +117,16 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void FormMouseWheel(int delta);
   void PromptAtTopClick();
   void IdleTimer();
+  // A termination signal (log-out, kill, Ctrl+C): the program ends by itself, for
+  // nobody is there to answer. Every open dialog, form and menu closes as if
+  // cancelled; once the code that opened them has returned, the window closes
+  // without the save question: unsaved changes go to a recovered copy (named on
+  // standard error) unless "-DontSaveOnExit=" was given or commands are recorded,
+  // the final drawing and the settings are written as at any close, and the loop
+  // ends with status 0. Before start-up has finished it ends as any close then does.
+  void CloseBySignal();
+  // From the first signal on; dialogs then answer as cancelled without showing.
+  bool ClosingBySignal() const { return closingBySignal_; }
   // The icon pane's or the inspector's dock let go at that point of the window:
   // docked left when the point is left of half the window's width, else right.
   // Other docks are left to the window system.
@@ -183,6 +193,13 @@ class TForm1 : public QMainWindow, public TBaseForm {
   bool ReplayStep();
   // One tick of the idle timer, outside any tick of its own.
   void IdleTick();
+  // The signal's close, tried again until nothing opened by a handler is on the
+  // stack any more, so that no handler goes on under a closed window.
+  void FinishSignalledClose();
+  // The close of a signal itself (see CloseBySignal).
+  void EndBySignal();
+  // The window closed, or a signal asked it to: nothing more is started.
+  bool Ending() const { return closed_ || closingBySignal_; }
 
   QDockWidget* NewDock(const char* name, const char* title, QWidget* pane, Qt::DockWidgetArea area);
   // Sizes a docked side pane's dock so that the pane is that wide.
@@ -202,7 +219,17 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // within it slowed the timer down meanwhile.
   bool ticking_ = false;
   bool sleptInTick_ = false;
+  bool closingBySignal_ = false;
+  // A signal stopped a macro run inside a handler; its command is finished once
+  // the handler has returned.
+  bool runStoppedBySignal_ = false;
+  QTimer* signalRoad_ = nullptr;
+  int signalWaits_ = 0;
 };
+
+// Closes every modal dialog (as Cancel would) and open menu: their loops end once
+// the event that closed them has been handled.
+void EndModalDialogs();
 
 // The main window while it exists; null before and after.
 extern TForm1* Form1;

@@ -246,26 +246,6 @@ void TForm1::showEvent(QShowEvent* event) {
   System().StartSystem();
 }
 
-namespace {
-
-// A modal dialog runs a loop of its own: a close that is accepted while one is open
-// ends it (as Cancel would), or the process would wait on a window nobody sees.
-void EndModalDialogs() {
-  // A dialog hidden leaves the modal stack at once; the bound only guards against
-  // a widget that refuses to go.
-  for (int guard = 0; guard < 32; ++guard) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-      dialog->reject();
-    else
-      modal->close();
-    if (modal->isVisible()) modal->hide();
-  }
-}
-
-}  // namespace
-
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!SystemObject || closed_) {
     event->accept();
@@ -282,6 +262,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::exit(0);
     return;
   }
+  if (closingBySignal_) {
+    event->accept();
+    EndBySignal();
+    return;
+  }
   if (MacroRunActive()) {
     // The worker must not change the drawing while the user is asked about it: the
     // run stops here and ends as a failed run, whether the close goes on or not.
@@ -295,7 +280,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     handlers.MacroFinished(true);
   }
   const bool recording = s.Recorder && s.Recorder->IsRecording();
-  if (!recording && s.AskSaveOnClose && s.AskSaveModified(true, true) == -1) {
+  if (!recording && s.AskSaveOnClose && s.AskSaveModified(true) == -1) {
     event->ignore();  // the user cancelled "Save File %s?" or its name: keep running
     return;
   }
@@ -319,6 +304,9 @@ constexpr int kIdleTickMs = 500;
 
 void TForm1::IdleTimer() {
   if (!SystemObject || !System().Started) return;
+  // After a close nothing is started or served: not the command line's macro, not
+  // a request of a run that the close stopped.
+  if (Ending()) return;
   if (ticking_) {
     // A modal window opened by the tick (a macro's dialog, the start form) runs an
     // event loop of its own, which fires the timer again. Nothing can be served
@@ -405,9 +393,9 @@ void TForm1::ActOnStartChoices() {
     TStartForm form;
     form.exec();
   }
-  if (s.TipOfTheDay && DialogService && !closed_) DialogService->ShowTips();
+  if (s.TipOfTheDay && DialogService && !Ending()) DialogService->ShowTips();
   // A close while the form or the tips were open ended the program's work.
-  if (closed_) return;
+  if (Ending()) return;
   switch (static_cast<StartupOption>(s.StartFormOption)) {
     case StartupOption::PatternMacro:
     case StartupOption::OpenPattern:

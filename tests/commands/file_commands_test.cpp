@@ -103,20 +103,43 @@ TEST_F(FileCommandsTest, NewAnsweredYesSavesTheDrawingWithItsNotesThenEmptiesIt)
   EXPECT_TRUE(system.Called("SetWindowTitle NONAME.VES"));
 }
 
-TEST_F(FileCommandsTest, NewAnsweredCancelLeavesEverythingAsItWas) {
-  FillDrawing();
-  system.SetFileName("skirt.ves");
-  dialogs.yesNoCancelAnswers = {-1};
-  Run("NEW");
-  EXPECT_EQ(system.CurrentCommand(), nullptr);
-  EXPECT_EQ(system.LastLine(), "Command :");
-  EXPECT_EQ(patternsWritten, 0);
-  EXPECT_EQ(Drawing()->ObjectCount(), 1);
-  EXPECT_NE(Drawing()->FindSymbol("Button"), nullptr);
-  EXPECT_EQ(Drawing()->Layer(3).name, "Lining");
-  EXPECT_EQ(Drawing()->CurrentLayer, 3);
-  EXPECT_EQ(Drawing()->Notes, "Size 12\n");
-  EXPECT_EQ(system.FileName, "skirt.ves");
+// Cancel at the question, or Yes and then Cancel in the name dialog: the user kept
+// the drawing, and neither New nor Open replaces it.
+TEST_F(FileCommandsTest, NewAndOpenCancelledAtTheSaveQuestionLeaveEverythingAsItWas) {
+  struct Case {
+    const char* what;
+    const char* command;
+    AnsiString fileName;
+    int answer;
+  };
+  const Case cases[] = {
+      {"New, cancel", "NEW", "skirt.ves", -1},
+      {"New, yes, no name", "NEW", DefaultFileName, 1},
+      {"Open, cancel", "OPEN", "skirt.ves", -1},
+      {"Open, yes, no name", "OPEN", DefaultFileName, 1},
+  };
+  const std::string other = WriteFile("other.ves", kTriangleMacro);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillDrawing();
+    system.SetFileName(c.fileName);
+    system.OpenFileName = other;
+    dialogs.shown.clear();
+    dialogs.yesNoCancelAnswers = {c.answer};
+    dialogs.fileAnswers = {""};
+    Run(c.command);
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(system.LastLine(), "Command :");
+    EXPECT_EQ(patternsWritten, 0);
+    EXPECT_EQ(Drawing()->ObjectCount(), 1);
+    EXPECT_NE(Drawing()->FindSymbol("Button"), nullptr);
+    EXPECT_EQ(Drawing()->Layer(3).name, "Lining");
+    EXPECT_EQ(Drawing()->CurrentLayer, 3);
+    EXPECT_EQ(Drawing()->Notes, "Size 12\n");
+    EXPECT_TRUE(Drawing()->Modified);
+    EXPECT_EQ(system.FileName, c.fileName);
+    system.OpenFileName = "";
+  }
 }
 
 // A pattern that ran to its end is what its file holds: the drawing is unchanged. A
@@ -331,7 +354,7 @@ TEST_F(FileCommandsTest, AfterAnImportNothingIsWrittenUntilTheUserNamesTheFile) 
     Drawing()->Modified = true;
     dialogs.yesNoCancelAnswers = {1};
     dialogs.fileAnswers = {""};
-    EXPECT_EQ(system.AskSaveModified(true), 0);
+    EXPECT_EQ(system.AskSaveModified(true), -1);
     EXPECT_EQ(dialogs.shown,
               (std::vector<std::string>{"SaveFile Save File||" + pattern.string(),
                                         "YesNoCancel Save File " + pattern.string() + "?",

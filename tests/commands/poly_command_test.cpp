@@ -348,7 +348,7 @@ TEST_F(PolyCommandTest, ASaveWhilePolyWaitsWritesTheOutlineAsClicked) {
       } else {
         services.dialogs.yesNoCancelAnswers = {1};
         services.dialogs.fileAnswers = {path};
-        EXPECT_EQ(system.AskSaveModified(true, true), 1);
+        EXPECT_EQ(system.AskSaveModified(true), 1);
       }
       EXPECT_EQ(written, c.saved);
       EXPECT_EQ(PointsOf(Piece()), before);

@@ -218,7 +218,7 @@ TEST_F(SaveRoads, AnExportIsNoSaveOfTheDrawing) {
     services.dialogs.shown.clear();
     services.dialogs.yesNoCancelAnswers = {1};
     services.dialogs.fileAnswers = {Path("bodice.ves")};
-    EXPECT_EQ(system.AskSaveModified(true, true), 1);
+    EXPECT_EQ(system.AskSaveModified(true), 1);
     EXPECT_EQ(services.dialogs.shown.front(), "YesNoCancel Save File " + c.fileName + "?");
     EXPECT_EQ(ReadFileBytes(Path("bodice.ves")), "pattern");
     EXPECT_EQ(ReadFileBytes(Path("bodice.txt")), "Bodice notes");
@@ -319,22 +319,20 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
     std::vector<AnsiString> files;
     int result;
     std::vector<std::string> shown;
-    bool closing = false;
   };
   const std::string question = "YesNoCancel Save File NONAME.VES?";
   const std::string nameDialog = "SaveFile Save File|Enter a file to save|";
+  // The same answers hold for every caller: the window's close, Exit, New and Open.
   const Case cases[] = {
       {"unchanged", false, false, {}, {}, 1, {}},
       {"replaying", true, true, {}, {}, 1, {}},
       {"no", true, false, {0}, {}, 0, {question}},
       {"cancel", true, false, {-1}, {}, -1, {question}},
-      {"yes, no name", true, false, {1}, {}, 0, {question, nameDialog}},
+      // Yes, then Cancel in the name dialog: the user kept the drawing.
+      {"yes, no name", true, false, {1}, {}, -1, {question, nameDialog}},
       {"yes, named", true, false, {1}, {Path("named.ves")}, 1, {question, nameDialog}},
       {"yes, unwritable", true, false, {1}, {Path("named.ves") + "/x.ves"}, -1,
        {question, nameDialog}},
-      // Closing, the drawing would be lost: no name keeps the program running.
-      {"closing, no", true, false, {0}, {}, 0, {question}, true},
-      {"closing, yes, no name", true, false, {1}, {}, -1, {question, nameDialog}, true},
   };
   int resets = 0;
   for (const Case& c : cases) {
@@ -350,12 +348,13 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
     services.dialogs.yesNoCancelAnswers.assign(c.answers.begin(), c.answers.end());
     services.dialogs.fileAnswers.assign(c.files.begin(), c.files.end());
 
-    EXPECT_EQ(system.AskSaveModified(true, c.closing), c.result);
+    EXPECT_EQ(system.AskSaveModified(true), c.result);
     std::vector<std::string> shown;
     for (const std::string& s : services.dialogs.shown)
       if (s.rfind("Error ", 0) != 0) shown.push_back(s);
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(resets, c.result == -1 && (c.answers == std::vector<int>{-1} || c.closing) ? 1 : 0);
+    // A cancel made by the user (not a failed write) lets the snap mode's state go.
+    EXPECT_EQ(resets, c.result == -1 && c.files.empty() ? 1 : 0);
     if (c.result != 1 || !c.changed || c.replaying) {
       EXPECT_EQ(system.FileName, DefaultFileName) << "no name is kept without a save";
     }
@@ -375,7 +374,7 @@ TEST_F(SaveRoads, AProposedNameIsOfferedAndStaysProposedUntilASaveHappens) {
     std::string coatAfter;
   };
   const Case cases[] = {
-      {"dialog cancelled", "", 0, true, "the user's pattern"},
+      {"dialog cancelled", "", -1, true, "the user's pattern"},
       {"unwritable", coat + "/x.ves", -1, true, "the user's pattern"},
       {"chosen", coat, 1, false, "pattern"},
   };

@@ -1113,11 +1113,16 @@ TEST(SaveDialogRoads, NamesKeptAsTheyAreOnDiskOpenAndSaveAgain) {
 
 // Closing on an unsaved drawing, Yes to the save question and then Cancel in the
 // file dialog keeps the program running with the drawing as it was, after an import
-// too; New goes on, and Undo brings the drawing back.
-TEST(SaveDialogRoads, CancellingTheNameWhenClosingKeepsTheProgramRunning) {
+// too; New and Open, answered the same, stop and leave the drawing as it was.
+TEST(SaveDialogRoads, CancellingTheNameKeepsTheDrawingAndStopsWhatWouldReplaceIt) {
   testsupport::UiSession session;
   testsupport::ScopedTempDir dir;
   const std::string imported = (dir.path() / "coat.ves").string();
+  // What Open would open without asking: a drawing of two pieces.
+  const std::string other = (dir.path() / "other.mac").string();
+  WriteText(dir.path() / "other.mac",
+            "main() {\n  newobject(\"POLY\"); addpoint(0, 0, \"LINE\"); addpoint(1, 0, \"LINE\");\n"
+            "  newobject(\"POLY\"); addpoint(0, 1, \"LINE\"); addpoint(1, 1, \"LINE\");\n}\n");
   struct Case {
     const char* name;
     std::function<void(testsupport::UiSession&)> close;
@@ -1125,11 +1130,20 @@ TEST(SaveDialogRoads, CancellingTheNameWhenClosingKeepsTheProgramRunning) {
   };
   const auto closeWindow = [](testsupport::UiSession& s) { s.Form().close(); };
   const auto exitCommand = [](testsupport::UiSession&) { RunToEnd("QUIT"); };
+  const auto newCommand = [](testsupport::UiSession&) { RunToEnd("NEW"); };
+  const auto openCommand = [&other](testsupport::UiSession&) {
+    SystemObject->OpenFileName = other;
+    RunToEnd("OPEN");
+    SystemObject->OpenFileName = "";
+  };
   const Case cases[] = {
       {"close", closeWindow, false},
       {"exit", exitCommand, false},
       {"close after an import", closeWindow, true},
       {"exit after an import", exitCommand, true},
+      {"new", newCommand, false},
+      {"open", openCommand, false},
+      {"new after an import", newCommand, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1150,19 +1164,9 @@ TEST(SaveDialogRoads, CancellingTheNameWhenClosingKeepsTheProgramRunning) {
     EXPECT_EQ(drawing->Notes, "B's notes");
     EXPECT_EQ(SystemObject->FileName, name);
     EXPECT_EQ(SystemObject->FileNameProposed, c.proposed);
+    EXPECT_EQ(SystemObject->CurrentCommand(), nullptr);
     EXPECT_FALSE(fs::exists(imported));
   }
-
-  // New goes on without saving; its undo step keeps the drawing.
-  ChangedUnnamedDrawing("B's notes");
-  AnswerQuestion(QMessageBox::Yes);
-  Answer<TFileDialogForm>([](TFileDialogForm& dialog) { dialog.CancelButton->click(); });
-  RunToEnd("NEW");
-  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 0);
-  RunToEnd("UNDO");
-  EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
-  EXPECT_EQ(SystemAbstract::CurrentDrawing()->Notes, "B's notes");
-
   SystemAbstract::CurrentDrawing()->Modified = false;
 }
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/about_box.h"
+#include "ui/application.h"
 #include "ui/version_block.h"
 
 namespace {
@@ -127,6 +128,25 @@ TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
   EXPECT_EQ(session.TestCommandStarts, 1);
   EXPECT_EQ(tick(1), 500) << "the run file is used up";
   RunYaml.Unload();
+}
+
+// A close that comes between start-up's first tick and the one that acts on the
+// command line ends the program's work: the command line's macro is never started
+// behind the closed window, where its dialog would hold the program.
+TEST(MainWindow, ACloseBeforeTheCommandLineIsActedOnStartsNothingAfterIt) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  form.Idle->stop();  // the test ticks by hand
+  // Start-up's first tick has been served; the next one takes the command line.
+  StartupStage = 2;
+  CommandLine = "garment.mac";
+  ASSERT_TRUE(form.close());
+  form.IdleTimer();
+  form.IdleTimer();
+  EXPECT_EQ(StartupStage, 2);
+  EXPECT_EQ(SystemObject->CurrentCommand(), nullptr);
+  EXPECT_FALSE(MacroRunActive());
+  StopMacroThread();
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {

@@ -8,11 +8,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "foundation/settings_store.h"
@@ -58,6 +62,84 @@ AnsiString StoredSetting(const testsupport::ScopedTempDir& home, const AnsiStrin
   return value;
 }
 
+// The processor time the process has used so far, in clock ticks; -1 once it is gone.
+long CpuTicks(qint64 pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return -1;
+  // The fields after the command's name in parentheses; utime and stime are the
+  // 12th and 13th of them.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int n = 1; n <= 13 && fields >> field; ++n)
+    if (n >= 12) ticks += std::stol(field);
+  return ticks;
+}
+
+// Waits until each program has stopped working (a dialog waits for an answer): its
+// processor time has grown by no more than a tick for half a second. A loaded
+// machine only makes this take longer.
+void WaitUntilIdle(const std::vector<qint64>& pids) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (const qint64 pid : pids) {
+    long last = CpuTicks(pid);
+    int quiet = 0;
+    while (quiet < 5 && last >= 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const long now = CpuTicks(pid);
+      quiet = now - last <= 1 ? quiet + 1 : 0;
+      if (quiet == 0) last = now;
+    }
+  }
+}
+
+// Tells when each program has opened a file of its own (the macro it runs, read
+// once its start-up has acted on the command line). Watching starts as the files
+// are added, before the programs start, so that no opening is missed.
+class OpenWatch {
+ public:
+  OpenWatch() : events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {}
+  ~OpenWatch() {
+    if (events_ >= 0) ::close(events_);
+  }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+
+  // The file must exist.
+  void Add(const std::filesystem::path& file) { watches_.push_back(inotify_add_watch(events_, file.c_str(), IN_OPEN)); }
+  // False when some file was not opened in time.
+  bool WaitForAll() {
+    std::vector<int> opened;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (opened.size() < watches_.size() && std::chrono::steady_clock::now() < deadline) {
+      pollfd wait{events_, POLLIN, 0};
+      if (::poll(&wait, 1, 500) <= 0) continue;
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t got = ::read(events_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (std::find(opened.begin(), opened.end(), event->wd) == opened.end()) opened.push_back(event->wd);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return events_ >= 0 && opened.size() == watches_.size();
+  }
+
+ private:
+  int events_;
+  std::vector<int> watches_;
+};
+
+// The file named on the program's standard error as the recovered copy; "" when none.
+std::string RecoveredCopy(const std::string& errors) {
+  const std::string said = "Vestrel: unsaved changes written to ";
+  const auto at = errors.find(said);
+  if (at == std::string::npos) return "";
+  const auto start = at + said.size();
+  return errors.substr(start, errors.find('\n', start) - start);
+}
+
 TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   testsupport::ScopedTempDir home;
   ChooseUnits(home);
@@ -101,31 +183,16 @@ TEST(Program, ASignalWhileAMacrosDialogWaitsEndsTheProgramCleanly) {
   Run runs[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
   // Each program runs its own copy, so that the copy's first opening tells when
   // that program's worker reads it.
-  const int events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  ASSERT_GE(events, 0);
+  OpenWatch opens;
   for (Run& run : runs) {
     ChooseUnits(run.home);
     const std::filesystem::path macro = run.home.path() / "Skirt.mac";
     std::filesystem::copy_file(skirt, macro);
-    ASSERT_GE(inotify_add_watch(events, macro.c_str(), IN_OPEN), 0);
+    opens.Add(macro);
     StartInHome(run.program, run.home, {"-SaveDrawing=out.yaml", "Skirt.mac"});
     ASSERT_TRUE(run.program.waitForStarted(10000));
   }
-  std::vector<int> opened;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (opened.size() < std::size(runs) && std::chrono::steady_clock::now() < deadline) {
-    pollfd wait{events, POLLIN, 0};
-    if (::poll(&wait, 1, 500) <= 0) continue;
-    alignas(inotify_event) char buffer[4096];
-    const ssize_t got = ::read(events, buffer, sizeof buffer);
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (std::find(opened.begin(), opened.end(), event->wd) == opened.end()) opened.push_back(event->wd);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  ::close(events);
-  ASSERT_EQ(opened.size(), std::size(runs)) << "a program never ran its macro";
+  ASSERT_TRUE(opens.WaitForAll()) << "a program never ran its macro";
   // From the reading of the file to the open dialog is a few milliseconds of work.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   for (Run& run : runs) ::kill(static_cast<pid_t>(run.program.processId()), run.signal);
@@ -142,6 +209,140 @@ TEST(Program, ASignalWhileAMacrosDialogWaitsEndsTheProgramCleanly) {
     DrawingFromYaml(&read, *document.Root());
     EXPECT_EQ(read.ObjectCount(), 0) << "the run went on past its dialog";
     EXPECT_NE(StoredSetting(run.home, "DxfScale"), "") << "the settings were not written";
+  }
+}
+
+// Nobody answers a signal: whatever waits for the user when it comes (a macro's
+// list, style choice or file dialog, the save question that New asks, the Save As
+// dialog), the program ends by itself with status 0, the final drawing and the
+// settings written, and the unsaved drawing in a recovered copy that standard error
+// names ("-DontSaveOnExit=" writes none). Each macro draws a line, waits, and
+// would draw a last line after.
+TEST(Program, ASignalWhateverWaitsEndsTheProgramAndKeepsTheUnsavedDrawing) {
+  const struct {
+    const char* what;
+    const char* wait;
+    int objects;  // what the drawing holds when the signal comes
+    bool dontSave = false;
+  } situations[] = {
+      {"a list", "w = pop_up(\"Pick\", \"A\", \"B\");", 1},
+      {"a style choice", "add_pict_item(\"Dress\", \"\"); run_pict(\"Next\");", 1},
+      {"a file dialog", "w = measure_table(\"Misses\");", 1},
+      {"the save question", "var_push(5, 6); var_push(7, 8); run_command(\"LINE\"); run_command(\"NEW\");", 2},
+      {"the Save As dialog", "run_command(\"SAVEAS\");", 1},
+      {"a list, told not to save", "w = pop_up(\"Pick\", \"A\", \"B\");", 1, true},
+  };
+  const std::pair<int, const char*> endings[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+  struct Run {
+    testsupport::ScopedTempDir home;
+    QProcess program;
+  };
+  // One signal at a time, every situation at once.
+  for (const auto& [signal, signalName] : endings) {
+    SCOPED_TRACE(signalName);
+    std::vector<std::unique_ptr<Run>> runs;
+    OpenWatch opens;
+    for (const auto& situation : situations) {
+      auto run = std::make_unique<Run>();
+      ChooseUnits(run->home);
+      const std::filesystem::path macro = run->home.path() / "waits.mac";
+      std::ofstream(macro) << "double w;\nmain() {\n"
+                           << "  newobject(\"POLY\"); addpoint(1, 2, \"LINE\"); addpoint(3, 4, \"LINE\");\n  "
+                           << situation.wait
+                           << "\n  newobject(\"POLY\"); addpoint(9, 9, \"LINE\"); addpoint(11, 11, \"LINE\");\n}\n";
+      opens.Add(macro);
+      QStringList arguments = {"-SaveDrawing=out.yaml", "waits.mac"};
+      if (situation.dontSave) arguments.prepend("-DontSaveOnExit=1");
+      StartInHome(run->program, run->home, arguments);
+      ASSERT_TRUE(run->program.waitForStarted(10000));
+      runs.push_back(std::move(run));
+    }
+    ASSERT_TRUE(opens.WaitForAll()) << "a program never ran its macro";
+    std::vector<qint64> pids;
+    for (const auto& run : runs) pids.push_back(run->program.processId());
+    WaitUntilIdle(pids);
+    for (const qint64 pid : pids) ::kill(static_cast<pid_t>(pid), signal);
+
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const auto& situation = situations[i];
+      Run& run = *runs[i];
+      SCOPED_TRACE(situation.what);
+      ASSERT_TRUE(run.program.waitForFinished(60000)) << "the program did not end";
+      const std::string errors = run.program.readAllStandardError().toStdString();
+      EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit) << errors;
+      EXPECT_EQ(run.program.exitCode(), 0) << errors;
+
+      Yaml document;
+      ASSERT_TRUE(document.LoadFile((run.home.path() / "out.yaml").string())) << "no final drawing";
+      DrawingData read;
+      DrawingFromYaml(&read, *document.Root());
+      EXPECT_EQ(read.ObjectCount(), situation.objects);
+      EXPECT_NE(StoredSetting(run.home, "DxfScale"), "") << "the settings were not written";
+
+      const std::string copy = RecoveredCopy(errors);
+      if (situation.dontSave) {
+        EXPECT_EQ(copy, "");
+        EXPECT_FALSE(std::filesystem::exists(run.home.path() / "Documents" / "Vestrel" / "Personal Files" / "Patterns"));
+        continue;
+      }
+      ASSERT_NE(copy, "") << errors;
+      EXPECT_EQ(std::filesystem::path(copy).parent_path(),
+                run.home.path() / "Documents" / "Vestrel" / "Personal Files" / "Patterns");
+      EXPECT_NE(copy.find("NONAME (recovered "), std::string::npos) << copy;
+      std::ifstream in(copy, std::ios::binary);
+      const std::string pattern(std::istreambuf_iterator<char>(in), {});
+      EXPECT_NE(pattern.find("addpoint(1,2,"), std::string::npos);
+      EXPECT_NE(pattern.find("addpoint(3,4,"), std::string::npos);
+      EXPECT_EQ(pattern.find("addpoint(5,6,") != std::string::npos, situation.objects == 2);
+      EXPECT_EQ(pattern.find("addpoint(9,9,"), std::string::npos) << "the run went on past its wait";
+    }
+  }
+}
+
+// A signal in the first second of start-up, with the handlers in place, ends the
+// program by itself: before, while or after the command line is acted on, and never
+// by running the command line's macro, whose list would wait for an answer.
+TEST(Program, ASignalInTheFirstSecondOfStartUpEndsTheProgram) {
+  struct Run {
+    explicit Run(int ms) : delay(ms) {}
+    std::chrono::milliseconds delay;
+    testsupport::ScopedTempDir home;
+    QProcess program;
+  };
+  Run runs[] = {Run(0), Run(250), Run(500), Run(1000)};
+  std::vector<std::thread> senders;
+  for (Run& run : runs) {
+    ChooseUnits(run.home);
+    std::ofstream(run.home.path() / "asks.mac") << "double w;\nmain() {\n  w = pop_up(\"Pick\", \"A\", \"B\");\n}\n";
+    StartInHome(run.program, run.home, {"asks.mac"});
+    ASSERT_TRUE(run.program.waitForStarted(10000));
+  }
+  for (Run& run : runs) {
+    // The handlers are in place once the process catches SIGTERM (bit 15 of SigCgt).
+    const std::string status = "/proc/" + std::to_string(run.program.processId()) + "/status";
+    bool caught = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!caught && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream in(status);
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("SigCgt:", 0) == 0) caught = (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+      if (!caught) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(caught) << "the program never caught SIGTERM";
+    const qint64 pid = run.program.processId();
+    senders.emplace_back([pid, delay = run.delay] {
+      std::this_thread::sleep_for(delay);
+      ::kill(static_cast<pid_t>(pid), SIGTERM);
+    });
+  }
+  for (std::thread& sender : senders) sender.join();
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.delay.count());
+    ASSERT_TRUE(run.program.waitForFinished(60000)) << "the program did not end";
+    const std::string errors = run.program.readAllStandardError().toStdString();
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(run.program.exitCode(), 0) << errors;
+    EXPECT_EQ(StoredSetting(run.home, "Units"), "1") << "the settings were damaged";
   }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The recovered copy: where a drawing's unsaved changes go when the program has to
+// end without anyone to ask (a termination signal at log-out). It stands in for the
+// save question, so it is written exactly when a close would have asked: the drawing
+// is modified, holds objects or symbols, and no run file is being replayed.
+//
+// The copy is a pattern file written by the ordinary pattern writer under a name of
+// its own, "<name> (recovered YYYY-MM-DD HH-MM).ves", beside the drawing's file, or
+// in the user's "Patterns" folder for a drawing that never had a name (or whose
+// folder cannot take a file). It never replaces a file: a name is taken only when
+// neither it nor its notes file exists, and ", 2", ", 3" ... inside the parentheses
+// tell copies of the same minute apart. The notes go to the copy's own notes file.
+//
+// The drawing itself is left as it was: its file name, modified flag, undo history
+// and the recent files do not change, so the close goes on exactly as it would have.
+#include <ctime>
+
+#include "platform/ansi_string.h"
+
+class SystemAbstract;
+
+// The name of the `n`th recovered copy (n >= 1) of a drawing named `fileName`, made
+// at `when`, without folder: "coat (recovered 2026-12-16 18-30).ves" for "coat.ves",
+// "coat (recovered 2026-12-16 18-30, 2).ves" for n = 2.
+AnsiString RecoveryCopyName(const AnsiString& fileName, const std::tm& when, int n);
+
+// True when a close would ask whether to save the current drawing.
+bool HasUnsavedDrawing(const SystemAbstract& system);
+
+// Writes the current drawing's recovered copy when it has unsaved changes. Returns
+// the copy's full path; "" when nothing needed writing, or when no copy could be
+// written, `failure` then saying why.
+AnsiString WriteRecoveryCopy(SystemAbstract& system, const std::tm& when, AnsiString& failure);
