@@ -1,8 +1,8 @@
 #pragma once
 // The recovered copy: where a drawing's unsaved changes go when the program has to
 // end without anyone to ask (a termination signal at log-out). It stands in for the
-// save question, so it is written exactly when a close would have asked: the drawing
-// is modified, holds objects or symbols, and no run file is being replayed.
+// save question: it is written when the drawing is modified, holds objects or
+// symbols, and no run file is being replayed (the run file rebuilds that drawing).
 //
 // The copy is a pattern file written by the ordinary pattern writer under a name of
 // its own, "<name> (recovered YYYY-MM-DD HH-MM).ves", beside the drawing's file, or
@@ -24,7 +24,7 @@ class SystemAbstract;
 // "coat (recovered 2026-12-16 18-30, 2).ves" for n = 2.
 AnsiString RecoveryCopyName(const AnsiString& fileName, const std::tm& when, int n);
 
-// True when a close would ask whether to save the current drawing.
+// True when the current drawing holds work that no file keeps.
 bool HasUnsavedDrawing(const SystemAbstract& system);
 
 // Writes the current drawing's recovered copy when it has unsaved changes. Returns

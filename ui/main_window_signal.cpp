@@ -133,8 +133,9 @@ void TForm1::EndBySignal() {
   // The final drawing and the settings, as at any close; a running command ends
   // here (POLY keeps its outline), so the copy below holds what the close leaves.
   s.CloseSystem();
-  const bool recording = s.Recorder && s.Recorder->IsRecording();
-  if (!recording && s.AskSaveOnClose) {
+  // Only "-DontSaveOnExit=" gives the work up. A close while recording asks nothing
+  // so that the log replays alike, but the work done meanwhile is still the user's.
+  if (s.AskSaveOnClose) {
     AnsiString failure;
     const AnsiString copy = WriteRecoveryCopy(s, LocalNow(), failure);
     if (!copy.empty()) TellOnStandardError("unsaved changes written to " + copy);

@@ -224,6 +224,7 @@ TEST(Program, ASignalWhateverWaitsEndsTheProgramAndKeepsTheUnsavedDrawing) {
     const char* wait;
     int objects;  // what the drawing holds when the signal comes
     bool dontSave = false;
+    const char* option = nullptr;  // one more start option
   } situations[] = {
       {"a list", "w = pop_up(\"Pick\", \"A\", \"B\");", 1},
       {"a style choice", "add_pict_item(\"Dress\", \"\"); run_pict(\"Next\");", 1},
@@ -231,6 +232,8 @@ TEST(Program, ASignalWhateverWaitsEndsTheProgramAndKeepsTheUnsavedDrawing) {
       {"the save question", "var_push(5, 6); var_push(7, 8); run_command(\"LINE\"); run_command(\"NEW\");", 2},
       {"the Save As dialog", "run_command(\"SAVEAS\");", 1},
       {"a list, told not to save", "w = pop_up(\"Pick\", \"A\", \"B\");", 1, true},
+      // A close while recording asks nothing, but the work is still the user's.
+      {"a list, while recording", "w = pop_up(\"Pick\", \"A\", \"B\");", 1, false, "-TraceCommand=log.yaml"},
   };
   const std::pair<int, const char*> endings[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
   struct Run {
@@ -253,6 +256,7 @@ TEST(Program, ASignalWhateverWaitsEndsTheProgramAndKeepsTheUnsavedDrawing) {
       opens.Add(macro);
       QStringList arguments = {"-SaveDrawing=out.yaml", "waits.mac"};
       if (situation.dontSave) arguments.prepend("-DontSaveOnExit=1");
+      if (situation.option) arguments.prepend(situation.option);
       StartInHome(run->program, run->home, arguments);
       ASSERT_TRUE(run->program.waitForStarted(10000));
       runs.push_back(std::move(run));
