@@ -276,7 +276,7 @@ TEST_F(FileCommandsTest, AnOpenedBackupIsSavedOnlyUnderANameTheUserGives) {
     Run("SAVE");
     dialogs.yesNoCancelAnswers = {1};
     dialogs.fileAnswers = {""};
-    EXPECT_EQ(system.AskSaveModified(true), 0);
+    EXPECT_EQ(system.AskSaveModified(true), -1) << "a withheld name cancels";
     EXPECT_EQ(dialogs.shown,
               (std::vector<std::string>{"SaveFile Save File||" + backsUp,
                                         "YesNoCancel Save File " + path + "?",
