@@ -133,4 +133,15 @@ class FakeDialogs : public DialogAbs {
   AnsiString NextText();
 };
 
+// Fake dialogs installed as the program's dialog service while the guard lives.
+struct ScopedFakeDialogs : FakeDialogs {
+  ScopedFakeDialogs() : previous_(DialogService) { DialogService = this; }
+  ~ScopedFakeDialogs() override { DialogService = previous_; }
+  ScopedFakeDialogs(const ScopedFakeDialogs&) = delete;
+  ScopedFakeDialogs& operator=(const ScopedFakeDialogs&) = delete;
+
+ private:
+  DialogAbs* previous_;
+};
+
 }  // namespace testsupport

@@ -395,12 +395,7 @@ TEST_F(FileDialogTest, BackWalksTheHistoryAndTabsFollowWhatTheFoldersHold) {
 // a bare or relative name is saved into the folder shown, never taken from the
 // program's working folder; a name of dots keeps its folder.
 TEST_F(FileDialogTest, ChangingTheTypeChangesTheExtensionOnly) {
-  testsupport::FakeDialogs dialogs;
-  struct Restore {
-    DialogAbs* real = DialogService;
-    ~Restore() { DialogService = real; }
-  } restore;
-  DialogService = &dialogs;
+  testsupport::ScopedFakeDialogs dialogs;
   testsupport::ScopedTempDir work;
   testsupport::ScopedCurrentFolder here(work.path());
   struct Case {
@@ -433,12 +428,7 @@ TEST_F(FileDialogTest, ChangingTheTypeChangesTheExtensionOnly) {
 // also when they are no UTF-8 and so show otherwise than they are; a name typed
 // over it is the typed one.
 TEST_F(FileDialogTest, ANameThatIsNoUtf8ComesBackWithItsOwnBytes) {
-  testsupport::FakeDialogs dialogs;
-  struct Restore {
-    DialogAbs* real = DialogService;
-    ~Restore() { DialogService = real; }
-  } restore;
-  DialogService = &dialogs;
+  testsupport::ScopedFakeDialogs dialogs;
   WriteText(folder_ / "jupe\xE9.ves", "x");
   const AnsiString jupe = "jupe\x81\xE9";
   ASSERT_TRUE(PathIsFile(folder_.string() + "/" + jupe + ".ves"));
@@ -720,12 +710,7 @@ TEST(SaveDialogRoads, AccentedNamesAreWrittenAsTheSystemNamesFilesAndOpenAgain) 
 // A file made elsewhere is found by its real name typed in the open dialog, as is
 // one whose name the code page lacks; a picked entry opens whatever its bytes.
 TEST_F(FileDialogTest, TypedAccentedNamesAreFound) {
-  testsupport::FakeDialogs dialogs;
-  struct Restore {
-    DialogAbs* real = DialogService;
-    ~Restore() { DialogService = real; }
-  } restore;
-  DialogService = &dialogs;
+  testsupport::ScopedFakeDialogs dialogs;
   WriteText(folder_ / "robe \xC3\xA9t\xC3\xA9.ves", "robe");
   WriteText(folder_ / "\xE8\xA3\x99.ves", "qun");
   WriteText(folder_ / "vieux \xE9t\xE9.ves", "vieux");

@@ -140,6 +140,27 @@ std::string RecoveredCopy(const std::string& errors) {
   return errors.substr(start, errors.find('\n', start) - start);
 }
 
+// Waits for the program to end and expects it to have ended by itself with status 0.
+// Returns what it wrote on standard error.
+std::string EndedCleanly(QProcess& program) {
+  const bool ended = program.waitForFinished(60000);
+  const std::string errors = program.readAllStandardError().toStdString();
+  EXPECT_TRUE(ended) << "the program did not end";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
+  EXPECT_EQ(program.exitCode(), 0) << errors;
+  return errors;
+}
+
+// The number of objects of the final drawing the program wrote to "out.yaml" in its
+// home; -1 when it wrote none.
+int FinalDrawingObjects(const testsupport::ScopedTempDir& home) {
+  Yaml document;
+  if (!document.LoadFile((home.path() / "out.yaml").string())) return -1;
+  DrawingData read;
+  DrawingFromYaml(&read, *document.Root());
+  return read.ObjectCount();
+}
+
 TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   testsupport::ScopedTempDir home;
   ChooseUnits(home);
@@ -199,15 +220,8 @@ TEST(Program, ASignalWhileAMacrosDialogWaitsEndsTheProgramCleanly) {
 
   for (Run& run : runs) {
     SCOPED_TRACE(run.name);
-    ASSERT_TRUE(run.program.waitForFinished(60000)) << "the program did not end";
-    const std::string errors = run.program.readAllStandardError().toStdString();
-    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit) << errors;
-    EXPECT_EQ(run.program.exitCode(), 0) << errors;
-    Yaml document;
-    ASSERT_TRUE(document.LoadFile((run.home.path() / "out.yaml").string())) << "no final drawing";
-    DrawingData read;
-    DrawingFromYaml(&read, *document.Root());
-    EXPECT_EQ(read.ObjectCount(), 0) << "the run went on past its dialog";
+    EndedCleanly(run.program);
+    EXPECT_EQ(FinalDrawingObjects(run.home), 0) << "no final drawing, or the run went on past its dialog";
     EXPECT_NE(StoredSetting(run.home, "DxfScale"), "") << "the settings were not written";
   }
 }
@@ -271,16 +285,8 @@ TEST(Program, ASignalWhateverWaitsEndsTheProgramAndKeepsTheUnsavedDrawing) {
       const auto& situation = situations[i];
       Run& run = *runs[i];
       SCOPED_TRACE(situation.what);
-      ASSERT_TRUE(run.program.waitForFinished(60000)) << "the program did not end";
-      const std::string errors = run.program.readAllStandardError().toStdString();
-      EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit) << errors;
-      EXPECT_EQ(run.program.exitCode(), 0) << errors;
-
-      Yaml document;
-      ASSERT_TRUE(document.LoadFile((run.home.path() / "out.yaml").string())) << "no final drawing";
-      DrawingData read;
-      DrawingFromYaml(&read, *document.Root());
-      EXPECT_EQ(read.ObjectCount(), situation.objects);
+      const std::string errors = EndedCleanly(run.program);
+      EXPECT_EQ(FinalDrawingObjects(run.home), situation.objects) << "-1: no final drawing";
       EXPECT_NE(StoredSetting(run.home, "DxfScale"), "") << "the settings were not written";
 
       const std::string copy = RecoveredCopy(errors);
@@ -342,10 +348,7 @@ TEST(Program, ASignalInTheFirstSecondOfStartUpEndsTheProgram) {
   for (std::thread& sender : senders) sender.join();
   for (Run& run : runs) {
     SCOPED_TRACE(run.delay.count());
-    ASSERT_TRUE(run.program.waitForFinished(60000)) << "the program did not end";
-    const std::string errors = run.program.readAllStandardError().toStdString();
-    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit) << errors;
-    EXPECT_EQ(run.program.exitCode(), 0) << errors;
+    EndedCleanly(run.program);
     EXPECT_EQ(StoredSetting(run.home, "Units"), "1") << "the settings were damaged";
   }
 }
