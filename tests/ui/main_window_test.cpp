@@ -19,6 +19,9 @@
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
+#include "model/memory_give_back.h"
+#include "model/point_pool.h"
+#include "model/undo_store.h"
 #include "model/symbol.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
@@ -127,6 +130,38 @@ TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
   EXPECT_EQ(session.TestCommandStarts, 1);
   EXPECT_EQ(tick(1), 500) << "the run file is used up";
   RunYaml.Unload();
+}
+
+// What the C library keeps of a large drawing that went for good goes back on
+// the idle tick, where nobody waits for it, and not while a command runs.
+TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  form.Idle->stop();  // the test ticks by hand
+  form.IdleTimer();   // start-up's two stages
+  form.IdleTimer();
+  {
+    // New after a drawing of 200,000 points, then a save.
+    UndoDataClass store;
+    for (int piece = 0; piece < 2000; ++piece) {
+      ObjectClass* object = store.Current()->AddObject('P');
+      for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
+    }
+    store.BeginUndoStep("New");
+    store.Current()->DeleteAllObjects();
+    store.CommitUndoStep();
+    store.BeginUndoStep("Save");
+    store.ClearHistory();
+    store.CommitUndoStep();
+  }
+  ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
+  SystemObject->PushCommand(session.TestCommand);
+  form.IdleTimer();
+  EXPECT_TRUE(MemoryGiveBack::IdleWorkDue()) << "a command runs";
+  SystemObject->CommandStack.clear();
+  form.IdleTimer();
+  EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {
