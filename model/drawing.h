@@ -99,8 +99,9 @@ class DrawingData {
   // `before`; at the end when `before` is none or not listed.
   void MoveObjectBefore(ObjectClass* object, ObjectClass* before);
   // Deletes every object (New and Open empty the drawing so). The memory stays
-  // with the program for what comes next (an opened drawing, the copies of the
-  // next commands) until the undo store lets the drawing's last copy go.
+  // with the program for what comes next (an opened drawing, the next commands'
+  // copies); what they will not fill goes back on the idle tick after the
+  // command (MemoryGiveBack).
   void DeleteAllObjects();
   // Every 'P' or 'm' object of exactly two points gets 'O' on its second point.
   void MarkTwoPointObjectsOpen();

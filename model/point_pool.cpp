@@ -181,8 +181,6 @@ std::size_t PointPool::SpareSlabCount() const {
 }
 
 std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
-  // Read the addresses now: the headers go with the slabs.
-  std::vector<char*> slabs;
   const bool locked = Lock();
   if (spares_ <= keep) {
     if (locked) Unlock();
@@ -200,6 +198,9 @@ std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
   spares_ = keep;
   slabs_ -= going;
   if (locked) Unlock();
+  // The chain of those going is this thread's alone now. Their addresses are
+  // read before any is unmapped: the links go with the slabs.
+  std::vector<char*> slabs;
   try {
     slabs.reserve(going);
   } catch (const std::bad_alloc&) {
