@@ -246,19 +246,22 @@ TEST(UndoStoreTest, ALargeDrawingThatGoesForGoodGivesItsMemoryBack) {
 // Memory freed where the next steps fill it again stays with the program, so
 // that they take no fresh pages: a save after five commands lets five copies
 // go, and the next commands copy the drawing again; Open empties the drawing
-// and builds the opened one.
+// and builds the opened one; once the history is full, each command drops the
+// oldest copy and takes a new one.
 TEST(UndoStoreTest, MemoryTheNextStepsFillAgainStaysWithTheProgram) {
   if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
-  for (const bool save : {true, false}) {
-    SCOPED_TRACE(save ? "save after five commands" : "open over the drawing");
+  enum class Road { kSaveAfterFiveCommands, kOpenOverTheDrawing, kFullHistory };
+  for (const Road road : {Road::kSaveAfterFiveCommands, Road::kOpenOverTheDrawing, Road::kFullHistory}) {
+    SCOPED_TRACE(static_cast<int>(road));
     GiveBackWhatOthersFreed();
     UndoDataClass store;
+    store.SetMaximum(road == Road::kFullHistory ? 2 : 9);
     DrawingData* drawing = store.Current();
     double faults = PageFaults();
     BuildLargeDrawing(*drawing);
     const double drawingPages = PageFaults() - faults;
     ASSERT_GT(drawingPages, 4000);
-    if (save) {
+    if (road == Road::kSaveAfterFiveCommands) {
       for (int command = 0; command < 5; ++command) RunCommand(store);
       const double held = testsupport::ResidentBytes();
       store.BeginUndoStep("Save");
@@ -268,12 +271,23 @@ TEST(UndoStoreTest, MemoryTheNextStepsFillAgainStaysWithTheProgram) {
       EXPECT_GT(testsupport::ResidentBytes(), held - drawingPages * 4096 / 4);
       faults = PageFaults();
       for (int command = 0; command < 5; ++command) RunCommand(store);
-    } else {
+    } else if (road == Road::kOpenOverTheDrawing) {
       store.BeginUndoStep("Open");
       faults = PageFaults();  // the copy for Undo is taken: the opened drawing is built
       drawing->DeleteAllObjects();
       BuildLargeDrawing(*drawing);
       store.CommitUndoStep();
+    } else {
+      for (int command = 0; command < 5; ++command) {
+        RunCommand(store);
+        MemoryGiveBack::WhileIdle();
+      }
+      ASSERT_EQ(store.StateCount(), 4);
+      faults = PageFaults();
+      for (int command = 0; command < 3; ++command) {
+        RunCommand(store);
+        MemoryGiveBack::WhileIdle();
+      }
     }
     MemoryGiveBack::WhileIdle();
     EXPECT_LT(PageFaults() - faults, drawingPages / 4);

@@ -23,6 +23,7 @@
 #include "model/point_pool.h"
 #include "model/undo_store.h"
 #include "model/symbol.h"
+#include "tests/support/process_memory.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/about_box.h"
@@ -132,8 +133,8 @@ TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
   RunYaml.Unload();
 }
 
-// What the C library keeps of a large drawing that went for good goes back on
-// the idle tick, where nobody waits for it, and not while a command runs.
+// The memory of a large drawing that went for good goes back on the idle tick,
+// where nobody waits for it, and not while a command runs.
 TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
   testsupport::UiSession session;
@@ -142,9 +143,9 @@ TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   form.IdleTimer();   // start-up's two stages
   form.IdleTimer();
   {
-    // New after a drawing of 200,000 points, then a save.
+    // New after a drawing of 300,000 points (19 MB), then a save.
     UndoDataClass store;
-    for (int piece = 0; piece < 2000; ++piece) {
+    for (int piece = 0; piece < 3000; ++piece) {
       ObjectClass* object = store.Current()->AddObject('P');
       for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
     }
@@ -156,12 +157,15 @@ TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
     store.CommitUndoStep();
   }
   ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
+  const double held = testsupport::ResidentBytes();
   SystemObject->PushCommand(session.TestCommand);
   form.IdleTimer();
   EXPECT_TRUE(MemoryGiveBack::IdleWorkDue()) << "a command runs";
+  EXPECT_GT(testsupport::ResidentBytes(), held - 8e6);
   SystemObject->CommandStack.clear();
   form.IdleTimer();
   EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
+  EXPECT_LT(testsupport::ResidentBytes(), held - 16e6);
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {
