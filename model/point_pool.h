@@ -20,10 +20,10 @@
 // A slab whose blocks are all freed starts again from its first block and is
 // kept as a spare, so that a drawing freed and copied again (every command copies
 // the drawing for undo) takes the pages it had and pays for no fresh ones. Spares
-// go back to the system only when asked (GiveBackSpareSlabs, called where it is
-// known how much memory the program will want again soon: see
-// PointClass::GiveFreedMemoryBack); a slab given back is unmapped, and costs
-// the time to unmap it and nothing else.
+// go back to the system only when asked (GiveBackSpareSlabs, called while the
+// program is idle with what the undo store will take again soon: see
+// MemoryGiveBack); a slab given back is unmapped, and costs the time to unmap it
+// and nothing else.
 //
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
