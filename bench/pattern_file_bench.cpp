@@ -16,15 +16,19 @@
 // "save_s" the save of the drawing as a pattern file, repeated.
 //
 // BM_MemoryAfterNew opens the pattern file of 10^6 points in a new process
-// (started with --memory-pass) into the current drawing, as Open does, then
-// empties the drawing as New does, and reports what the process keeps of the
-// drawing: its resident size then over the size before the open ("kept_mb",
-// from /proc/self/statm), what the open took ("opened_mb") and how long New's
-// emptying took ("new_ms"). The same through the undo steps the two commands
-// take: after New the history still holds the opened drawing for Undo
-// ("undo_kept_mb"), and after the history is let go, as a pattern save does
-// ("history_kept_mb"). And the same drawing read from its YAML file in place
-// of the open ("yaml_kept_mb").
+// (started with --memory-pass) into the current drawing, then runs New, both
+// through the undo steps the program takes, each command followed by the idle
+// tick (MemoryGiveBack::WhileIdle). New can be undone, so the history holds the
+// opened drawing until a pattern save or ten commands let it go. Reported, from
+// the resident size (/proc/self/statm) over the size before the open: what the
+// open took ("opened_mb"), what the process keeps after New ("undo_kept_mb"),
+// and after the history let the drawing go: by a save ("history_kept_mb"; its
+// anchor the same with the give-back off, "history_kept_off_mb"), by ten
+// commands ("commands_kept_mb"), and by a save after the drawing was read from
+// its YAML file instead ("yaml_kept_mb"). Beside them New's time ("new_ms"), the
+// time of the save that lets the drawing go ("let_go_ms", and "let_go_off_ms"
+// with the give-back off), that of the idle tick after it, where the memory goes
+// back ("idle_ms"), and the machine's load at the end ("load").
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -40,11 +44,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/bench_process.h"
 #include "builtins/save_file.h"
 #include "foundation/file_helpers.h"
 #include "foundation/yaml_reader.h"
@@ -54,6 +57,7 @@
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
 #include "model/drawing_yaml.h"
+#include "model/memory_give_back.h"
 #include "model/undo_store.h"
 #include "tests/support/process_memory.h"
 
@@ -183,24 +187,29 @@ void EmptyAsNew(DrawingData& drawing) {
   ResetDrawingLayers(&drawing, "Layer");
 }
 
+// The end of a command: its undo step is committed, then the idle tick runs.
+void EndCommand() {
+  UndoStore.CommitUndoStep();
+  MemoryGiveBack::WhileIdle();
+}
+
 constexpr const char* kMemoryPassOption = "--memory-pass=";
 
-// The body of a process started with --memory-pass=new, undo or yaml, a file and
-// its drawing's pieces: opens the pattern file (new, undo) or reads the YAML file
-// (yaml) into the current drawing, through the undo steps of Open and New (undo)
-// or not, then empties the drawing as New does; prints the resident bytes before
-// the open, after it, after New and after the history is let go, and New's seconds.
-int RunMemoryPass(const std::string& which, const std::string& path, int pieceCount) {
+// The body of a process started with --memory-pass and: pattern or yaml (the file
+// that is opened), save or commands (what lets the history go), on or off (the
+// give-back), the file and its drawing's pieces. Opens the file into the current
+// drawing, runs New, then a save or ten commands, each a command of its own;
+// prints the resident bytes before the open, after it, after New and after the
+// history let the drawing go, New's seconds and those of the step that let the
+// drawing go.
+int RunMemoryPass(const std::string& which, const std::string& road, const std::string& giveBack,
+                  const std::string& path, int pieceCount) {
   pieces = pieceCount;
   try {
-    DrawingData* drawing = UndoStore.Current();
-    ResetDrawingLayers(drawing, "Layer");
+    MemoryGiveBack::SetEnabled(giveBack == "on");
+    ResetDrawingLayers(UndoStore.Current(), "Layer");
     const double before = ResidentBytes();
-    double opened = 0;
-    double afterNew = 0;
-    double newSeconds = 0;
-    const bool undo = which == "undo";
-    if (undo) UndoStore.BeginUndoStep("OPEN");
+    UndoStore.BeginUndoStep("OPEN");
     EmptyAsNew(*UndoStore.Current());
     if (which == "yaml") {
       Yaml document;
@@ -210,16 +219,34 @@ int RunMemoryPass(const std::string& which, const std::string& path, int pieceCo
       RunPatternFile(path);
     }
     if (UndoStore.Current()->ObjectCount() != pieces) throw std::runtime_error("the file lost objects");
-    if (undo) UndoStore.CommitUndoStep();
-    opened = ResidentBytes();
-    const auto start = std::chrono::steady_clock::now();
-    if (undo) UndoStore.BeginUndoStep("NEW");
+    EndCommand();
+    const double opened = ResidentBytes();
+    auto start = std::chrono::steady_clock::now();
+    UndoStore.BeginUndoStep("NEW");
     EmptyAsNew(*UndoStore.Current());
-    if (undo) UndoStore.CommitUndoStep();
-    newSeconds = Seconds(std::chrono::steady_clock::now() - start);
-    afterNew = ResidentBytes();
-    UndoStore.ClearHistory();
-    std::printf("%.0f %.0f %.0f %.0f %.9f\n", before, opened, afterNew, ResidentBytes(), newSeconds);
+    EndCommand();
+    const double newSeconds = Seconds(std::chrono::steady_clock::now() - start);
+    const double afterNew = ResidentBytes();
+    if (road == "commands") {
+      // Nine view commands (each adds a state), and the tenth drops the opened
+      // drawing's copy.
+      for (int command = 0; command < 9; ++command) {
+        UndoStore.BeginUndoStep("ZOOM");
+        EndCommand();
+      }
+      start = std::chrono::steady_clock::now();
+      UndoStore.BeginUndoStep("ZOOM");
+    } else {
+      start = std::chrono::steady_clock::now();
+      UndoStore.BeginUndoStep("SAVE");
+      UndoStore.ClearHistory();
+    }
+    UndoStore.CommitUndoStep();
+    const auto committed = std::chrono::steady_clock::now();
+    MemoryGiveBack::WhileIdle();
+    const double idleSeconds = Seconds(std::chrono::steady_clock::now() - committed);
+    std::printf("%.0f %.0f %.0f %.0f %.9f %.9f %.9f\n", before, opened, afterNew, ResidentBytes(), newSeconds,
+                Seconds(committed - start), idleSeconds);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
@@ -269,42 +296,9 @@ int RunFirstPass(const std::string& which, const std::string& path, int pieceCou
   }
 }
 
-// Runs this program with `option` (--first-pass=... or --memory-pass=...) on the
-// file and returns what it printed.
-std::string RunSelf(const std::string& option, const std::string& path) {
-  int channel[2];
-  if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, channel[0]);
-  std::string argument = option;
-  std::string file = path;
-  std::string program = "/proc/self/exe";
-  std::string count = std::to_string(pieces);
-  char* argv[] = {program.data(), argument.data(), file.data(), count.data(), nullptr};
-  pid_t child = 0;
-  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(channel[1]);
-  if (failed != 0) {
-    close(channel[0]);
-    throw std::runtime_error("cannot start the process for " + option);
-  }
-  std::string output;
-  char buffer[256];
-  ssize_t got = 0;
-  while ((got = read(channel[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(option + " failed");
-  return output;
-}
-
 // Runs this program with --first-pass=`which` on the file and reads back what it measured.
 Stages FirstPassInNewProcess(const char* which, const std::string& path, double& seconds) {
-  const std::string output = RunSelf(std::string(kFirstPassOption) + which, path);
+  const std::string output = RunSelf({std::string(kFirstPassOption) + which, path, std::to_string(pieces)});
   Stages stages;
   if (std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &seconds, &stages.parse, &stages.run,
                   &stages.bytes, &stages.parseFaults, &stages.runFaults, &stages.peak) != 7) {
@@ -378,27 +372,35 @@ void BM_MemoryAfterNew(benchmark::State& state) {
     CurrentDrawingGuard source;
     WriteBothFiles(*source, path, yamlPath);
   }
-  // Before, opened, after New, after the history is let go; New's seconds.
-  auto pass = [&](const char* which, const std::string& file) {
-    std::array<double, 5> figures{};
-    const std::string output = RunSelf(std::string(kMemoryPassOption) + which, file);
-    if (std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &figures[0], &figures[1], &figures[2], &figures[3],
-                    &figures[4]) != 5)
+  // Before, opened, after New, after the history let the drawing go; New's
+  // seconds, the letting go's and the idle tick's after it.
+  auto pass = [&](const char* which, const char* road, const char* giveBack, const std::string& file) {
+    std::array<double, 7> figures{};
+    const std::string output =
+        RunSelf({std::string(kMemoryPassOption) + which, road, giveBack, file, std::to_string(pieces)});
+    if (std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &figures[0], &figures[1], &figures[2],
+                    &figures[3], &figures[4], &figures[5], &figures[6]) != 7)
       throw std::runtime_error(std::string("the memory pass of ") + which + " failed");
     return figures;
   };
   constexpr double kMB = 1e6;
   for (auto _ : state) {
-    const auto plain = pass("new", path);
-    const auto undo = pass("undo", path);
-    const auto yaml = pass("yaml", yamlPath);
-    state.counters["opened_mb"] = (plain[1] - plain[0]) / kMB;
-    state.counters["kept_mb"] = (plain[2] - plain[0]) / kMB;
-    state.counters["new_ms"] = plain[4] * 1e3;
-    state.counters["undo_kept_mb"] = (undo[2] - undo[0]) / kMB;
-    state.counters["history_kept_mb"] = (undo[3] - undo[0]) / kMB;
-    state.counters["yaml_kept_mb"] = (yaml[2] - yaml[0]) / kMB;
+    const auto saved = pass("pattern", "save", "on", path);
+    const auto savedOff = pass("pattern", "save", "off", path);
+    const auto commands = pass("pattern", "commands", "on", path);
+    const auto yaml = pass("yaml", "save", "on", yamlPath);
+    state.counters["opened_mb"] = (saved[1] - saved[0]) / kMB;
+    state.counters["undo_kept_mb"] = (saved[2] - saved[0]) / kMB;
+    state.counters["history_kept_mb"] = (saved[3] - saved[0]) / kMB;
+    state.counters["history_kept_off_mb"] = (savedOff[3] - savedOff[0]) / kMB;
+    state.counters["commands_kept_mb"] = (commands[3] - commands[0]) / kMB;
+    state.counters["yaml_kept_mb"] = (yaml[3] - yaml[0]) / kMB;
+    state.counters["new_ms"] = saved[4] * 1e3;
+    state.counters["let_go_ms"] = saved[5] * 1e3;
+    state.counters["let_go_off_ms"] = savedOff[5] * 1e3;
+    state.counters["idle_ms"] = saved[6] * 1e3;
   }
+  state.counters["load"] = LoadAverage();
   std::filesystem::remove(path);
   std::filesystem::remove(yamlPath);
 }
@@ -410,8 +412,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strncmp(argv[1], kFirstPassOption, std::strlen(kFirstPassOption)) == 0) {
     return RunFirstPass(argv[1] + std::strlen(kFirstPassOption), argv[2], std::atoi(argv[3]));
   }
-  if (argc == 4 && std::strncmp(argv[1], kMemoryPassOption, std::strlen(kMemoryPassOption)) == 0) {
-    return RunMemoryPass(argv[1] + std::strlen(kMemoryPassOption), argv[2], std::atoi(argv[3]));
+  if (argc == 6 && std::strncmp(argv[1], kMemoryPassOption, std::strlen(kMemoryPassOption)) == 0) {
+    return RunMemoryPass(argv[1] + std::strlen(kMemoryPassOption), argv[2], argv[3], argv[4], std::atoi(argv[5]));
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

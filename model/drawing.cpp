@@ -212,7 +212,6 @@ void DrawingData::MoveObjectBefore(ObjectClass* object, ObjectClass* before) {
 
 void DrawingData::DeleteAllObjects() {
   objects_.Clear();
-  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kEmptied);
 }
 
 void DrawingData::MarkTwoPointObjectsOpen() {

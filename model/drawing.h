@@ -98,8 +98,10 @@ class DrawingData {
   // Moves (or links, taking ownership of an unlisted object) `object` in front of
   // `before`; at the end when `before` is none or not listed.
   void MoveObjectBefore(ObjectClass* object, ObjectClass* before);
-  // Deletes every object (New and Open empty the drawing so); the memory of a
-  // large drawing goes back to the system (PointClass::GiveFreedMemoryBack).
+  // Deletes every object (New and Open empty the drawing so). The memory stays
+  // with the program for what comes next (an opened drawing, the next commands'
+  // copies); what they will not fill goes back on the idle tick after the
+  // command (MemoryGiveBack).
   void DeleteAllObjects();
   // Every 'P' or 'm' object of exactly two points gets 'O' on its second point.
   void MarkTwoPointObjectsOpen();

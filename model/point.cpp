@@ -1,9 +1,5 @@
 #include "model/point.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -94,19 +90,26 @@ PointClass::PoolHold::~PoolHold() {
   if (held_) PointPoolsLock().Release();
 }
 
-void PointClass::GiveFreedMemoryBack(DrawingGone how) {
-  if (!kPooledPoints) return;
-  PointPool& points = Pool();
-  PointPool& extras = Extra::Pool();
-  const std::size_t peak = points.PeakSlabCount() + extras.PeakSlabCount();
-  const std::size_t held = points.SlabCount() + extras.SlabCount();
-  if (held + kGiveBackLeast / PointPool::kSlabBytes > peak) return;
-  if (how == DrawingGone::kDropped && held > peak / 4) return;
-  points.ForgetPeak();
-  extras.ForgetPeak();
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
+std::size_t PointClass::GiveFreedMemoryBack(std::size_t copies, std::size_t points) {
+  if (!kPooledPoints) return 0;
+  PointPool& pointPool = Pool();
+  PointPool& extraPool = Extra::Pool();
+  const std::size_t pointSpares = pointPool.SpareSlabCount();
+  const std::size_t extraSpares = extraPool.SpareSlabCount();
+  const std::size_t pointsUsed = pointPool.SlabCount() - pointSpares;
+  const std::size_t extrasUsed = extraPool.SlabCount() - extraSpares;
+  // A copy fills its slabs in a row, and starts at most one slab more. The extra
+  // fields of its points are reckoned to be as many as beside the points in use.
+  const std::size_t perSlab = pointPool.BlocksPerSlab();
+  const std::size_t current = (points + perSlab - 1) / perSlab + 1;
+  const std::size_t others = pointsUsed > current ? pointsUsed - current : 0;
+  const std::size_t keepPoints = copies * current + others;
+  const std::size_t keepExtras = pointsUsed > 0 ? (keepPoints * extrasUsed + pointsUsed - 1) / pointsUsed : 0;
+  const std::size_t excess = (pointSpares > keepPoints ? pointSpares - keepPoints : 0) +
+                             (extraSpares > keepExtras ? extraSpares - keepExtras : 0);
+  if (excess * PointPool::kSlabBytes < kGiveBackLeast) return 0;
+  const std::size_t given = pointPool.GiveBackSpareSlabs(keepPoints) + extraPool.GiveBackSpareSlabs(keepExtras);
+  return given * PointPool::kSlabBytes;
 }
 
 PointClass::Extra& PointClass::MakeExtra() {

@@ -78,21 +78,15 @@ class PointClass : public DrawFlags {
     bool held_ = false;  // whether this hold took the lock (an outer one may have)
   };
 
-  // Called where a drawing goes: asks the C library to hand what it keeps of freed
-  // memory to the system, once the pools of points and their extra fields hold at
-  // least kGiveBackLeast bytes fewer than at their peak since the last time. The
-  // C library hands back by itself only the top of its heap, so the memory of a
-  // large drawing freed below blocks still in use would stay with the process.
-  // kEmptied: the user emptied the drawing (New, Open), and any such fall gives
-  // back. kDropped: the undo store dropped states, which it does at every
-  // command once its history is full, while each command takes a copy of the
-  // same size: the freed memory is best kept for the next copy, and only a fall
-  // to a quarter of the peak gives back. Freeing a drawing elsewhere (a copy of
-  // it) gives nothing back, so that drawings of one size can come and go.
-  enum class DrawingGone { kEmptied, kDropped };
-  static void GiveFreedMemoryBack(DrawingGone how);
-  // Smaller falls give nothing back: what the C library keeps of them is small
-  // beside the program itself, and asking costs a walk of its free memory.
+  // Gives the memory of freed points back to the system, but for what the undo
+  // store's next copies will take (see MemoryGiveBack): `copies` copies of the
+  // current drawing, of `points` points, and one copy of all the other points in
+  // use (a command after an Undo copies an earlier drawing). Spare memory beyond
+  // that goes back when it comes to kGiveBackLeast bytes or more. The bytes
+  // given back.
+  static std::size_t GiveFreedMemoryBack(std::size_t copies, std::size_t points);
+  // Smaller excesses stay: they are small beside the program itself, and memory
+  // given back costs fresh pages when it is wanted again.
   static constexpr std::size_t kGiveBackLeast = std::size_t{8} << 20;
 
   // The side of the notch: the outline ran counter-clockwise when it was set.

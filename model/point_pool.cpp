@@ -1,18 +1,20 @@
 #include "model/point_pool.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <thread>
-#include <utility>
+#include <vector>
 
 // The header at the start of every slab; the bits of its freed blocks follow it.
 struct PointPool::Slab {
   Slab* prev = nullptr;  // neighbours in the open list
-  Slab* next = nullptr;
+  Slab* next = nullptr;  // or the next spare
   const PointPool* owner = nullptr;  // for checking frees
   char* first = nullptr;             // the first block
   char* fresh = nullptr;             // the first never-used block
@@ -49,15 +51,47 @@ PointPool::PointPool(std::size_t blockBytes, std::size_t blockAlign, PoolLock* l
       static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + blockBytes_ - 1) / blockBytes_);
 }
 
-PointPool::~PointPool() {
-  // Only slabs with room are listed; a slab still full of live blocks is lost to
-  // the pool, which the leak checker then reports.
-  for (Slab* slab = openHead_; slab != nullptr;) {
-    Slab* next = slab->next;
-    slab->~Slab();
-    ::operator delete (static_cast<void*>(slab), std::align_val_t{kSlabBytes});
-    slab = next;
+namespace {
+
+// Maps `slabs` slabs aligned to PointPool::kSlabBytes; throws std::bad_alloc.
+char* MapSlabs(std::size_t slabs) {
+  constexpr std::size_t kSlab = PointPool::kSlabBytes;
+  const std::size_t bytes = slabs * kSlab;
+  // The system aligns to a page: map a slab more and cut off what lies outside
+  // the aligned run.
+  void* mapped = ::mmap(nullptr, bytes + kSlab, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  char* const start = static_cast<char*>(mapped);
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(start);
+  char* const aligned = start + ((kSlab - address % kSlab) % kSlab);
+  if (aligned != start) ::munmap(start, static_cast<std::size_t>(aligned - start));
+  char* const end = start + bytes + kSlab;
+  if (aligned + bytes != end) ::munmap(aligned + bytes, static_cast<std::size_t>(end - (aligned + bytes)));
+  return aligned;
+}
+
+// Unmaps slabs, joining neighbours into one call; the order of `slabs` is lost.
+void UnmapSlabs(std::vector<char*>& slabs) {
+  constexpr std::size_t kSlab = PointPool::kSlabBytes;
+  std::sort(slabs.begin(), slabs.end());
+  for (std::size_t i = 0; i < slabs.size();) {
+    std::size_t j = i + 1;
+    while (j < slabs.size() && slabs[j] == slabs[j - 1] + kSlab) ++j;
+    ::munmap(slabs[i], (j - i) * kSlab);
+    i = j;
   }
+}
+
+}  // namespace
+
+PointPool::~PointPool() {
+  // Only spares and slabs with room are known; a slab still full of live blocks
+  // is lost to the pool.
+  std::vector<char*> slabs;
+  for (Slab* slab = openHead_; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
+  for (Slab* slab = spareHead_; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
+  for (char* slab = fresh_; slab != freshEnd_; slab += kSlabBytes) slabs.push_back(slab);
+  UnmapSlabs(slabs);
 }
 
 namespace {
@@ -139,17 +173,48 @@ std::size_t PointPool::SlabCount() const {
   return count;
 }
 
-std::size_t PointPool::PeakSlabCount() const {
+std::size_t PointPool::SpareSlabCount() const {
   const bool locked = Lock();
-  const std::size_t peak = peakSlabs_;
+  const std::size_t count = spares_;
   if (locked) Unlock();
-  return peak;
+  return count;
 }
 
-void PointPool::ForgetPeak() {
+std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
   const bool locked = Lock();
-  peakSlabs_ = slabs_;
+  if (spares_ <= keep) {
+    if (locked) Unlock();
+    return 0;
+  }
+  // The spares emptied last are kept: their pages are the likeliest in the caches.
+  Slab* last = nullptr;
+  Slab* slab = spareHead_;
+  for (std::size_t i = 0; i < keep; ++i) {
+    last = slab;
+    slab = slab->next;
+  }
+  (last != nullptr ? last->next : spareHead_) = nullptr;
+  const std::size_t going = spares_ - keep;
+  spares_ = keep;
+  slabs_ -= going;
   if (locked) Unlock();
+  // The chain of those going is this thread's alone now. Their addresses are
+  // read before any is unmapped: the links go with the slabs.
+  std::vector<char*> slabs;
+  try {
+    slabs.reserve(going);
+  } catch (const std::bad_alloc&) {
+    // No room to sort them: one call each.
+    while (slab != nullptr) {
+      Slab* next = slab->next;
+      ::munmap(slab, kSlabBytes);
+      slab = next;
+    }
+    return going;
+  }
+  for (; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
+  UnmapSlabs(slabs);
+  return going;
 }
 
 PointPool::Slab* PointPool::SlabOf(void* block) {
@@ -157,15 +222,42 @@ PointPool::Slab* PointPool::SlabOf(void* block) {
                                  ~static_cast<std::uintptr_t>(kSlabBytes - 1));
 }
 
-PointPool::Slab* PointPool::TakeSlab() {
-  void* memory = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes});
+PointPool::Slab* PointPool::StartSlab(char* memory) {
   auto* slab = new (memory) Slab;
   slab->owner = this;
-  slab->first = static_cast<char*>(memory) + firstBlock_;
+  slab->first = memory + firstBlock_;
   slab->fresh = slab->first;
   slab->end = slab->first + blocksPerSlab_ * blockBytes_;
-  std::memset(slab->FreedBits(), 0, bitWords_ * sizeof(std::uint64_t));
+  // A fresh mapping reads as zeros: the bitmap is clear already.
   return slab;
+}
+
+PointPool::Slab* PointPool::TakeSlab(bool locked) {
+  if (spareHead_ != nullptr) {
+    Slab* slab = spareHead_;
+    spareHead_ = slab->next;
+    slab->next = nullptr;
+    --spares_;
+    return slab;
+  }
+  if (fresh_ == freshEnd_) {
+    // Under a Hold the lock stays taken while the system works.
+    if (locked) Unlock();
+    char* const mapped = MapSlabs(kSlabsPerMap);  // may throw; the pool is unchanged then
+    if (locked) Lock();
+    if (fresh_ != freshEnd_) {
+      // Another thread mapped slabs meanwhile: use those and give these back
+      // (rare, so done under the lock).
+      ::munmap(mapped, kSlabsPerMap * kSlabBytes);
+    } else {
+      fresh_ = mapped;
+      freshEnd_ = mapped + kSlabsPerMap * kSlabBytes;
+    }
+  }
+  char* const memory = fresh_;
+  fresh_ += kSlabBytes;
+  ++slabs_;
+  return StartSlab(memory);
 }
 
 // Appends: a slab that regains room is drawn from after those already open, so an
@@ -198,7 +290,7 @@ void* PointPool::Allocate() {
   const bool locked = Lock();
   // Most blocks are the next never-used block of the first open slab.
   Slab* slab = openHead_;
-  if (slab != nullptr && slab->freed == 0 && slab != emptySlab_) {
+  if (slab != nullptr && slab->freed == 0) {
     void* block = slab->fresh;
     slab->fresh += blockBytes_;
     ++slab->live;
@@ -212,13 +304,8 @@ void* PointPool::Allocate() {
 void* PointPool::AllocateElsewhere(bool locked) {
   Slab* slab = openHead_;
   if (slab == nullptr) {
-    // Under a Hold the lock stays taken while the system allocator works.
-    if (locked) Unlock();
-    Slab* taken = TakeSlab();  // may throw; the pool is unchanged then
-    if (locked) Lock();
-    if (++slabs_ > peakSlabs_) peakSlabs_ = slabs_;
-    LinkOpen(taken);
-    slab = taken;
+    slab = TakeSlab(locked);
+    LinkOpen(slab);
   }
   void* block;
   if (slab->freed != 0) {
@@ -236,7 +323,6 @@ void* PointPool::AllocateElsewhere(bool locked) {
     slab->fresh += blockBytes_;
   }
   ++slab->live;
-  if (slab == emptySlab_) emptySlab_ = nullptr;
   if (slab->freed == 0 && slab->fresh == slab->end) UnlinkOpen(slab);
   if (locked) Unlock();
   return block;
@@ -273,18 +359,9 @@ void PointPool::FreeLast(Slab* slab, bool locked) noexcept {
     slab->lowestWord = 0;
   }
   slab->fresh = slab->first;
-  if (!slab->open) LinkOpen(slab);  // a slab of one block
-  // Keep the higher of two empty slabs (see the unit's comment).
-  Slab* giveBack = slab;
-  if (emptySlab_ == nullptr || std::less<Slab*>()(emptySlab_, slab))
-    std::swap(giveBack, emptySlab_);
-  if (giveBack != nullptr) {
-    UnlinkOpen(giveBack);
-    --slabs_;
-  }
+  if (slab->open) UnlinkOpen(slab);
+  slab->next = spareHead_;
+  spareHead_ = slab;
+  ++spares_;
   if (locked) Unlock();
-  if (giveBack != nullptr) {
-    giveBack->~Slab();
-    ::operator delete (static_cast<void*>(giveBack), std::align_val_t{kSlabBytes});
-  }
 }

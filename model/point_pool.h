@@ -15,24 +15,24 @@
 // blocks are taken again lowest first. New blocks come from the slabs that have
 // room before a new slab is taken.
 //
-// A slab whose blocks are all freed starts again from its first block. The pool
-// keeps one such empty slab, so that a small drawing built and freed over and over
-// does not go to the system every time, and gives every other one back to the
-// system allocator. Of two empty slabs it keeps the higher: the C library hands the
-// top of its heap back to the kernel, and a large outline built again there would
-// pay for fresh pages, where memory given back below a slab still held stays with
-// the allocator for its next requests. When a large drawing goes for good, what
-// the allocator keeps of it is handed to the system apart from the pool's calls
-// (PointClass::GiveFreedMemoryBack, which reads the pool's peak slab count).
+// Slabs are mapped from the system directly, a run of them at a time, and not
+// taken from the C library: the pool alone decides when their memory goes back.
+// A slab whose blocks are all freed starts again from its first block and is
+// kept as a spare, so that a drawing freed and copied again (every command copies
+// the drawing for undo) takes the pages it had and pays for no fresh ones. Spares
+// go back to the system only when asked (GiveBackSpareSlabs, called while the
+// program is idle with what the undo store will take again soon: see
+// MemoryGiveBack); a slab given back is unmapped, and costs the time to unmap it
+// and nothing else.
 //
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
 // A lock guards the pool for the few instructions of each call (the pools of
-// points and of their extra fields share one, see PoolLock); slabs are taken from
-// and given back to the system outside it. Taking the lock is an atomic
-// read-modify-write, which costs more than the rest of a call: code that makes or
-// frees a whole outline in one go holds the lock across it (Hold), so that the
-// outline pays for the lock about once and not once a point.
+// points and of their extra fields share one, see PoolLock); slabs are mapped and
+// unmapped outside it. Taking the lock is an atomic read-modify-write, which costs
+// more than the rest of a call: code that makes or frees a whole outline in one go
+// holds the lock across it (Hold), so that the outline pays for the lock about
+// once and not once a point.
 //
 // Builds with AddressSanitizer keep points on the general allocator
 // (kPooledPoints is false) so that leaks and uses after free of points are still
@@ -94,22 +94,23 @@ class PoolLock {
 
 class PointPool {
  public:
-  // The size and alignment of every slab: 32 KiB holds 453 points, and a slab with
-  // its alignment slack stays below the size the system allocator maps on its own
-  // (a mapped slab would cost fresh pages every time it is taken again).
+  // The size and alignment of every slab: 32 KiB holds 453 points.
   static constexpr std::size_t kSlabBytes = 32 * 1024;
+  // Slabs mapped in one go: one call to the system for each 1 MiB a drawing
+  // grows by. Pages the pool has not written yet take no memory.
+  static constexpr std::size_t kSlabsPerMap = 32;
 
   // Blocks of `blockBytes` aligned to `blockAlign` (a power of two up to 64);
   // `blockBytes` is rounded up to the alignment, which is at least 8. The pool is
   // guarded by `lock`, which other pools may share, or by a lock of its own.
   PointPool(std::size_t blockBytes, std::size_t blockAlign, PoolLock* lock = nullptr);
-  // Gives back the slabs it holds; every block must have been freed before.
+  // Unmaps the slabs it holds; every block must have been freed before.
   ~PointPool();
   PointPool(const PointPool&) = delete;
   PointPool& operator=(const PointPool&) = delete;
 
   // A block of BlockBytes() bytes, uninitialised. Throws std::bad_alloc when the
-  // system allocator has no slab to give.
+  // system has no memory to map.
   void* Allocate();
   // Gives back a block that Allocate of this pool returned; null is ignored.
   void Free(void* block) noexcept;
@@ -124,13 +125,13 @@ class PointPool {
 
   // Blocks one slab holds.
   std::size_t BlocksPerSlab() const { return blocksPerSlab_; }
-  // Slabs taken from the system and not yet given back (the kept empty slab
-  // included).
+  // Slabs taken into use and not given back: those that hold blocks and the spares.
   std::size_t SlabCount() const;
-  // The most slabs held at once since the pool was made or since ForgetPeak, which
-  // starts counting again from the slabs held then.
-  std::size_t PeakSlabCount() const;
-  void ForgetPeak();
+  // Slabs whose blocks are all free, kept for the next blocks.
+  std::size_t SpareSlabCount() const;
+  // Unmaps all spare slabs but `keep` of them; how many went. The memory of a
+  // slab is given back whole; no block is touched.
+  std::size_t GiveBackSpareSlabs(std::size_t keep);
 
  private:
   struct Slab;
@@ -140,7 +141,10 @@ class PointPool {
   // a freed block or a new slab; a slab's last live block.
   [[gnu::noinline]] void* AllocateElsewhere(bool locked);
   [[gnu::noinline]] void FreeLast(Slab* slab, bool locked) noexcept;
-  Slab* TakeSlab();
+  // A slab to draw blocks from: a spare, else a fresh one (mapping more when
+  // none is left: outside the lock when `locked`). Throws std::bad_alloc.
+  Slab* TakeSlab(bool locked);
+  Slab* StartSlab(char* memory);
   void LinkOpen(Slab* slab);
   void UnlinkOpen(Slab* slab);
 
@@ -160,6 +164,10 @@ class PointPool {
   Slab* openHead_ = nullptr;
   Slab* openTail_ = nullptr;
   std::size_t slabs_ = 0;
-  std::size_t peakSlabs_ = 0;
-  Slab* emptySlab_ = nullptr;  // the one empty slab kept, if any
+  // Empty slabs kept, linked through their headers, the last emptied first.
+  Slab* spareHead_ = nullptr;
+  std::size_t spares_ = 0;
+  // Mapped slabs never used yet: [fresh_, freshEnd_).
+  char* fresh_ = nullptr;
+  char* freshEnd_ = nullptr;
 };

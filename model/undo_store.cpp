@@ -1,6 +1,8 @@
 #include "model/undo_store.h"
 
 #include "model/drawing.h"
+#include "model/memory_give_back.h"
+#include "model/symbol.h"
 
 constinit UndoDataClass UndoStore;
 
@@ -11,6 +13,33 @@ void UndoDataClass::EnsureState() {
     states_.Append(new DrawingData);
     index_ = 0;
   }
+}
+
+namespace {
+
+// The points a copy of the drawing makes: those of its objects with their plaid
+// points, and those of its symbols' parts.
+std::size_t PointsOf(const DrawingData& drawing) {
+  std::size_t points = 0;
+  auto add = [&points](const InternalList<ObjectClass>& objects) {
+    for (const ObjectClass* object : objects)
+      points += static_cast<std::size_t>(object->PointCount()) + object->PlaidPoints().Count();
+  };
+  add(drawing.Objects());
+  for (const SymbolClass* symbol : drawing.Symbols) add(symbol->Parts());
+  return points;
+}
+
+}  // namespace
+
+// Until its history is full (maximum + 2 states) the store takes a copy of the
+// current drawing at each command, and a full one takes one more while a command
+// runs.
+void UndoDataClass::TellDrawingsWent() {
+  const int held = static_cast<int>(states_.Count()) + (pending_ ? 1 : 0);
+  const std::size_t copies = held < maximum_ + 3 ? static_cast<std::size_t>(maximum_ + 3 - held) : 0;
+  const DrawingData* current = index_ >= 0 ? states_.At(static_cast<std::size_t>(index_)) : nullptr;
+  MemoryGiveBack::AfterDrawingsWent(copies, current != nullptr ? PointsOf(*current) : 0);
 }
 
 DrawingData* UndoDataClass::Current() {
@@ -52,7 +81,7 @@ void UndoDataClass::CommitUndoStep() {
   states_.Append(pending_.release());
   if (edited) states_.Append(edited.release());
   ++index_;
-  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
+  TellDrawingsWent();
 }
 
 void UndoDataClass::CancelUndoStep() {
@@ -65,7 +94,7 @@ void UndoDataClass::CancelUndoStep() {
   }
   states_.InsertAfter(edited, pending_.release());
   states_.Remove(edited);
-  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
+  TellDrawingsWent();
 }
 
 void UndoDataClass::UndoStep() {
@@ -87,7 +116,7 @@ void UndoDataClass::ClearHistory() {
   states_.Flush(true);
   states_.Append(keep);
   index_ = 0;
-  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
+  TellDrawingsWent();
 }
 
 void UndoDataClass::Reset() {
@@ -96,5 +125,5 @@ void UndoDataClass::Reset() {
   index_ = 0;
   override_ = nullptr;
   maximum_ = 9;
-  PointClass::GiveFreedMemoryBack(PointClass::DrawingGone::kDropped);
+  TellDrawingsWent();
 }

@@ -55,6 +55,10 @@ class UndoDataClass {
 
  private:
   void EnsureState();
+  // Called where drawings went: tells how many copies of the current drawing
+  // the store will take, so that the memory beyond goes back while the program
+  // is idle (MemoryGiveBack).
+  void TellDrawingsWent();
 
   std::unique_ptr<DrawingData> pending_;
   TIDoubleListImp<DrawingData> states_{true};

@@ -20,6 +20,7 @@
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "model/graphics.h"
+#include "model/memory_give_back.h"
 #include "ui/application.h"
 #include "ui/dialog_imp.h"
 #include "ui/draw_area.h"
@@ -351,7 +352,12 @@ void TForm1::IdleTick() {
   Idle->setInterval(kBusyTickMs);
   MacroHandlers handlers;
   if (ServeMacroRequest(handlers)) return;
-  if (!System().CurrentCommand() && !ReplayStep()) Idle->setInterval(kIdleTickMs);
+  if (!System().CurrentCommand() && !ReplayStep()) {
+    Idle->setInterval(kIdleTickMs);
+    // Nothing runs and nobody waits: the memory of a large drawing that went for
+    // good goes back now, not in the command that let it go.
+    MemoryGiveBack::WhileIdle();
+  }
 }
 
 void TForm1::ActOnCommandLine() {

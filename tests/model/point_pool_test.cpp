@@ -1,6 +1,8 @@
 #include "model/point_pool.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -110,41 +112,57 @@ TEST(PointPoolTest, FreedBlocksAreReusedBeforeANewSlabIsTaken) {
   FreeAll(pool, kept);
 }
 
-TEST(PointPoolTest, EmptySlabsGoBackToTheSystemButOne) {
-  PointPool pool(72, 8);
-  EXPECT_EQ(pool.SlabCount(), 0u);
-  std::vector<void*> blocks = AllocateMany(pool, 40 * pool.BlocksPerSlab());
-  EXPECT_EQ(pool.SlabCount(), 40u);
-  // Half of the slabs emptied from the front: the others stay.
-  std::vector<void*> front(blocks.begin(), blocks.begin() + 20 * pool.BlocksPerSlab());
-  std::vector<void*> back(blocks.begin() + 20 * pool.BlocksPerSlab(), blocks.end());
-  FreeAll(pool, front);
-  EXPECT_EQ(pool.SlabCount(), 21u);
-  FreeAll(pool, back);
-  EXPECT_EQ(pool.SlabCount(), 1u);
-  // The slab kept serves a small drawing built and freed over and over.
-  for (int round = 0; round < 3; ++round) {
-    void* block = pool.Allocate();
-    EXPECT_EQ(pool.SlabCount(), 1u);
-    pool.Free(block);
-  }
-  EXPECT_EQ(pool.SlabCount(), 1u);
+// Whether the page at `address` is mapped in this process.
+bool Mapped(const void* address) {
+  unsigned char resident = 0;
+  void* page = reinterpret_cast<void*>(Address(address) & ~(static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)) - 1));
+  return mincore(page, 1, &resident) == 0;
 }
 
-// The peak tells how far the slabs held have fallen since it was last forgotten.
-TEST(PointPoolTest, ThePeakSlabCountStaysUntilForgotten) {
+TEST(PointPoolTest, EmptySlabsStayForTheNextBlocksUntilGivenBack) {
   PointPool pool(72, 8);
-  std::vector<void*> blocks = AllocateMany(pool, 10 * pool.BlocksPerSlab());
-  std::vector<void*> few = AllocateMany(pool, 1);
+  EXPECT_EQ(pool.SlabCount(), 0u);
+  const std::size_t perSlab = pool.BlocksPerSlab();
+  std::vector<void*> blocks = AllocateMany(pool, 40 * perSlab);
+  EXPECT_EQ(pool.SlabCount(), 40u);
+  // Half of the slabs emptied from the front: they stay, as spares.
+  std::vector<void*> front(blocks.begin(), blocks.begin() + 20 * perSlab);
+  std::vector<void*> back(blocks.begin() + 20 * perSlab, blocks.end());
+  const std::set<void*> frontBlocks(front.begin(), front.end());
+  FreeAll(pool, front);
+  EXPECT_EQ(pool.SlabCount(), 40u);
+  EXPECT_EQ(pool.SpareSlabCount(), 20u);
+  // The next blocks take the spares, block for block, and no new slab.
+  front = AllocateMany(pool, 20 * perSlab);
+  EXPECT_EQ(pool.SlabCount(), 40u);
+  EXPECT_EQ(pool.SpareSlabCount(), 0u);
+  EXPECT_EQ(std::set<void*>(front.begin(), front.end()), frontBlocks);
+  FreeAll(pool, front);
+  FreeAll(pool, back);
+  EXPECT_EQ(pool.SpareSlabCount(), 40u);
+
+  // Given back: the spares emptied last stay, the others are unmapped.
+  EXPECT_EQ(pool.GiveBackSpareSlabs(5), 35u);
+  EXPECT_EQ(pool.SlabCount(), 5u);
+  EXPECT_EQ(pool.SpareSlabCount(), 5u);
+  std::size_t mapped = 0;
+  for (std::size_t slab = 0; slab < 40; ++slab)
+    if (Mapped(blocks[slab * perSlab])) ++mapped;
+  EXPECT_EQ(mapped, 5u);
+  for (std::size_t slab = 35; slab < 40; ++slab) EXPECT_TRUE(Mapped(blocks[slab * perSlab])) << slab;
+  EXPECT_EQ(pool.GiveBackSpareSlabs(5), 0u);
+  EXPECT_EQ(pool.GiveBackSpareSlabs(50), 0u);
+
+  // A block after the give-back comes from a spare kept; then none is left.
+  void* block = pool.Allocate();
+  EXPECT_TRUE(Mapped(block));
+  EXPECT_EQ(pool.SlabCount(), 5u);
+  pool.Free(block);
+  EXPECT_EQ(pool.GiveBackSpareSlabs(0), 5u);
+  EXPECT_EQ(pool.SlabCount(), 0u);
+  blocks = AllocateMany(pool, perSlab + 1);
+  EXPECT_EQ(pool.SlabCount(), 2u);
   FreeAll(pool, blocks);
-  EXPECT_EQ(pool.PeakSlabCount(), 11u);
-  EXPECT_EQ(pool.SlabCount(), 2u);  // the slab in use and the empty one kept
-  pool.ForgetPeak();
-  EXPECT_EQ(pool.PeakSlabCount(), 2u);
-  blocks = AllocateMany(pool, 3 * pool.BlocksPerSlab());
-  EXPECT_EQ(pool.PeakSlabCount(), pool.SlabCount());
-  FreeAll(pool, blocks);
-  FreeAll(pool, few);
 }
 
 TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
@@ -187,10 +205,20 @@ TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
       }
     }
   });
+  // A third gives the spares back all the while, as the undo store does.
+  std::atomic<bool> done{false};
+  std::thread giver([&] {
+    while (!done) {
+      pool.GiveBackSpareSlabs(0);
+      std::this_thread::yield();
+    }
+  });
   maker.join();
   taker.join();
+  done = true;
+  giver.join();
   EXPECT_EQ(damaged, 0);
-  EXPECT_EQ(pool.SlabCount(), 1u);
+  EXPECT_EQ(pool.SpareSlabCount(), pool.SlabCount());  // every slab empty again
 }
 
 // A thread that holds the pool makes and frees blocks, slabs coming and going, with
@@ -209,7 +237,8 @@ TEST(PointPoolTest, AHoldKeepsTheLockForItsThreadUntilReleased) {
   std::vector<void*> blocks = AllocateMany(pool, 3 * pool.BlocksPerSlab());
   EXPECT_EQ(pool.SlabCount(), 3u);
   FreeAll(pool, blocks);
-  EXPECT_EQ(pool.SlabCount(), 1u);
+  EXPECT_EQ(pool.SpareSlabCount(), 3u);
+  EXPECT_EQ(pool.GiveBackSpareSlabs(1), 2u);
   EXPECT_FALSE(otherDone);
   pool.Release();
   other.join();
@@ -247,7 +276,8 @@ TEST(PointPoolTest, AThreadWaitingForAHeldPoolMakesProgressDuringTheHold) {
   points.Release();
   other.join();
   EXPECT_EQ(madeDuringHold, kWanted);
-  EXPECT_EQ(points.SlabCount() + extras.SlabCount(), 2u);
+  EXPECT_EQ(points.SpareSlabCount(), points.SlabCount());
+  EXPECT_EQ(extras.SpareSlabCount(), extras.SlabCount());
 }
 
 // Runs each body on a thread of its own, all starting together, and waits for them.
@@ -323,7 +353,8 @@ TEST(PointPoolTest, ThreadsHoldingThePoolsAtOnceAllFinish) {
     }
     EXPECT_FALSE(shared->heldTwice);
     EXPECT_EQ(shared->damaged, 0);
-    EXPECT_EQ(shared->points.SlabCount() + shared->extras.SlabCount(), 2u);
+    EXPECT_EQ(shared->points.SpareSlabCount(), shared->points.SlabCount());
+    EXPECT_EQ(shared->extras.SpareSlabCount(), shared->extras.SlabCount());
   }
 }
 

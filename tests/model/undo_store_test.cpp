@@ -1,12 +1,16 @@
 #include "model/undo_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include <string>
+
 #include "model/current_drawing.h"
 #include "model/drawing.h"
+#include "model/memory_give_back.h"
 #include "model/point_pool.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/process_memory.h"
@@ -167,41 +171,127 @@ TEST(UndoStoreTest, ANestedStepReplacesTheOpenCopy) {
   EXPECT_EQ(store.State(0)->UndoLabel, "Inner");
 }
 
-// A large drawing that goes for good gives its memory back to the system, whether
-// New or Open empties it or the history lets its last copy go (as a pattern save
-// does): the pools keep their highest empty slab, and below a block still in use
-// the C library keeps all that was freed unless asked.
-TEST(UndoStoreTest, ALargeDrawingThatGoesGivesItsMemoryBack) {
+// A drawing of 450,000 points, every tenth named (its name held apart from the
+// point), about 35 MB.
+void BuildLargeDrawing(DrawingData& drawing) {
+  for (int piece = 0; piece < 3000; ++piece) {
+    ObjectClass* object = drawing.AddObject('P');
+    for (int i = 0; i < 150; ++i) {
+      PointClass* point = object->AddPoint(piece, i, 'L');
+      if (i % 10 == 0) point->SetName("N" + std::to_string(i));
+    }
+  }
+}
+
+// The page faults of this process so far: each is a page taken fresh from the system.
+double PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// What earlier tests freed goes back first, so that a drawing takes fresh pages.
+void GiveBackWhatOthersFreed() {
+  PointClass::GiveFreedMemoryBack(0, 0);
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// A large drawing that goes for good gives its memory back to the system, by
+// each road that lets it go: New, or an erase of every object, and then a
+// pattern save, which lets the history go; or ten commands after New, the last
+// of which drops the drawing's copy from the history. Until then the history
+// holds the copy, for Undo.
+TEST(UndoStoreTest, ALargeDrawingThatGoesForGoodGivesItsMemoryBack) {
   if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
-#if !defined(__GLIBC__)
-  GTEST_SKIP() << "only the GNU C library keeps freed memory below blocks in use";
-#else
-  for (const bool emptied : {true, false}) {
-    SCOPED_TRACE(emptied ? "emptied" : "history let go");
-    // What other tests freed goes first, so that the drawing takes fresh pages.
-    malloc_trim(0);
+  enum class Road { kNewThenSave, kEraseThenSave, kNewThenTenCommands };
+  for (const Road road : {Road::kNewThenSave, Road::kEraseThenSave, Road::kNewThenTenCommands}) {
+    SCOPED_TRACE(static_cast<int>(road));
+    GiveBackWhatOthersFreed();
     UndoDataClass store;
     DrawingData* drawing = store.Current();
     const double before = testsupport::ResidentBytes();
-    for (int piece = 0; piece < 2000; ++piece) {
-      ObjectClass* object = drawing->AddObject('P');
-      for (int i = 0; i < 150; ++i) object->AddPoint(piece, i, 'L');
-    }
+    BuildLargeDrawing(*drawing);
     const double grown = testsupport::ResidentBytes() - before;
     ASSERT_GT(grown, 16e6);
-    if (emptied) {
-      drawing->DeleteAllObjects();
-    } else {
-      // An erase of every object, its undo copy dropped when the history is let go.
-      store.BeginUndoStep("Erase");
+    store.BeginUndoStep(road == Road::kEraseThenSave ? "Erase" : "New");
+    if (road == Road::kEraseThenSave) {
       while (ObjectClass* object = drawing->FirstObject()) drawing->DeleteObject(object);
-      store.CommitUndoStep();
-      EXPECT_GT(testsupport::ResidentBytes() - before, grown / 2);  // the history holds the copy
-      store.ClearHistory();
+    } else {
+      drawing->DeleteAllObjects();
     }
+    store.CommitUndoStep();
+    MemoryGiveBack::WhileIdle();
+    // The history holds the copy, and the emptied drawing's memory stays for one
+    // copy more: a command after an Undo of New copies the drawing again.
+    EXPECT_GT(testsupport::ResidentBytes() - before, grown / 2);
+    EXPECT_LT(testsupport::ResidentBytes() - before, grown * 5 / 2);
+    if (road == Road::kNewThenTenCommands) {
+      for (int command = 0; command < 9; ++command) RunCommand(store);
+      MemoryGiveBack::WhileIdle();
+      EXPECT_GT(testsupport::ResidentBytes() - before, grown / 2);
+      RunCommand(store);
+    } else {
+      store.BeginUndoStep("Save");
+      store.ClearHistory();
+      store.CommitUndoStep();
+    }
+    MemoryGiveBack::WhileIdle();  // the idle tick after the command
     EXPECT_LT(testsupport::ResidentBytes() - before, grown / 4);
+    EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
   }
-#endif
+}
+
+// Memory freed where the next steps fill it again stays with the program, so
+// that they take no fresh pages: a save after five commands lets five copies
+// go, and the next commands copy the drawing again; Open empties the drawing
+// and builds the opened one; once the history is full, each command drops the
+// oldest copy and takes a new one.
+TEST(UndoStoreTest, MemoryTheNextStepsFillAgainStaysWithTheProgram) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  enum class Road { kSaveAfterFiveCommands, kOpenOverTheDrawing, kFullHistory };
+  for (const Road road : {Road::kSaveAfterFiveCommands, Road::kOpenOverTheDrawing, Road::kFullHistory}) {
+    SCOPED_TRACE(static_cast<int>(road));
+    GiveBackWhatOthersFreed();
+    UndoDataClass store;
+    store.SetMaximum(road == Road::kFullHistory ? 2 : 9);
+    DrawingData* drawing = store.Current();
+    double faults = PageFaults();
+    BuildLargeDrawing(*drawing);
+    const double drawingPages = PageFaults() - faults;
+    ASSERT_GT(drawingPages, 4000);
+    if (road == Road::kSaveAfterFiveCommands) {
+      for (int command = 0; command < 5; ++command) RunCommand(store);
+      const double held = testsupport::ResidentBytes();
+      store.BeginUndoStep("Save");
+      store.ClearHistory();
+      store.CommitUndoStep();
+      MemoryGiveBack::WhileIdle();
+      EXPECT_GT(testsupport::ResidentBytes(), held - drawingPages * 4096 / 4);
+      faults = PageFaults();
+      for (int command = 0; command < 5; ++command) RunCommand(store);
+    } else if (road == Road::kOpenOverTheDrawing) {
+      store.BeginUndoStep("Open");
+      faults = PageFaults();  // the copy for Undo is taken: the opened drawing is built
+      drawing->DeleteAllObjects();
+      BuildLargeDrawing(*drawing);
+      store.CommitUndoStep();
+    } else {
+      for (int command = 0; command < 5; ++command) {
+        RunCommand(store);
+        MemoryGiveBack::WhileIdle();
+      }
+      ASSERT_EQ(store.StateCount(), 4);
+      faults = PageFaults();
+      for (int command = 0; command < 3; ++command) {
+        RunCommand(store);
+        MemoryGiveBack::WhileIdle();
+      }
+    }
+    MemoryGiveBack::WhileIdle();
+    EXPECT_LT(PageFaults() - faults, drawingPages / 4);
+  }
 }
 
 TEST(UndoStoreTest, TheProgramsCurrentDrawingIsTheStoresCurrentState) {

@@ -19,7 +19,11 @@
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
+#include "model/memory_give_back.h"
+#include "model/point_pool.h"
+#include "model/undo_store.h"
 #include "model/symbol.h"
+#include "tests/support/process_memory.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/about_box.h"
@@ -147,6 +151,41 @@ TEST(MainWindow, ACloseBeforeTheCommandLineIsActedOnStartsNothingAfterIt) {
   EXPECT_EQ(SystemObject->CurrentCommand(), nullptr);
   EXPECT_FALSE(MacroRunActive());
   StopMacroThread();
+}
+
+// The memory of a large drawing that went for good goes back on the idle tick,
+// where nobody waits for it, and not while a command runs.
+TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  form.Idle->stop();  // the test ticks by hand
+  form.IdleTimer();   // start-up's two stages
+  form.IdleTimer();
+  {
+    // New after a drawing of 300,000 points (19 MB), then a save.
+    UndoDataClass store;
+    for (int piece = 0; piece < 3000; ++piece) {
+      ObjectClass* object = store.Current()->AddObject('P');
+      for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
+    }
+    store.BeginUndoStep("New");
+    store.Current()->DeleteAllObjects();
+    store.CommitUndoStep();
+    store.BeginUndoStep("Save");
+    store.ClearHistory();
+    store.CommitUndoStep();
+  }
+  ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
+  const double held = testsupport::ResidentBytes();
+  SystemObject->PushCommand(session.TestCommand);
+  form.IdleTimer();
+  EXPECT_TRUE(MemoryGiveBack::IdleWorkDue()) << "a command runs";
+  EXPECT_GT(testsupport::ResidentBytes(), held - 8e6);
+  SystemObject->CommandStack.clear();
+  form.IdleTimer();
+  EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
+  EXPECT_LT(testsupport::ResidentBytes(), held - 16e6);
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {
