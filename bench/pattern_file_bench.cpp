@@ -44,9 +44,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include "bench/bench_drawing.h"
 #include "bench/bench_process.h"
 #include "builtins/save_file.h"
 #include "foundation/file_helpers.h"
@@ -66,7 +66,6 @@ namespace {
 using testsupport::PeakResidentBytes;
 using testsupport::ResidentBytes;
 
-constexpr int kPointsPerPiece = 100;
 // The pieces of the drawing; set by the benchmark's argument, and in a
 // first-pass process by its command line.
 int pieces = 1000;
@@ -87,33 +86,6 @@ class CurrentDrawingGuard {
   std::unique_ptr<DrawingData> drawing_;
   DrawingData* previous_;
 };
-
-void BuildDrawing(DrawingData& drawing) {
-  for (int piece = 0; piece < pieces; ++piece) {
-    ObjectClass* object = drawing.AddObject('P');
-    object->layer = 1;
-    object->color = ColorFromName("BLUE");
-    if (piece % 10 == 0) object->SetName("Piece " + std::to_string(piece));
-    for (int n = 0; n < kPointsPerPiece; ++n) {
-      const int type = n % 4 == 1 ? 'X' : n % 4 == 2 ? 'C' : 'L';
-      PointClass* point = drawing.LastObject()->AddPoint(piece * 3.25 + n * 0.125, n * -1.0625 + 0.1, type);
-      if (n % 4 == 0) point->SetNotch(1 + n % 5);
-      if (n % 2 == 0) {
-        point->NewArrow(0.25, -0.125, n % 8 == 0 ? "A" + std::to_string(n) : "");
-        point->Arrow()->SetBreakPoint(4, 0.5, -0.25);
-      }
-    }
-  }
-}
-
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The page faults of this process so far, which is what fresh memory costs.
-double PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
-}
 
 double ReadYaml(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
@@ -261,7 +233,7 @@ std::string TempPath(const char* extension) {
 // Builds the bench's drawing in source, the current drawing, and writes it as a
 // pattern file and as the drawing's YAML.
 void WriteBothFiles(DrawingData& source, const std::string& path, const std::string& yamlPath) {
-  BuildDrawing(source);
+  BuildBenchDrawing(source, pieces);
   Save(path);
   std::ofstream yaml(yamlPath, std::ios::binary);
   yaml << DrawingToYaml(&source, false)->JoinLines();

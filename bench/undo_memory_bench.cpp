@@ -37,8 +37,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
+#include "bench/bench_drawing.h"
 #include "bench/bench_process.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
@@ -47,36 +47,9 @@
 
 namespace {
 
-constexpr int kPointsPerPiece = 100;
 // Fresh processes for each side of a first-run figure.
 constexpr int kFirstRuns = 5;
 constexpr const char* kPassOption = "--undo-pass=";
-
-void BuildDrawing(DrawingData& drawing, int pieces) {
-  for (int piece = 0; piece < pieces; ++piece) {
-    ObjectClass* object = drawing.AddObject('P');
-    object->layer = 1;
-    object->color = ColorFromName("BLUE");
-    if (piece % 10 == 0) object->SetName("Piece " + std::to_string(piece));
-    for (int n = 0; n < kPointsPerPiece; ++n) {
-      const int type = n % 4 == 1 ? 'X' : n % 4 == 2 ? 'C' : 'L';
-      PointClass* point = object->AddPoint(piece * 3.25 + n * 0.125, n * -1.0625 + 0.1, type);
-      if (n % 4 == 0) point->SetNotch(1 + n % 5);
-      if (n % 2 == 0) {
-        point->NewArrow(0.25, -0.125, n % 8 == 0 ? "A" + std::to_string(n) : "");
-        point->Arrow()->SetBreakPoint(4, 0.5, -0.25);
-      }
-    }
-  }
-}
-
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
-}
 
 // The steps of the program's commands on the undo store, each ended as the step
 // machine ends a command and followed by the idle tick.
@@ -92,7 +65,7 @@ void Open(int pieces) {
   drawing.DeleteAllObjects();
   drawing.PurgeSymbols();
   ResetDrawingLayers(&drawing, "Layer");
-  BuildDrawing(drawing, pieces);
+  BuildBenchDrawing(drawing, pieces);
   EndCommand();
 }
 
