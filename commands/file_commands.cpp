@@ -87,12 +87,11 @@ bool IsKindExtension(const AnsiString& upperExtension, const VesExtType& kind) {
 enum class ImportKind { None, Hpgl, Dxf };
 
 // A file of the configured HPGL or DXF extension is imported, and so is a backup of
-// one (coat.dxf.bak, as an export's backup is named); a pattern's backup (coat.bak)
-// runs as a pattern.
-ImportKind ImportKindOf(const AnsiString& path) {
+// one (coat.dxf.bak, as an export's backup is named; `kindOf` is then the file it
+// backs up); a pattern's backup (coat.bak) runs as a pattern.
+ImportKind ImportKindOf(const AnsiString& kindOf) {
   const SystemAbstract& system = System();
-  const AnsiString backedUp = system.BackedUpFile(path);
-  const AnsiString extension = UpperCaseText(ExtensionOf(backedUp.empty() ? path : backedUp));
+  const AnsiString extension = UpperCaseText(ExtensionOf(kindOf));
   if (IsKindExtension(extension, system.HpglKind)) return ImportKind::Hpgl;
   if (IsKindExtension(extension, system.DxfKind)) return ImportKind::Dxf;
   return ImportKind::None;
@@ -177,8 +176,9 @@ void OpenStart(TFunction* sender, bool& error) {
   system.SetWindowTitle(DefaultFileName);
   drawing->Modified = false;
 
-  const ImportKind imported = ImportKindOf(path);
-  const bool backup = !system.BackedUpFile(path).empty();
+  const AnsiString backedUp = system.BackedUpFile(path);
+  const bool backup = !backedUp.empty();
+  const ImportKind imported = ImportKindOf(backup ? backedUp : path);
   const AnsiString extension = UpperCaseText(ExtensionOf(path));
   // An imported or recovered drawing is named only once it was read.
   const auto nameImported = [&] {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/poly_options.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -37,22 +36,6 @@ Reserve ReserveName(const AnsiString& path) {
   return Reserve::Taken;
 }
 
-// The pattern writer on the path; false with the writer's message when it wrote nothing.
-bool WritePattern(SystemAbstract& system, const AnsiString& path, AnsiString& message) {
-  if (!system.FileWriters.WritePattern) {
-    message = kNoWriterMessage;
-    return false;
-  }
-  const PolyPointsAside clicked;
-  try {
-    return system.FileWriters.WritePattern(path, system.ViewOriginX(), system.ViewOriginY(),
-                                           system.ViewScale(), message);
-  } catch (const std::exception& error) {
-    message = error.what();
-    return false;
-  }
-}
-
 // The copy in the folder (made first when `make` says so): its path, or "" with the
 // reason when the folder takes none.
 AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make, const std::tm& when,
@@ -72,7 +55,7 @@ AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make
       return "";
     }
     AnsiString message;
-    if (!WritePattern(system, path, message)) {
+    if (!system.WritePatternFile(path, message)) {
       DeleteFileIfPresent(path);
       failure = message.empty() ? "The pattern writer failed on " + path : message;
       return "";

@@ -61,11 +61,14 @@ bool IsExportName(const AnsiString& path) {
 
 }  // namespace
 
+bool SystemAbstract::WritePatternFile(const AnsiString& path, AnsiString& message) {
+  return RunWriter(FileWriters.WritePattern, message, path, ViewOriginX(), ViewOriginY(), ViewScale());
+}
+
 bool SystemAbstract::WriteVesFile(const AnsiString& path) {
   AddToFileHistory(path);
   AnsiString message;
-  if (!RunWriter(FileWriters.WritePattern, message, path, ViewOriginX(), ViewOriginY(),
-                 ViewScale())) {
+  if (!WritePatternFile(path, message)) {
     ReportSaveFailure(message);
     return false;
   }

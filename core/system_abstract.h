@@ -441,6 +441,10 @@ class SystemAbstract {
   // SaveVesFile with its outcome: false, after the user was told why, when the
   // pattern file or its notes file could not be written.
   bool WriteVesFile(const AnsiString& path);
+  // The pattern writer alone on `path` (the outline POLY is drawing as the user
+  // clicked it): false with the writer's message when it wrote nothing. Nothing
+  // else is written, told or remembered.
+  bool WritePatternFile(const AnsiString& path, AnsiString& message);
   // 1 done or nothing to do, 0 the user said no, -1 cancelled: at the question, in
   // the name dialog that Yes opens, or by a save that failed.
   int AskSaveModified(bool ask);

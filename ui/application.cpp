@@ -1,7 +1,6 @@
 #include "ui/application.h"
 
 #include <QMessageBox>
-#include <cstdio>
 #include <exception>
 
 #include "foundation/settings_store.h"
@@ -18,7 +17,6 @@
 #include "model/drawing_interface.h"
 #include "model/embedded_font.h"
 #include "model/font_type.h"
-#include "platform/text_encoding.h"
 #include "macro/macro_hosts.h"
 #include "production/dxf_holder.h"
 #include "production/hpgl_graphic.h"
@@ -64,7 +62,7 @@ bool VestrelApplication::notify(QObject* receiver, QEvent* event) {
 void ShowExceptionBox(const AnsiString& message) {
   // A box would hold a program that a signal ends: nobody is there to close it.
   if (Form1 && Form1->ClosingBySignal()) {
-    std::fprintf(stderr, "Vestrel: %s\n", NameToUtf8(message).c_str());
+    TellOnStandardError(message);
     return;
   }
   // The idle timer serves nothing while the box is open.

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <cstdio>
 #include <memory>
 
 #include "core/dialog_replay.h"
@@ -27,7 +26,6 @@
 #include "model/graphics.h"
 #include "model/point.h"
 #include "platform/shell_folders.h"
-#include "platform/text_encoding.h"
 #include "ui/about_box.h"
 #include "ui/choice_dialogs.h"
 #include "ui/color_form.h"
@@ -66,8 +64,7 @@ QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const AnsiString&
                                        QMessageBox::StandardButton escape) {
   if (Form1 && Form1->ClosingBySignal()) {
     if (icon != QMessageBox::Question)
-      std::fprintf(stderr, "Vestrel: %s%s%s\n", NameToUtf8(caption).c_str(), caption.empty() ? "" : ": ",
-                   NameToUtf8(text).c_str());
+      TellOnStandardError(caption.empty() ? text : caption + ": " + text);
     return escape;
   }
   QMessageBox box(icon, ToQt(caption), ToQt(text), buttons, DialogOwner());

@@ -121,7 +121,7 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // nobody is there to answer. Every open dialog, form and menu closes as if
   // cancelled; once the code that opened them has returned, the window closes
   // without the save question: unsaved changes go to a recovered copy (named on
-  // standard error) unless "-DontSaveOnExit=" was given or commands are recorded,
+  // standard error) unless "-DontSaveOnExit=" was given,
   // the final drawing and the settings are written as at any close, and the loop
   // ends with status 0. Before start-up has finished it ends as any close then does.
   void CloseBySignal();
@@ -230,6 +230,9 @@ class TForm1 : public QMainWindow, public TBaseForm {
 // Closes every modal dialog (as Cancel would) and open menu: their loops end once
 // the event that closed them has been handled.
 void EndModalDialogs();
+// "Vestrel: <text>" on standard error, the only place a close by a signal can tell
+// anything (the text in UTF-8).
+void TellOnStandardError(const AnsiString& text);
 
 // The main window while it exists; null before and after.
 extern TForm1* Form1;

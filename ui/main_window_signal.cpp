@@ -32,12 +32,6 @@ SystemAbstract& System() { return *SystemObject; }
 constexpr int kSignalRoadMs = 10;
 constexpr int kSignalRoadLooks = 300;
 
-// Standard error is the only place a signal's close can tell anything.
-void TellOnStandardError(const AnsiString& text) {
-  std::fprintf(stderr, "Vestrel: %s\n", NameToUtf8(text).c_str());
-  std::fflush(stderr);
-}
-
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm when{};
@@ -46,6 +40,11 @@ std::tm LocalNow() {
 }
 
 }  // namespace
+
+void TellOnStandardError(const AnsiString& text) {
+  std::fprintf(stderr, "Vestrel: %s\n", NameToUtf8(text).c_str());
+  std::fflush(stderr);
+}
 
 void EndModalDialogs() {
   // A dialog hidden leaves the modal stack at once; the bound only guards against
