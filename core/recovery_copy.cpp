@@ -2,14 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "core/system_abstract.h"
+#include "foundation/closing_writes.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "model/drawing.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -17,21 +20,29 @@ namespace {
 // folder: far more than any run of signals makes.
 constexpr int kCopiesPerMinute = 99;
 
+// The longest file name the system takes, in the bytes it names files with (UTF-8):
+// NAME_MAX of the usual Linux file systems.
+constexpr std::size_t kNameBytes = 255;
+
 AnsiString MinuteText(const std::tm& when) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d-%02d", when.tm_year + 1900, when.tm_mon + 1,
-                when.tm_mday, when.tm_hour, when.tm_min);
-  return text;
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H-%M", &when);
+  return AnsiString(text, length);
 }
 
 enum class Reserve { Taken, Exists, Failed };
 
 // Creates the file empty only when nothing of that name exists, so that the writer's
-// replacement lands on a file of our own and never on one of the user's.
-Reserve ReserveName(const AnsiString& path) {
+// replacement lands on a file of our own and never on one of the user's. A failure's
+// cause is left in `cause`.
+Reserve ReserveName(const AnsiString& path, AnsiString& cause) {
   errno = 0;
   std::FILE* file = OpenFile(path, "wx");
-  if (file == nullptr) return errno == EEXIST ? Reserve::Exists : Reserve::Failed;
+  if (file == nullptr) {
+    if (errno == EEXIST) return Reserve::Exists;
+    cause = errno != 0 ? std::strerror(errno) : "";
+    return Reserve::Failed;
+  }
   std::fclose(file);
   return Reserve::Taken;
 }
@@ -48,10 +59,11 @@ AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make
     const AnsiString path = JoinPath(folder, RecoveryCopyName(system.FileName, when, n));
     const AnsiString notesPath = ChangeExtension(path, "txt");
     if (PathIsFile(notesPath) || FolderExists(notesPath)) continue;
-    const Reserve reserved = ReserveName(path);
+    AnsiString cause;
+    const Reserve reserved = ReserveName(path, cause);
     if (reserved == Reserve::Exists) continue;
     if (reserved == Reserve::Failed) {
-      failure = "No file can be made in " + folder;
+      failure = "No file can be made in " + folder + (cause.empty() ? "" : " (" + cause + ")");
       return "";
     }
     AnsiString message;
@@ -82,18 +94,29 @@ AnsiString RecoveryCopyName(const AnsiString& fileName, const std::tm& when, int
   if (stem.empty()) stem = RemoveExtension(DefaultFileName, true);
   AnsiString tag = "recovered " + MinuteText(when);
   if (n > 1) tag += ", " + std::to_string(n);
-  return stem + " (" + tag + ").ves";
+  const AnsiString tail = " (" + tag + ").ves";
+  // A name the user could save may be too long for the tag beside it: the drawing's
+  // part gives way, whole characters at a time, and the tag and extension stay.
+  const std::string stemBytes = NameToUtf8(stem);
+  const std::size_t tailBytes = NameToUtf8(tail).size();
+  if (stemBytes.size() + tailBytes > kNameBytes)
+    stem = NameFromUtf8(Utf8Prefix(stemBytes, kNameBytes - tailBytes));
+  return stem + tail;
 }
 
 bool HasUnsavedDrawing(const SystemAbstract& system) {
   const DrawingData* drawing = SystemAbstract::CurrentDrawing();
   if (drawing == nullptr || system.Replaying || !drawing->Modified) return false;
+  // A pattern named on the command line that nobody changed since is its own file.
+  if (system.DrawingAsCommandLineLeftIt()) return false;
   return drawing->ObjectCount() != 0 || !drawing->Symbols.IsEmpty();
 }
 
 AnsiString WriteRecoveryCopy(SystemAbstract& system, const std::tm& when, AnsiString& failure) {
   failure.clear();
   if (!HasUnsavedDrawing(system)) return "";
+  // One of the close's own writes: made also once the user's files are no longer.
+  const ClosingWrite closing;
   // A drawing with a name of its own (or one proposed beside the file it came from)
   // is recovered where the user keeps it, as long as that folder is still there and
   // takes a file; the personal patterns folder is made when needed.

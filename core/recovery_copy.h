@@ -2,7 +2,8 @@
 // The recovered copy: where a drawing's unsaved changes go when the program has to
 // end without anyone to ask (a termination signal at log-out). It stands in for the
 // save question: it is written when the drawing is modified, holds objects or
-// symbols, and no run file is being replayed (the run file rebuilds that drawing).
+// symbols, and no run file is being replayed (the run file rebuilds that drawing),
+// nor is it as the file named on the command line left it (that file rebuilds it).
 //
 // The copy is a pattern file written by the ordinary pattern writer under a name of
 // its own, "<name> (recovered YYYY-MM-DD HH-MM).ves", beside the drawing's file, or
@@ -10,6 +11,7 @@
 // folder cannot take a file). It never replaces a file: a name is taken only when
 // neither it nor its notes file exists, and ", 2", ", 3" ... inside the parentheses
 // tell copies of the same minute apart. The notes go to the copy's own notes file.
+// It is one of the close's own writes (foundation/closing_writes.h).
 //
 // The drawing itself is left as it was: its file name, modified flag, undo history
 // and the recent files do not change, so the close goes on exactly as it would have.
@@ -21,10 +23,12 @@ class SystemAbstract;
 
 // The name of the `n`th recovered copy (n >= 1) of a drawing named `fileName`, made
 // at `when`, without folder: "coat (recovered 2026-12-16 18-30).ves" for "coat.ves",
-// "coat (recovered 2026-12-16 18-30, 2).ves" for n = 2.
+// "coat (recovered 2026-12-16 18-30, 2).ves" for n = 2. The name fits the system's
+// 255 bytes: a longer drawing's name is cut on a character's boundary.
 AnsiString RecoveryCopyName(const AnsiString& fileName, const std::tm& when, int n);
 
-// True when the current drawing holds work that no file keeps.
+// True when the current drawing holds work that no file keeps: not when it is as the
+// file named on the command line left it.
 bool HasUnsavedDrawing(const SystemAbstract& system);
 
 // Writes the current drawing's recovered copy when it has unsaved changes. Returns

@@ -169,9 +169,11 @@ int SystemAbstract::AskSaveModified(bool ask) {
   if (ask && !drawing->Modified) return 1;
 
   if (ask && DialogService != nullptr) {
+    // The file that Yes writes: a recovered backup's question names the file it
+    // backs up, which Yes proposes, not the backup, which nothing writes.
     const AnsiString question =
         FormatText(ChooseFormat("Save File %s?", Translate("Save File %s?")).c_str(),
-                   FileName.c_str());
+                   ProposedSaveName().c_str());
     const int answer = DialogService->AskYesNoCancel(question);
     if (answer == -1) {
       if (Snap) Snap->Reset();
@@ -185,7 +187,8 @@ int SystemAbstract::AskSaveModified(bool ask) {
   if (FileName == DefaultFileName || proposed) {
     // A proposed name is offered, not written to: the file of that name (and its
     // backup) may be a pattern of the user's, or the backup the drawing came from.
-    if (!proposed) MakeBackup(FileName, "bak");
+    // Nothing is backed up before a name is given: the save backs up the file it
+    // replaces, where the user put it.
     const AnsiString path =
         DialogService != nullptr
             ? DialogService->AskSaveFile(PatternDialog, kSaveFilePrompt,

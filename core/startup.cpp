@@ -13,6 +13,7 @@
 #include "core/poly_options.h"
 #include "core/startup_files.h"
 #include "core/system_abstract.h"
+#include "foundation/closing_writes.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "model/drawing.h"
@@ -123,6 +124,8 @@ void SystemAbstract::StartSystem() {
 
 void SystemAbstract::CloseSystem() {
   if (!SaveDrawingPath.empty()) {
+    // Asked for on the command line: written at every close, a signal's too.
+    const ClosingWrite closing;
     try {
       WriteTextFile(SaveDrawingPath, DrawingToYaml(CurrentDrawing(), false)->JoinLines());
     } catch (const std::exception& error) {
@@ -149,6 +152,7 @@ void SystemAbstract::CloseSystem() {
     }
   }
 
+  const ClosingWrite closing;
   SaveMoreSettings();
   SaveDigitizerButtons();
   SaveWindowLayout();

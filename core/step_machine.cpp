@@ -160,11 +160,26 @@ void SystemAbstract::PopCommand() {
   if (command->RefreshWhenDone) InvalidateDrawing();
   CommandStack.pop_back();
   if (!CommandStack.empty()) return;
+  if (CommandLineRunGoes) CommandLineRunEnded();
   if (DrawingData* drawing = CurrentDrawing()) drawing->RemoveEmptyGroups();
   UpdateCommandControls();
   SetIconPage(7);
   if (Snap) Snap->Reset();
   RefreshCursor();
+}
+
+void SystemAbstract::MarkDrawingChanged() {
+  if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
+  ++drawingChanges_;
+}
+
+void SystemAbstract::CommandLineRunEnded() {
+  CommandLineRunGoes = false;
+  // A run stopped part-way (by an error, the user or the close) left the work done
+  // so far, which its file does not make again.
+  if (MacroRunFailed) return;
+  commandLineLeft_ = true;
+  changesAtCommandLine_ = drawingChanges_;
 }
 
 void SystemAbstract::SwitchToInput() {
@@ -441,8 +456,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         error = c->ErrorFlag;
       }
     } else if (state == csDone) {
-      if (c->ChangedWhenDone)
-        if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
+      if (c->ChangedWhenDone) MarkDrawingChanged();
       c->Done();
       if (c->ErrorFlag) return cancel();
       if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
@@ -471,8 +485,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
           // The handler chose to keep the work: it counts as a change like a normal
           // Done does.
           Recorder->NumberEndPositions();
-          if (c->ChangedWhenDone)
-            if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
+          if (c->ChangedWhenDone) MarkDrawingChanged();
           if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
           c->Done();
           CleanUpDone();

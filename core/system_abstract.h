@@ -131,6 +131,10 @@ class SystemAbstract {
   bool StartAborted = false;
   bool MainWindowReady = false;  // the window layout and user buttons may be saved
   AnsiString SaveDrawingPath;    // "-SaveDrawing=": the drawing goes there as YAML at close
+  // The command that start-up runs for the file named on the command line is under
+  // way: set before it starts; when it ends, the drawing it left is noted
+  // (DrawingAsCommandLineLeftIt).
+  bool CommandLineRunGoes = false;
   AnsiString WorkingFolder;      // the process's current folder at start-up
   std::unique_ptr<DrawingData> SymbolLibrary;  // the loaded library drawing, or null
   AnsiString InsertSymbolName;   // what the Insert command places
@@ -423,6 +427,21 @@ class SystemAbstract {
   void FreeIconLists();
   void SaveUserButtons();
 
+  // ======== Changes to the drawing =======================================================
+  // A command or setting changed the drawing: it is modified, and one change more
+  // was made since the command line's file ran.
+  void MarkDrawingChanged();
+  // The command line's run ended (or never began): unless it stopped part-way
+  // (MacroRunFailed), the drawing as it left it is what that file makes again, not
+  // work of the user's.
+  void CommandLineRunEnded();
+  // The drawing is as the file named on the command line left it: nothing changed
+  // it since that run ended. Such a drawing is no unsaved work for the recovered
+  // copy, though the close still asks about it as about any modified drawing.
+  bool DrawingAsCommandLineLeftIt() const {
+    return commandLineLeft_ && drawingChanges_ == changesAtCommandLine_;
+  }
+
   // ======== Start-up and shut-down ======================================================
   void ApplyDrawingFonts();
   void InitSystem();
@@ -541,6 +560,13 @@ class SystemAbstract {
   void ChangeSnapMode();
   // The mode of id 1-9; null for any other id. ask: show the mode's dialog.
   std::unique_ptr<SnapType> CreateSnap(int id, bool ask);
+
+ private:
+  // Changes counted by MarkDrawingChanged, and their count when the command line's
+  // run ended (commandLineLeft_ then true).
+  unsigned long long drawingChanges_ = 0;
+  unsigned long long changesAtCommandLine_ = 0;
+  bool commandLineLeft_ = false;
 };
 
 // The one system object; null until the entry function makes it.

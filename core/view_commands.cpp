@@ -32,7 +32,7 @@ bool SystemAbstract::AskUnits() {
   PrintFormatted("Selected units = %s ", name.c_str());
   Units = chosen - 1;
   InvalidateDrawing();
-  if (DrawingData* drawing = CurrentDrawing()) drawing->Modified = true;
+  MarkDrawingChanged();
   ShowYardage();
   return true;
 }

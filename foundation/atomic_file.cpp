@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/closing_writes.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -73,6 +74,10 @@ std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) 
 
 bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
   if (linkPath.empty()) return false;
+  if (!MayWriteFiles()) {
+    errno = ECANCELED;
+    return false;
+  }
   // Replace the file a link points to, not the link, and never a file the user
   // could not have written in place. From here on the path is the system's.
   std::string path = NameToUtf8(linkPath);

@@ -2,7 +2,8 @@
 // Writing a whole file so that a failed write never leaves a half-written target:
 // the bytes go to a new temporary file in the target's folder, which replaces the
 // target only when every byte was written and flushed. Paths are the core's text,
-// handed to the system as NameToUtf8 gives them (platform/text_encoding.h).
+// handed to the system as NameToUtf8 gives them (platform/text_encoding.h). Once the
+// program is told to end, only the close's own writes are made (closing_writes.h).
 #include <string>
 #include <string_view>
 

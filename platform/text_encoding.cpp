@@ -117,6 +117,17 @@ AnsiString Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t bytes) {
+  std::size_t end = 0;
+  while (end < utf8.size()) {
+    const Decoded d = DecodeAt(utf8, end);
+    const std::size_t length = d.length > 0 && Canonical(d) ? d.length : 1;
+    if (end + length > bytes) break;
+    end += length;
+  }
+  return utf8.substr(0, end);
+}
+
 AnsiString NameFromUtf8(std::string_view utf8) {
   AnsiString out;
   out.reserve(utf8.size());

@@ -24,6 +24,13 @@ AnsiString Utf8ToAnsi(std::string_view utf8);
 AnsiString NameFromUtf8(std::string_view utf8);
 std::string NameToUtf8(std::string_view name);
 
+// The longest start of a UTF-8 name that takes at most `bytes` bytes and ends on a
+// character's boundary: a well-formed character is kept whole or left out, and any
+// byte that starts none counts as a character of its own. A name shortened to fit
+// the system's limit stays valid UTF-8 where it was, and its core text (NameFromUtf8)
+// never ends inside a kept byte run.
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t bytes);
+
 // The mark of a kept byte: a code Windows-1252 leaves undefined, which typed or
 // read text does not hold before a byte of 0x80 or more. U+0081 in a name is
 // itself kept as its two bytes.

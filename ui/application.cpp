@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "foundation/closing_writes.h"
 #include "foundation/settings_store.h"
 #include "builtins/save_file.h"
 #include "commands/palettes.h"
@@ -160,6 +161,10 @@ int RunVestrel(int argc, char* argv[]) {
     delete form;
     if (aborted) DiscardProgramSettings();
   }
-  ReleaseProgramSettings();
+  {
+    // The settings are written at every close, a signal's too.
+    const ClosingWrite closing;
+    ReleaseProgramSettings();
+  }
   return 0;
 }

@@ -6,12 +6,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "foundation/closing_writes.h"
+
 namespace {
 
 int signalPipe[2] = {-1, -1};
 bool caught = false;  // all three signals go to the handler
 
 extern "C" void OnCloseSignal(int) {
+  // Whatever a dialog returns as the close cancels it, nothing of the user's is
+  // written from here on.
+  StopUserWrites();
   const char byte = 1;
   // Nothing more can be done in a signal handler when the pipe is full: the loop
   // has a byte to read already.
@@ -29,6 +34,10 @@ void InstallCloseSignals() {
   action.sa_flags = SA_RESTART;
   bool all = true;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) all = sigaction(signal, &action, nullptr) == 0 && all;
+  // Under a file-size limit (ulimit -f) a write past it would kill the program in
+  // the middle of a save or of its close; ignored, it fails as a write error does
+  // (EFBIG), is reported, and leaves the file it was to replace as it was.
+  all = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && all;
   // A call made before the process could take handlers is made again later.
   caught = all;
 }

@@ -2,8 +2,10 @@
 // Ending the program from outside: a termination signal (SIGTERM, SIGINT, SIGHUP,
 // as sent at log-out or by a script that started the program) asks the main
 // window to close, as its close box would, so that the final drawing and the
-// settings are written. The handler only writes a byte to a pipe; the message
-// loop reads it and acts, so nothing unsafe runs inside the signal handler.
+// settings are written. The handler stops the writing of the user's files
+// (foundation/closing_writes.h) and writes a byte to a pipe; the message loop reads
+// it and acts, so nothing unsafe runs inside the signal handler.
+// SIGXFSZ is ignored, so that a write past a file-size limit fails as a write.
 //
 // InstallCloseSignals runs before anything else of the program: from the program
 // file's pre-initialisation, ahead of the libraries' and the program's static

@@ -386,7 +386,10 @@ void TForm1::ActOnCommandLine() {
         s.UseWindowsBrowser = true;
       }
       s.MacroFileName = options.File;
+      // What the file draws is the file's, not the user's work (the recovered copy).
+      s.CommandLineRunGoes = true;
       s.RunCommand("Macro", false);
+      if (s.CommandLineRunGoes && !s.CurrentCommand()) s.CommandLineRunEnded();
       s.TypedLine = "";
       break;
   }

@@ -16,6 +16,7 @@
 #include "core/command_log.h"
 #include "core/recovery_copy.h"
 #include "core/system_abstract.h"
+#include "foundation/closing_writes.h"
 #include "macro/macro_thread.h"
 #include "model/undo_store.h"
 #include "platform/text_encoding.h"
@@ -62,6 +63,8 @@ void EndModalDialogs() {
 }
 
 void TForm1::CloseBySignal() {
+  // The handler stopped them already; a close asked for without one (tests) alike.
+  StopUserWrites();
   if (!SystemObject) return;
   if (!System().Started && !closed_) {
     // Start-up stops where it is; nothing of the user's exists yet.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/system_abstract.h"
+#include "foundation/closing_writes.h"
 #include "foundation/file_helpers.h"
 #include "model/current_drawing.h"
 #include "model/drawing.h"
@@ -189,6 +190,9 @@ void PageGrid::SetRegion(double left, double right, double top, double bottom, b
 PrinterJob::PrinterJob(QPrinter* printer) : printer_(printer ? *printer : PrinterObject()) {}
 
 void PrinterJob::BeginDoc() {
+  // Beginning already truncates a PDF file: after a termination signal no answer of
+  // the set-up (its replace question cancelled by the signal) may lead here.
+  if (!MayWriteFiles()) throw PrintFailure(kClosingWriteRefused);
   canvas_.Begin(&printer_);
   if (!canvas_.Active()) {
     canvas_.End();

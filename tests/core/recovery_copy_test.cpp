@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/drawing.h"
+#include "platform/text_encoding.h"
 #include "tests/core/settings_fixture.h"
 
 namespace {
@@ -41,6 +42,64 @@ TEST(RecoveryCopyName, NamesTheDrawingTheMinuteAndTheCopy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fileName);
     EXPECT_EQ(RecoveryCopyName(c.fileName, c.when, c.n), c.name);
+  }
+}
+
+// Well-formed UTF-8: every lead byte followed by its continuation bytes.
+bool ValidUtf8(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                                : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return false;
+    at += length;
+  }
+  return true;
+}
+
+// A name the user could save is never too long for its copy: the drawing's part
+// gives way, whole characters at a time, so that the name fits the system's 255
+// bytes, and the tag and extension stay whole.
+TEST(RecoveryCopyName, FitsTheSystemsLimitCuttingTheDrawingsNameOnACharacter) {
+  std::string manyCjk;  // 80 characters of three bytes
+  for (int i = 0; i < 80; ++i) manyCjk += "\xE8\xA3\x81";
+  std::string accented;
+  for (int i = 0; i < 120; ++i) accented += "\xC3\xA9";  // é, one byte in the core's text
+  const struct {
+    const char* what;
+    std::string stem;  // as the system names it
+    int n;
+    bool cut;
+  } cases[] = {
+      {"222 bytes fit", std::string(222, 'a'), 1, false},
+      {"223 bytes", std::string(223, 'a'), 1, true},
+      {"250 ASCII bytes", std::string(250, 'a'), 1, true},
+      {"250 bytes, copy 12", std::string(250, 'a'), 12, true},
+      {"80 CJK characters", manyCjk, 1, true},
+      {"120 accented letters", accented, 1, true},
+      {"a byte that is no UTF-8 on the edge", std::string(221, 'a') + "\xFF\xFE" + manyCjk, 1, true},
+  };
+  const std::tm when = Minute(2026, 12, 16, 18, 30);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AnsiString name = RecoveryCopyName("/patterns/" + NameFromUtf8(c.stem) + ".ves", when, c.n);
+    const std::string system = NameToUtf8(name);
+    const std::string tail =
+        std::string(" (recovered 2026-12-16 18-30") + (c.n > 1 ? ", " + std::to_string(c.n) : "") + ").ves";
+    EXPECT_LE(system.size(), 255u);
+    ASSERT_GE(system.size(), tail.size());
+    EXPECT_EQ(system.substr(system.size() - tail.size()), tail);
+    const std::string kept = system.substr(0, system.size() - tail.size());
+    EXPECT_EQ(c.stem.compare(0, kept.size(), kept), 0) << "the drawing's name is cut, never changed";
+    EXPECT_EQ(kept.size() < c.stem.size(), c.cut);
+    // Whole characters of the drawing's name, as many as fit.
+    EXPECT_EQ(Utf8Prefix(c.stem, kept.size()).size(), kept.size()) << "cut inside a character";
+    if (c.cut) {
+      EXPECT_GT(kept.size() + 4, 255 - tail.size());
+    }
+    EXPECT_EQ(ValidUtf8(system), ValidUtf8(c.stem));
   }
 }
 
@@ -202,3 +261,42 @@ TEST_F(RecoveryCopy, FallsBackToThePatternsFolderAndReportsAFailure) {
 }
 
 }  // namespace
+
+// A drawing saved under a long name gets its copy beside it like any other.
+TEST_F(RecoveryCopy, IsWrittenForADrawingOfAnyNameTheUserCouldSave) {
+  std::string cjk;
+  for (int i = 0; i < 80; ++i) cjk += "\xE8\xA3\x81";
+  for (const std::string& stem : {std::string(250, 'a'), cjk}) {
+    SCOPED_TRACE(stem.size());
+    UndoStore.Reset();
+    Edit();
+    const AnsiString drawing = NameFromUtf8(Own(stem + ".ves"));
+    system.SetFileName(drawing);
+
+    const AnsiString copy = Write();
+    EXPECT_EQ(failure, "");
+    ASSERT_NE(copy, "");
+    EXPECT_EQ(FolderOfPath(copy), FolderOfPath(drawing));
+    EXPECT_LE(NameToUtf8(FileNamePart(copy)).size(), 255u);
+    EXPECT_EQ(ReadFileBytes(NameToUtf8(copy)), "objects 1");
+  }
+}
+
+// What the file named on the command line drew is that file's: the copy is written
+// only once the user changed the drawing after its run.
+TEST_F(RecoveryCopy, TheCommandLinesDrawingIsNoUnsavedWorkUntilTheUserChangesIt) {
+  system.SetFileName(DefaultFileName);
+  system.CommandLineRunGoes = true;
+  Edit();  // the pattern's run
+  system.MarkDrawingChanged();
+  system.CommandLineRunEnded();
+  EXPECT_TRUE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_EQ(Write(), "");
+  EXPECT_EQ(failure, "");
+  EXPECT_FALSE(fs::exists(patterns) && !fs::is_empty(patterns));
+
+  Edit();  // a command of the user's
+  system.MarkDrawingChanged();
+  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_EQ(Write(), Patterns("NONAME (recovered 2026-12-16 18-30).ves"));
+}

@@ -335,6 +335,13 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
        {question, nameDialog}},
   };
   int resets = 0;
+  // A drawing without a name is nowhere yet: files of that name in the process's
+  // working folder (the home folder from a launcher) are the user's, and stay.
+  const fs::path working = services.UserRoot().parent_path() / "working";
+  fs::create_directories(working);
+  WriteFileBytes(working / "NONAME.VES", "a pattern of the user's");
+  WriteFileBytes(working / "NONAME.bak", "its older backup");
+  const testsupport::ScopedCurrentFolder inWorking(working);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UndoStore.Reset();
@@ -358,6 +365,9 @@ TEST_F(SaveRoads, AskSaveModifiedBeforeTheDrawingIsReplaced) {
     if (c.result != 1 || !c.changed || c.replaying) {
       EXPECT_EQ(system.FileName, DefaultFileName) << "no name is kept without a save";
     }
+    EXPECT_EQ(ReadFileBytes(working / "NONAME.VES"), "a pattern of the user's");
+    EXPECT_EQ(ReadFileBytes(working / "NONAME.bak"), "its older backup");
+    EXPECT_EQ(std::distance(fs::directory_iterator(working), fs::directory_iterator()), 2);
   }
   EXPECT_EQ(ReadFileBytes(Path("named.ves")), "pattern");
 }
@@ -403,6 +413,30 @@ TEST_F(SaveRoads, AProposedNameIsOfferedAndStaysProposedUntilASaveHappens) {
   EXPECT_FALSE(system.SaveAs());
   EXPECT_EQ(system.FileName, coat);
   EXPECT_TRUE(system.FileNameProposed);
+}
+
+// The question names the file that Yes writes: for a drawing recovered from a
+// backup, the file the backup backs up, which Yes proposes, never the backup.
+TEST_F(SaveRoads, TheSaveQuestionNamesTheFileYesProposes) {
+  const struct {
+    std::string backup;
+    std::string proposed;
+  } cases[] = {{Path("coat.bak"), Path("coat.ves")},
+               {Path("coat.dxf.bak"), Path("coat.dxf")},
+               {Path("coat.hpgl.bak"), Path("coat.hpgl")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backup);
+    Edit();
+    system.SetFileName(c.backup);
+    system.FileNameProposed = true;
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoCancelAnswers = {1};
+    services.dialogs.fileAnswers = {""};
+    EXPECT_EQ(system.AskSaveModified(true), -1);
+    EXPECT_EQ(services.dialogs.shown,
+              (std::vector<std::string>{"YesNoCancel Save File " + c.proposed + "?",
+                                        "SaveFile Save File|Enter a file to save|" + c.proposed}));
+  }
 }
 
 // The description and picture chosen in the save dialog belong to the file it named

@@ -60,6 +60,46 @@ TEST_F(StepMachineTest, ANestedCommandPrintsNothingAndHandsBackToTheOuterOne) {
   EXPECT_EQ(probe->State, csMovingTwo);
 }
 
+// The command that start-up runs for the file named on the command line leaves a
+// drawing that file makes again: from its end on, only a command that changes the
+// drawing makes it the user's work. Commands it ran inside count as its own.
+TEST_F(StepMachineTest, TheCommandLinesRunEndsWhereTheUsersChangesBegin) {
+  TFunction& mark = Add({.name = "MARK", .changedWhenDone = true});
+  mark.OnStart = [](TFunction*, bool&) { SystemAbstract::CurrentDrawing()->AddObject('P'); };
+  probe->ChangedWhenDone = true;
+  system.QuickMenu = false;
+  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt()) << "no file was named";
+
+  system.CommandLineRunGoes = true;
+  Run("PROBE");
+  Run("MARK");
+  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt()) << "the run goes on";
+  for (const double x : {1.0, 2.0}) {
+    system.OnMouseMove(x, 1);
+    system.OnMouseClick();
+  }
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_FALSE(system.CommandLineRunGoes);
+  EXPECT_TRUE(Drawing()->Modified);
+  EXPECT_TRUE(system.DrawingAsCommandLineLeftIt());
+
+  Run("ZOOMALL");  // looks, changes nothing
+  EXPECT_TRUE(system.DrawingAsCommandLineLeftIt());
+  Run("MARK");
+  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+
+  // A run stopped part-way (its dialog cancelled by the close) left the user's work.
+  system.CommandLineRunGoes = true;
+  Run("PROBE");
+  system.MacroRunFailed = true;
+  system.OnEscape();
+  system.OnEscape();
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_FALSE(system.CommandLineRunGoes);
+  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+  system.MacroRunFailed = false;
+}
+
 // A command the user starts inside another works within the outer command's undo
 // step, whether the outer one ends or is cancelled, and the recorder hears of it
 // inside the outer command's entry (no drawings, no entry of its own); Undo and

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
+#include "foundation/closing_writes.h"
 #include "tests/support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -71,4 +73,38 @@ TEST(CreateUniqueFile, CreatesDistinctEmptyFiles) {
   EXPECT_EQ(fs::path(a).extension(), ".ves");
   EXPECT_EQ(fs::file_size(a), 0u);
   EXPECT_EQ(CreateUniqueFile((dir.path() / "nope" / "tXXXXXX").string()), "");
+}
+
+// Once the program is told to end, only the close's own writes are made: on the
+// thread that makes them, inside a ClosingWrite. A refused write leaves the target
+// and its folder as they were.
+TEST(WriteFileAtomically, OnlyTheClosesOwnWritesAreMadeOnceTheProgramEnds) {
+  testsupport::ScopedTempDir dir;
+  const auto target = (dir.path() / "a.pdf").string();
+  testsupport::WriteFileBytes(target, "the user's");
+  struct Resume {
+    ~Resume() { ResumeUserWrites(); }
+  } resume;
+
+  StopUserWrites();
+  EXPECT_FALSE(WriteFileAtomically(target, "unconfirmed"));
+  EXPECT_FALSE(WriteFileAtomically((dir.path() / "new.ves").string(), "unconfirmed"));
+  {
+    const ClosingWrite closing;
+    EXPECT_TRUE(WriteFileAtomically((dir.path() / "settings.cfg").string(), "settings"));
+    {
+      const ClosingWrite nested;
+    }
+    EXPECT_TRUE(MayWriteFiles()) << "a nested scope's end keeps the outer one";
+    bool otherThread = true;
+    std::thread([&] { otherThread = WriteFileAtomically(target, "another thread's"); }).join();
+    EXPECT_FALSE(otherThread);
+  }
+  EXPECT_FALSE(MayWriteFiles());
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "the user's");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+
+  ResumeUserWrites();
+  EXPECT_TRUE(WriteFileAtomically(target, "confirmed"));
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "confirmed");
 }

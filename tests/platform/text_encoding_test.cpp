@@ -59,3 +59,26 @@ TEST(TextEncoding, EveryNameTheSystemGivesComesBackUnchanged) {
   EXPECT_EQ(NameToUtf8(all), AnsiToUtf8(all));
   EXPECT_EQ(NameFromUtf8(AnsiToUtf8(all)), all);
 }
+
+TEST(TextEncoding, AShortenedNameEndsOnACharacter) {
+  const struct {
+    std::string utf8;
+    std::size_t bytes;
+    std::string prefix;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"a\xC3\xA9z", 2, "a"},                 // é is not split
+      {"a\xC3\xA9z", 3, "a\xC3\xA9"},
+      {"\xE8\xA3\x81\xE8\xA3\x81", 5, "\xE8\xA3\x81"},
+      {"\xF0\x9F\xA7\xB5x", 3, ""},           // a four-byte character
+      {"a\xFF\xFE", 2, "a\xFF"},               // bytes that are no UTF-8 go one by one
+      {"\xE8\xA3z", 1, "\xE8"},                // a cut-off sequence, too
+      {"\xC0\xAFz", 1, "\xC0"},                // as does an overlong one
+      {"", 4, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8 + " " + std::to_string(c.bytes));
+    EXPECT_EQ(Utf8Prefix(c.utf8, c.bytes), c.prefix);
+  }
+}

@@ -44,6 +44,7 @@
 #include "tests/ui/ui_test_app.h"
 #include "ui/canvas.h"
 #include "ui/graphics_imp.h"
+#include "ui/main_window.h"
 #include "ui/modal_result.h"
 #include "ui/printer_setup.h"
 #include "ui/text_dump.h"
@@ -605,6 +606,72 @@ TEST_F(PrintFormTest, APdfFileIsWrittenByOnePrintOfTheDrawingItWasChosenFor) {
     EXPECT_EQ(testsupport::ReadFileBytes(skirtPdf), skirtBytes);
   }
 }
+
+// A log-out while the print set-up waits (its replace question, or the set-up
+// itself): the signal cancels every dialog, and whatever the set-up makes of its
+// cancelled question as it unwinds, no print job writes the PDF the user kept. The
+// unsaved drawing goes to its recovered copy, and the program closes.
+class PrintSignalTest : public PrintFormTest, public ::testing::WithParamInterface<int> {};
+
+enum PrintRoad { kPrintAtQuestion, kPrintByLayerAtQuestion, kSetUpAtQuestion, kPrintAtSetUp };
+
+TEST_P(PrintSignalTest, ASignalAtThePrintSetUpWritesNoFileAndKeepsTheWork) {
+  namespace fs = std::filesystem;
+  const PrintRoad road = static_cast<PrintRoad>(GetParam());
+  testsupport::ScopedTempDir folder;
+  const fs::path coat = folder.path() / "coat.ves";
+  const fs::path coatPdf = folder.path() / "coat.pdf";
+  testsupport::WriteFileBytes(coatPdf, "the user's PDF");
+  SystemObject->SetFileName(coat.string());
+  Piece(1, 1, 5, 5);
+  Drawing().Modified = true;
+
+  QString question;
+  const auto signalAtTheQuestion = [&](QPrintDialog& dialog) {
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      question = box.text();
+      session_.Form().CloseBySignal();
+    });
+    ChoosePdfFile(dialog, {});
+  };
+  Answer<TPrintForm>([&](TPrintForm& form) {
+    if (road == kPrintAtSetUp) {
+      Answer<QPrintDialog>([&](QPrintDialog&) { session_.Form().CloseBySignal(); });
+    } else {
+      Answer<QPrintDialog>(signalAtTheQuestion);
+    }
+    (road == kPrintByLayerAtQuestion ? form.PrintLayersButton
+     : road == kSetUpAtQuestion      ? form.PrinterSetupButton
+                                     : form.PrintButton)
+        ->click();
+  });
+  // From the main loop, as the program runs: the close ends it, with its status.
+  QTimer::singleShot(0, [] { DialogService->ShowPrint(0, 0, 0, 0, 0); });
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  stuck.start(30000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+
+  const auto copies = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+      if (entry.path() != coatPdf) names.push_back(entry.path().filename().string());
+    return names;
+  };
+  if (road != kPrintAtSetUp) {
+    EXPECT_TRUE(question.contains("already exists")) << question.toStdString();
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(coatPdf), "the user's PDF");
+  const std::vector<std::string> written = copies();
+  ASSERT_EQ(written.size(), 1u) << "only the recovered copy: no backup, no print";
+  EXPECT_EQ(written[0].rfind("coat (recovered ", 0), 0u) << written[0];
+  EXPECT_FALSE(session_.Form().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PrintSignalTest,
+                         ::testing::Values(kPrintAtQuestion, kPrintByLayerAtQuestion, kSetUpAtQuestion,
+                                           kPrintAtSetUp));
 
 TEST_F(PrintFormTest, PicturesOfThePreviewAndTheFirstPrintedSheet) {
   // A bodice-like piece across four pages, and a sleeve.

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -29,7 +31,9 @@
 namespace {
 
 // Starts the program as a user whose home is `home` would, with no display.
-void StartInHome(QProcess& program, const testsupport::ScopedTempDir& home, const QStringList& arguments) {
+// `inChild` runs in the new process before the program is loaded (a limit to set).
+void StartInHome(QProcess& program, const testsupport::ScopedTempDir& home, const QStringList& arguments,
+                 const std::function<void()>& inChild = {}) {
   const std::filesystem::path suppressions = home.path() / "lsan.supp";
   std::ofstream(suppressions) << "leak:libfontconfig.so\n";
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -40,6 +44,7 @@ void StartInHome(QProcess& program, const testsupport::ScopedTempDir& home, cons
   environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
   program.setProcessEnvironment(environment);
   program.setWorkingDirectory(QString::fromStdString(home.str()));
+  if (inChild) program.setChildProcessModifier(inChild);
   program.start(VESTREL_PROGRAM, arguments);
 }
 
@@ -399,6 +404,73 @@ TEST(Program, TerminatedDuringTheFirstStartStoresNoSettings) {
       EXPECT_EQ(after, before);
     }
   }
+}
+
+// The files of a folder, by name; none when it does not exist.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (std::filesystem::is_directory(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A pattern named on the command line (as a file manager's "open with" passes it)
+// runs into an unnamed drawing that the pattern file makes again: a log-out with
+// nothing changed since writes no recovered copy of it.
+TEST(Program, APatternNamedOnTheCommandLineIsNoUnsavedWork) {
+  testsupport::ScopedTempDir home;
+  ChooseUnits(home);
+  std::filesystem::create_directories(home.path() / "jobs");
+  const std::filesystem::path skirt = home.path() / "jobs" / "skirt.ves";
+  std::ofstream(skirt) << "main() {\n  newobject(\"POLY\"); addpoint(1, 2, \"LINE\"); addpoint(3, 4, \"LINE\");\n}\n";
+  OpenWatch opens;
+  opens.Add(skirt);
+  QProcess program;
+  StartInHome(program, home, {"-SaveDrawing=out.yaml", "jobs/skirt.ves"});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(opens.WaitForAll()) << "the program never ran the pattern";
+  WaitUntilIdle({program.processId()});
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+
+  const std::string errors = EndedCleanly(program);
+  EXPECT_EQ(FinalDrawingObjects(home), 1) << "the pattern ran";
+  EXPECT_EQ(RecoveredCopy(errors), "") << errors;
+  EXPECT_EQ(FilesIn(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Patterns"),
+            std::vector<std::string>{});
+}
+
+// Under a file-size limit (ulimit -f) the recovered copy that passes it fails as a
+// write does: the close says so, leaves no empty or cut-off file, writes what fits
+// (the settings) and ends with status 0.
+TEST(Program, AFileSizeLimitFailsTheWriteNotTheClose) {
+  testsupport::ScopedTempDir home;
+  ChooseUnits(home);
+  // A drawing whose pattern file is far larger than the limit; the settings fit.
+  std::ofstream(home.path() / "large.mac")
+      << "double i;\ndouble w;\nmain() {\n  newobject(\"POLY\");\n"
+      << "  for (i = 0; i < 20000; i++) addpoint(i, i * 2, \"LINE\");\n"
+      << "  w = pop_up(\"Pick\", \"A\", \"B\");\n}\n";
+  OpenWatch opens;
+  opens.Add(home.path() / "large.mac");
+  QProcess program;
+  StartInHome(program, home, {"-SaveDrawing=out.yaml", "large.mac"}, [] {
+    const rlimit limit{256 * 1024, 256 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(opens.WaitForAll()) << "the program never ran its macro";
+  WaitUntilIdle({program.processId()});
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+
+  const std::string errors = EndedCleanly(program);
+  EXPECT_NE(errors.find("Vestrel: unsaved changes lost: "), std::string::npos) << errors;
+  EXPECT_EQ(FilesIn(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Patterns"),
+            std::vector<std::string>{})
+      << "no empty copy and no temporary file";
+  EXPECT_NE(StoredSetting(home, "DxfScale"), "") << "the settings were not written";
+  for (const std::string& name : FilesIn(home.path()))
+    EXPECT_EQ(name.find(".vestrel-"), std::string::npos) << name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/command_palette.h"
 #include "core/mouse_guard.h"
 #include "core/system_abstract.h"
+#include "foundation/closing_writes.h"
 #include "foundation/settings_store.h"
 #include "model/undo_store.h"
 #include "tests/ui/ui_test_app.h"
@@ -41,6 +42,8 @@ UiSession::UiSession(Profile profile, const std::function<void()>& store)
 }
 
 UiSession::~UiSession() {
+  // A test that ended the window as a signal does leaves the writes stopped.
+  ResumeUserWrites();
   SystemObject->ShutDown();
   DeleteServices();
   form_.reset();
