@@ -9,7 +9,7 @@ AnsiString DocumentsFolder() {
 }
 
 AnsiString UserRootPath(bool trailingSeparator) {
-  AnsiString root = JoinPath(DocumentsFolder(), "Vestrel", "Personal Files", "");
+  AnsiString root = JoinPath(DocumentsFolder(), "Vestrel", PersonalFilesName, "");
   if (trailingSeparator) root += '/';
   return root;
 }

@@ -17,6 +17,9 @@ inline const AnsiString ConfigFolderName = "Config";
 // Captions of the file dialog's shared tab and collections tab.
 inline const AnsiString SharedFilesName = "Shared Files";
 inline const AnsiString CollectionsName = "Collections";
+// The user root's own folder, and the caption of the file dialog's user tab when
+// the login name is unknown (the tab is otherwise named after the user).
+inline const AnsiString PersonalFilesName = "Personal Files";
 
 // The user's Documents folder (see UserDocumentsFolder in platform/shell_folders.h);
 // "/" when the user has no known home folder.

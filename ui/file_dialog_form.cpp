@@ -161,7 +161,11 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
   if (Kind) UserFolder = UserSubfolderPath(Kind->FolderName);
   UserDesignersFolder = UserSubfolderPath("Designers");
   SharedCaption = Translate("Shared Files");
+  // The user's tab is named after the login name; without one ($USER unset, as
+  // in a container or a service) it takes the personal folder's name, never a
+  // blank.
   UserCaption = CurrentUserName();
+  if (UserCaption.empty()) UserCaption = Translate(PersonalFilesName);
   BuildTabs();
   // A record may offer every kind at once as its first choice.
   if (Kind && !Kind->AllKindsText.empty()) FileTypeCombo->addItem(ToQt(Translate(Kind->AllKindsText)));
@@ -380,6 +384,8 @@ void TFileDialogForm::BuildTabs() {
   const QSignalBlocker quiet(FileTab);
   while (FileTab->count() > 0) FileTab->removeTab(0);
   const AnsiString wanted = Kind ? Kind->UserText : AnsiString();
+  // A personal record names its tab by the login name, "" when there is none.
+  const bool wantsUser = wanted == UserCaption || wanted == CurrentUserName();
   int selected = -1;
   const auto add = [&](const AnsiString& caption, bool select) {
     const int index = FileTab->addTab(ToQt(caption));
@@ -388,12 +394,12 @@ void TFileDialogForm::BuildTabs() {
   if (!CollectionsRoot.empty()) {
     CollectionsCaption = Translate("Collections");
     add(CollectionsCaption, wanted == CollectionsCaption);
-    if (!FolderIsEmpty(UserDesignersFolder)) add(UserCaption, wanted == UserCaption);
+    if (!FolderIsEmpty(UserDesignersFolder)) add(UserCaption, wantsUser);
   } else {
     const bool showShared = (SystemObject && SystemObject->ShowFileGlobalTab) ||
                             Translate(wanted) == SharedCaption || !FolderIsEmpty(SharedFolder);
     if (showShared) add(SharedCaption, wanted == SharedCaption);
-    if (!OpenMode || !FolderIsEmpty(UserFolder) || !showShared) add(UserCaption, wanted == UserCaption);
+    if (!OpenMode || !FolderIsEmpty(UserFolder) || !showShared) add(UserCaption, wantsUser);
   }
   FileTab->setCurrentIndex(selected >= 0 ? selected : 0);
   // The column's layout would otherwise keep the height of the empty bar it was

@@ -54,6 +54,20 @@ class MetricSystem : public MacroAutoRunSystem {
   bool GetUnitMode() override { return true; }
 };
 
+// A measurement table picked in the garment's first step that gives the waist,
+// as the program's loader fills the variable its text names.
+class WaistTableSystem : public MacroAutoRunSystem {
+ public:
+  explicit WaistTableSystem(double waist) : waist_(waist) {}
+  bool LoadMeasurementTable(ParseMacro& macro, const AnsiString&) override {
+    if (const pGenericVar waist = macro.GetVariableElement("waist", 0, nullptr)) waist->AssignNumber(waist_);
+    return true;
+  }
+
+ private:
+  double waist_;
+};
+
 // The marker pieces of the drawing by name, with their point boxes.
 std::map<std::string, Box> Pieces(const DrawingData& drawing) {
   std::map<std::string, Box> pieces;
@@ -357,6 +371,93 @@ TEST(ShippedGarments, ImpossibleMeasurementsDrawNothing) {
     const auto run = RunGarment(garment, hosts);
     EXPECT_EQ(run->error, "") << garment.file;
     EXPECT_TRUE(Pieces(*drawing).empty()) << garment.file;
+  }
+}
+
+// A table or a dialog with one measurement out of range: the run stops with a
+// message that names the measurement and the range it must be in (both
+// measurements where it must keep to another), before anything is drawn or the
+// typed fabric width reaches the marker.
+TEST(ShippedGarments, AnOutOfRangeMeasurementIsNamedAndChangesNothing) {
+  enum From { kDialog, kTable };
+  const struct {
+    std::size_t garment;  // in kShipped
+    const char* label;    // the dialog's row, without its unit
+    const char* value;    // in the display unit
+    const char* message;
+    From from = kDialog;
+    bool metric = false;
+  } cases[] = {
+      {0, "Waist", "-5", "The waist must be more than 0"},
+      {0, "Waist", "-5", "The waist must be more than 0", kTable},
+      {0, "Waist", "40", "The hip must be at least the waist"},
+      {0, "Hip", "20", "The hip must be at least the waist"},
+      {0, "Waist to hip", "0", "The waist to hip must be more than 0"},
+      {0, "Waist to hip", "24", "The skirt length must be more than the waist to hip"},
+      {0, "Skirt length", "8", "The skirt length must be more than the waist to hip"},
+      {1, "Waist", "-5", "The waist must be more than 0"},
+      {1, "Waist", "40", "The bust must be at least the waist"},
+      {1, "Bust", "20", "The bust must be at least the waist"},
+      {1, "Bust", "90", "The back waist length must be at least 6 inches (15.24 cm) more than an eighth of the bust"},
+      {1, "Back waist length", "10",
+       "The back waist length must be at least 6 inches (15.24 cm) more than an eighth of the bust"},
+      {1, "Neck", "0", "The neck must be more than 0"},
+      {1, "Shoulder length", "2", "The shoulder length must be more than 2 inches (5.08 cm)"},
+      {2, "Waist", "-5", "The waist must be more than 0"},
+      {2, "Waist", "40", "The hip must be at least the waist"},
+      {2, "Hip", "20", "The hip must be at least the waist"},
+      {2, "Body rise", "3", "The body rise must be more than 3 inches (7.62 cm)"},
+      {2, "Body rise", "7", "The body rise must be more than 3 inches (7.62 cm)", kDialog, true},
+      {2, "Body rise", "21", "The outside leg must be at least twice the body rise"},
+      {2, "Outside leg", "20", "The outside leg must be at least twice the body rise"},
+      {2, "Leg opening", "2", "The leg opening must be more than 2 inches (5.08 cm)"},
+  };
+  for (const auto& c : cases) {
+    const Garment& garment = kShipped[c.garment];
+    SCOPED_TRACE(std::string(garment.file) + ": " + c.label + " " + c.value + (c.from == kTable ? " from the table" : ""));
+    // The system host: inches or centimetres, and the measurement table.
+    const auto system = [&c]() -> std::shared_ptr<MacroAutoRunSystem> {
+      if (c.from == kTable) return std::make_shared<WaistTableSystem>(std::stod(c.value));
+      if (c.metric) return std::make_shared<MetricSystem>();
+      return std::make_shared<MacroAutoRunSystem>();
+    };
+    // The dialog's rows as proposed, the named one typed unless the table gave it,
+    // and the fabric width typed.
+    builtintest::Hosts asked;
+    asked.system = system();
+    asked.graphics->DialogAnswers.push_back(std::nullopt);
+    RunGarment(garment, asked);
+    ASSERT_EQ(asked.graphics->Shown.size(), 1u);
+    vrArrayString answers;
+    bool found = false;
+    for (const std::string& row : DialogRows(asked.graphics->Shown[0])) {
+      const std::string label = row.substr(0, row.find(" ("));
+      found = found || label == c.label;
+      answers.push_back(label == "Fabric width"                  ? "45"
+                        : label == c.label && c.from == kDialog ? c.value
+                                                                 : row.substr(row.find('=') + 1));
+    }
+    ASSERT_TRUE(found);
+
+    testsupport::ScopedCurrentDrawing drawing;
+    drawing->MarkerArea.width = 60;
+    const ObjectClass* before = testsupport::AddOutline(*drawing, "...", {{0, 0}, {1, 0}, {1, 1}});
+    builtintest::Hosts hosts;
+    hosts.system = system();
+    hosts.graphics->DialogAnswers.push_back(answers);
+    EXPECT_EQ(RunGarment(garment, hosts)->error, "");
+    ASSERT_EQ(hosts.graphics->Shown.size(), 2u);
+    EXPECT_EQ(hosts.graphics->Shown[1], std::string("Message ") + c.message);
+    std::string lower = c.message, label = c.label;
+    for (std::string* text : {&lower, &label})
+      std::transform(text->begin(), text->end(), text->begin(), [](unsigned char ch) { return std::tolower(ch); });
+    EXPECT_NE(lower.find(label), std::string::npos) << "the message names the " << c.label;
+    EXPECT_EQ(drawing->ObjectCount(), 1);
+    EXPECT_EQ(drawing->FirstObject(), before);
+    EXPECT_EQ(testsupport::TypesOf(before), "...");
+    EXPECT_EQ(before->groupId, 0);
+    EXPECT_EQ(drawing->FirstGroupId(), 0);
+    EXPECT_EQ(drawing->MarkerArea.width, 60);
   }
 }
 

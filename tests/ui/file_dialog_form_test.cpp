@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -389,6 +390,36 @@ TEST_F(FileDialogTest, BackWalksTheHistoryAndTabsFollowWhatTheFoldersHold) {
   EXPECT_EQ(captions(open), std::vector<std::string>{"Shared Files"});
   TFileDialogForm save(nullptr, "", "", &record_, false);
   EXPECT_EQ(captions(save).size(), 2u);
+}
+
+// The user's tab is named after the login name, and after the personal folder
+// when there is none ($USER unset): it is never a blank tab. A personal record
+// opens on it either way, and choosing it lists the user's folder.
+TEST_F(FileDialogTest, TheUsersTabIsNamedAndChosenForAPersonalRecord) {
+  fs::create_directories(SharedSubfolderPath(folderName_));
+  WriteText(fs::path(SharedSubfolderPath(folderName_)) / "shared.ves", "x");
+  const struct {
+    std::optional<std::string> user;
+    const char* caption;
+  } cases[] = {{"maria", "maria"}, {std::nullopt, "Personal Files"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    testsupport::ScopedEnv user("USER", c.user);
+    record_.UserText = UserName();  // as the record is made at start-up
+    TFileDialogForm save(nullptr, "", "", &record_, false);
+    ASSERT_EQ(save.FileTab->count(), 2);
+    EXPECT_EQ(save.FileTab->tabText(0).toStdString(), "Shared Files");
+    EXPECT_EQ(save.FileTab->tabText(1).toStdString(), c.caption);
+    EXPECT_EQ(save.FileTab->currentIndex(), 1);
+    save.FileTab->setCurrentIndex(0);
+    save.FileTab->setCurrentIndex(1);
+    EXPECT_EQ(save.CurrentFolder, UserSubfolderPath(folderName_));
+    if (!c.user) {
+      save.show();
+      QTest::qWait(20);
+      save.grab().toImage().save(QString::fromStdString(TestOutputPath("file_dialog_personal_tab.png")));
+    }
+  }
 }
 
 // Changing the type changes the extension of the name in the box and nothing else:

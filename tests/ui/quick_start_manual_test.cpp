@@ -1,6 +1,8 @@
-// The quick-start manual against the program it describes: every menu path it
-// names ("File > Save As", "Edit > Change > ChangeText") leads to a visible item
-// of the main window's menus, under the caption the menu shows.
+// The quick-start manual and the tips against the program they describe: every
+// menu path they name ("File > Save As", "Edit > Change > ChangeText") leads to a
+// visible item of the main window's menus, under the caption the menu shows; a
+// count the manual gives for a list is the list's length, and its list of the
+// Welcome form's choices names the form's options.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,15 +15,33 @@
 #include <vector>
 
 #include "tests/ui/ui_session.h"
+#include "ui/components.h"
 #include "ui/main_window.h"
+#include "ui/start_form.h"
 
 namespace {
 
 constexpr const char* kPathSeparator = " > ";
 
-std::string ManualText() {
-  std::ifstream file(VESTREL_RESOURCES_DIR "/documentation/quick_start_manual.txt", std::ios::binary);
+std::string ResourceText(const char* path) {
+  std::ifstream file(std::string(VESTREL_RESOURCES_DIR "/") + path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string ManualText() { return ResourceText("documentation/quick_start_manual.txt"); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
 }
 
 // A caption as the menu shows it: no '&' marks, no "...", no blanks at the ends.
@@ -70,12 +90,9 @@ std::string Around(const std::string& text, std::size_t at) {
   return "\"..." + text.substr(from, 70) + "...\"";
 }
 
-TEST(QuickStartManual, EveryMenuPathItNamesLeadsToAVisibleMenuItem) {
-  const std::string manual = ManualText();
-  ASSERT_FALSE(manual.empty()) << "the manual's source was not found";
-  testsupport::UiSession session;
-  const std::vector<QAction*> bar = VisibleItems(session.Form().menuBar()->actions());
-
+// The number of menu paths in `manual` (the manual or the tips); each that does
+// not lead through the menus is a failure.
+int ExpectMenuPathsLeadToItems(const std::string& manual, const std::vector<QAction*>& bar) {
   int paths = 0;
   std::size_t separator = manual.find(kPathSeparator);
   while (separator != std::string::npos) {
@@ -108,8 +125,52 @@ TEST(QuickStartManual, EveryMenuPathItNamesLeadsToAVisibleMenuItem) {
     }
     separator = manual.find(kPathSeparator, std::max(at, separator + 1));
   }
-  // The manual leads through the menus throughout: its paths were found at all.
-  EXPECT_GE(paths, 20);
+  return paths;
+}
+
+TEST(QuickStartManual, EveryMenuPathItNamesLeadsToAVisibleMenuItem) {
+  const std::string manual = ManualText();
+  const std::string tips = ResourceText("tips/TOTD.txt");
+  ASSERT_FALSE(manual.empty()) << "the manual's source was not found";
+  ASSERT_FALSE(tips.empty()) << "the tips were not found";
+  testsupport::UiSession session;
+  const std::vector<QAction*> bar = VisibleItems(session.Form().menuBar()->actions());
+  // Both lead through the menus throughout: their paths were found at all.
+  EXPECT_GE(ExpectMenuPathsLeadToItems(manual, bar), 20);
+  SCOPED_TRACE("in the tips");
+  EXPECT_GE(ExpectMenuPathsLeadToItems(tips, bar), 3);
+}
+
+// A line that ends in ':' and counts ("offers six ways to begin:") is followed by
+// that many items ("- ..."). The Welcome form's list names the form's options in
+// its order, each item opening with the option's caption.
+TEST(QuickStartManual, ItsListsHoldWhatTheyCountAndTheWelcomeListTheFormsOptions) {
+  static const char* const kCounts[] = {"two", "three", "four", "five", "six",
+                                        "seven", "eight", "nine", "ten"};
+  const std::vector<std::string> lines = Lines(ManualText());
+  ASSERT_FALSE(lines.empty());
+  std::vector<std::string> welcome;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i].back() != ':') continue;
+    std::vector<std::string> items;
+    for (std::size_t j = i + 1; j < lines.size() && lines[j].rfind("- ", 0) == 0; ++j)
+      items.push_back(lines[j].substr(2));
+    if (items.empty()) continue;
+    const std::string words = " " + lines[i] + " ";
+    for (std::size_t n = 0; n < std::size(kCounts); ++n)
+      if (words.find(std::string(" ") + kCounts[n] + " ") != std::string::npos)
+        EXPECT_EQ(items.size(), n + 2) << lines[i];
+    if (lines[i].find("Welcome form") != std::string::npos) welcome = items;
+  }
+
+  testsupport::UiSession session;
+  TStartForm form;
+  ASSERT_EQ(welcome.size(), static_cast<std::size_t>(form.OptionRadio->ItemCount()))
+      << "the Welcome form's list";
+  for (std::size_t i = 0; i < welcome.size(); ++i) {
+    const std::string option = form.OptionRadio->ItemText(static_cast<int>(i)).toStdString();
+    EXPECT_EQ(welcome[i].substr(0, option.size()), option) << "item " << i + 1;
+  }
 }
 
 }  // namespace
