@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/command_palette.h"
+#include "core/macro_input.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -71,6 +72,9 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
       FileToOpen.clear();
       PendingMacroFile.clear();
     }
+    // What the macro queued for the command goes with it: the next command of the
+    // macro, or one waiting below, would take it for its own.
+    if (fromMacro) MacroInputQueue.Clear();
     PrintLine("Can not run command now");
     return;
   }

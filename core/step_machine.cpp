@@ -308,7 +308,12 @@ void SystemAbstract::DropObjectsAddedBy(TFunction* command) {
 }
 
 bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state) {
-  std::optional<PassToFuncType> record = MacroInputQueue.TakeFront();
+  // What a macro queued is for the commands it runs. The command that runs the
+  // macro, one waiting under it and one the user starts inside the macro's command
+  // take the user's input, as with an empty queue.
+  const TFunction* command = CurrentCommand();
+  std::optional<PassToFuncType> record;
+  if (command && command->FromMacro) record = MacroInputQueue.TakeFront();
   if (!record) return !IsMovingState(state);
   switch (record->Kind) {
     case PassValue:
@@ -332,6 +337,21 @@ bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state)
       MacroInputQueue.PushBack(std::move(*record));
       return false;
   }
+}
+
+void SystemAbstract::FinishMacroRun(bool failed) {
+  // What the run queued and none of its commands took was meant for no other.
+  MacroInputQueue.Clear();
+  MacroRunFailed = failed;
+  // The user may have cancelled the command while the macro computed.
+  if (TFunction* command = CurrentCommand()) {
+    command->State = csDone;
+    MacroRunning = false;
+    SwitchToInput();
+    FeedInput(0);
+  }
+  MacroRunning = false;
+  RefreshToolbar(true);
 }
 
 bool SystemAbstract::TakeQueuedSelection(SelectType*& selection) {

@@ -380,8 +380,14 @@ class SystemAbstract {
   // unless a command waits under the one that runs the macro. The macro's
   // selections, `erase` and `remove_point` leave these objects alone.
   std::shared_ptr<const std::vector<const ObjectClass*>> WorkUnderMacro() const;
-  // The next queued macro input for an input step in the given state.
+  // The next queued macro input for an input step in the given state; only a
+  // command a macro started takes one.
   bool TakeQueuedInput(int& kind, double& x, double& y, int state);
+  // The end of a macro run, served on the user-interface thread: the input the run
+  // queued and no command of its took is dropped, MacroRunFailed is set, and the
+  // current command (the one that started the run, unless the user ended it) is
+  // finished as at Done.
+  void FinishMacroRun(bool failed);
   // The next queued macro selection for a selection step.
   bool TakeQueuedSelection(SelectType*& selection);
 
