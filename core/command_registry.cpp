@@ -63,7 +63,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   const bool mustWait = movesHistory || command->StandsAlone;
   // A macro runs them from the command that runs it, which waits for nothing of
   // the drawing; not while another command waits under that one.
-  const bool overWaiting = fromMacro && CommandStack.size() >= 2;
+  const bool overWaiting = fromMacro && CommandWaitsUnderMacro();
   if (running || IsCommandBlocked(command) ||
       (CurrentCommand() && mustWait && (!fromMacro || overWaiting))) {
     // The file handed to a file command that cannot start is not kept for a

@@ -50,6 +50,13 @@ bool IsPointState(int state) { return state >= csMovingOne && state <= csInputFo
 // Whether the command has an undo step and a log entry of its own.
 bool OwnsStep(const TFunction* command) { return !command->FromMacro && !command->Nested; }
 
+// Whether the open undo step is that of a command waiting below, whose work is in
+// the drawing: a nested command of the user's, or one a macro runs while a command
+// waits under it. Such a command's cancel takes away only what it added itself.
+bool KeepsOuterStep(const TFunction* command) {
+  return command->Nested && (!command->FromMacro || command->OverWaitingCommand);
+}
+
 // Whether the recorder hears of the command's start, inputs, selections and end.
 bool Recorded(const TFunction* command) { return !command->FromMacro; }
 
@@ -275,10 +282,7 @@ void SystemAbstract::CleanUpCancel() {
     command->Obj[1] = nullptr;
   }
   command->Obj[0] = nullptr;
-  // The open step belongs to a command that waits below, whose work is in the
-  // drawing: only what this command added goes.
-  const bool keepsStep =
-      command->Nested && (!command->FromMacro || command->OverWaitingCommand);
+  const bool keepsStep = KeepsOuterStep(command);
   if (keepsStep) DropObjectsAddedBy(command);
   SetNormalCursor();
   // Also for a command run by a macro: the pending copy is then the one of the
@@ -287,7 +291,7 @@ void SystemAbstract::CleanUpCancel() {
 }
 
 std::shared_ptr<const std::vector<const ObjectClass*>> SystemAbstract::WorkUnderMacro() const {
-  if (CommandStack.size() < 2) return nullptr;
+  if (!CommandWaitsUnderMacro()) return nullptr;
   return WorkOf(CommandStack, CommandStack.size(), CurrentDrawing());
 }
 
@@ -399,7 +403,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (OwnsStep(c)) {
         UndoStore.BeginUndoStep(c->CapName());
         Recorder->BeginDrawing(CurrentDrawing());
-      } else if (!c->FromMacro || c->OverWaitingCommand) {
+      } else if (KeepsOuterStep(c)) {
         c->ObjectsAtStart = SortedObjects(CurrentDrawing());
       }
       c->OuterWork = c->Nested ? OuterWorkOf(CommandStack, CurrentDrawing()) : nullptr;
