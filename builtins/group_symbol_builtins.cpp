@@ -4,7 +4,6 @@
 // symbol of them, erasing them, pushing overlapping marker pieces apart).
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "builtins/builtin_args.h"
@@ -12,7 +11,6 @@
 #include "builtins/macro_selections.h"
 #include "core/command_enums.h"
 #include "core/select_type.h"
-#include "core/step_selection.h"
 #include "macro/macro_hosts.h"
 
 using namespace builtinargs;
@@ -118,22 +116,12 @@ void BuiltinErase(ParseMacro& macro, Symbol*, const pGenericVar&, const pParamTy
   SelectType* tool = LiveSelection(macro, *pack->Values[0]);
   if (tool == nullptr) return;
   selections.ForgetMissingItems();
-  // The deleting tool discards itself; a stand-in of the same kind does that, so
-  // that the macro's tool keeps its address until the run ends.
-  std::unique_ptr<SelectType> standIn(
-      step_selection::CreateTool(static_cast<FuncSelEnum>(selections.KindOf(tool)), FuncOptions{}));
-  if (!standIn) return;
-  const HeldObjects held = HeldUnderMacro();
-  for (const Select& item : tool->Items) {
-    if (IsHeld(held, item.object)) continue;
-    const bool known = std::any_of(standIn->Items.begin(), standIn->Items.end(), [&](const Select& other) {
-      return item.point != nullptr ? other.point == item.point : other.object == item.object;
-    });
-    if (!known) standIn->Items.push_back(item);
-  }
+  // The items are deleted by another tool of the kind, so that the macro's tool
+  // keeps its address until the run ends.
+  const SelectItems items = tool->Items;
+  const auto kind = static_cast<FuncSelEnum>(selections.KindOf(tool));
   selections.Retire(tool);
-  standIn.release()->DeleteSelected();
-  ForgetMissingDrawingReferences(macro);
+  DeleteItems(macro, kind, items);
 }
 
 // Pushes overlapping marker pieces of the selection apart, the later one (by left

@@ -284,13 +284,9 @@ void BuiltinInsertPoint(ParseMacro& macro, Symbol* call, const pGenericVar& resu
 void BuiltinRemovePoint(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {
   ObjectClass* object = Object(macro, call, pack, 0);
   if (object == nullptr) return;
-  PointClass* point = Point(macro, call, pack, 1);
   // A point of another outline is left alone, and so is the outline a waiting
   // command works on.
-  if (point == nullptr || !object->HasPoint(point) || IsHeld(HeldUnderMacro(), object)) return;
-  object->DeletePoint(point);
-  // Variables, selections and the walk cursor may still name the deleted point.
-  ForgetMissingDrawingReferences(macro);
+  DeleteOutlinePoint(macro, object, Point(macro, call, pack, 1));
 }
 
 void BuiltinSetX(ParseMacro& macro, Symbol* call, const pGenericVar&, const pParamType& pack) {

@@ -56,6 +56,29 @@ bool IsHeld(const HeldObjects& held, const ObjectClass* object) {
   return held && std::binary_search(held->begin(), held->end(), object, std::less<>());
 }
 
+void DeleteItems(ParseMacro& macro, FuncSelEnum kind, const SelectItems& items) {
+  // A tool's deletion ends by discarding the tool: a tool of the kind made for it
+  // does that.
+  std::unique_ptr<SelectType> deleting(step_selection::CreateTool(kind, FuncOptions{}));
+  if (!deleting) return;
+  const HeldObjects held = HeldUnderMacro();
+  for (const Select& item : items) {
+    if (IsHeld(held, item.object)) continue;
+    const bool known = std::any_of(deleting->Items.begin(), deleting->Items.end(), [&](const Select& other) {
+      return item.point != nullptr ? other.point == item.point : other.object == item.object;
+    });
+    if (!known) deleting->Items.push_back(item);
+  }
+  deleting.release()->DeleteSelected();
+  ForgetMissingDrawingReferences(macro);
+}
+
+void DeleteOutlinePoint(ParseMacro& macro, ObjectClass* object, PointClass* point) {
+  if (object == nullptr || point == nullptr || !object->HasPoint(point) || IsHeld(HeldUnderMacro(), object)) return;
+  object->DeletePoint(point);
+  ForgetMissingDrawingReferences(macro);
+}
+
 SelectType* LiveSelection(ParseMacro& macro, const GenericVarType& value) {
   return macro.RunCommand().Selections.Live(value.Selection);
 }

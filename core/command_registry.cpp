@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/command_palette.h"
+#include "core/macro_input.h"
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -62,7 +63,7 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
   const bool mustWait = movesHistory || command->StandsAlone;
   // A macro runs them from the command that runs it, which waits for nothing of
   // the drawing; not while another command waits under that one.
-  const bool overWaiting = fromMacro && CommandStack.size() >= 2;
+  const bool overWaiting = fromMacro && CommandWaitsUnderMacro();
   if (running || IsCommandBlocked(command) ||
       (CurrentCommand() && mustWait && (!fromMacro || overWaiting))) {
     // The file handed to a file command that cannot start is not kept for a
@@ -71,6 +72,9 @@ void SystemAbstract::RunCommand(const AnsiString& name, bool fromMacro) {
       FileToOpen.clear();
       PendingMacroFile.clear();
     }
+    // What the macro queued for the command goes with it: the next command of the
+    // macro, or one waiting below, would take it for its own.
+    if (fromMacro) MacroInputQueue.Clear();
     PrintLine("Can not run command now");
     return;
   }

@@ -50,6 +50,13 @@ bool IsPointState(int state) { return state >= csMovingOne && state <= csInputFo
 // Whether the command has an undo step and a log entry of its own.
 bool OwnsStep(const TFunction* command) { return !command->FromMacro && !command->Nested; }
 
+// Whether the open undo step is that of a command waiting below, whose work is in
+// the drawing: a nested command of the user's, or one a macro runs while a command
+// waits under it. Such a command's cancel takes away only what it added itself.
+bool KeepsOuterStep(const TFunction* command) {
+  return command->Nested && (!command->FromMacro || command->OverWaitingCommand);
+}
+
 // Whether the recorder hears of the command's start, inputs, selections and end.
 bool Recorded(const TFunction* command) { return !command->FromMacro; }
 
@@ -290,10 +297,7 @@ void SystemAbstract::CleanUpCancel() {
     command->Obj[1] = nullptr;
   }
   command->Obj[0] = nullptr;
-  // The open step belongs to a command that waits below, whose work is in the
-  // drawing: only what this command added goes.
-  const bool keepsStep =
-      command->Nested && (!command->FromMacro || command->OverWaitingCommand);
+  const bool keepsStep = KeepsOuterStep(command);
   if (keepsStep) DropObjectsAddedBy(command);
   SetNormalCursor();
   // Also for a command run by a macro: the pending copy is then the one of the
@@ -302,7 +306,7 @@ void SystemAbstract::CleanUpCancel() {
 }
 
 std::shared_ptr<const std::vector<const ObjectClass*>> SystemAbstract::WorkUnderMacro() const {
-  if (CommandStack.size() < 2) return nullptr;
+  if (!CommandWaitsUnderMacro()) return nullptr;
   return WorkOf(CommandStack, CommandStack.size(), CurrentDrawing());
 }
 
@@ -323,7 +327,12 @@ void SystemAbstract::DropObjectsAddedBy(TFunction* command) {
 }
 
 bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state) {
-  std::optional<PassToFuncType> record = MacroInputQueue.TakeFront();
+  // What a macro queued is for the commands it runs. The command that runs the
+  // macro, one waiting under it and one the user starts inside the macro's command
+  // take the user's input, as with an empty queue.
+  const TFunction* command = CurrentCommand();
+  std::optional<PassToFuncType> record;
+  if (command && command->FromMacro) record = MacroInputQueue.TakeFront();
   if (!record) return !IsMovingState(state);
   switch (record->Kind) {
     case PassValue:
@@ -347,6 +356,21 @@ bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state)
       MacroInputQueue.PushBack(std::move(*record));
       return false;
   }
+}
+
+void SystemAbstract::FinishMacroRun(bool failed) {
+  // What the run queued and none of its commands took was meant for no other.
+  MacroInputQueue.Clear();
+  MacroRunFailed = failed;
+  // The user may have cancelled the command while the macro computed.
+  if (TFunction* command = CurrentCommand()) {
+    command->State = csDone;
+    MacroRunning = false;
+    SwitchToInput();
+    FeedInput(0);
+  }
+  MacroRunning = false;
+  RefreshToolbar(true);
 }
 
 bool SystemAbstract::TakeQueuedSelection(SelectType*& selection) {
@@ -394,7 +418,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
       if (OwnsStep(c)) {
         UndoStore.BeginUndoStep(c->CapName());
         Recorder->BeginDrawing(CurrentDrawing());
-      } else if (!c->FromMacro || c->OverWaitingCommand) {
+      } else if (KeepsOuterStep(c)) {
         c->ObjectsAtStart = SortedObjects(CurrentDrawing());
       }
       c->OuterWork = c->Nested ? OuterWorkOf(CommandStack, CurrentDrawing()) : nullptr;

@@ -379,13 +379,25 @@ class SystemAbstract {
   // (nested) command started, and forgets that list.
   void DropObjectsAddedBy(TFunction* command);
   void DropSelection(int n);
+  // Whether a command waits under the one that runs a macro (a file merged while
+  // POLY waits for its next point), asked while the macro runs. The macro may then
+  // neither replace the drawing nor move through the history, a command it runs
+  // leaves the waiting command's undo step open, and its selections and deletions
+  // pass by what WorkUnderMacro lists.
+  bool CommandWaitsUnderMacro() const { return CommandStack.size() >= 2; }
   // What the commands on the stack hold of the drawing (see the step machine's
   // unit comment), sorted by address, for a macro that runs above them; null
-  // unless a command waits under the one that runs the macro. The macro's
-  // selections, `erase` and `remove_point` leave these objects alone.
+  // unless CommandWaitsUnderMacro. The macro's selections and deletions leave
+  // these objects alone.
   std::shared_ptr<const std::vector<const ObjectClass*>> WorkUnderMacro() const;
-  // The next queued macro input for an input step in the given state.
+  // The next queued macro input for an input step in the given state; only a
+  // command a macro started takes one.
   bool TakeQueuedInput(int& kind, double& x, double& y, int state);
+  // The end of a macro run, served on the user-interface thread: the input the run
+  // queued and no command of its took is dropped, MacroRunFailed is set, and the
+  // current command (the one that started the run, unless the user ended it) is
+  // finished as at Done.
+  void FinishMacroRun(bool failed);
   // The next queued macro selection for a selection step.
   bool TakeQueuedSelection(SelectType*& selection);
 

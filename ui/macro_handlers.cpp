@@ -73,19 +73,7 @@ bool MacroHandlers::MacroCommandEnded() {
   return true;
 }
 
-void MacroHandlers::MacroFinished(bool runFailed) {
-  SystemAbstract& system = System();
-  system.MacroRunFailed = runFailed;
-  // The user may have cancelled the command while the macro computed.
-  if (TFunction* command = system.CurrentCommand()) {
-    command->State = csDone;
-    system.MacroRunning = false;
-    system.SwitchToInput();
-    system.FeedInput(0);
-  }
-  system.MacroRunning = false;
-  system.RefreshToolbar(true);
-}
+void MacroHandlers::MacroFinished(bool runFailed) { System().FinishMacroRun(runFailed); }
 
 void MacroHandlers::MacroGetPoint() {
   SystemAbstract& system = System();

@@ -3,13 +3,16 @@
 // what it wrote after the recording.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "commands/command_families.h"
 #include "core/command_log_vr.h"
+#include "core/macro_input.h"
 #include "core/run_yaml.h"
 #include "model/drawing.h"
 #include "model/object.h"
@@ -306,6 +309,131 @@ INSTANTIATE_TEST_SUITE_P(
                        "  remove_point(o, first_point(o));",
                        false}),
     [](const ::testing::TestParamInfo<MacroUnderPoly>& info) { return std::string(info.param.name); });
+
+// A merged macro's pushed input is its own. What no command of the macro took
+// (the command it ran was refused, or it ran none) goes with the macro and never
+// reaches the command that waits under Merge: that command takes the user's next
+// click and ends on the user's Done alone, live and in the replay of the session.
+class MacroInputTest;
+
+struct WaitingCommand {
+  const char* name;
+  const char* refused;  // a command the macro may not run over it
+  // The user's inputs before the merge, then the next click and Done after it.
+  void (*before)(MacroInputTest&);
+  void (*after)(MacroInputTest&);
+  std::vector<std::vector<std::string>> outlines;  // the drawing's objects at the end
+};
+
+struct PushingMacro {
+  const char* name;
+  const char* action;  // %s: the refused command's name
+};
+
+void PrintTo(const WaitingCommand& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PushingMacro& c, std::ostream* out) { *out << c.name; }
+
+class MacroInputTest
+    : public MergedMacroTest,
+      public ::testing::WithParamInterface<std::tuple<WaitingCommand, PushingMacro>> {
+ public:
+  using DraftingReplayTest::Choose;
+  // The triangle each macro draws at its end.
+  static inline const std::vector<std::string> kTriangle = {"20,0,L", "24,0,L", "24,3,L"};
+};
+
+TEST_P(MacroInputTest, NeverReachesTheCommandWaitingUnderMerge) {
+  const auto& [waiting, pushing] = GetParam();
+  char action[200];
+  std::snprintf(action, sizeof action, pushing.action, waiting.refused);
+  const std::string macro = WriteMacro(action);
+  waiting.before(*this);
+  system.pane.clear();
+  services.dialogs.fileAnswers = {macro};
+  Run("Merge");
+  ASSERT_NE(system.CurrentCommand(), nullptr) << "the waiting command ended by itself";
+  ASSERT_EQ(system.CurrentCommand()->Name, waiting.name);
+  EXPECT_FALSE(PaneHas("Done"));
+  EXPECT_TRUE(MacroInputQueue.Empty()) << "the macro's input outlives it";
+  waiting.after(*this);
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(Outlines(), waiting.outlines);
+
+  const std::string recorded = Saved("recorded.yaml");
+  services.dialogs.fileAnswers = {macro};
+  EXPECT_EQ(Replayed(), recorded);
+  EXPECT_EQ(Outlines(), waiting.outlines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Macros, MacroInputTest,
+    ::testing::Combine(
+        ::testing::Values(
+            WaitingCommand{"Poly", "NEW",
+                           [](MacroInputTest& t) {
+                             t.Run("Poly");
+                             t.Click(0, 0);
+                             t.Click(4, 0);
+                             t.Move(4, 2);
+                           },
+                           [](MacroInputTest& t) {
+                             t.Click(6, 6);
+                             ASSERT_NE(t.system.CurrentCommand(), nullptr);
+                             t.Choose("Done");
+                           },
+                           {{"0,0,L", "4,0,L", "6,6,L"}, MacroInputTest::kTriangle}},
+            WaitingCommand{"Line", "LINE",
+                           [](MacroInputTest& t) {
+                             t.Run("Line");
+                             t.Click(0, 0);
+                             t.Move(8, 0);
+                           },
+                           [](MacroInputTest& t) { t.Click(8, 5); },
+                           {{"0,0,L", "8,5,O"}, MacroInputTest::kTriangle}},
+            WaitingCommand{"Move", "MOVE",
+                           [](MacroInputTest& t) {
+                             t.Run("Rect");
+                             t.Click(10, 10);
+                             t.Click(14, 13);
+                             t.Run("Move");
+                             t.Click(10, 12);
+                             t.system.OnEscape();  // done picking
+                             t.Click(10, 10);
+                             t.Move(12, 10);
+                           },
+                           [](MacroInputTest& t) { t.Click(15, 15); },
+                           {{"19,15,L", "19,18,L", "15,18,L", "15,15,L"}, MacroInputTest::kTriangle}}),
+        ::testing::Values(PushingMacro{"PushThenRefused", "  var_push(30,30);\n  run_command(\"%s\");"},
+                          PushingMacro{"PushOnly", "  var_push(30,30);"})),
+    [](const ::testing::TestParamInfo<std::tuple<WaitingCommand, PushingMacro>>& info) {
+      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+// The macro's own commands still take what it pushed for them, over a waiting
+// command too; input pushed for a command that was refused is not handed to the
+// next one.
+TEST_F(MergedMacroTest, AMacrosOwnCommandTakesWhatItPushedForIt) {
+  const std::string macro = WriteMacro(
+      "  var_push(30,30);\n  run_command(\"LINE\");\n"
+      "  var_push(40,40);\n  var_push(44,43);\n  run_command(\"RECT\");");
+  Run("Line");
+  Click(0, 0);
+  Move(8, 0);
+  services.dialogs.fileAnswers = {macro};
+  Run("Merge");
+  ASSERT_NE(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(system.CurrentCommand()->Name, "Line");
+  EXPECT_TRUE(PaneHas("Can not run command now"));
+  Click(8, 5);
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  const std::vector<std::vector<std::string>> expected = {
+      {"0,0,L", "8,5,O"},
+      {"44,40,L", "44,43,L", "40,43,L", "40,40,L"},
+      {"20,0,L", "24,0,L", "24,3,L"},
+  };
+  EXPECT_EQ(Outlines(), expected);
+  EXPECT_TRUE(MacroInputQueue.Empty());
+}
 
 // With no command waiting under Merge, its macro still empties the drawing with
 // NEW, and a command it runs and that is cancelled still puts the drawing back

@@ -45,15 +45,7 @@ void FakeSystem::RunCommand(const AnsiString& name, bool fromMacro) {
 void FakeSystem::ServeMacroEnd() {
   if (!macroEndPending_) return;
   macroEndPending_ = false;
-  MacroRunFailed = macroFailed_;
-  if (TFunction* command = CurrentCommand()) {
-    command->State = csDone;
-    MacroRunning = false;
-    SwitchToInput();
-    FeedInput(0);
-  }
-  MacroRunning = false;
-  RefreshToolbar(true);
+  FinishMacroRun(macroFailed_);
 }
 
 GraphicsTabData* FakeSystem::ScreenView() const {

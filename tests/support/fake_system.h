@@ -38,8 +38,8 @@ class FakeSystem : public SystemAbstract {
   // When set, RunMacroFile runs the file at once through it (false and the error
   // text when the run stopped with an error); the error is shown as the macro's
   // message, and when the command that started the run waits for its end, the
-  // end is served as the program's macro-finished service does: MacroRunFailed
-  // set, the command finished, MacroRunning cleared, the toolbar refreshed.
+  // end is served through FinishMacroRun, as the program's macro-finished service
+  // serves it.
   std::function<bool(const AnsiString& path, AnsiString& error)> macroRunner;
   bool promptPaneOnTop = false;
   bool printerPresent = true;
