@@ -157,9 +157,11 @@ TEST(QuickStartManual, ItsListsHoldWhatTheyCountAndTheWelcomeListTheFormsOptions
       items.push_back(lines[j].substr(2));
     if (items.empty()) continue;
     const std::string words = " " + lines[i] + " ";
-    for (std::size_t n = 0; n < std::size(kCounts); ++n)
-      if (words.find(std::string(" ") + kCounts[n] + " ") != std::string::npos)
+    for (std::size_t n = 0; n < std::size(kCounts); ++n) {
+      if (words.find(std::string(" ") + kCounts[n] + " ") != std::string::npos) {
         EXPECT_EQ(items.size(), n + 2) << lines[i];
+      }
+    }
     if (lines[i].find("Welcome form") != std::string::npos) welcome = items;
   }
 
