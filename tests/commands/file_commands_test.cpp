@@ -269,6 +269,7 @@ TEST_F(FileCommandsTest, AnOpenedBackupIsSavedOnlyUnderANameTheUserGives) {
     EXPECT_EQ(Drawing()->Notes, "") << "the description beside it is the pattern's";
 
     // Changed; Save and the save question ask for a name, which the user withholds.
+    // The question names the file that Yes proposes, not the backup.
     AddSquare(*Drawing());
     Drawing()->Modified = true;
     dialogs.shown.clear();
@@ -279,7 +280,7 @@ TEST_F(FileCommandsTest, AnOpenedBackupIsSavedOnlyUnderANameTheUserGives) {
     EXPECT_EQ(system.AskSaveModified(true), -1) << "a withheld name cancels";
     EXPECT_EQ(dialogs.shown,
               (std::vector<std::string>{"SaveFile Save File||" + backsUp,
-                                        "YesNoCancel Save File " + path + "?",
+                                        "YesNoCancel Save File " + backsUp + "?",
                                         "SaveFile Save File|Enter a file to save|" + backsUp}));
     EXPECT_EQ(patternsWritten, 0);
     EXPECT_EQ(FolderBytes(folder.path()), before);
