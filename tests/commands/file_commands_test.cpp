@@ -104,11 +104,12 @@ TEST_F(FileCommandsTest, NewAnsweredYesSavesTheDrawingWithItsNotesThenEmptiesIt)
 }
 
 // Cancel at the question, or Yes and then Cancel in the name dialog: the user kept
-// the drawing, and neither New nor Open replaces it.
+// the drawing, and neither New nor Open replaces it. A drawing without a name is nowhere yet: the files of that name in the
+// process's working folder (the home folder from a launcher) are not backed up over.
 TEST_F(FileCommandsTest, NewAndOpenCancelledAtTheSaveQuestionLeaveEverythingAsItWas) {
   struct Case {
     const char* what;
-    const char* command;
+    const char* command;  // "RECENT": a file of the recent files
     AnsiString fileName;
     int answer;
   };
@@ -116,9 +117,17 @@ TEST_F(FileCommandsTest, NewAndOpenCancelledAtTheSaveQuestionLeaveEverythingAsIt
       {"New, cancel", "NEW", "skirt.ves", -1},
       {"New, yes, no name", "NEW", DefaultFileName, 1},
       {"Open, cancel", "OPEN", "skirt.ves", -1},
+      {"Open, cancel, no name", "OPEN", DefaultFileName, -1},
       {"Open, yes, no name", "OPEN", DefaultFileName, 1},
+      {"a recent file, cancel", "RECENT", DefaultFileName, -1},
+      {"a recent file, yes, no name", "RECENT", DefaultFileName, 1},
   };
   const std::string other = WriteFile("other.ves", kTriangleMacro);
+  const std::filesystem::path working = folder.path() / "working";
+  std::filesystem::create_directories(working);
+  testsupport::WriteFileBytes(working / "NONAME.VES", "a pattern of the user's");
+  testsupport::WriteFileBytes(working / "NONAME.bak", "its older backup");
+  const testsupport::ScopedCurrentFolder inWorking(working);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FillDrawing();
@@ -127,7 +136,15 @@ TEST_F(FileCommandsTest, NewAndOpenCancelledAtTheSaveQuestionLeaveEverythingAsIt
     dialogs.shown.clear();
     dialogs.yesNoCancelAnswers = {c.answer};
     dialogs.fileAnswers = {""};
-    Run(c.command);
+    if (std::string(c.command) == "RECENT") {
+      system.OpenFileName = "";
+      system.OpenHistoryFile(other);
+    } else {
+      Run(c.command);
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(working / "NONAME.VES"), "a pattern of the user's");
+    EXPECT_EQ(testsupport::ReadFileBytes(working / "NONAME.bak"), "its older backup");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(working), std::filesystem::directory_iterator()), 2);
     EXPECT_EQ(system.CurrentCommand(), nullptr);
     EXPECT_EQ(system.LastLine(), "Command :");
     EXPECT_EQ(patternsWritten, 0);
