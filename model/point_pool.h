@@ -155,8 +155,8 @@ class PointPool {
   // Slabs whose blocks are all free, kept for the next blocks.
   std::size_t SpareSlabCount() const;
   // Takes all spare slabs but `keep` of them out of the pool, the spares emptied
-  // last staying, and adds them to `into`, whose owner unmaps them; how many
-  // went. The memory of a slab is given back whole; no block is touched. When
+  // last staying, and adds them to `into`, whose owner unmaps them; how many it
+  // took. The memory of a slab is given back whole; no block is touched. When
   // `into` has no room for their addresses, they are unmapped at once.
   std::size_t TakeSpareSlabs(std::size_t keep, SlabsToUnmap& into);
   // The same, and unmaps them at once.
