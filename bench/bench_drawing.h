@@ -1,17 +1,19 @@
-// The drawing that the pattern-file and memory benches measure, and their clocks:
-// pieces of 100 points with curves, notches and grading arrows of two break
-// points, the shape of a graded pattern.
+// The drawing that the pattern-file and memory benches measure (pieces of 100
+// points with curves, notches and grading arrows of two break points, the shape
+// of a graded pattern), their clocks, and the idle ticks after a command.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "model/drawing.h"
 #include "model/object.h"
 #include "model/arrow_point.h"
 #include "model/draw_color.h"
+#include "model/memory_give_back.h"
 
 inline constexpr int kPointsPerPiece = 100;
 
@@ -41,4 +43,15 @@ inline double PageFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// The idle ticks after a command, as the main window gives them while nothing
+// else runs, until the memory that the command let go is back: the give-back's
+// slices one after the other, then the wait for its walk of the heap.
+inline void IdleUntilGivenBack() {
+  MemoryGiveBack::WhileIdle();
+  while (MemoryGiveBack::IdleWorkDue()) {
+    std::this_thread::yield();
+    MemoryGiveBack::WhileIdle();
+  }
 }

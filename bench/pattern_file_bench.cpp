@@ -18,17 +18,20 @@
 // BM_MemoryAfterNew opens the pattern file of 10^6 points in a new process
 // (started with --memory-pass) into the current drawing, then runs New, both
 // through the undo steps the program takes, each command followed by the idle
-// tick (MemoryGiveBack::WhileIdle). New can be undone, so the history holds the
-// opened drawing until a pattern save or ten commands let it go. Reported, from
+// ticks until the memory it let go is back (MemoryGiveBack::WhileIdle). New can
+// be undone, so the history holds the opened drawing until a pattern save or ten
+// commands let it go. Reported, from
 // the resident size (/proc/self/statm) over the size before the open: what the
 // open took ("opened_mb"), what the process keeps after New ("undo_kept_mb"),
 // and after the history let the drawing go: by a save ("history_kept_mb"; its
 // anchor the same with the give-back off, "history_kept_off_mb"), by ten
 // commands ("commands_kept_mb"), and by a save after the drawing was read from
 // its YAML file instead ("yaml_kept_mb"). Beside them New's time ("new_ms"), the
-// time of the save that lets the drawing go ("let_go_ms", and "let_go_off_ms"
-// with the give-back off), that of the idle tick after it, where the memory goes
-// back ("idle_ms"), and the machine's load at the end ("load").
+// time of the save's history drop that lets the drawing go (its undo steps; no
+// file is written: "let_go_ms", and "let_go_off_ms" with the give-back off), the
+// time from there until the memory is back, over the idle ticks that give it
+// back one after the other with nothing between them ("idle_ms"), and the
+// machine's load at the end ("load").
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -159,10 +162,11 @@ void EmptyAsNew(DrawingData& drawing) {
   ResetDrawingLayers(&drawing, "Layer");
 }
 
-// The end of a command: its undo step is committed, then the idle tick runs.
+// The end of a command: its undo step is committed, then the idle ticks run
+// until the memory it let go is back.
 void EndCommand() {
   UndoStore.CommitUndoStep();
-  MemoryGiveBack::WhileIdle();
+  IdleUntilGivenBack();
 }
 
 constexpr const char* kMemoryPassOption = "--memory-pass=";
@@ -215,7 +219,7 @@ int RunMemoryPass(const std::string& which, const std::string& road, const std::
     }
     UndoStore.CommitUndoStep();
     const auto committed = std::chrono::steady_clock::now();
-    MemoryGiveBack::WhileIdle();
+    IdleUntilGivenBack();
     const double idleSeconds = Seconds(std::chrono::steady_clock::now() - committed);
     std::printf("%.0f %.0f %.0f %.0f %.9f %.9f %.9f\n", before, opened, afterNew, ResidentBytes(), newSeconds,
                 Seconds(committed - start), idleSeconds);

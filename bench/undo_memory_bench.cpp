@@ -3,7 +3,9 @@
 // (MemoryGiveBack::SetEnabled) in the same run. Every road goes through the undo
 // steps the program takes: the drawing was made in an Open's step, each command
 // copies it for Undo and commits, a pattern save lets the history go, and the
-// idle tick after each command does its part (MemoryGiveBack::WhileIdle).
+// idle ticks after each command give back what it let go (MemoryGiveBack::
+// WhileIdle, a slice a tick), one after the other as when the user is slower
+// than they, except in BM_InputAfterLetGo, which ticks as the main window does.
 //
 // The drawing has the pattern bench's shape: pieces of 100 points with curves,
 // notches and grading arrows of two break points.
@@ -13,37 +15,61 @@
 // processes each (a first New in a session: the process built the drawing and
 // freed nothing before), "first_ratio" their ratio; "new_s", "new_off_s" and
 // "ratio" the same repeated in this process (New, then Undo, which brings the
-// drawing back for the next New), on and off in turn. "idle_ms" is the idle tick
+// drawing back for the next New), on and off in turn. "idle_ms" is the idle ticks
 // after a first New with the give-back on, which nobody waits for.
 //
 // BM_CommandsAfterSave (10^5 points): five commands, a pattern save (its
 // history drop; the file itself is not written), then ten commands, each a
-// small edit followed by the idle tick. "first_ten_ms" and "first_ten_off_ms":
+// small edit followed by the idle ticks. "first_ten_ms" and "first_ten_off_ms":
 // the ten commands, medians over fresh processes, "first_ratio"; "first_faults"
 // and "first_faults_off": their page faults (each a page taken fresh); "ten_ms",
 // "ten_off_ms" and "ratio": the same repeated in this process, on and off in
 // turn.
+//
+// BM_InputAfterLetGo (10^6 points): what a key or click that comes while the
+// memory goes back waits for. In kInputRuns fresh processes on each side, each
+// an offscreen Qt application whose idle timer ticks as the main window's does
+// (1 ms while work is due, 500 ms when none is, the give-back on the tick while
+// no command runs), each of kInputDelays rounds opens the drawing, runs New,
+// and in the event loop a pattern save's history drop, which lets the drawing
+// go; another thread posts a key event 0, 12.5, ... 100 ms after that command
+// ends. "wait_worst_ms" and "wait_median_ms": the time from the post to the
+// handler, over all rounds ("..._off_ms" with the give-back off); "back_median_ms"
+// and "back_worst_ms": from the end of the command until the give-back is done,
+// the walk of the heap included; "kept_mb" and "kept_off_mb": the most that the
+// process was then larger than before the round's open.
 //
 // "load": the machine's load over the last minute at the end of the run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QTimer>
 
+#include "bench/bench_application.h"
 #include "bench/bench_drawing.h"
 #include "bench/bench_process.h"
 #include "model/drawing.h"
 #include "model/drawing_interface.h"
 #include "model/memory_give_back.h"
 #include "model/undo_store.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -55,7 +81,7 @@ constexpr const char* kPassOption = "--undo-pass=";
 // machine ends a command and followed by the idle tick.
 void EndCommand() {
   UndoStore.CommitUndoStep();
-  MemoryGiveBack::WhileIdle();
+  IdleUntilGivenBack();
 }
 
 // Open of a drawing of `pieces` pieces into the current drawing.
@@ -110,23 +136,129 @@ std::array<double, 2> CommandsAfterSave() {
   return {Seconds(std::chrono::steady_clock::now() - start), PageFaults() - faults};
 }
 
-// The body of a process started with --undo-pass=new or save, on or off, and the
-// drawing's pieces. Prints: New's seconds and the idle tick's after it (new); or
-// the ten commands' seconds and page faults (save).
+// === An input after the command that lets the drawing go ===================
+
+// The main window's idle timer: its intervals while work may be pending and
+// while none can be, and its tick's part in the give-back.
+constexpr int kBusyTickMs = 1;
+constexpr int kIdleTickMs = 500;
+
+// The delays of the input after the command, 0 to 100 ms.
+constexpr int kInputDelays = 9;
+constexpr double kInputDelayStepMs = 12.5;
+// Fresh processes on each side.
+constexpr int kInputRuns = 3;
+
+std::int64_t NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The handler of the input: how long the input waited from being posted.
+class InputHandler : public QObject {
+ public:
+  std::atomic<std::int64_t> postedAt{0};
+  double waited = -1;            // seconds; negative until handled
+  std::function<void()> then;  // after the input is handled
+
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::event(event);
+    waited = static_cast<double>(NowNanoseconds() - postedAt.load(std::memory_order_acquire)) / 1e9;
+    if (then) then();
+    return true;
+  }
+};
+
+// One round: a drawing opened and emptied by New, then in the event loop a
+// pattern save's history drop, which lets the drawing go, and a key posted from
+// another thread `delayMs` after it. Prints the delay, the key's wait, the time
+// from the save until the memory is back (the idle work done), and the resident
+// bytes then over those before the open.
+void InputRound(int pieces, double delayMs, QTimer& idle, InputHandler& handler) {
+  const double before = testsupport::ResidentBytes();
+  Open(pieces);
+  NewUpToCommit();
+  IdleUntilGivenBack();
+  handler.waited = -1;
+  QEventLoop loop;
+  std::thread poster;
+  std::chrono::steady_clock::time_point saved{};
+  bool back = false;
+  double backSeconds = 0;
+  double kept = 0;
+  auto endWhenDone = [&] {
+    if (back && handler.waited >= 0) loop.quit();
+  };
+  handler.then = endWhenDone;
+  // The main window's tick while no command runs.
+  const QMetaObject::Connection tick = QObject::connect(&idle, &QTimer::timeout, [&] {
+    idle.setInterval(kBusyTickMs);
+    MemoryGiveBack::WhileIdle();
+    if (MemoryGiveBack::IdleWorkDue()) return;
+    idle.setInterval(kIdleTickMs);
+    if (!back && saved != std::chrono::steady_clock::time_point{}) {
+      back = true;
+      backSeconds = Seconds(std::chrono::steady_clock::now() - saved);
+      kept = testsupport::ResidentBytes() - before;
+      endWhenDone();
+    }
+  });
+  QTimer::singleShot(0, [&] {
+    idle.setInterval(kBusyTickMs);  // a command runs
+    UndoStore.BeginUndoStep("SAVE");
+    UndoStore.ClearHistory();
+    UndoStore.CommitUndoStep();
+    saved = std::chrono::steady_clock::now();
+    poster = std::thread([&handler, at = saved + std::chrono::duration<double, std::milli>(delayMs)] {
+      std::this_thread::sleep_until(at);
+      handler.postedAt.store(NowNanoseconds(), std::memory_order_release);
+      QCoreApplication::postEvent(&handler, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    });
+  });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+  giveUp.start(30000);
+  loop.exec();
+  if (poster.joinable()) poster.join();
+  QObject::disconnect(tick);
+  handler.then = nullptr;
+  if (handler.waited < 0 || !back) throw std::runtime_error("the input round did not end");
+  std::printf("%.3f %.9f %.9f %.0f\n", delayMs, handler.waited, backSeconds, kept);
+}
+
+void InputPass(int pieces) {
+  BenchApplication();
+  // Made here, on the application's thread: a key event made on the posting
+  // thread would make it there.
+  QInputDevice::primaryKeyboard();
+  QTimer idle;
+  idle.setInterval(kIdleTickMs);
+  idle.start();
+  InputHandler handler;
+  for (int delay = 0; delay < kInputDelays; ++delay) InputRound(pieces, delay * kInputDelayStepMs, idle, handler);
+}
+
+// The body of a process started with --undo-pass=new, save or input, on or off,
+// and the drawing's pieces. Prints: New's seconds and the idle ticks' after it
+// (new); the ten commands' seconds and page faults (save); or a line for each
+// round (input, see InputRound).
 int RunPass(const std::string& which, const std::string& giveBack, int pieces) {
   try {
     MemoryGiveBack::SetEnabled(giveBack == "on");
     ResetDrawingLayers(UndoStore.Current(), "Layer");
-    Open(pieces);
+    if (which != "input") Open(pieces);
     if (which == "new") {
       const auto start = std::chrono::steady_clock::now();
       NewUpToCommit();
       const auto committed = std::chrono::steady_clock::now();
-      MemoryGiveBack::WhileIdle();
+      IdleUntilGivenBack();
       std::printf("%.9f %.9f\n", Seconds(committed - start), Seconds(std::chrono::steady_clock::now() - committed));
     } else if (which == "save") {
       const std::array<double, 2> ten = CommandsAfterSave();
       std::printf("%.9f %.0f\n", ten[0], ten[1]);
+    } else if (which == "input") {
+      InputPass(pieces);
     } else {
       std::fprintf(stderr, "unknown pass %s\n", which.c_str());
       return 2;
@@ -189,7 +321,7 @@ void BM_NewThroughUndo(benchmark::State& state) {
   // The first New of this process takes fresh pages; the first runs above
   // measure that, the repeats what follows.
   NewUpToCommit();
-  MemoryGiveBack::WhileIdle();
+  IdleUntilGivenBack();
   Undo();
   double on = 0;
   double off = 0;
@@ -199,7 +331,7 @@ void BM_NewThroughUndo(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       NewUpToCommit();
       (giveBack ? on : off) += Seconds(std::chrono::steady_clock::now() - start);
-      MemoryGiveBack::WhileIdle();
+      IdleUntilGivenBack();
       Undo();
     }
   }
@@ -242,6 +374,57 @@ void BM_CommandsAfterSave(benchmark::State& state) {
   state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_CommandsAfterSave)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each fresh process's rounds: the key's waits, the times until the memory was
+// back and the memory kept.
+struct InputRuns {
+  std::vector<double> waits;
+  std::vector<double> backs;
+  std::vector<double> kept;
+};
+
+void AddInputPass(InputRuns& runs, bool giveBack, int pieces) {
+  const std::string output =
+      RunSelf({std::string(kPassOption) + "input", giveBack ? "on" : "off", std::to_string(pieces)});
+  const char* text = output.c_str();
+  double delay = 0;
+  double wait = 0;
+  double back = 0;
+  double kept = 0;
+  int used = 0;
+  int rounds = 0;
+  while (std::sscanf(text, "%lf %lf %lf %lf%n", &delay, &wait, &back, &kept, &used) == 4) {
+    runs.waits.push_back(wait);
+    runs.backs.push_back(back);
+    runs.kept.push_back(kept);
+    text += used;
+    ++rounds;
+  }
+  if (rounds != kInputDelays) throw std::runtime_error("the input pass printed too little");
+}
+
+double Largest(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+
+void BM_InputAfterLetGo(benchmark::State& state) {
+  const int pieces = static_cast<int>(state.range(0)) / kPointsPerPiece;
+  for (auto _ : state) {
+    InputRuns on;
+    InputRuns off;
+    for (int run = 0; run < kInputRuns; ++run) {
+      for (const bool giveBack : {run % 2 == 0, run % 2 != 0}) AddInputPass(giveBack ? on : off, giveBack, pieces);
+    }
+    state.counters["wait_worst_ms"] = Largest(on.waits) * 1e3;
+    state.counters["wait_median_ms"] = Median(on.waits) * 1e3;
+    state.counters["wait_worst_off_ms"] = Largest(off.waits) * 1e3;
+    state.counters["wait_median_off_ms"] = Median(off.waits) * 1e3;
+    state.counters["back_median_ms"] = Median(on.backs) * 1e3;
+    state.counters["back_worst_ms"] = Largest(on.backs) * 1e3;
+    state.counters["kept_mb"] = Largest(on.kept) / 1e6;
+    state.counters["kept_off_mb"] = Largest(off.kept) / 1e6;
+  }
+  state.counters["load"] = LoadAverage();
+}
+BENCHMARK(BM_InputAfterLetGo)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

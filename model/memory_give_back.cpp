@@ -1,42 +1,94 @@
 #include "model/memory_give_back.h"
 
 #include <atomic>  // before the test below: it brings in the C library's features
+#include <system_error>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "model/point.h"
+#include "model/point_pool.h"
 
 namespace {
 
 std::atomic<bool> enabled{true};
-std::atomic<bool> idleWorkDue{false};
+// Set by AfterDrawingsWent, taken by the next WhileIdle.
+std::atomic<bool> drawingsWent{false};
+// Slabs or the heap's walk still to go.
+std::atomic<bool> givingBack{false};
 // What the undo store told when drawings last went.
 std::atomic<std::size_t> copiesToCome{0};
 std::atomic<std::size_t> pointsPerCopy{0};
+
+// The give-back under way, touched only by the thread that calls WhileIdle.
+struct Work {
+  SlabsToUnmap slabs;  // taken out of the pools, not yet unmapped
+  bool heapDue = false;  // the heap is to be walked once the slabs are gone
+  std::thread heapWalk;  // the walk, while it runs and until it is joined
+  std::atomic<bool> heapWalked{false};
+};
+
+// Made on first use and never destroyed: a walk may still run at exit.
+Work& Pending() {
+  static Work* const work = new Work;
+  return *work;
+}
+
+// Asks the C library for the free memory inside its heap, on a thread of its own.
+void WalkTheHeap(Work& work) {
+#if defined(__GLIBC__)
+  work.heapWalked.store(false, std::memory_order_relaxed);
+  try {
+    work.heapWalk = std::thread([&work] {
+      malloc_trim(0);
+      work.heapWalked.store(true, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    malloc_trim(0);  // no thread to be had: here, at once
+  }
+#else
+  static_cast<void>(work);
+#endif
+}
 
 }  // namespace
 
 void MemoryGiveBack::AfterDrawingsWent(std::size_t copies, std::size_t points) {
   copiesToCome.store(copies, std::memory_order_relaxed);
   pointsPerCopy.store(points, std::memory_order_relaxed);
-  idleWorkDue.store(true, std::memory_order_release);
+  drawingsWent.store(true, std::memory_order_release);
 }
 
 void MemoryGiveBack::WhileIdle() {
-  if (!idleWorkDue.exchange(false, std::memory_order_acquire)) return;
-  if (!enabled.load(std::memory_order_relaxed)) return;
-  const std::size_t given = PointClass::GiveFreedMemoryBack(copiesToCome.load(std::memory_order_relaxed),
-                                                            pointsPerCopy.load(std::memory_order_relaxed));
-#if defined(__GLIBC__)
-  if (given > 0) malloc_trim(0);
-#else
-  static_cast<void>(given);
-#endif
+  Work& work = Pending();
+  if (work.heapWalk.joinable()) {
+    // One thing at a time: slabs unmapped beside the walk would wait for it.
+    if (!work.heapWalked.load(std::memory_order_acquire)) return;
+    work.heapWalk.join();
+  }
+  if (drawingsWent.exchange(false, std::memory_order_acquire) && enabled.load(std::memory_order_relaxed)) {
+    // Taking the slabs reads a header on each: that is this tick's work.
+    if (PointClass::TakeFreedMemory(copiesToCome.load(std::memory_order_relaxed),
+                                    pointsPerCopy.load(std::memory_order_relaxed), work.slabs) > 0) {
+      // Points went back: a large drawing went for good, and the heap holds the rest of it.
+      work.heapDue = true;
+      givingBack.store(true, std::memory_order_release);
+      return;
+    }
+  }
+  work.slabs.Unmap(kSliceBytes / PointPool::kSlabBytes);
+  if (work.slabs.Empty() && work.heapDue) {
+    work.heapDue = false;
+    WalkTheHeap(work);
+  }
+  givingBack.store(!work.slabs.Empty() || work.heapWalk.joinable(), std::memory_order_release);
 }
 
-bool MemoryGiveBack::IdleWorkDue() { return idleWorkDue.load(std::memory_order_relaxed); }
+bool MemoryGiveBack::IdleWorkDue() {
+  return drawingsWent.load(std::memory_order_relaxed) || givingBack.load(std::memory_order_relaxed);
+}
 
 void MemoryGiveBack::SetEnabled(bool on) { enabled.store(on, std::memory_order_relaxed); }
 

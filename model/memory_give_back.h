@@ -13,31 +13,46 @@
 // with copies of an empty drawing), and a copy of the other drawings it holds (a
 // command after an Undo copies the drawing undone to; New can be undone).
 //
-// Giving back takes time that grows with the memory given back, so it is done
-// when the program is idle (the main window's idle tick), where nobody waits for
-// it, and not in the command that let the drawings go. First the points' own
-// slabs (PointClass::GiveFreedMemoryBack), which the pools unmap for the cost of
-// the unmapping alone. The rest of a drawing (its objects, the grading records
-// of its arrows, long names) lives in the C library's heap, which hands back by
-// itself only the top of its heap; asking it for the rest means a walk over all
-// its free memory. That walk runs only when points went back, which tells that
-// a large drawing went for good.
+// Giving back takes time that grows with the memory given back (a 10^6-point
+// drawing's takes 80-130 ms), so it is done when the program is idle (the main
+// window's idle tick) and not in the command that let the drawings go, and in
+// slices, so that a key or click that comes meanwhile waits for one slice and
+// not for all of it. First the points' own slabs: the tick after the drawings
+// went takes what goes back out of the pools (PointClass::TakeFreedMemory),
+// then each tick unmaps kSliceBytes of them, while IdleWorkDue keeps the timer
+// ticking (slabs taken out are not handed out again: a drawing built meanwhile
+// takes fresh ones, as it would once they went). The rest of a drawing (its objects, the grading records of its
+// arrows, long names) lives in the C library's heap, which hands back by itself
+// only the top of its heap; asking it for the rest means a walk over all its
+// free memory under its lock. That walk runs only when points went back, which
+// tells that a large drawing went for good, after the last slice, and on a
+// thread of its own, so that no input waits for it: the user-interface thread's
+// small blocks come mostly from its own cache of freed blocks, which takes no
+// lock (a walk on that thread kept a key waiting 10-16 ms).
 //
 // Threads: the undo store and the idle tick call these on the user-interface
-// thread; the figures they pass between them are atomic, so any thread may.
+// thread; the figures they pass between them are atomic, so any thread may tell
+// that drawings went, but WhileIdle keeps to one thread. The slabs being unmapped
+// are out of the pools, and the macro thread's points never meet them.
 #include <cstddef>
 
 class MemoryGiveBack {
  public:
   // The undo store let drawings go; it will take `copies` copies of its current
-  // drawing, of `points` points, until its history is full. The memory is given
-  // back on the next idle tick (WhileIdle).
+  // drawing, of `points` points, until its history is full. The memory goes
+  // back over the next idle ticks (WhileIdle).
   static void AfterDrawingsWent(std::size_t copies, std::size_t points);
   // The program has nothing to do: if drawings went since the last call, what
-  // they left beyond the store's next copies goes back now.
+  // they left beyond the store's next copies starts going back; else the next
+  // slice of it goes. Takes a few milliseconds at most.
   static void WhileIdle();
-  // True between AfterDrawingsWent and the next WhileIdle.
+  // True between AfterDrawingsWent and the end of the give-back it asked for,
+  // the heap's walk included: until then the idle tick keeps its busy rate.
   static bool IdleWorkDue();
+  // Slab memory unmapped by one WhileIdle at most: about a millisecond's work
+  // on a busy machine, so that the memory of a large drawing is back within a
+  // few hundred milliseconds of 1 ms ticks.
+  static constexpr std::size_t kSliceBytes = std::size_t{4} << 20;
 
   // Giving back is on unless switched off; off, memory stays with the program
   // (benchmarks measure the program both ways).

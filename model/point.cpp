@@ -91,6 +91,13 @@ PointClass::PoolHold::~PoolHold() {
 }
 
 std::size_t PointClass::GiveFreedMemoryBack(std::size_t copies, std::size_t points) {
+  SlabsToUnmap going;
+  const std::size_t bytes = TakeFreedMemory(copies, points, going);
+  going.Unmap(going.Count());
+  return bytes;
+}
+
+std::size_t PointClass::TakeFreedMemory(std::size_t copies, std::size_t points, SlabsToUnmap& into) {
   if (!kPooledPoints) return 0;
   PointPool& pointPool = Pool();
   PointPool& extraPool = Extra::Pool();
@@ -108,8 +115,8 @@ std::size_t PointClass::GiveFreedMemoryBack(std::size_t copies, std::size_t poin
   const std::size_t excess = (pointSpares > keepPoints ? pointSpares - keepPoints : 0) +
                              (extraSpares > keepExtras ? extraSpares - keepExtras : 0);
   if (excess * PointPool::kSlabBytes < kGiveBackLeast) return 0;
-  const std::size_t given = pointPool.GiveBackSpareSlabs(keepPoints) + extraPool.GiveBackSpareSlabs(keepExtras);
-  return given * PointPool::kSlabBytes;
+  const std::size_t taken = pointPool.TakeSpareSlabs(keepPoints, into) + extraPool.TakeSpareSlabs(keepExtras, into);
+  return taken * PointPool::kSlabBytes;
 }
 
 PointClass::Extra& PointClass::MakeExtra() {

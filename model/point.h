@@ -12,6 +12,7 @@ template <class T>
 class InternalList;
 class ObjectClass;
 class PointPool;
+class SlabsToUnmap;
 
 // Positions before and after a recorded command and the selection highlight bits,
 // shared by points and objects.
@@ -85,6 +86,9 @@ class PointClass : public DrawFlags {
   // that goes back when it comes to kGiveBackLeast bytes or more. The bytes
   // given back.
   static std::size_t GiveFreedMemoryBack(std::size_t copies, std::size_t points);
+  // The same, but the slabs going back are taken out of the pools into `into`,
+  // for the caller to unmap. The bytes taken.
+  static std::size_t TakeFreedMemory(std::size_t copies, std::size_t points, SlabsToUnmap& into);
   // Smaller excesses stay: they are small beside the program itself, and memory
   // given back costs fresh pages when it is wanted again.
   static constexpr std::size_t kGiveBackLeast = std::size_t{8} << 20;

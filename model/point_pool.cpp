@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <thread>
 #include <vector>
@@ -180,7 +181,7 @@ std::size_t PointPool::SpareSlabCount() const {
   return count;
 }
 
-std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
+std::size_t PointPool::TakeSpareSlabs(std::size_t keep, SlabsToUnmap& into) {
   const bool locked = Lock();
   if (spares_ <= keep) {
     if (locked) Unlock();
@@ -200,11 +201,11 @@ std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
   if (locked) Unlock();
   // The chain of those going is this thread's alone now. Their addresses are
   // read before any is unmapped: the links go with the slabs.
-  std::vector<char*> slabs;
+  std::vector<char*>& slabs = into.slabs_;
   try {
-    slabs.reserve(going);
+    slabs.reserve(slabs.size() + going);
   } catch (const std::bad_alloc&) {
-    // No room to sort them: one call each.
+    // No room to keep them: one call each, now.
     while (slab != nullptr) {
       Slab* next = slab->next;
       ::munmap(slab, kSlabBytes);
@@ -213,8 +214,32 @@ std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
     return going;
   }
   for (; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
-  UnmapSlabs(slabs);
+  std::sort(slabs.begin(), slabs.end(), std::greater<>());
   return going;
+}
+
+std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
+  SlabsToUnmap going;
+  const std::size_t count = TakeSpareSlabs(keep, going);
+  going.Unmap(going.Count());
+  return count;
+}
+
+std::size_t SlabsToUnmap::Unmap(std::size_t most) {
+  constexpr std::size_t kSlab = PointPool::kSlabBytes;
+  std::size_t gone = 0;
+  while (gone < most && !slabs_.empty()) {
+    // A run of neighbours from the back, the lowest first: each lies right above
+    // the one before.
+    char* const first = slabs_.back();
+    std::size_t run = 1;
+    while (gone + run < most && run < slabs_.size() && slabs_[slabs_.size() - 1 - run] == first + run * kSlab)
+      ++run;
+    ::munmap(first, run * kSlab);
+    slabs_.resize(slabs_.size() - run);
+    gone += run;
+  }
+  return gone;
 }
 
 PointPool::Slab* PointPool::SlabOf(void* block) {

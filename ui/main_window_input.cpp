@@ -353,10 +353,12 @@ void TForm1::IdleTick() {
   MacroHandlers handlers;
   if (ServeMacroRequest(handlers)) return;
   if (!System().CurrentCommand() && !ReplayStep()) {
-    Idle->setInterval(kIdleTickMs);
     // Nothing runs and nobody waits: the memory of a large drawing that went for
-    // good goes back now, not in the command that let it go.
+    // good goes back now, not in the command that let it go, a slice a tick, so
+    // that a key or click waits at most for one slice. While slices are left the
+    // timer keeps the busy rate.
     MemoryGiveBack::WhileIdle();
+    if (!MemoryGiveBack::IdleWorkDue()) Idle->setInterval(kIdleTickMs);
   }
 }
 

@@ -165,6 +165,57 @@ TEST(PointPoolTest, EmptySlabsStayForTheNextBlocksUntilGivenBack) {
   FreeAll(pool, blocks);
 }
 
+// Slabs taken out of the pool are their taker's: the pool hands none of them out
+// again, and they stay mapped until the taker unmaps them, as many at a time as it
+// asks, the lowest first; what is left when it goes is unmapped then.
+TEST(PointPoolTest, SlabsTakenOutAreUnmappedAFewAtATimeByTheirTaker) {
+  PointPool pool(72, 8);
+  const std::size_t perSlab = pool.BlocksPerSlab();
+  std::vector<void*> blocks = AllocateMany(pool, 40 * perSlab);
+  // The slabs in the order they are emptied: the first 35 go, the last 5 stay.
+  std::vector<std::uintptr_t> going;
+  for (std::size_t slab = 0; slab < 35; ++slab) going.push_back(Address(blocks[slab * perSlab]));
+  std::sort(going.begin(), going.end());
+  FreeAll(pool, blocks);
+  auto mappedOnes = [&going] {
+    std::vector<bool> mapped;
+    for (const std::uintptr_t slab : going) mapped.push_back(Mapped(reinterpret_cast<const void*>(slab)));
+    return mapped;
+  };
+  {
+    SlabsToUnmap taken;
+    EXPECT_EQ(pool.TakeSpareSlabs(5, taken), 35u);
+    EXPECT_EQ(taken.Count(), 35u);
+    EXPECT_EQ(pool.SlabCount(), 5u);
+    EXPECT_EQ(pool.SpareSlabCount(), 5u);
+    EXPECT_EQ(mappedOnes(), std::vector<bool>(35, true));
+    // Blocks beyond the kept spares come from fresh slabs, not from those taken.
+    blocks = AllocateMany(pool, 6 * perSlab);
+    EXPECT_EQ(pool.SlabCount(), 6u);
+    for (void* block : blocks)
+      EXPECT_FALSE(std::binary_search(going.begin(), going.end(), Address(block) & ~(PointPool::kSlabBytes - 1)));
+    FreeAll(pool, blocks);
+
+    EXPECT_EQ(taken.Unmap(10), 10u);
+    EXPECT_EQ(taken.Count(), 25u);
+    std::vector<bool> expected(35, true);
+    std::fill(expected.begin(), expected.begin() + 10, false);
+    EXPECT_EQ(mappedOnes(), expected);
+    EXPECT_EQ(taken.Unmap(1), 1u);
+    EXPECT_FALSE(Mapped(reinterpret_cast<const void*>(going[10])));
+    EXPECT_TRUE(Mapped(reinterpret_cast<const void*>(going[11])));
+  }
+  EXPECT_EQ(mappedOnes(), std::vector<bool>(35, false));
+  // A taker with nothing to take, and one that asks for more than it holds.
+  SlabsToUnmap none;
+  EXPECT_EQ(pool.TakeSpareSlabs(6, none), 0u);
+  EXPECT_EQ(none.Unmap(5), 0u);
+  EXPECT_EQ(pool.TakeSpareSlabs(4, none), 2u);
+  EXPECT_EQ(none.Unmap(100), 2u);
+  EXPECT_TRUE(none.Empty());
+  EXPECT_EQ(pool.SlabCount(), 4u);
+}
+
 TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
   PointPool pool(72, 8);
   constexpr int kRounds = 200;

@@ -6,7 +6,13 @@
 #include <malloc.h>
 #endif
 
+#include <sys/mman.h>
+
+#include <chrono>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "model/current_drawing.h"
 #include "model/drawing.h"
@@ -190,8 +196,40 @@ double PageFaults() {
   return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
 }
 
+// The idle ticks after a command until the memory it let go is back (the walk
+// of the C library's heap runs on a thread of its own, which the ticks wait
+// for); how many.
+int IdleUntilGivenBack() {
+  int ticks = 0;
+  while (MemoryGiveBack::IdleWorkDue() && ticks < 100000) {
+    MemoryGiveBack::WhileIdle();
+    ++ticks;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return ticks;
+}
+
+// The slabs that hold the drawing's points.
+std::set<std::uintptr_t> SlabsOf(const DrawingData& drawing) {
+  std::set<std::uintptr_t> slabs;
+  for (const ObjectClass* object : drawing.Objects())
+    for (const PointClass* point = object->FirstPoint(); point != nullptr; point = point->Next())
+      slabs.insert(reinterpret_cast<std::uintptr_t>(point) & ~(PointPool::kSlabBytes - 1));
+  return slabs;
+}
+
+// How many of them are mapped in this process.
+std::size_t MappedOnes(const std::set<std::uintptr_t>& slabs) {
+  std::size_t mapped = 0;
+  unsigned char resident = 0;
+  for (const std::uintptr_t slab : slabs)
+    if (mincore(reinterpret_cast<void*>(slab), 1, &resident) == 0) ++mapped;
+  return mapped;
+}
+
 // What earlier tests freed goes back first, so that a drawing takes fresh pages.
 void GiveBackWhatOthersFreed() {
+  IdleUntilGivenBack();
   PointClass::GiveFreedMemoryBack(0, 0);
 #if defined(__GLIBC__)
   malloc_trim(0);
@@ -222,14 +260,14 @@ TEST(UndoStoreTest, ALargeDrawingThatGoesForGoodGivesItsMemoryBack) {
       drawing->DeleteAllObjects();
     }
     store.CommitUndoStep();
-    MemoryGiveBack::WhileIdle();
+    IdleUntilGivenBack();
     // The history holds the copy, and the emptied drawing's memory stays for one
     // copy more: a command after an Undo of New copies the drawing again.
     EXPECT_GT(testsupport::ResidentBytes() - before, grown / 2);
     EXPECT_LT(testsupport::ResidentBytes() - before, grown * 5 / 2);
     if (road == Road::kNewThenTenCommands) {
       for (int command = 0; command < 9; ++command) RunCommand(store);
-      MemoryGiveBack::WhileIdle();
+      IdleUntilGivenBack();
       EXPECT_GT(testsupport::ResidentBytes() - before, grown / 2);
       RunCommand(store);
     } else {
@@ -237,10 +275,47 @@ TEST(UndoStoreTest, ALargeDrawingThatGoesForGoodGivesItsMemoryBack) {
       store.ClearHistory();
       store.CommitUndoStep();
     }
-    MemoryGiveBack::WhileIdle();  // the idle tick after the command
+    IdleUntilGivenBack();  // the idle ticks after the command
     EXPECT_LT(testsupport::ResidentBytes() - before, grown / 4);
     EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
   }
+}
+
+// The memory goes back a slice an idle tick, so that a key or click waits for
+// one slice at most: no tick unmaps more than MemoryGiveBack::kSliceBytes of the
+// drawing's slabs, and the work stays due until all of it is back.
+TEST(UndoStoreTest, ALargeDrawingsMemoryGoesBackASliceAnIdleTick) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  GiveBackWhatOthersFreed();
+  UndoDataClass store;
+  DrawingData* drawing = store.Current();
+  const double before = testsupport::ResidentBytes();
+  BuildLargeDrawing(*drawing);
+  const double grown = testsupport::ResidentBytes() - before;
+  const std::set<std::uintptr_t> slabs = SlabsOf(*drawing);
+  store.BeginUndoStep("New");
+  drawing->DeleteAllObjects();
+  store.CommitUndoStep();
+  IdleUntilGivenBack();
+  store.BeginUndoStep("Save");
+  store.ClearHistory();
+  store.CommitUndoStep();
+  const std::size_t perTick = MemoryGiveBack::kSliceBytes / PointPool::kSlabBytes;
+  ASSERT_GT(slabs.size(), 4 * perTick);
+  std::size_t mapped = MappedOnes(slabs);
+  ASSERT_EQ(mapped, slabs.size());
+  std::size_t ticks = 0;
+  while (MemoryGiveBack::IdleWorkDue() && ticks < 100000) {
+    MemoryGiveBack::WhileIdle();
+    ++ticks;
+    const std::size_t now = MappedOnes(slabs);
+    EXPECT_LE(mapped, now + perTick) << "tick " << ticks;
+    mapped = now;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
+  EXPECT_GT(ticks, slabs.size() / perTick);
+  EXPECT_LT(testsupport::ResidentBytes() - before, grown / 4);
 }
 
 // Memory freed where the next steps fill it again stays with the program, so
@@ -267,7 +342,7 @@ TEST(UndoStoreTest, MemoryTheNextStepsFillAgainStaysWithTheProgram) {
       store.BeginUndoStep("Save");
       store.ClearHistory();
       store.CommitUndoStep();
-      MemoryGiveBack::WhileIdle();
+      IdleUntilGivenBack();
       EXPECT_GT(testsupport::ResidentBytes(), held - drawingPages * 4096 / 4);
       faults = PageFaults();
       for (int command = 0; command < 5; ++command) RunCommand(store);
@@ -280,16 +355,16 @@ TEST(UndoStoreTest, MemoryTheNextStepsFillAgainStaysWithTheProgram) {
     } else {
       for (int command = 0; command < 5; ++command) {
         RunCommand(store);
-        MemoryGiveBack::WhileIdle();
+        IdleUntilGivenBack();
       }
       ASSERT_EQ(store.StateCount(), 4);
       faults = PageFaults();
       for (int command = 0; command < 3; ++command) {
         RunCommand(store);
-        MemoryGiveBack::WhileIdle();
+        IdleUntilGivenBack();
       }
     }
-    MemoryGiveBack::WhileIdle();
+    IdleUntilGivenBack();
     EXPECT_LT(PageFaults() - faults, drawingPages / 4);
   }
 }

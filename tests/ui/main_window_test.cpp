@@ -8,9 +8,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/mouse_guard.h"
@@ -153,8 +155,9 @@ TEST(MainWindow, ACloseBeforeTheCommandLineIsActedOnStartsNothingAfterIt) {
   StopMacroThread();
 }
 
-// The memory of a large drawing that went for good goes back on the idle tick,
-// where nobody waits for it, and not while a command runs.
+// The memory of a large drawing that went for good goes back on the idle ticks,
+// a slice a tick, and not while a command runs; while slices are left the timer
+// keeps its busy rate, then falls back to the idle one.
 TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
   testsupport::UiSession session;
@@ -184,7 +187,17 @@ TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   EXPECT_GT(testsupport::ResidentBytes(), held - 8e6);
   SystemObject->CommandStack.clear();
   form.IdleTimer();
+  ASSERT_TRUE(MemoryGiveBack::IdleWorkDue()) << "the first tick takes the slabs out, the next unmap them";
+  int ticks = 1;
+  while (MemoryGiveBack::IdleWorkDue() && ticks < 100000) {
+    EXPECT_EQ(form.Idle->interval(), 1) << "tick " << ticks;
+    form.IdleTimer();
+    ++ticks;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
   EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
+  EXPECT_GT(ticks, 4);  // 19 MB and more: slices of 4 MB
+  EXPECT_EQ(form.Idle->interval(), 500);
   EXPECT_LT(testsupport::ResidentBytes(), held - 16e6);
 }
 
