@@ -13,9 +13,7 @@ thread_local int closingWrites = 0;
 
 void StopUserWrites() noexcept { stopped.store(true, std::memory_order_seq_cst); }
 
-bool UserWritesStopped() noexcept { return stopped.load(std::memory_order_seq_cst); }
-
-bool MayWriteFiles() noexcept { return closingWrites > 0 || !UserWritesStopped(); }
+bool MayWriteFiles() noexcept { return closingWrites > 0 || !stopped.load(std::memory_order_seq_cst); }
 
 void ResumeUserWrites() noexcept { stopped.store(false, std::memory_order_seq_cst); }
 

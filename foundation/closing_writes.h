@@ -14,9 +14,8 @@
 
 // From now on, only writes inside a ClosingWrite are made.
 void StopUserWrites() noexcept;
-// True once StopUserWrites was called (until ResumeUserWrites).
-bool UserWritesStopped() noexcept;
-// True unless the writes are stopped and this thread is outside every ClosingWrite.
+// True unless the writes are stopped (StopUserWrites, until ResumeUserWrites) and
+// this thread is outside every ClosingWrite.
 bool MayWriteFiles() noexcept;
 // Writes go on as before: for a process that outlives its window's close (tests).
 void ResumeUserWrites() noexcept;
