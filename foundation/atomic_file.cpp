@@ -110,7 +110,10 @@ std::string CannotWriteMessage(const std::string& path, int error) {
 }
 
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) {
-  if (suffixLength < 0 || static_cast<std::size_t>(suffixLength) > templatePath.size()) return "";
+  if (suffixLength < 0 || static_cast<std::size_t>(suffixLength) > templatePath.size()) {
+    errno = EINVAL;
+    return "";
+  }
   // The suffix counted again in the system's bytes.
   const std::string suffix =
       NameToUtf8(std::string_view(templatePath).substr(templatePath.size() - suffixLength));

@@ -64,5 +64,5 @@ class BeforeReplacing {
 
 // Creates a new, empty file exclusively from a template whose last six characters
 // before `suffixLength` trailing characters are "XXXXXX" (as mkstemps). Returns the
-// created file's name, or "" when no file could be created.
+// created file's name, or "" (errno telling why) when no file could be created.
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength = 0);
