@@ -6,9 +6,11 @@
 // A save either completes or changes nothing the user relies on: the drawing stays
 // modified and keeps its undo history until its file was written, a failed write is
 // reported (the writer's message in an error box) and answers failure, and a name
-// chosen for a save that failed is not kept. An export (HPGL, DXF) is written as
-// asked but is no save of the drawing: its name, title, notes and modified flag
-// stay as they were.
+// chosen for a save that failed is not kept. The backup of the file replaced is
+// made only when the new file is certain, and a notes file (".txt") that is not
+// the replaced file's own is replaced only with the user's Yes. An export (HPGL,
+// DXF) is written as asked but is no save of the drawing: its name, title, notes
+// and modified flag stay as they were.
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
