@@ -8,6 +8,7 @@
 #include "builtins/macro_project.h"
 #include "core/dialog_abs.h"
 #include "core/system_abstract.h"
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "model/current_drawing.h"
@@ -529,7 +530,7 @@ bool ResizeMacroEditor::SaveButtonClick() {
                                       VertCaptionText, HorzPictureText, VertPictureText};
   MacroProjectSave saver(ProjectPath, settings, MacroResizeInfo.Options);
   if (saver.WriteDocument()) return true;
-  ReportError("Can not write to file " + ProjectPath);
+  ReportError(CannotWriteMessage(ProjectPath, saver.Error()));
   return false;
 }
 

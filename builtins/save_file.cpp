@@ -1,6 +1,7 @@
 #include "builtins/save_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -272,9 +273,10 @@ bool SaveFile::WriteDrawing(double originX, double originY, double scale) {
   WriteMain(originX, originY, scale);
 
   drawing_ = nullptr;
-  const bool written = !path_.empty() && WriteFileAtomically(path_, bytes_.View());
+  const bool written = WriteFileAtomically(path_, bytes_.View());
+  const int failure = errno;
   bytes_.Release();
-  if (!written) message_ = "Can not write to file " + path_;
+  if (!written) message_ = CannotWriteMessage(path_, failure);
   return written;
 }
 

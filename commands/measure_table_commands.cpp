@@ -43,16 +43,20 @@ bool WriteTable(const AnsiString& path, const AnsiString& table) {
 }
 
 // Asks where the table goes and writes it there, then the description and picture
-// chosen with it beside it; false when cancelled or not written.
+// chosen with it beside it; false when cancelled or not written. A notes file
+// beside a table that was not there is the user's own: the description replaces
+// it only when the user says so, asked before anything is written.
 bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiString& proposed) {
   const AnsiString path = DialogService->AskSaveFile(System().MeasureDialog, notes, proposed);
-  if (path.empty() || !WriteTable(path, table)) return false;
+  if (path.empty()) return false;
   ChosenDescription chosen;
-  if (!TakeChosenDescription(path, chosen)) return true;
+  const bool described = TakeChosenDescription(path, chosen);
   // The description's lines, each ended by CR LF.
   const AnsiString text = chosen.Text.empty() ? AnsiString() : chosen.Text + "\r\n";
-  if (!WriteTable(ChangeExtension(path, "txt"), text)) return false;
-  if (!chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(path, "jpg"), true);
+  const bool writeNotes = described && System().WritesNotesFile(path, PathIsFile(path), text, true);
+  if (!WriteTable(path, table)) return false;
+  if (writeNotes && !WriteTable(ChangeExtension(path, "txt"), text)) return false;
+  if (described && !chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(path, "jpg"), true);
   return true;
 }
 

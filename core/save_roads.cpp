@@ -6,9 +6,13 @@
 // A save either completes or changes nothing the user relies on: the drawing stays
 // modified and keeps its undo history until its file was written, a failed write is
 // reported (the writer's message in an error box) and answers failure, and a name
-// chosen for a save that failed is not kept. An export (HPGL, DXF) is written as
-// asked but is no save of the drawing: its name, title, notes and modified flag
-// stay as they were.
+// chosen for a save that failed is not kept. The backup of the file replaced is
+// made only when the new file is certain, and a notes file (".txt") that is not
+// the replaced file's own is replaced only with the user's Yes. An export (HPGL,
+// DXF) is written as asked but is no save of the drawing: its name, title, notes
+// and modified flag stay as they were.
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <exception>
 
@@ -17,6 +21,7 @@
 #include "core/poly_options.h"
 #include "core/prompt_format.h"
 #include "core/system_abstract.h"
+#include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
 #include "foundation/text_helpers.h"
 #include "model/drawing.h"
@@ -53,6 +58,32 @@ bool RunWriter(const Writer& writer, AnsiString& message, const Args&... args) {
   }
 }
 
+// The pattern writer on `path`, then the notes (when given) beside it, the file
+// added to the recent files first; false with the message for the user when
+// either could not be written.
+bool WritePatternWithNotes(SystemAbstract& system, const AnsiString& path, const AnsiString* notes,
+                           AnsiString& message) {
+  system.AddToFileHistory(path);
+  if (!system.WritePatternFile(path, message)) return false;
+  if (notes == nullptr) return true;
+  try {
+    WriteTextFile(ChangeExtension(path, "txt"), *notes);
+  } catch (const std::exception& error) {
+    message = error.what();
+    return false;
+  }
+  return true;
+}
+
+// Notes as the user reads them: line ends, and those after the last line, aside.
+AnsiString NotesAsRead(const AnsiString& text) {
+  AnsiString read;
+  for (char c : text)
+    if (c != '\r') read += c;
+  while (!read.empty() && read.back() == '\n') read.pop_back();
+  return read;
+}
+
 // A name the HPGL or DXF exporter writes (compared without regard to case).
 bool IsExportName(const AnsiString& path) {
   const AnsiString extension = UpperCaseText(ExtensionOf(path));
@@ -66,22 +97,13 @@ bool SystemAbstract::WritePatternFile(const AnsiString& path, AnsiString& messag
 }
 
 bool SystemAbstract::WriteVesFile(const AnsiString& path) {
-  AddToFileHistory(path);
-  AnsiString message;
-  if (!WritePatternFile(path, message)) {
-    ReportSaveFailure(message);
-    return false;
-  }
   const DrawingData* drawing = CurrentDrawing();
-  if (drawing != nullptr && !drawing->Notes.empty()) {
-    try {
-      WriteTextFile(ChangeExtension(path, "txt"), drawing->Notes);
-    } catch (const std::exception& error) {
-      ReportSaveFailure(error.what());
-      return false;
-    }
-  }
-  return true;
+  const AnsiString notes = drawing != nullptr ? drawing->Notes : AnsiString();
+  const bool writeNotes = WritesNotesFile(path, PathIsFile(path), notes, false);
+  AnsiString message;
+  if (WritePatternWithNotes(*this, path, writeNotes ? &notes : nullptr, message)) return true;
+  ReportSaveFailure(message);
+  return false;
 }
 
 void SystemAbstract::SaveVesFile(const AnsiString& path) { WriteVesFile(path); }
@@ -95,42 +117,50 @@ bool SystemAbstract::SaveCurrentFile() {
 
   const AnsiString extension = UpperCaseText(ExtensionOf(FileName));
   const bool exported = IsExportName(FileName);
-  // An export's backup is named after its whole name (coat.dxf.bak), so that it
-  // never replaces the backup of the pattern of the same name (coat.bak).
-  if (PathIsFile(FileName))
-    MakeBackup(FileName, exported ? ExtensionOf(FileName).substr(1) + ".bak" : AnsiString("bak"));
+  const bool replacing = PathIsFile(FileName);
 
-  AnsiString message;
-  if (extension == ".HPGL") {
-    if (!RunWriter(FileWriters.WriteHpgl, message, FileName)) {
-      ReportSaveFailure(message);
-      return false;
-    }
-  } else if (extension == ".DXF") {
+  // Every question comes before anything is written.
+  AnsiString notes;
+  bool writeNotes = false;
+  if (extension == ".DXF") {
     // Cancelling the units question writes nothing and reports nothing.
     if (ShowDxfOnLoad && DialogService != nullptr &&
         !DialogService->AskDxfUnits(DxfMode, DxfScale, ShowDxfOnLoad, DxfSaveScript))
       return false;
-    if (!RunWriter(FileWriters.WriteDxf, message, FileName, DxfScale)) {
-      ReportSaveFailure(message);
-      return false;
-    }
+  } else if (!exported) {
+    // Only a pattern carries a description, and only its save makes the
+    // description the drawing's notes. A description emptied in the dialog empties
+    // the file it had; where there was none, an empty one writes none, as notes left
+    // empty do.
+    notes = described ? chosen.Text : drawing != nullptr ? drawing->Notes : AnsiString();
+    writeNotes = WritesNotesFile(FileName, replacing, notes, described);
+  }
+
+  // The file replaced is kept as its backup, made only once its replacement is
+  // written in full and about to take its name: a save that is cancelled or fails
+  // leaves the older backup alone. An export's backup is named after its whole
+  // name (coat.dxf.bak), so that it never replaces the backup of the pattern of the
+  // same name (coat.bak).
+  const AnsiString backupExtension = exported ? ExtensionOf(FileName).substr(1) + ".bak" : AnsiString("bak");
+  AnsiString backupFailure;
+  const BeforeReplacing backup(FileName, [&] { return MakeBackup(FileName, backupExtension, backupFailure); });
+  // A write stopped because its backup could not be made says why.
+  const auto failed = [&](const AnsiString& message) {
+    ReportSaveFailure(backupFailure.empty() ? message : backupFailure);
+    return false;
+  };
+
+  AnsiString message;
+  if (extension == ".HPGL") {
+    if (!RunWriter(FileWriters.WriteHpgl, message, FileName)) return failed(message);
+  } else if (extension == ".DXF") {
+    if (!RunWriter(FileWriters.WriteDxf, message, FileName, DxfScale)) return failed(message);
   } else {
-    // Only a pattern carries a description and a picture, and only its save makes
-    // the description the drawing's notes.
+    // The description typed is the drawing's even when the write fails, so that
+    // the next save writes it.
     if (described && drawing != nullptr) drawing->Notes = chosen.Text;
-    if (!WriteVesFile(FileName)) return false;
-    // A description emptied in the dialog empties the file it had; where there was
-    // none, an empty one writes none, as notes left empty do.
-    try {
-      const AnsiString notesFile = ChangeExtension(FileName, "txt");
-      if (described && chosen.Text.empty() && PathIsFile(notesFile)) WriteTextFile(notesFile, "");
-      if (described && !chosen.Picture.empty())
-        CopyFileTo(chosen.Picture, ChangeExtension(FileName, "jpg"), true);
-    } catch (const std::exception& error) {
-      ReportSaveFailure(error.what());
-      return false;
-    }
+    if (!WritePatternWithNotes(*this, FileName, writeNotes ? &notes : nullptr, message)) return failed(message);
+    if (described && !chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(FileName, "jpg"), true);
     // The file now holds the drawing; the history before it is let go.
     UndoStore.ClearHistory();
   }
@@ -214,8 +244,36 @@ int SystemAbstract::AskSaveModified(bool ask) {
   return saved ? 1 : -1;
 }
 
-void SystemAbstract::MakeBackup(const AnsiString& path, const AnsiString& extension) {
-  CopyWithExtension(path, extension);
+bool SystemAbstract::MakeBackup(const AnsiString& path, const AnsiString& extension, AnsiString& failure) {
+  if (CopyWithExtension(path, extension)) return true;
+  const int error = errno;
+  if (error == ECANCELED) {
+    failure = CannotWriteMessage(path, error);
+  } else {
+    failure = CannotWriteMessage(RemoveExtension(path, false) + "." + extension, error) + ": the backup of " + path +
+              " could not be made, so it was not replaced";
+  }
+  return false;
+}
+
+bool SystemAbstract::WritesNotesFile(const AnsiString& path, bool replacing, const AnsiString& notes,
+                                     bool emptyClears) {
+  const AnsiString notesPath = ChangeExtension(path, "txt");
+  // Nothing there: notes make it (a folder in its place fails the write, told).
+  if (!PathIsFile(notesPath)) return !notes.empty();
+  if (NotesAsRead(ReadTextFile(notesPath)) == NotesAsRead(notes)) return false;
+  const auto kept = std::find(KeptNotesFiles.begin(), KeptNotesFiles.end(), notesPath);
+  if (replacing && kept == KeptNotesFiles.end()) return !notes.empty() || emptyClears;
+  if (notes.empty()) return false;
+  const char* const format = "%s already exists. Do you want to replace it with the notes of %s?";
+  const AnsiString question = FormatText(ChooseFormat(format, Translate(format)).c_str(), notesPath.c_str(),
+                                         FileNamePart(path).c_str());
+  if (DialogService != nullptr && DialogService->AskYesNo(question)) {
+    if (kept != KeptNotesFiles.end()) KeptNotesFiles.erase(kept);
+    return true;
+  }
+  if (kept == KeptNotesFiles.end()) KeptNotesFiles.push_back(notesPath);
+  return false;
 }
 
 void SystemAbstract::OpenHistoryFile(const AnsiString& path) {

@@ -18,8 +18,11 @@
 //   };
 //
 // Every hook writes the current drawing, replaces the target only when the whole
-// file was written, and answers true; or false with a message for the user and the
-// target untouched. An empty hook means the writer is not part of this program.
+// file was written, and answers true; or false with a message for the user (with
+// the system's reason, CannotWriteMessage) and the target untouched. The target is
+// replaced through WriteFileAtomically, which makes the backup of the file it
+// replaces at that moment (the save road's BeforeReplacing). An empty hook means
+// the writer is not part of this program.
 #include <functional>
 
 #include "platform/ansi_string.h"

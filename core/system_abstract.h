@@ -120,6 +120,9 @@ class SystemAbstract {
   AnsiString FileToOpen;        // taken by the Open command without asking
   AnsiString PendingMacroFile;  // taken (and cleared) by the next Macro command
   SaveWriters FileWriters;      // installed at start-up by the subsystems that own them
+  // Notes files (".txt") that the user kept when a save would have replaced them
+  // with notes of its own (WritesNotesFile): later saves ask again before they do.
+  std::vector<AnsiString> KeptNotesFiles;
   bool AskSaveAtClose = true;   // cleared by "-DontSaveOnExit="
   bool Replaying = false;       // a run file is replayed; no save question
   // Set by "-Test", "-Plovis", "-RunFile=" and "-TraceCommand=": lengths are not
@@ -479,7 +482,19 @@ class SystemAbstract {
   // 1 done or nothing to do, 0 the user said no, -1 cancelled: at the question, in
   // the name dialog that Yes opens, or by a save that failed.
   int AskSaveModified(bool ask);
-  void MakeBackup(const AnsiString& path, const AnsiString& extension);
+  // Copies the file beside itself with the extension given, replacing that file;
+  // false, with the reason in `failure`, when the copy could not be made. A save
+  // runs it just before the file is replaced by a whole new one (BeforeReplacing).
+  bool MakeBackup(const AnsiString& path, const AnsiString& extension, AnsiString& failure);
+  // Whether a save of `path` writes `notes` as the notes file beside it (the path
+  // with the extension "txt"); asked before anything is written. `replacing`: a file
+  // was at `path` before this save. The notes file is that file's own only when it
+  // was (and the user did not keep it, KeptNotesFiles): the save's notes replace
+  // it, empty ones only when `emptyClears`. Any other notes file is the user's own
+  // text: empty notes leave it alone, other notes replace it only when the user says
+  // Yes to a question naming it (No keeps it, and the save goes on). Notes the file
+  // already holds (line ends aside) are not written again.
+  bool WritesNotesFile(const AnsiString& path, bool replacing, const AnsiString& notes, bool emptyClears);
   void OpenHistoryFile(const AnsiString& path);
   bool GetShowFilePath();
   bool SetShowFilePath(bool on);

@@ -7,12 +7,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/closing_writes.h"
 #include "platform/text_encoding.h"
 
 namespace {
+
+// The scopes of BeforeReplacing open on this thread, innermost first.
+thread_local BeforeReplacing* innermostBeforeReplacing = nullptr;
 
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -36,30 +41,79 @@ std::string FolderOf(const std::string& path) {
 }
 
 // The file that a write to `path` reaches: symbolic links followed to the end of
-// their chain (the end may not exist yet). False for a loop or an unreadable link.
+// their chain (the end may not exist yet). False for a loop (ELOOP) or an
+// unreadable link.
 bool ResolveLinks(std::string& path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) >= target.size()) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
     std::string next(target.data(), static_cast<std::size_t>(n));
     path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + next;
   }
+  errno = ELOOP;
   return false;
 }
 
 // An existing file that a plain write could not change: one the user may not write,
 // or one marked read-only for everybody (which the superuser could still change).
+// errno tells which.
 bool WriteProtected(const std::string& path, const struct stat& existing) {
-  return ::access(path.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0;
+  if (::access(path.c_str(), W_OK) != 0) return true;
+  if ((existing.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
+BeforeReplacing::BeforeReplacing(const std::string& target, std::function<bool()> action)
+    : action_(std::move(action)), outer_(innermostBeforeReplacing) {
+  struct stat info {};
+  const int saved = errno;
+  if (action_ && !target.empty() && ::stat(NameToUtf8(target).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    armed_ = true;
+  }
+  errno = saved;
+  innermostBeforeReplacing = this;
+}
+
+BeforeReplacing::~BeforeReplacing() { innermostBeforeReplacing = outer_; }
+
+bool BeforeReplacing::RunAll(const struct stat& existing) {
+  for (BeforeReplacing* scope = innermostBeforeReplacing; scope != nullptr; scope = scope->outer_) {
+    if (!scope->armed_ || scope->ran_ || scope->device_ != existing.st_dev || scope->inode_ != existing.st_ino)
+      continue;
+    // Marked first: the action's own writes never run it again.
+    scope->ran_ = true;
+    if (!scope->action_()) return false;
+  }
+  return true;
+}
+
+std::string CannotWriteMessage(const std::string& path, int error) {
+  if (error == ECANCELED) return "Can not write to file " + path + ": the program is closing, nothing was written";
+  std::string message = "Can not write to file " + path;
+  // The system's words come in the locale's encoding (UTF-8); the core's text is 8-bit.
+  if (error != 0) message += " (" + Utf8ToAnsi(std::strerror(error)) + ")";
+  return message;
+}
+
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) {
-  if (suffixLength < 0 || static_cast<std::size_t>(suffixLength) > templatePath.size()) return "";
+  if (suffixLength < 0 || static_cast<std::size_t>(suffixLength) > templatePath.size()) {
+    errno = EINVAL;
+    return "";
+  }
   // The suffix counted again in the system's bytes.
   const std::string suffix =
       NameToUtf8(std::string_view(templatePath).substr(templatePath.size() - suffixLength));
@@ -73,7 +127,10 @@ std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) 
 }
 
 bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
-  if (linkPath.empty()) return false;
+  if (linkPath.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   if (!MayWriteFiles()) {
     errno = ECANCELED;
     return false;
@@ -84,7 +141,11 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
   if (!ResolveLinks(path)) return false;
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (exists && (S_ISDIR(existing.st_mode) || WriteProtected(path, existing))) return false;
+  if (exists && S_ISDIR(existing.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (exists && WriteProtected(path, existing)) return false;
 
   std::string temp = FolderOf(path) + ".vestrel-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
@@ -93,6 +154,8 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
   if (fd < 0) return false;
   temp.assign(name.data());
 
+  // Each step runs only while the ones before it succeeded, so errno is the first
+  // failure's.
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   // Keep the permissions of the file being replaced, else the usual ones for a new file.
   if (ok) {
@@ -104,8 +167,19 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
       ok = ::fchmod(fd, 0666 & ~mask) == 0;
     }
   }
-  if (::close(fd) != 0) ok = false;
+  if (ok) {
+    ok = ::close(fd) == 0;
+  } else {
+    const int failure = errno;
+    ::close(fd);
+    errno = failure;
+  }
+  if (ok && exists) ok = BeforeReplacing::RunAll(existing);
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
+  if (!ok) {
+    const int failure = errno;
+    ::unlink(temp.c_str());
+    errno = failure;
+  }
   return ok;
 }

@@ -4,16 +4,65 @@
 // target only when every byte was written and flushed. Paths are the core's text,
 // handed to the system as NameToUtf8 gives them (platform/text_encoding.h). Once the
 // program is told to end, only the close's own writes are made (closing_writes.h).
+//
+// A failed write leaves errno telling why, so that the user can be told
+// (CannotWriteMessage). What must happen only once the new file is certain (the
+// backup of the file it replaces) is asked for with a BeforeReplacing scope.
+#include <functional>
 #include <string>
 #include <string_view>
 
-// True when the file now holds exactly `bytes`; on failure the target is unchanged
-// and no temporary file is left behind. A symbolic link stays a link: the file it
-// leads to is replaced, beside itself. A target that a plain write could not change
-// (one the user may not write, or one without any write permission) is refused.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// True when the file now holds exactly `bytes`; on failure the target is unchanged,
+// no temporary file is left behind, and errno is the failing step's error: the
+// system's own, EISDIR for a folder in the way, EACCES for a target that a plain
+// write could not change, ECANCELED when the writes are stopped (closing_writes.h),
+// or whatever a BeforeReplacing action that refused left. A symbolic link stays a
+// link: the file it leads to is replaced, beside itself. A target that a plain
+// write could not change (one the user may not write, or one without any write
+// permission) is refused.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// What the user is told of a write of `path` that failed with `error` (the errno it
+// left): "Can not write to file <path> (<the system's reason>)", without the
+// parentheses for 0; for ECANCELED, that the program is closing and nothing was
+// written.
+std::string CannotWriteMessage(const std::string& path, int error);
+
+// While it lives, the first WriteFileAtomically on this thread that is about to
+// replace the file `target` names (that very file, whichever name or link reaches
+// it) runs `action` after the new bytes are written in full and before they take the
+// old name. An action that answers false stops the write: the target keeps its
+// bytes, the temporary file goes, and WriteFileAtomically answers false with the
+// errno the action left. Nothing runs when `target` names no file when the scope
+// begins, nor for a write that fails first. Scopes nest; each runs at most once.
+class BeforeReplacing {
+ public:
+  BeforeReplacing(const std::string& target, std::function<bool()> action);
+  ~BeforeReplacing();
+  BeforeReplacing(const BeforeReplacing&) = delete;
+  BeforeReplacing& operator=(const BeforeReplacing&) = delete;
+
+  // The action ran, whatever it answered.
+  bool Ran() const { return ran_; }
+
+ private:
+  friend bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+  // Runs the actions of this thread's scopes that wait for the file `existing`;
+  // false, with the refusing action's errno, when one refuses.
+  static bool RunAll(const struct stat& existing);
+
+  std::function<bool()> action_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  bool armed_ = false;  // the target existed when the scope began
+  bool ran_ = false;
+  BeforeReplacing* outer_;
+};
 
 // Creates a new, empty file exclusively from a template whose last six characters
 // before `suffixLength` trailing characters are "XXXXXX" (as mkstemps). Returns the
-// created file's name, or "" when no file could be created.
+// created file's name, or "" (errno telling why) when no file could be created.
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength = 0);

@@ -264,15 +264,14 @@ bool SameFileName(const AnsiString& a, const AnsiString& b) {
   return a.size() == b.size() && FileNameKey(a) == FileNameKey(b);
 }
 
-void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite) {
-  if (!overwrite && Exists(destination)) return;
-  if (SameFileName(source, destination)) return;
-  if (!PathIsFile(source)) return;
+bool CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite) {
+  if (!overwrite && Exists(destination)) return true;
+  if (SameFileName(source, destination)) return true;
+  if (!PathIsFile(source)) return true;
   // Different texts can name one file ("a/../b", links); replacing it would lose it.
-  if (SameFile(source, destination)) return;
+  if (SameFile(source, destination)) return true;
   AnsiString bytes;
-  if (!ReadFileBytes(source, bytes)) return;
-  WriteFileAtomically(destination, bytes);
+  return ReadFileBytes(source, bytes) && WriteFileAtomically(destination, bytes);
 }
 
 void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite) {
@@ -280,14 +279,17 @@ void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool o
   CopyFileTo(source, JoinPath(folder, FileNamePart(source)), overwrite);
 }
 
-void CopyWithExtension(const AnsiString& source, const AnsiString& extension) {
-  CopyFileTo(source, RemoveExtension(source, false) + "." + extension, true);
+bool CopyWithExtension(const AnsiString& source, const AnsiString& extension) {
+  return CopyFileTo(source, RemoveExtension(source, false) + "." + extension, true);
 }
 
 // ---- Text files ----
 
 bool ReadFileBytes(const AnsiString& path, AnsiString& bytes) {
-  if (path.empty() || HasNul(path)) return false;
+  if (path.empty() || HasNul(path)) {
+    errno = ENOENT;
+    return false;
+  }
   const int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // One read of the size the file reports fills the text in one allocation; a
@@ -312,8 +314,12 @@ bool ReadFileBytes(const AnsiString& path, AnsiString& bytes) {
     }
     filled += static_cast<std::size_t>(got);
   }
+  const int failure = errno;
   ::close(fd);
-  if (!ok) return false;
+  if (!ok) {
+    errno = failure;
+    return false;
+  }
   text.resize(filled);
   bytes = std::move(text);
   return true;
@@ -330,7 +336,7 @@ AnsiString LoadTextFile(const AnsiString& path) { return ReadTextFile(path); }
 bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
   CheckPathText(path);
   ForceFolder(FolderPart(path));
-  if (!WriteFileAtomically(path, text)) throw FileError("Cannot write file \"" + path + "\"");
+  if (!WriteFileAtomically(path, text)) throw FileError(CannotWriteMessage(path, errno));
   return true;
 }
 
@@ -340,7 +346,11 @@ AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {
   // no placeholder of another name is left behind.
   const AnsiString name = CreateUniqueFile(folder + "/vestrel-XXXXXX." + extension,
                                            static_cast<int>(extension.size()) + 1);
-  if (name.empty()) throw FileError("Cannot create a temporary file in \"" + folder + "\"");
+  if (name.empty()) {
+    const int failure = errno;
+    throw FileError("Cannot create a temporary file in \"" + folder + "\"" +
+                    (failure != 0 ? " (" + Utf8ToAnsi(std::strerror(failure)) + ")" : AnsiString()));
+  }
   try {
     WriteTextFile(name, text);
   } catch (...) {

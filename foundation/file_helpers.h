@@ -119,22 +119,26 @@ AnsiString FileNameKey(const AnsiString& name);
 
 // Copies a file. Does nothing when overwrite is off and the destination exists,
 // when both names are SameFileName or name the same file on disk, or when the
-// source does not exist. The destination is replaced in one step.
-void CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite);
+// source does not exist. The destination is replaced in one step. False, with errno
+// telling why, only when a copy was due and failed.
+bool CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite);
 // Copies the file into the folder under its own name.
 void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite);
-// Copies the file beside itself with another extension (no dot), overwriting.
-void CopyWithExtension(const AnsiString& source, const AnsiString& extension);
+// Copies the file beside itself with another extension (no dot), overwriting;
+// answers as CopyFileTo.
+bool CopyWithExtension(const AnsiString& source, const AnsiString& extension);
 
 // ---- Text files ----
 
-// The whole file as bytes into `bytes`; false when it cannot be opened or read.
+// The whole file as bytes into `bytes`; false, with errno telling why, when it
+// cannot be opened or read.
 bool ReadFileBytes(const AnsiString& path, AnsiString& bytes);
 // The whole file as bytes; "" when there is no such file or it cannot be read.
 AnsiString ReadTextFile(const AnsiString& path);
 AnsiString LoadTextFile(const AnsiString& path);
 // Creates the file's folder, then replaces the file with the text in one step.
-// Returns true; throws FileError when the file cannot be written.
+// Returns true; throws FileError when the file cannot be written, its text the
+// user's message with the system's reason (CannotWriteMessage).
 bool WriteTextFile(const AnsiString& path, const AnsiString& text);
 // Writes the text to a new, exclusively created file in the temporary folder
 // whose name ends in "." and the extension; returns its path. Throws FileError

@@ -1,5 +1,6 @@
 #include "foundation/xml_saver.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "foundation/atomic_file.h"
@@ -62,6 +63,7 @@ bool XMLSaver::Close() {
   if (!closed_) {
     closed_ = true;
     written_ = WriteFileAtomically(path_, bytes_);
+    if (!written_) error_ = errno;
   }
   return written_;
 }

@@ -34,6 +34,8 @@ class XMLSaver {
   // false (the file unchanged) when it could not be written. Later calls give
   // the first outcome again.
   bool Close();
+  // Why Close failed: the errno its write left (atomic_file.h); 0 before a failure.
+  int Error() const { return error_; }
 
   int Depth() const { return depth_; }
   const AnsiString& Path() const { return path_; }
@@ -44,6 +46,7 @@ class XMLSaver {
   int depth_ = 0;
   bool closed_ = false;
   bool written_ = false;
+  int error_ = 0;
 };
 
 // "&", "<" and ">" as "&amp;", "&lt;" and "&gt;".

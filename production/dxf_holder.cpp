@@ -15,6 +15,7 @@
 #include <dime/tables/LayerTable.h>
 #include <dime/tables/Table.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -235,8 +236,11 @@ bool WriteDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message
     message = kDxfUnitsRefused;
     return false;
   }
+  // The file's text is made in memory first; what fails there has no reason of the
+  // system's to tell but a lack of memory.
   char* buffer = nullptr;
   std::size_t size = 0;
+  errno = 0;
   std::FILE* memory = open_memstream(&buffer, &size);
   bool written = memory != nullptr;
   if (written) {
@@ -246,10 +250,15 @@ bool WriteDxf(DXFHolder& holder, const AnsiString& fileName, AnsiString& message
     }
     written = std::fclose(memory) == 0 && written;
   }
+  const int madeFailure = errno == ENOMEM ? ENOMEM : 0;
   const std::string text = buffer != nullptr ? std::string(buffer, size) : std::string();
   std::free(buffer);
-  if (!written || fileName.empty() || !WriteFileAtomically(fileName, text)) {
-    message = "Can not write to file " + fileName;
+  if (!written) {
+    message = CannotWriteMessage(fileName, madeFailure);
+    return false;
+  }
+  if (!WriteFileAtomically(fileName, text)) {
+    message = CannotWriteMessage(fileName, errno);
     return false;
   }
   return true;

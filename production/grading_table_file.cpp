@@ -1,5 +1,6 @@
 #include "production/grading_table_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <system_error>
@@ -128,8 +129,8 @@ bool WriteGradingTable(const AnsiString& fileName, const std::vector<const Arrow
     }
     text += GradingTableGroup(*arrow);
   }
-  if (fileName.empty() || !WriteFileAtomically(fileName, text)) {
-    message = "Can not write to file";
+  if (!WriteFileAtomically(fileName, text)) {
+    message = CannotWriteMessage(fileName, errno);
     return false;
   }
   if (!skipped.empty()) {

@@ -41,8 +41,8 @@ bool IsGradingDataLine(const AnsiString& line);
 // Writes the arrows in the given order, replacing the file only when every byte
 // was written. An arrow that would not read back as itself (an empty name, which
 // ends the table, a name that reads as a data line or holds a line end) is left
-// out and named in `message`. False, with "Can not write to file" in `message`
-// and the file untouched, when it cannot be written.
+// out and named in `message`. False, with the reason in `message`
+// (CannotWriteMessage) and the file untouched, when it cannot be written.
 bool WriteGradingTable(const AnsiString& fileName, const std::vector<const ArrowPointClass*>& arrows,
                        AnsiString& message);
 

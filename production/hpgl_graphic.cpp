@@ -1,7 +1,8 @@
 #include "production/hpgl_graphic.h"
 
-#include <charconv>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -554,8 +555,8 @@ bool WriteHpgl(HPGLgraphic& graphics, const AnsiString& fileName, AnsiString& me
   if (DrawingData* drawing = CurrentDrawing()) {
     for (ObjectClass* object : drawing->Objects()) graphics.DrawObjectXor(object);
   }
-  if (fileName.empty() || !WriteFileAtomically(fileName, HpglText(graphics.Lines()))) {
-    message = "Can not write to file " + fileName;
+  if (!WriteFileAtomically(fileName, HpglText(graphics.Lines()))) {
+    message = CannotWriteMessage(fileName, errno);
     return false;
   }
   return true;

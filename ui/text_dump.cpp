@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QWidget>
 #include <array>
+#include <cerrno>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -271,6 +272,7 @@ void WriteTextDumpFile() {
   const AnsiString folder = FolderPart(path);
   const bool writable = access((folder.empty() ? AnsiString(".") : folder).c_str(), W_OK) == 0;
   if (!writable || !WriteFileAtomically(path, TextDumpOf(Form1))) {
-    if (DialogService) DialogService->ReportError("Cannot write the text dump file " + path);
+    const int failure = errno;
+    if (DialogService) DialogService->ReportError(CannotWriteMessage(path, failure));
   }
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "builtins/save_file.h"
@@ -202,7 +204,8 @@ TEST_F(PatternRoundTrip, SaveOpenAndSaveAgainGiveTheSameDrawingAndBytes) {
   EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
 }
 
-// A failed save is reported, leaves the drawing modified and the old file whole.
+// A failed save is reported with the system's reason, leaves the drawing modified
+// and the old file whole.
 TEST_F(PatternRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedDrawing) {
   ScopedCurrentDrawing drawing;
   BuildPlainFixture(*drawing);
@@ -212,12 +215,14 @@ TEST_F(PatternRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedDrawing) {
   std::filesystem::permissions(target, std::filesystem::perms::owner_read);
   const std::filesystem::path nowhere = dir.path() / "no such folder" / "new.ves";
 
-  for (const std::filesystem::path& path : {target, nowhere}) {
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {target, " (Permission denied)"}, {nowhere, " (No such file or directory)"}};
+  for (const auto& [path, reason] : cases) {
     services.dialogs.shown.clear();
     EXPECT_FALSE(Save(path.string())) << path;
     EXPECT_TRUE(drawing->Modified);
     ASSERT_EQ(services.dialogs.shown.size(), 1u);
-    EXPECT_EQ(services.dialogs.shown[0], "Error Can not write to file " + path.string());
+    EXPECT_EQ(services.dialogs.shown[0], "Error Can not write to file " + path.string() + reason);
   }
   std::filesystem::permissions(target, std::filesystem::perms::owner_all);
   EXPECT_EQ(testsupport::ReadFileBytes(target), "old bytes");

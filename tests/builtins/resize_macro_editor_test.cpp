@@ -249,7 +249,8 @@ TEST_F(ResizeMacroEditorTest, ProjectFileSaveLoadOkAndCancel) {
   // A project that cannot be written is reported.
   editor.ProjectPath = (dir.path() / "missing" / "coat.mif").string();
   EXPECT_FALSE(editor.SaveButtonClick());
-  EXPECT_EQ(services.dialogs.shown.back(), "Error Can not write to file " + editor.ProjectPath);
+  EXPECT_EQ(services.dialogs.shown.back(),
+            "Error Can not write to file " + editor.ProjectPath + " (No such file or directory)");
 }
 
 TEST_F(ResizeMacroEditorTest, CreateWritesTheMacroAndCopiesThePicturesThatExist) {
@@ -289,7 +290,8 @@ TEST_F(ResizeMacroEditorTest, CreateWritesTheMacroAndCopiesThePicturesThatExist)
   // A macro that cannot be written is reported.
   services.dialogs.fileAnswers = {(dir.path() / "nowhere" / "x.mac").string()};
   editor.CreateClick();
-  EXPECT_EQ(services.dialogs.shown.back(), "Error Can not write to file " + (dir.path() / "nowhere" / "x.mac").string());
+  EXPECT_EQ(services.dialogs.shown.back(),
+            "Error Can not write to file " + (dir.path() / "nowhere" / "x.mac").string() + " (No such file or directory)");
 }
 
 // Pictures the user picks are theirs: Create copies them from any folder, and

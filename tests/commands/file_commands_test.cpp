@@ -29,11 +29,12 @@ constexpr const char* kFailingMacro =
 class FileCommandsTest : public BasicPaletteTest {
  protected:
   FileCommandsTest() {
-    // The pattern writer of the save road: the drawing's object count as the file.
+    // The pattern writer of the save road: the drawing's object count as the file,
+    // which replaces the file as a writer does.
     system.FileWriters.WritePattern = [this](const AnsiString& path, double, double, double,
                                              AnsiString&) {
-      WriteFile(fs::path(path).filename().string(),
-                "objects " + std::to_string(Drawing()->ObjectCount()));
+      WriteTextFile((folder.path() / fs::path(path).filename()).string(),
+                    "objects " + std::to_string(Drawing()->ObjectCount()));
       ++patternsWritten;
       return true;
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -106,6 +107,49 @@ TEST_F(MeasureTableCommandsTest, CopyMeasProposesACopyNameCarriesTheNotesAndLeav
   Run("COPYMEAS");
   ASSERT_EQ(dialogs.shown.size(), 3u);
   EXPECT_EQ(dialogs.shown[2], "SaveFile Save Measurement Table||Bob_copy.mtb");
+}
+
+// A .txt beside a table name that was not there is the user's own file: the
+// table's description replaces it only with the user's Yes, and the table is
+// written either way. The notes of a table being replaced follow its description.
+TEST_F(MeasureTableCommandsTest, ANotesFileOfTheUsersIsReplacedOnlyWithTheirYes) {
+  const std::string usersText = "Kim: measured in May\n";
+  struct Case {
+    const char* name;
+    bool tableThere;
+    const char* description;
+    std::deque<bool> answers;
+    std::string txtAfter;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"new table, No", false, "Created on today", {false}, usersText, true},
+      {"new table, Yes", false, "Created on today", {true}, "Created on today\r\n", true},
+      {"new table, empty description", false, "", {}, usersText, false},
+      {"table replaced", true, "Created on today", {}, "Created on today\r\n", false},
+      {"table replaced, description emptied", true, "", {}, "", false},
+  };
+  const std::string master = WriteFile("Misses.mmt", original);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(folder.path() / "Kim.mtb");
+    if (c.tableThere) WriteFile("Kim.mtb", original);
+    WriteFile("Kim.txt", usersText);
+    const std::string target = (folder.path() / "Kim.mtb").string();
+    system.pane.clear();
+    dialogs.shown.clear();
+    dialogs.fileAnswers = {master, target};
+    dialogs.textAnswers = {edited};
+    dialogs.yesNoAnswers = c.answers;
+    dialogs.SavedDescription = {target, c.description, ""};
+    Run("MEAS");
+    EXPECT_FALSE(Cancelled());
+    EXPECT_EQ(Read("Kim.mtb"), edited);
+    EXPECT_EQ(Read("Kim.txt"), c.txtAfter);
+    const std::string question = "YesNo " + (folder.path() / "Kim.txt").string() +
+                                 " already exists. Do you want to replace it with the notes of Kim.mtb?";
+    EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), question), c.asked ? 1 : 0);
+  }
 }
 
 // Every dialog the commands show can be cancelled; each cancel ends the command

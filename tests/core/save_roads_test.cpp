@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/closing_writes.h"
 #include "model/drawing.h"
 #include "tests/core/settings_fixture.h"
 
@@ -24,6 +26,11 @@ bool WriteWhole(const AnsiString& path, const AnsiString& text, AnsiString& mess
     message = error.what();
     return false;
   }
+}
+
+bool IsExport(const std::string& name) {
+  const std::string extension = fs::path(name).extension();
+  return extension == ".dxf" || extension == ".hpgl";
 }
 
 // A snap mode that counts how often it was told to forget its state.
@@ -506,6 +513,173 @@ TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBack
   ASSERT_TRUE(system.SaveCurrentFile());
   EXPECT_EQ(ReadFileBytes(Path("coat.txt")), "kept");
   EXPECT_TRUE(services.dialogs.SavedDescription.Path.empty());
+}
+
+// A .txt beside a name whose pattern was not there is not that pattern's notes but
+// a file of the user's: a save writes over it only with the user's Yes. The notes
+// of the very pattern being replaced follow its description as before.
+TEST_F(SaveRoads, ANotesFileOfTheUsersIsReplacedOnlyWithTheirYes) {
+  const std::string usersText = "Lining for the winter coat, cut 2\n";
+  struct Case {
+    const char* name;
+    bool patternThere;
+    const char* txtBefore;  // nullptr: none
+    const char* notes;      // the description chosen in the dialog, or the drawing's notes
+    bool described;         // chosen in the save dialog (Save As), else the drawing's (Save)
+    std::deque<bool> answers;
+    const char* txtAfter;  // nullptr: none
+    bool asked;
+  };
+  const Case cases[] = {
+      {"new, no notes, the dialog's empty description", false, usersText.c_str(), "", true, {}, usersText.c_str(), false},
+      {"new, no notes, Save", false, usersText.c_str(), "", false, {}, usersText.c_str(), false},
+      {"new, notes, No", false, usersText.c_str(), "Cut on the bias", true, {false}, usersText.c_str(), true},
+      {"new, notes, Yes", false, usersText.c_str(), "Cut on the bias", true, {true}, "Cut on the bias", true},
+      {"new, notes the file already holds", false, "Cut on the bias\n", "Cut on the bias", true, {}, "Cut on the bias\n", false},
+      {"new, notes, no .txt", false, nullptr, "Cut on the bias", true, {}, "Cut on the bias", false},
+      {"new, no notes, no .txt", false, nullptr, "", true, {}, nullptr, false},
+      {"replaced, description emptied", true, "Its own notes", "", true, {}, "", false},
+      {"replaced, notes", true, "Its own notes", "Cut on the bias", true, {}, "Cut on the bias", false},
+      {"replaced, no notes, Save", true, "Its own notes", "", false, {}, "Its own notes", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "p" + std::to_string(++n);
+    const std::string pattern = Path(name + ".ves");
+    const std::string txt = Path(name + ".txt");
+    if (c.patternThere) WriteFileBytes(pattern, "previous");
+    if (c.txtBefore) WriteFileBytes(txt, c.txtBefore);
+    Edit();
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoAnswers = c.answers;
+    if (c.described) {
+      Current().Notes = "";
+      services.dialogs.fileAnswers = {pattern};
+      services.dialogs.SavedDescription = {pattern, c.notes, ""};
+      ASSERT_TRUE(system.SaveAs());
+    } else {
+      Current().Notes = c.notes;
+      system.SetFileName(pattern);
+      ASSERT_TRUE(system.SaveCurrentFile());
+    }
+    EXPECT_EQ(ReadFileBytes(pattern), "pattern") << "the pattern is saved whatever the answer";
+    EXPECT_EQ(fs::exists(txt), c.txtAfter != nullptr);
+    if (c.txtAfter) {
+      EXPECT_EQ(ReadFileBytes(txt), c.txtAfter);
+    }
+    const std::string question =
+        "YesNo " + txt + " already exists. Do you want to replace it with the notes of " + name + ".ves?";
+    EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), question), c.asked ? 1 : 0)
+        << (services.dialogs.shown.empty() ? "" : services.dialogs.shown.back());
+    EXPECT_EQ(Current().Notes, c.notes) << "the drawing keeps its notes";
+    EXPECT_FALSE(Current().Modified);
+    EXPECT_TRUE(Errors().empty());
+  }
+
+  // A notes file kept with No stays the user's for the later saves of that name:
+  // each asks again, until a Yes makes the drawing's notes its text.
+  const std::string kept = Path("p3.txt");
+  system.SetFileName(Path("p3.ves"));
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    Edit();
+    Current().Notes = "Cut on the bias, twice";
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoAnswers = {yes};
+    ASSERT_TRUE(system.SaveCurrentFile());
+    EXPECT_EQ(services.dialogs.shown.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(kept), yes ? "Cut on the bias, twice" : usersText);
+  }
+  Edit();
+  Current().Notes = "Cut on the bias, three times";
+  services.dialogs.shown.clear();
+  ASSERT_TRUE(system.SaveCurrentFile());
+  EXPECT_TRUE(services.dialogs.shown.empty()) << "the file holds the drawing's notes now";
+  EXPECT_EQ(ReadFileBytes(kept), "Cut on the bias, three times");
+}
+
+// A backup is made only when the file it backs up is replaced by a whole new one:
+// a save that is cancelled or whose write fails leaves every backup as it was, and a
+// backup that cannot be made keeps the file from being replaced.
+TEST_F(SaveRoads, ABackupIsMadeOnlyWhenItsFileIsReplaced) {
+  const std::string large(20000, 'x');
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string backup;
+    std::string failure;  // how the write fails: "" not at all
+    std::string error;    // the message the user reads; "" none
+  };
+  const Case cases[] = {
+      {"saved", "a.ves", "a.bak", "", ""},
+      {"exported", "a.dxf", "a.dxf.bak", "", ""},
+      {"dxf units cancelled", "a.dxf", "a.dxf.bak", "cancel", ""},
+      {"pattern writer fails", "a.ves", "a.bak", "writer", "Error The disk is full"},
+      {"hpgl writer fails", "a.hpgl", "a.hpgl.bak", "writer", "Error The disk is full"},
+      {"dxf writer fails", "a.dxf", "a.dxf.bak", "writer", "Error The disk is full"},
+      {"file-size limit", "a.ves", "a.bak", "limit", "Error Can not write to file " + Path("a.ves") + " (File too large)"},
+      {"closing", "a.ves", "a.bak", "closing",
+       "Error Can not write to file " + Path("a.ves") + ": the program is closing, nothing was written"},
+      {"backup cannot be made", "a.ves", "a.bak", "backup",
+       "Error Can not write to file " + Path("a.bak") + " (Is a directory): the backup of " + Path("a.ves") +
+           " could not be made, so it was not replaced"},
+  };
+  struct Resume {
+    ~Resume() { ResumeUserWrites(); }
+  } resume;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Path(c.backup));
+    WriteFileBytes(Path(c.file), "previous");
+    if (c.failure == "backup") {
+      fs::create_directories(Path(c.backup));
+    } else {
+      WriteFileBytes(Path(c.backup), "older");
+    }
+    // Writers that write a whole file, or fail as the case says.
+    const auto write = [&](const AnsiString& path, AnsiString& message) {
+      if (c.failure == "writer") {
+        message = "The disk is full";
+        return false;
+      }
+      return WriteWhole(path, c.failure == "limit" ? large : "new", message);
+    };
+    system.FileWriters.WritePattern = [&](const AnsiString& path, double, double, double, AnsiString& message) {
+      return write(path, message);
+    };
+    system.FileWriters.WriteHpgl = write;
+    system.FileWriters.WriteDxf = [&](const AnsiString& path, double, AnsiString& message) {
+      return write(path, message);
+    };
+    system.ShowDxfOnLoad = c.failure == "cancel";
+    Edit();
+    system.SetFileName(Path(c.file));
+    services.dialogs.shown.clear();
+
+    bool saved = false;
+    if (c.failure == "limit") {
+      const testsupport::ScopedFileSizeLimit limit(4096);
+      saved = system.SaveCurrentFile();
+    } else if (c.failure == "closing") {
+      StopUserWrites();
+      saved = system.SaveCurrentFile();
+      ResumeUserWrites();
+    } else {
+      saved = system.SaveCurrentFile();
+    }
+    EXPECT_EQ(saved, c.failure.empty());
+    EXPECT_EQ(ReadFileBytes(Path(c.file)), c.failure.empty() ? "new" : "previous");
+    if (c.failure != "backup") {
+      EXPECT_EQ(ReadFileBytes(Path(c.backup)), c.failure.empty() ? "previous" : "older");
+    }
+    EXPECT_EQ(Errors(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+    EXPECT_EQ(Current().Modified, !saved || IsExport(c.file));
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().rfind(".vestrel-", 0) == 0) leftovers.push_back(entry.path().filename());
+    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+  }
 }
 
 TEST_F(SaveRoads, AMissingRecentFileIsReported) {

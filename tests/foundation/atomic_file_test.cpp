@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/closing_writes.h"
 #include "tests/support/test_env.h"
@@ -107,4 +112,160 @@ TEST(WriteFileAtomically, OnlyTheClosesOwnWritesAreMadeOnceTheProgramEnds) {
   ResumeUserWrites();
   EXPECT_TRUE(WriteFileAtomically(target, "confirmed"));
   EXPECT_EQ(testsupport::ReadFileBytes(target), "confirmed");
+}
+
+// A failed write tells why in errno, whatever step failed, and the message the user
+// reads carries the system's reason; a write refused by the close says so instead.
+TEST(WriteFileAtomically, AFailureLeavesItsReasonForTheUser) {
+  testsupport::ScopedTempDir dir;
+  fs::create_directory(dir.path() / "taken");
+  const auto locked = dir.path() / "locked.ves";
+  testsupport::WriteFileBytes(locked, "the user's");
+  fs::permissions(locked, fs::perms::owner_read);
+  fs::create_symlink("loop", dir.path() / "loop");
+  const auto large = (dir.path() / "large.ves").string();
+  struct Resume {
+    ~Resume() { ResumeUserWrites(); }
+  } resume;
+
+  struct Case {
+    const char* name;
+    std::string path;
+    int error;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no folder", (dir.path() / "missing" / "a.ves").string(), ENOENT, " (No such file or directory)"},
+      {"no name", "", ENOENT, " (No such file or directory)"},
+      {"a folder", (dir.path() / "taken").string(), EISDIR, " (Is a directory)"},
+      {"read-only", locked.string(), EACCES, " (Permission denied)"},
+      {"link loop", (dir.path() / "loop").string(), ELOOP, " (Too many levels of symbolic links)"},
+      {"file-size limit", large, EFBIG, " (File too large)"},
+      {"closing", large, ECANCELED, ": the program is closing, nothing was written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errno = 0;
+    bool written = true;
+    if (c.error == EFBIG) {
+      const testsupport::ScopedFileSizeLimit limit(4096);
+      written = WriteFileAtomically(c.path, std::string(10000, 'x'));
+    } else if (c.error == ECANCELED) {
+      StopUserWrites();
+      written = WriteFileAtomically(c.path, "x");
+      ResumeUserWrites();
+    } else {
+      written = WriteFileAtomically(c.path, "x");
+    }
+    const int error = errno;
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, c.error) << std::strerror(error);
+    EXPECT_EQ(CannotWriteMessage(c.path, error), "Can not write to file " + c.path + c.reason);
+  }
+  EXPECT_EQ(CannotWriteMessage("a.ves", 0), "Can not write to file a.ves");
+  EXPECT_EQ(CannotWriteMessage("a.ves", ENOSPC), "Can not write to file a.ves (No space left on device)");
+  EXPECT_EQ(testsupport::ReadFileBytes(locked), "the user's");
+  EXPECT_FALSE(fs::exists(large));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3) << "no temporary file";
+}
+
+// The step asked for before a file is replaced runs once the new bytes are written
+// in full, while the old file still holds its own, and only then: not for a write
+// that fails first, not for another file, not on another thread, and once. It
+// finds the file by what it is, through any link. A step that refuses keeps the
+// old file and gives the write its reason.
+TEST(BeforeReplacing, RunsOnlyWhenTheFileIsAboutToBeReplacedInFull) {
+  testsupport::ScopedTempDir dir;
+  const auto target = dir.path() / "coat.ves";
+  const auto backup = dir.path() / "coat.bak";
+  fs::create_symlink("coat.ves", dir.path() / "link.ves");
+  struct Resume {
+    ~Resume() { ResumeUserWrites(); }
+  } resume;
+
+  // The step copies the old file aside, as a backup does, and notes what it saw.
+  std::vector<std::string> seen;
+  const auto backUp = [&] {
+    const std::string old = testsupport::ReadFileBytes(target);
+    seen.push_back(old);
+    return WriteFileAtomically(backup.string(), old);
+  };
+  const auto reset = [&] {
+    testsupport::WriteFileBytes(target, "old");
+    testsupport::WriteFileBytes(backup, "older");
+    seen.clear();
+  };
+
+  reset();
+  {
+    const BeforeReplacing scope(target.string(), backUp);
+    bool otherThread = false;
+    std::thread([&] { otherThread = WriteFileAtomically(target.string(), "another thread's"); }).join();
+    EXPECT_TRUE(otherThread);
+    EXPECT_FALSE(scope.Ran()) << "another thread's write is its own";
+  }
+  reset();
+  {
+    const BeforeReplacing scope(target.string(), backUp);
+    ASSERT_TRUE(WriteFileAtomically((dir.path() / "other.ves").string(), "another file"));
+    EXPECT_FALSE(scope.Ran());
+    ASSERT_TRUE(WriteFileAtomically((dir.path() / "link.ves").string(), "new"));
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "newer"));
+    EXPECT_TRUE(scope.Ran());
+  }
+  EXPECT_EQ(seen, std::vector<std::string>{"old"}) << "once, before the first replacement";
+  EXPECT_EQ(testsupport::ReadFileBytes(backup), "old");
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "newer");
+
+  // Writes that fail before the replacement run nothing.
+  for (const char* failure : {"file-size limit", "closing", "read-only"}) {
+    SCOPED_TRACE(failure);
+    reset();
+    const BeforeReplacing scope(target.string(), backUp);
+    const std::string failing = failure[0] == 'r' ? backup.string() : target.string();
+    if (failure[0] == 'f') {
+      const testsupport::ScopedFileSizeLimit limit(4096);
+      EXPECT_FALSE(WriteFileAtomically(target.string(), std::string(10000, 'x')));
+    } else if (failure[0] == 'c') {
+      StopUserWrites();
+      EXPECT_FALSE(WriteFileAtomically(target.string(), "x"));
+      ResumeUserWrites();
+    } else {
+      fs::permissions(target, fs::perms::owner_read);
+      EXPECT_FALSE(WriteFileAtomically(target.string(), "x"));
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_FALSE(scope.Ran());
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old");
+    EXPECT_EQ(testsupport::ReadFileBytes(backup), "older");
+  }
+
+  // A step that refuses stops the write with its reason.
+  reset();
+  {
+    const BeforeReplacing scope(target.string(), [] {
+      errno = ENOSPC;
+      return false;
+    });
+    errno = 0;
+    EXPECT_FALSE(WriteFileAtomically(target.string(), "new"));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(scope.Ran());
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "old");
+
+  // A file that did not exist when the scope began has nothing to back up.
+  fs::remove(target);
+  seen.clear();
+  {
+    const BeforeReplacing scope(target.string(), backUp);
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "first"));
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "second"));
+    EXPECT_FALSE(scope.Ran());
+  }
+  EXPECT_TRUE(seen.empty());
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"coat.bak", "coat.ves", "link.ves", "other.ves"})) << "no temporary file";
 }

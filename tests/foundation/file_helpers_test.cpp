@@ -450,14 +450,26 @@ TEST(WriteTextFile, ABareNameGoesToTheCurrentFolder) {
   EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"bare.txt"});
 }
 
-TEST(WriteTextFile, AFailedWriteThrowsAndKeepsTheOldFile) {
+// The error says which file and why, in the words every failed write uses.
+TEST(WriteTextFile, AFailedWriteThrowsSayingWhyAndKeepsTheOldFile) {
   ScopedTempDir dir;
   WriteFileBytes(dir.path() / "file", "x");
-  EXPECT_THROW(WriteTextFile(dir.str() + "/file/sub/t.txt", "y"), FileError);
-  EXPECT_THROW(WriteTextFile(dir.str(), "y"), FileError);  // a folder is no file
-  EXPECT_TRUE(fs::is_directory(dir.path()));
   fs::permissions(dir.path() / "file", fs::perms::owner_read);
-  EXPECT_THROW(WriteTextFile(dir.str() + "/file", "y"), FileError);  // read-only
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.str() + "/file/sub/t.txt", " (Not a directory)"},
+      {dir.str(), " (Is a directory)"},  // a folder is no file
+      {dir.str() + "/file", " (Permission denied)"},  // read-only
+  };
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    try {
+      WriteTextFile(path, "y");
+      ADD_FAILURE() << "written";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "Can not write to file " + path + reason);
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path()));
   EXPECT_EQ(ReadFileBytes(dir.path() / "file"), "x");
   EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"file"});
 }
@@ -476,10 +488,16 @@ TEST(WriteTempFile, MakesOneNewFileWithTheExtension) {
   EXPECT_EQ(EntriesOf(dir.path()).size(), 2u);
 }
 
-TEST(WriteTempFile, AMissingTemporaryFolderThrows) {
+TEST(WriteTempFile, AMissingTemporaryFolderThrowsSayingWhy) {
   ScopedTempDir dir;
   ScopedEnv tmp("TMPDIR", dir.str() + "/missing");
-  EXPECT_THROW(WriteTempFile("x", "txt"), FileError);
+  try {
+    WriteTempFile("x", "txt");
+    ADD_FAILURE() << "no file can be made there";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create a temporary file in \"" + dir.str() + "/missing\" (No such file or directory)");
+  }
   EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 

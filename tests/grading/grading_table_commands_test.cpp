@@ -91,7 +91,7 @@ TEST_F(TableTest, SaveWithoutArrowsWritesHeaderAndTitleAndRefusalsWriteNothing) 
        {"Order Save Table: Q", "SaveFile Save Grading Table|Enter a file to save|"}},
       {"cannot write", true, missing,
        {"Order Save Table: Q", "SaveFile Save Grading Table|Enter a file to save|",
-        "Inform Can not write to file|Vestrel"}},
+        "Inform Can not write to file " + missing + " (No such file or directory)|Vestrel"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

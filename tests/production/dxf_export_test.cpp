@@ -289,7 +289,7 @@ TEST_F(DxfExportTest, FileThatCannotBeWrittenIsReportedAndLeftAlone) {
   const std::string missing = (dir.path() / "no-such-folder" / "a.dxf").string();
   DXFHolder holder(1.0);
   EXPECT_FALSE(WriteDxf(holder, missing, message));
-  EXPECT_NE(message.find("Can not write to file"), std::string::npos);
+  EXPECT_EQ(message, "Can not write to file " + missing + " (No such file or directory)");
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_FALSE(WriteDxf(holder, "", message));
 

@@ -158,7 +158,7 @@ TEST_F(GradingTableFileTest, FileThatCannotBeWrittenIsLeftAlone) {
   AnsiString message;
   const auto missing = dir.path() / "none" / "t.grd";
   EXPECT_FALSE(WriteGradingTable(missing.string(), {&a}, message));
-  EXPECT_EQ(message, "Can not write to file");
+  EXPECT_EQ(message, "Can not write to file " + missing.string() + " (No such file or directory)");
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

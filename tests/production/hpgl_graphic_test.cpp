@@ -346,7 +346,7 @@ TEST_F(HpglTest, FilesThatCannotBeUsedAreReported) {
   HPGLgraphic graphics;
   const auto missing = dir.path() / "none" / "a.hpgl";
   EXPECT_FALSE(WriteHpgl(graphics, missing.string(), message));
-  EXPECT_NE(message.find("Can not write to file"), std::string::npos);
+  EXPECT_EQ(message, "Can not write to file " + missing.string() + " (No such file or directory)");
   EXPECT_FALSE(std::filesystem::exists(missing));
 
   EXPECT_FALSE(ReadHpgl(missing.string(), message));

@@ -60,6 +60,22 @@ class ScopedCommaLocale {
   bool active_ = false;
 };
 
+// A file-size limit (as `ulimit -f`) on this process while the scope lives: a write
+// that would make a file larger than `bytes` fails with EFBIG, as the program's own
+// writes do (it ignores SIGXFSZ, which is ignored here too). Keep the scope short:
+// every file the process writes meanwhile is held to the limit.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(unsigned long bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldSoft_;  // the soft limit before
+  void (*oldHandler_)(int);
+};
+
 // Whole file as bytes; "" when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 // Writes bytes to a file, replacing it.

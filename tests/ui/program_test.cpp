@@ -441,8 +441,8 @@ TEST(Program, APatternNamedOnTheCommandLineIsNoUnsavedWork) {
 }
 
 // Under a file-size limit (ulimit -f) the recovered copy that passes it fails as a
-// write does: the close says so, leaves no empty or cut-off file, writes what fits
-// (the settings) and ends with status 0.
+// write does: the close says so and why, leaves no empty or cut-off file, writes
+// what fits (the settings) and ends with status 0.
 TEST(Program, AFileSizeLimitFailsTheWriteNotTheClose) {
   testsupport::ScopedTempDir home;
   ChooseUnits(home);
@@ -465,6 +465,7 @@ TEST(Program, AFileSizeLimitFailsTheWriteNotTheClose) {
 
   const std::string errors = EndedCleanly(program);
   EXPECT_NE(errors.find("Vestrel: unsaved changes lost: "), std::string::npos) << errors;
+  EXPECT_NE(errors.find(" (File too large)"), std::string::npos) << errors;
   EXPECT_EQ(FilesIn(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Patterns"),
             std::vector<std::string>{})
       << "no empty copy and no temporary file";
