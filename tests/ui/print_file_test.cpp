@@ -7,6 +7,7 @@
 #include "ui/print_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QImage>
@@ -70,6 +71,26 @@ class SteppedJob : public PrintJob {
   int pages_ = 0;
 };
 
+// A folder that is a small device of its own (a memory file system) while the scope
+// lives; mounted() is false where none can be made (not the superuser).
+class ScopedSmallDevice {
+ public:
+  ScopedSmallDevice(const fs::path& folder, const std::string& size) : folder_(folder) {
+    fs::create_directory(folder_);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~ScopedSmallDevice() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  ScopedSmallDevice(const ScopedSmallDevice&) = delete;
+  ScopedSmallDevice& operator=(const ScopedSmallDevice&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
 class PrintFileTest : public ::testing::Test {
  protected:
   PrintFileTest() : pdf_(dir_.path() / "coat.pdf") {
@@ -96,6 +117,11 @@ class PrintFileTest : public ::testing::Test {
       for (int i = 0; i < 500; ++i) object->AddPoint(x(random), y(random), 'L');
     }
     Layout();
+  }
+  void ClearDrawing() {
+    std::vector<ObjectClass*> objects;
+    for (ObjectClass* object : drawing_->Objects()) objects.push_back(object);
+    for (ObjectClass* object : objects) drawing_->DeleteObject(object);
   }
   void Layout() {
     grid_.SetRegion(1, 15, 20, 1, false);
@@ -139,9 +165,7 @@ TEST_F(PrintFileTest, APrintThatCannotBeWrittenWholeKeepsTheOlderPdfAndSaysWhy) 
   ASSERT_EQ(Print(), "");
   const std::string older = ReadFileBytes(pdf_);
   ASSERT_TRUE(WholePdf(older));
-  std::vector<ObjectClass*> small;
-  for (ObjectClass* object : drawing_->Objects()) small.push_back(object);
-  for (ObjectClass* object : small) drawing_->DeleteObject(object);
+  ClearDrawing();
   LargeDrawing();
   const std::string cannot = "Can not write to file " + pdf_.string();
   const struct {
@@ -193,6 +217,23 @@ TEST_F(PrintFileTest, APrintThatCannotBeWrittenWholeKeepsTheOlderPdfAndSaysWhy) 
   EXPECT_TRUE(WholePdf(bytes));
   EXPECT_GT(bytes.size(), 64u * 1024) << "the drawing is large enough to pass the limit";
   EXPECT_EQ(PdfPageCount(bytes), 4);
+}
+
+TEST_F(PrintFileTest, OnAFullDeviceTheOlderPdfIsKept) {
+  const fs::path small = dir_.path() / "small";
+  const ScopedSmallDevice device(small, "64k");
+  if (!device.mounted()) GTEST_SKIP() << "no device of its own can be made here";
+  pdf_ = small / "coat.pdf";
+  printer_.setOutputFileName(QString::fromStdString(pdf_.string()));
+  SmallDrawing();
+  ASSERT_EQ(Print(), "");
+  const std::string older = ReadFileBytes(pdf_);
+  ASSERT_TRUE(WholePdf(older));
+  ClearDrawing();
+  LargeDrawing();
+  EXPECT_EQ(Print(), "Can not write to file " + pdf_.string() + " (No space left on device)");
+  EXPECT_TRUE(ReadFileBytes(pdf_) == older) << "the older PDF is kept";
+  EXPECT_EQ(Names(small), std::vector<std::string>{"coat.pdf"}) << "no temporary file is left";
 }
 
 TEST_F(PrintFileTest, AWrittenPrintTakesThePdfsNameAsASaveDoes) {
