@@ -17,6 +17,7 @@
 #include "ui/canvas.h"
 #include "ui/draw_area.h"
 #include "ui/main_window.h"
+#include "ui/print_pages.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ void ReleaseVectorState() {
   static const bool avx = __builtin_cpu_supports("avx");
   if (avx) ZeroUpperVectorHalves();
 #endif
+}
+
+// A colour's grey tone, the one a PDF printed in grayscale gives it.
+QRgb GrayOf(QRgb rgb) {
+  const int gray = qGray(rgb);
+  return qRgb(gray, gray, gray);
 }
 
 }  // namespace
@@ -195,7 +202,8 @@ void GraphicsImp::PrepareCanvas() {
   static const DrawColor kWhite = ColorFromName("WHITE");
   const bool black = BackgroundWhite && PenColor.Red == kWhite.Red &&
                      PenColor.Green == kWhite.Green && PenColor.Blue == kWhite.Blue;
-  const QRgb rgb = black ? qRgb(0, 0, 0) : qRgb(PenColor.Red, PenColor.Green, PenColor.Blue);
+  QRgb rgb = black ? qRgb(0, 0, 0) : qRgb(PenColor.Red, PenColor.Green, PenColor.Blue);
+  if (Grayscale) rgb = GrayOf(rgb);
   const int width = std::max(LineWidth, 1);
   if (!(FillPattern == fillPattern_)) {
     fillPattern_ = FillPattern;
@@ -251,6 +259,11 @@ void GraphicsImp::DrawLine(double x1, double y1, double x2, double y2) {
   DeviceLine(ax, ay, bx, by);
 }
 
+QRgb GraphicsImp::DeviceRgb(const DrawColor& color) const {
+  const QRgb rgb = qRgb(color.Red, color.Green, color.Blue);
+  return Grayscale ? GrayOf(rgb) : rgb;
+}
+
 DrawColor GraphicsImp::SetPixel(double x, double y, const DrawColor& color) {
   const int value = ColorToInt(color);
   if (Canvas && Canvas->Active()) {
@@ -258,11 +271,11 @@ DrawColor GraphicsImp::SetPixel(double x, double y, const DrawColor& color) {
     int py = 0;
     WorldToDevice(x, y, px, py);
     if (QImage* image = Canvas->Image()) {
-      if (image->rect().contains(px, py)) image->setPixel(px, py, ToQColor(color).rgb());
+      if (image->rect().contains(px, py)) image->setPixel(px, py, DeviceRgb(color));
     } else {
       QPainter& painter = Canvas->Painter();
       const QPen saved = painter.pen();
-      painter.setPen(ToQColor(color));
+      painter.setPen(QColor::fromRgb(DeviceRgb(color)));
       painter.drawPoint(px, py);
       painter.setPen(saved);
     }
@@ -355,17 +368,22 @@ bool GraphicsImp::PrinterAvailable() const {
 }
 
 void GraphicsImp::BeginDoc() {
-  if (Canvas && Canvas->Device() == &PrinterObject()) return;  // the job has begun
-  printCanvas_ = std::make_unique<TCanvas>(&PrinterObject());
-  Canvas = printCanvas_.get();
+  if (printJob_) return;  // the job has begun
+  auto job = std::make_unique<PrinterJob>();
+  job->BeginDoc();
+  printJob_ = std::move(job);
+  Canvas = &printJob_->Canvas();
 }
 
-void GraphicsImp::NewPage() { PrinterObject().newPage(); }
+void GraphicsImp::NewPage() {
+  if (printJob_) printJob_->NewPage();
+}
 
 void GraphicsImp::EndDoc() {
-  if (printCanvas_) {
-    if (Canvas == printCanvas_.get()) Canvas = nullptr;
-    printCanvas_.reset();  // ending the painter finishes the job
+  if (printJob_) {
+    const std::unique_ptr<PrintJob> job = std::move(printJob_);
+    if (Canvas == &job->Canvas()) Canvas = nullptr;
+    job->EndDoc();
   } else if (Canvas && Canvas->Device() == &PrinterObject()) {
     Canvas->End();
   }

@@ -28,6 +28,7 @@
 
 #include "model/graphics.h"
 
+class PrintJob;
 class QPrinter;
 class TCanvas;
 
@@ -93,21 +94,27 @@ class GraphicsImp : public AbstractGraphics {
   void DeviceCircle(int x, int y, int radius) { DeviceEllipse(x, y, radius); }
   // The end pixel is left out, so that joined lines and XOR lines meet cleanly.
   void DeviceLine(int x1, int y1, int x2, int y2);
-  // The print job on the one printer object: BeginDoc starts it (pointing Canvas
-  // at the printer unless it already is), NewPage starts the next page, EndDoc
-  // finishes the job.
+  // The print job on the one printer object (a PrinterJob: a file it writes takes
+  // the document only when whole): BeginDoc starts it, pointing Canvas at its first
+  // sheet, unless a job has begun; NewPage starts the next sheet; EndDoc finishes
+  // the job. Each throws PrintFailure when the printer refuses; a job still open
+  // when the renderer goes is aborted.
   void NewPage();
   void BeginDoc();
   void EndDoc();
 
   // The platform canvas, not owned.
   TCanvas* Canvas = nullptr;
+  // Colours drawn as their grey tones (a print the user chose in grayscale).
+  bool Grayscale = false;
   QPainter::CompositionMode SavedCopyMode = QPainter::CompositionMode_SourceOver;
 
  private:
   // Width and height of the main window's drawing area, else of the canvas.
   QSize AreaSize() const;
-  std::unique_ptr<TCanvas> printCanvas_;
+  // The colour as the device takes it (its grey tone in grayscale).
+  QRgb DeviceRgb(const DrawColor& color) const;
+  std::unique_ptr<PrintJob> printJob_;
   // The pen and brush last made, kept while the pen state asks for the same: a
   // painter given the very same brush again does no work.
   struct PenKey {

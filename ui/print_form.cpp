@@ -616,8 +616,8 @@ void TPrintForm::RunPrint(bool byLayer) {
     else
       Print(job);
   } catch (const std::exception& error) {
-    PrintJobRun(printer);
-    // The form stays open; the drawing is as it was.
+    // The form stays open; the drawing is as it was, and so is a PDF file (a print
+    // to a file takes its name only when whole): it stays chosen for the print.
     ShowExceptionBox(error.what());
     return;
   }

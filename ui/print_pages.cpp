@@ -13,6 +13,7 @@
 #include "model/drawing.h"
 #include "model/graphics.h"
 #include "ui/canvas.h"
+#include "ui/print_file.h"
 #include "ui/translated_format.h"
 
 namespace {
@@ -144,6 +145,7 @@ void SetUpPrinterRenderer(DeviceGraphics& renderer, PrintJob& job, double s) {
   renderer.TextLineWidth = 2;  // stroked texts print two pixels wide
   renderer.DeviceHeight = job.PageHeightPixels();
   renderer.SetBackgroundWhite(true);
+  renderer.Grayscale = job.Grayscale();
   GraphicsTabData& view = renderer.View();
   view.OriginX = view.OriginY = 0.0;
   view.Scale = Positive(s) ? dpiX / s : static_cast<double>(dpiX);
@@ -189,35 +191,57 @@ void PageGrid::SetRegion(double left, double right, double top, double bottom, b
 
 PrinterJob::PrinterJob(QPrinter* printer) : printer_(printer ? *printer : PrinterObject()) {}
 
+PrinterJob::~PrinterJob() { Abort(); }
+
+QPagedPaintDevice& PrinterJob::Device() const {
+  if (file_) return file_->Device();
+  return printer_;
+}
+
 void PrinterJob::BeginDoc() {
-  // Beginning already truncates a PDF file: after a termination signal no answer of
-  // the set-up (its replace question cancelled by the signal) may lead here.
+  // After a termination signal no answer of the set-up (its replace question
+  // cancelled by the signal) may lead to a print.
   if (!MayWriteFiles()) throw PrintFailure(kClosingWriteRefused);
-  canvas_.Begin(&printer_);
+  if (PrintFile::WritesFile(printer_)) {
+    auto file = std::make_unique<PrintFile>(printer_);
+    AnsiString message;
+    if (!file->Writable(message)) throw PrintFailure(message);
+    file_ = std::move(file);
+  }
+  canvas_.Begin(&Device());
   if (!canvas_.Active()) {
     canvas_.End();
+    file_.reset();
     throw PrintFailure("The printer could not start the print job");
   }
 }
 
 void PrinterJob::NewPage() {
-  if (!canvas_.Active() || !printer_.newPage())
+  if (!canvas_.Active() || !Device().newPage())
     throw PrintFailure("The printer could not start a new page");
 }
 
 void PrinterJob::EndDoc() {
   const bool active = canvas_.Active();
-  if (active && !canvas_.Painter().end()) {
-    canvas_.End();
+  const bool ended = active && canvas_.Painter().end();
+  canvas_.End();
+  if (!ended) {
+    file_.reset();
     throw PrintFailure("The printer could not finish the print job");
   }
-  canvas_.End();
-  if (!active) throw PrintFailure("The printer could not finish the print job");
+  if (file_) {
+    AnsiString message;
+    const bool written = file_->Write(message);
+    file_.reset();
+    if (!written) throw PrintFailure(message);
+  }
 }
 
 void PrinterJob::Abort() noexcept {
-  if (canvas_.Active()) printer_.abort();
+  // A file's document is only dropped: the file was never touched.
+  if (canvas_.Active() && !file_) printer_.abort();
   canvas_.End();
+  file_.reset();
 }
 
 bool PrinterJob::PrintsSheet(int number) const {
@@ -226,10 +250,12 @@ bool PrinterJob::PrintsSheet(int number) const {
   return ranges.isEmpty() || ranges.contains(number);
 }
 
-int PrinterJob::PageWidthPixels() const { return printer_.width(); }
-int PrinterJob::PageHeightPixels() const { return printer_.height(); }
-int PrinterJob::PixelsPerInchX() const { return printer_.logicalDpiX(); }
-int PrinterJob::PixelsPerInchY() const { return printer_.logicalDpiY(); }
+bool PrinterJob::Grayscale() const { return PrintFile::Grayscale(printer_); }
+
+int PrinterJob::PageWidthPixels() const { return Device().width(); }
+int PrinterJob::PageHeightPixels() const { return Device().height(); }
+int PrinterJob::PixelsPerInchX() const { return Device().logicalDpiX(); }
+int PrinterJob::PixelsPerInchY() const { return Device().logicalDpiY(); }
 
 double DeviceGraphics::ViewRight() const {
   const int width = DeviceWidth > 0 ? DeviceWidth : (Canvas ? Canvas->Width() : 0);

@@ -35,6 +35,8 @@
 #include "ui/canvas.h"
 #include "ui/graphics_imp.h"
 
+class PrintFile;
+class QPagedPaintDevice;
 class QPrinter;
 
 // A printer that refused a step of a print job.
@@ -60,6 +62,8 @@ class PrintJob {
   // The sheets of a job are numbered from 1 in the order they come; false for a
   // sheet outside the page numbers chosen for the job, which is then left out.
   virtual bool PrintsSheet(int /*number*/) const { return true; }
+  // The sheets take colours as their grey tones.
+  virtual bool Grayscale() const { return false; }
   // The printable area in device pixels and the device's pixels per inch.
   virtual int PageWidthPixels() const = 0;
   virtual int PageHeightPixels() const = 0;
@@ -68,24 +72,34 @@ class PrintJob {
 };
 
 // The job on a printer (the program's printer object unless another is given); the
-// printer's page range, when it has one, chooses the sheets.
+// printer's page range, when it has one, chooses the sheets. A printer set to write a
+// file writes it as the saves write theirs (PrintFile): the file takes the document
+// only when EndDoc has it whole, and keeps what it held when the job fails, stops
+// or is refused; the failure says why ("Can not write to file <path> (<reason>)").
 class PrinterJob : public PrintJob {
  public:
   explicit PrinterJob(QPrinter* printer = nullptr);
+  ~PrinterJob() override;
+  PrinterJob(const PrinterJob&) = delete;
+  PrinterJob& operator=(const PrinterJob&) = delete;
   void BeginDoc() override;
   void NewPage() override;
   void EndDoc() override;
   void Abort() noexcept override;
   TCanvas& Canvas() override { return canvas_; }
   bool PrintsSheet(int number) const override;
+  bool Grayscale() const override;
   int PageWidthPixels() const override;
   int PageHeightPixels() const override;
   int PixelsPerInchX() const override;
   int PixelsPerInchY() const override;
 
  private:
+  // The file's document while a job to a file runs, else the printer.
+  QPagedPaintDevice& Device() const;
   QPrinter& printer_;
-  TCanvas canvas_;
+  std::unique_ptr<PrintFile> file_;  // a job to a file: its document
+  TCanvas canvas_;                   // ends before the document goes
 };
 
 // The window-system renderer on a device of its own, the preview's paint box or a

@@ -48,7 +48,6 @@ void PdfFileChosen(const QPrinter& printer) {
 }
 
 void PrintJobRun(const QPrinter& printer) {
-  // A job that failed part-way may have replaced the file all the same.
   if (printer.outputFormat() == QPrinter::PdfFormat) LastPdfChoice().Written = true;
 }
 

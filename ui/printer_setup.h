@@ -27,8 +27,9 @@ bool PrinterReady(const QPrinter& printer);
 // written (an accepted set-up does this). Nothing for a printer of the system.
 void PdfFileChosen(const QPrinter& printer);
 
-// Records that a print job was run on the printer: its PDF file, if it writes one,
-// is no longer free to be written again unasked.
+// Records that a print job was run through on the printer: its PDF file, if it
+// writes one, is no longer free to be written again unasked. (A job that failed left
+// the file as it was.)
 void PrintJobRun(const QPrinter& printer);
 
 // The name a print of the current drawing goes by (a PDF's title, a printer's job

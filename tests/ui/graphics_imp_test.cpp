@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPrinter>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "model/point.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/file_size_limit.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/canvas.h"
+#include "ui/print_pages.h"
 
 namespace {
 
@@ -191,3 +199,49 @@ TEST(GraphicsImp, PixelsRoundTripAndNothingHappensWithoutACanvas) {
 }
 
 }  // namespace
+
+// The renderer's own print job on the program's printer writes a PDF file as a
+// print from the preview does: whole, or not at all with the reason.
+TEST(GraphicsImp, ItsPrintJobWritesAPdfFileWholeOrNotAtAll) {
+  TestApplication();
+  testsupport::ScopedTempDir folder;
+  const std::filesystem::path pdf = folder.path() / "print.pdf";
+  QPrinter& printer = PrinterObject();
+  const QString savedFile = printer.outputFileName();
+  const QPrinter::OutputFormat savedFormat = printer.outputFormat();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  // Two pages of scattered lines, with the printer's file under a file-size limit
+  // or not.
+  const auto print = [](bool limited) -> std::string {
+    GraphicsImp renderer;
+    renderer.BeginDoc();
+    renderer.DeviceHeight = renderer.Canvas->Height();
+    renderer.View().Scale = 1200.0;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> at(0.0, 8.0);
+    for (int page = 0; page < 2; ++page) {
+      if (page > 0) renderer.NewPage();
+      for (int i = 0; i < 20000; ++i) renderer.DrawLine(at(random), at(random), at(random), at(random));
+    }
+    const std::optional<testsupport::ScopedFileSizeLimit> limit =
+        limited ? std::make_optional<testsupport::ScopedFileSizeLimit>(64 * 1024) : std::nullopt;
+    try {
+      renderer.EndDoc();
+    } catch (const PrintFailure& failure) {
+      return failure.what();
+    }
+    EXPECT_EQ(renderer.Canvas, nullptr) << "the job's sheet is gone";
+    return "";
+  };
+  testsupport::WriteFileBytes(pdf, "older");
+  EXPECT_EQ(print(true), "Can not write to file " + pdf.string() + " (File too large)");
+  EXPECT_EQ(testsupport::ReadFileBytes(pdf), "older");
+  EXPECT_EQ(print(false), "");
+  const std::string bytes = testsupport::ReadFileBytes(pdf);
+  EXPECT_TRUE(bytes.ends_with("%%EOF\n"));
+  EXPECT_GT(bytes.size(), 64u * 1024);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+  printer.setOutputFileName(savedFile);
+  printer.setOutputFormat(savedFormat);
+}

@@ -14,6 +14,7 @@ class ImageJob : public PrintJob {
  public:
   explicit ImageJob(int dotsPerInch = 20) : dpi_(dotsPerInch) {}
   int FailAtNewPage = 0;
+  bool GraySheets = false;  // what Grayscale answers
   int NewPages = 0;
   bool Begun = false, Ended = false, Aborted = false;
   std::vector<QImage> Sheets;
@@ -36,6 +37,7 @@ class ImageJob : public PrintJob {
     Aborted = true;
   }
   TCanvas& Canvas() override { return canvas_; }
+  bool Grayscale() const override { return GraySheets; }
   int PageWidthPixels() const override { return 8 * dpi_; }
   int PageHeightPixels() const override { return 21 * dpi_ / 2; }
   int PixelsPerInchX() const override { return dpi_; }

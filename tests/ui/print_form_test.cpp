@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "model/drawing.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/test_env.h"
+#include "tests/ui/file_size_limit.h"
 #include "tests/ui/image_print_job.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
@@ -331,7 +333,7 @@ TEST_F(PrintFormTest, APrinterThatCannotStartLeavesTheFormOpen) {
     box.accept();
   });
   form.PrintButtonClick();
-  EXPECT_EQ(message, "The printer could not start the print job");
+  EXPECT_EQ(message, "Can not write to file /nonexistent-folder/x.pdf (No such file or directory)");
   EXPECT_EQ(form.result(), 0) << "not closed";
 }
 
@@ -506,6 +508,49 @@ QString PdfTitle(const std::string& path) {
     return title;
   }
   return QString::fromLatin1(text.c_str());
+}
+
+// A print whose PDF cannot be written whole (here past a file-size limit) says why
+// in the error box, and leaves the older PDF, the folder and the form as they were.
+// The file stays chosen: Print again, with room for it, writes it unasked.
+TEST_F(PrintFormTest, APdfThatCannotBeWrittenWholeIsReportedAndTheOlderOneKept) {
+  // Outlines of scattered points on 2 x 2 pages: a PDF of several hundred KB.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> x(1.0, 15.0), y(1.0, 20.0);
+  for (int piece = 0; piece < 40; ++piece) {
+    ObjectClass* object = Drawing().AddObject('P');
+    for (int i = 0; i < 500; ++i) object->AddPoint(x(random), y(random), 'L');
+  }
+  testsupport::ScopedTempDir folder;
+  const std::filesystem::path pdf = folder.path() / "jacket.pdf";
+  testsupport::WriteFileBytes(pdf, "%PDF-1.4 the older print");
+  PrinterObject().setOutputFileName(QString::fromStdString(pdf.string()));
+  ChosenInTheSetUp();
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  QString message;
+  QImage box;
+  Answer<QMessageBox>([&](QMessageBox& shown) {
+    message = shown.text();
+    shown.ensurePolished();
+    box = shown.grab().toImage();
+    shown.accept();
+  });
+  {
+    const testsupport::ScopedFileSizeLimit limit(64 * 1024);
+    form.PrintButtonClick();
+  }
+  box.save(QString::fromStdString(TestOutputPath("print_file_not_written.png")));
+  EXPECT_EQ(message.toStdString(), "Can not write to file " + pdf.string() + " (File too large)");
+  EXPECT_EQ(form.result(), 0) << "not closed";
+  EXPECT_EQ(testsupport::ReadFileBytes(pdf), "%PDF-1.4 the older print");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+      << "no temporary file beside it";
+
+  const auto forbid = ForbidPrintDialog();
+  form.PrintButtonClick();
+  EXPECT_EQ(form.result(), mrOk);
+  EXPECT_EQ(PdfPageCount(pdf.string()), 4);
+  EXPECT_TRUE(testsupport::ReadFileBytes(pdf).ends_with("%%EOF\n"));
 }
 
 // A PDF file is chosen for one print of one drawing. The print of another drawing,
