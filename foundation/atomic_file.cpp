@@ -126,7 +126,11 @@ std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) 
   return NameFromUtf8(name.data());
 }
 
-bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+bool AtomicFileWriter::Open(const std::string& linkPath) {
+  Discard();
+  error_ = 0;
   if (linkPath.empty()) {
     errno = ENOENT;
     return false;
@@ -139,47 +143,71 @@ bool WriteFileAtomically(const std::string& linkPath, std::string_view bytes) {
   // could not have written in place. From here on the path is the system's.
   std::string path = NameToUtf8(linkPath);
   if (!ResolveLinks(path)) return false;
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) {
+  exists_ = ::stat(path.c_str(), &existing_) == 0;
+  if (exists_ && S_ISDIR(existing_.st_mode)) {
     errno = EISDIR;
     return false;
   }
-  if (exists && WriteProtected(path, existing)) return false;
+  if (exists_ && WriteProtected(path, existing_)) return false;
 
   std::string temp = FolderOf(path) + ".vestrel-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  temp.assign(name.data());
+  fd_ = ::mkstemp(name.data());
+  if (fd_ < 0) return false;
+  path_ = std::move(path);
+  temp_.assign(name.data());
+  return true;
+}
 
-  // Each step runs only while the ones before it succeeded, so errno is the first
-  // failure's.
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+bool AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0 && error_ == 0) error_ = EBADF;
+  if (error_ == 0 && !WriteAll(fd_, bytes)) error_ = errno;
+  if (error_ != 0) errno = error_;
+  return error_ == 0;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (fd_ < 0 && error_ == 0) error_ = EBADF;
+  // A long write (a print) may outlast the program's leave to write.
+  if (error_ == 0 && !MayWriteFiles()) error_ = ECANCELED;
+  // Each step runs only while the ones before it succeeded, so the error kept is the
+  // first failure's.
+  if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
   // Keep the permissions of the file being replaced, else the usual ones for a new file.
-  if (ok) {
-    if (exists) {
-      ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    } else {
+  if (error_ == 0) {
+    mode_t mode = existing_.st_mode & 07777;
+    if (!exists_) {
       const mode_t mask = ::umask(0);
       ::umask(mask);
-      ok = ::fchmod(fd, 0666 & ~mask) == 0;
+      mode = 0666 & ~mask;
     }
+    if (::fchmod(fd_, mode) != 0) error_ = errno;
   }
-  if (ok) {
-    ok = ::close(fd) == 0;
-  } else {
-    const int failure = errno;
-    ::close(fd);
-    errno = failure;
+  if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && exists_ && !BeforeReplacing::RunAll(existing_)) error_ = errno;
+  if (error_ == 0 && ::rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) {
+    temp_.clear();
+    return true;
   }
-  if (ok && exists) ok = BeforeReplacing::RunAll(existing);
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    const int failure = errno;
-    ::unlink(temp.c_str());
-    errno = failure;
-  }
-  return ok;
+  const int failure = error_;
+  Discard();
+  errno = failure;
+  return false;
+}
+
+void AtomicFileWriter::Discard() noexcept {
+  const int saved = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  errno = saved;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter writer;
+  return writer.Open(path) && writer.Write(bytes) && writer.Commit();
 }

@@ -25,6 +25,35 @@
 // permission) is refused.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The same write for bytes that come in pieces (a print's document, page by page),
+// so that they need not be held whole first. Open makes the temporary file beside
+// the target (refusing as WriteFileAtomically does); Write appends; Commit makes the
+// temporary file the target, as WriteFileAtomically does at its end, and fails with
+// the first error any step met; the writes are asked again whether they may go on
+// (closing_writes.h). Discard, or the destructor, drops an uncommitted file. Every
+// false answer leaves errno telling why.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(const std::string& path);
+  // False from the first failed piece on; the pieces after it are not written.
+  bool Write(std::string_view bytes);
+  bool Commit();
+  void Discard() noexcept;
+
+ private:
+  std::string path_;  // the target, links followed, in the system's bytes
+  std::string temp_;  // the temporary file while one exists
+  struct stat existing_ {};
+  bool exists_ = false;
+  int fd_ = -1;
+  int error_ = 0;  // the first failure's errno
+};
+
 // What the user is told of a write of `path` that failed with `error` (the errno it
 // left): "Can not write to file <path> (<the system's reason>)", without the
 // parentheses for 0; for ECANCELED, that the program is closing and nothing was
@@ -49,7 +78,7 @@ class BeforeReplacing {
   bool Ran() const { return ran_; }
 
  private:
-  friend bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+  friend class AtomicFileWriter;
   // Runs the actions of this thread's scopes that wait for the file `existing`;
   // false, with the refusing action's errno, when one refuses.
   static bool RunAll(const struct stat& existing);

@@ -1,19 +1,33 @@
 #include "ui/print_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <QIODevice>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <string_view>
 
-#include "foundation/atomic_file.h"
-#include "foundation/closing_writes.h"
 #include "ui/qt_text.h"
+
+namespace {
+
+// The PDF writer's output: every piece goes straight on to the temporary file, and a
+// piece that fails is remembered by the file, which then refuses to commit.
+class FileSink : public QIODevice {
+ public:
+  explicit FileSink(AtomicFileWriter& file) : file_(file) {}
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    return file_.Write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
+  }
+
+ private:
+  AtomicFileWriter& file_;
+};
+
+}  // namespace
 
 bool PrintFile::WritesFile(const QPrinter& printer) { return !printer.outputFileName().isEmpty(); }
 
@@ -21,59 +35,37 @@ bool PrintFile::Grayscale(const QPrinter& printer) {
   return WritesFile(printer) && printer.colorMode() == QPrinter::GrayScale;
 }
 
-PrintFile::PrintFile(const QPrinter& printer) : path_(printer.outputFileName()), buffer_(&bytes_) {
-  buffer_.open(QIODevice::WriteOnly);
-  writer_ = std::make_unique<QPdfWriter>(&buffer_);
-  writer_->setPdfVersion(printer.pdfVersion());
-  writer_->setResolution(printer.resolution());
-  writer_->setPageLayout(printer.pageLayout());
-  writer_->setTitle(printer.docName());
-  writer_->setCreator(printer.creator());
+PrintFile::PrintFile(const QPrinter& printer)
+    : printer_(printer), name_(FileNameFromQt(printer.outputFileName())) {}
+
+PrintFile::~PrintFile() {
+  // The writer goes before the device it writes to, and both before the file.
+  writer_.reset();
+  sink_.reset();
 }
 
-PrintFile::~PrintFile() = default;
-
-QPagedPaintDevice& PrintFile::Device() { return *writer_; }
-
-bool PrintFile::Writable(AnsiString& message) const {
-  const AnsiString name = FileNameFromQt(path_);
-  const auto refuse = [&](int error) {
-    message = CanNotWriteMessage(name, error);
+bool PrintFile::Open(AnsiString& message) {
+  if (!file_.Open(name_)) {
+    message = CannotWriteMessage(name_, errno);
     return false;
-  };
-  // The file that is replaced: the one a link leads to, when there is one.
-  std::string target = NameToUtf8(name);
-  if (char* real = ::realpath(target.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
   }
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return refuse(EISDIR);
-    // A file nobody may write is not replaced, by the superuser neither.
-    if (::access(target.c_str(), W_OK) != 0) return refuse(errno);
-    if ((info.st_mode & 0222) == 0) return refuse(EACCES);
-  }
-  const auto slash = target.find_last_of('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return refuse(errno);
+  sink_ = std::make_unique<FileSink>(file_);
+  sink_->open(QIODevice::WriteOnly);
+  writer_ = std::make_unique<QPdfWriter>(sink_.get());
+  writer_->setPdfVersion(printer_.pdfVersion());
+  writer_->setResolution(printer_.resolution());
+  writer_->setPageLayout(printer_.pageLayout());
+  writer_->setTitle(printer_.docName());
+  writer_->setCreator(printer_.creator());
   return true;
 }
 
-bool PrintFile::Write(AnsiString& message) {
-  buffer_.close();
-  const AnsiString name = FileNameFromQt(path_);
-  errno = 0;
-  if (WriteFileAtomically(name, std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size()))))
-    return true;
-  const int error = errno;
-  message = MayWriteFiles() ? CanNotWriteMessage(name, error) : AnsiString(kClosingWriteRefused);
-  return false;
-}
+QPagedPaintDevice& PrintFile::Device() { return *writer_; }
 
-AnsiString CanNotWriteMessage(const AnsiString& path, int error) {
-  AnsiString message = "Can not write to file " + path;
-  if (error != 0) message += " (" + Utf8ToAnsi(std::strerror(error)) + ")";
-  return message;
+bool PrintFile::Write(AnsiString& message) {
+  writer_.reset();
+  sink_.reset();
+  if (file_.Commit()) return true;
+  message = CannotWriteMessage(name_, errno);
+  return false;
 }

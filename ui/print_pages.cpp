@@ -205,7 +205,7 @@ void PrinterJob::BeginDoc() {
   if (PrintFile::WritesFile(printer_)) {
     auto file = std::make_unique<PrintFile>(printer_);
     AnsiString message;
-    if (!file->Writable(message)) throw PrintFailure(message);
+    if (!file->Open(message)) throw PrintFailure(message);
     file_ = std::move(file);
   }
   canvas_.Begin(&Device());
@@ -217,6 +217,9 @@ void PrinterJob::BeginDoc() {
 }
 
 void PrinterJob::NewPage() {
+  // A job under way when the program is told to end stops at its next sheet: what it
+  // would write is refused at its end all the same, and the close waits for it.
+  if (!MayWriteFiles()) throw PrintFailure(kClosingWriteRefused);
   if (!canvas_.Active() || !Device().newPage())
     throw PrintFailure("The printer could not start a new page");
 }

@@ -12,7 +12,6 @@
 
 #include "model/point.h"
 #include "tests/support/test_env.h"
-#include "tests/ui/file_size_limit.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/canvas.h"
 #include "ui/print_pages.h"

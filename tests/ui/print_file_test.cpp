@@ -28,7 +28,6 @@
 #include "tests/support/model_builders.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/test_env.h"
-#include "tests/ui/file_size_limit.h"
 #include "tests/ui/image_print_job.h"
 #include "tests/ui/ui_test_app.h"
 #include "ui/print_pages.h"
@@ -50,14 +49,18 @@ bool WholePdf(const std::string& bytes) {
 // The printer's job with a step of its own before each NewPage (the first is 1).
 class SteppedJob : public PrintJob {
  public:
-  SteppedJob(QPrinter& printer, std::function<void(int)> beforeNewPage)
-      : job_(&printer), beforeNewPage_(std::move(beforeNewPage)) {}
+  SteppedJob(QPrinter& printer, std::function<void(int)> beforeNewPage,
+             std::function<void()> beforeEnd = [] {})
+      : job_(&printer), beforeNewPage_(std::move(beforeNewPage)), beforeEnd_(std::move(beforeEnd)) {}
   void BeginDoc() override { job_.BeginDoc(); }
   void NewPage() override {
     beforeNewPage_(++pages_);
     job_.NewPage();
   }
-  void EndDoc() override { job_.EndDoc(); }
+  void EndDoc() override {
+    beforeEnd_();
+    job_.EndDoc();
+  }
   void Abort() noexcept override { job_.Abort(); }
   TCanvas& Canvas() override { return job_.Canvas(); }
   int PageWidthPixels() const override { return job_.PageWidthPixels(); }
@@ -68,6 +71,7 @@ class SteppedJob : public PrintJob {
  private:
   PrinterJob job_;
   std::function<void(int)> beforeNewPage_;
+  std::function<void()> beforeEnd_;
   int pages_ = 0;
 };
 
@@ -195,6 +199,14 @@ TEST_F(PrintFileTest, APrintThatCannotBeWrittenWholeKeepsTheOlderPdfAndSaysWhy) 
          return message;
        },
        kClosingWriteRefused},
+      {"the program told to end as the job ends",
+       [&] {
+         SteppedJob job(printer_, [](int) {}, [] { StopUserWrites(); });
+         const std::string message = Print(job);
+         ResumeUserWrites();
+         return message;
+       },
+       "Can not write to file " + pdf_.string() + ": the program is closing, nothing was written"},
       {"a printer failing part-way",
        [&] {
          SteppedJob job(printer_, [](int page) {

@@ -39,7 +39,6 @@
 #include "model/drawing.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/test_env.h"
-#include "tests/ui/file_size_limit.h"
 #include "tests/ui/image_print_job.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
