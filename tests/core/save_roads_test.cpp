@@ -510,7 +510,7 @@ TEST_F(SaveRoads, OnlyAPatternSaveWritesTheChosenDescriptionAndPictureAndItsBack
 
 TEST_F(SaveRoads, AMissingRecentFileIsReported) {
   system.OpenHistoryFile(Path("gone.ves"));
-  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"Inform File not found|Vestrel"});
+  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"Inform File not found: " + Path("gone.ves") + "|Vestrel"});
 }
 
 }  // namespace
