@@ -281,7 +281,9 @@ void SystemAbstract::OpenHistoryFile(const AnsiString& path) {
     FileToOpen = path;
     RunCommand("Open", false);
   } else if (DialogService != nullptr) {
-    DialogService->Inform("File not found", "Vestrel");
+    // The list may hold several files of one name in different folders: the path
+    // says which one went.
+    DialogService->Inform(Translate("File not found") + ": " + path, "Vestrel");
   }
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/settings_store.h"
 
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -73,8 +75,19 @@ void Sql::DeleteValue(const AnsiString& key) {
 }
 
 bool Sql::Save() {
-  if (loadFailed_) return false;
-  return document_->SaveFile(filePath_);
+  if (loadFailed_) {
+    saveFailure_ = "the settings were not written: " + filePath_ +
+                   " could not be read when the program started and is kept as it was";
+    return false;
+  }
+  if (document_->SaveFile(filePath_)) {
+    saveFailure_.clear();
+    return true;
+  }
+  const int reason = errno;
+  saveFailure_ = "the settings could not be written to " + filePath_;
+  if (reason != 0) saveFailure_ += " (" + std::generic_category().message(reason) + ")";
+  return false;
 }
 
 bool Sql::Close() {
@@ -114,9 +127,11 @@ void DiscardProgramSettings() {
   ProgramSettings = nullptr;
 }
 
-bool ReleaseProgramSettings() {
+bool ReleaseProgramSettings(AnsiString* failure) {
+  if (failure) failure->clear();
   if (!ProgramSettings) return false;
   const bool saved = ProgramSettings->Close();
+  if (failure) *failure = ProgramSettings->SaveFailure();
   delete ProgramSettings;
   ProgramSettings = nullptr;
   return saved;

@@ -60,6 +60,10 @@ class Sql {
   // the folder when missing. False when the file could not be written, and
   // always false for a file that failed to load (it is never overwritten).
   bool Save();
+  // Why the last Save wrote nothing, as a sentence naming the file and the
+  // system's reason when it gave one ("the settings could not be written to
+  // <path> (File too large)"); "" after a Save that wrote the file, or before any.
+  const AnsiString& SaveFailure() const { return saveFailure_; }
   // Save, after which the destructor saves no more. Returns Save's result.
   bool Close();
   // The destructor saves nothing: the file stays as it was (or absent).
@@ -79,6 +83,7 @@ class Sql {
   AnsiString rootKey_;
   bool loadFailed_ = false;
   bool closed_ = false;
+  AnsiString saveFailure_;
 };
 
 // The program's settings: the file "VR.cfg" in the user's "Config" folder, root
@@ -96,7 +101,8 @@ bool WriteProgramText(const AnsiString& key, const AnsiString& text);
 bool WriteProgramNumber(const AnsiString& key, double value);
 
 // Saves and releases ProgramSettings; false when the save failed (or there was
-// nothing to release).
-bool ReleaseProgramSettings();
+// nothing to release). `failure`, when given, receives the store's SaveFailure
+// ("" when nothing failed).
+bool ReleaseProgramSettings(AnsiString* failure = nullptr);
 // Releases ProgramSettings without saving: the file stays as it was (or absent).
 void DiscardProgramSettings();

@@ -210,6 +210,8 @@ void Yaml::ParseText(std::string_view text) {
 bool Yaml::SaveFile(const AnsiString& path) const {
   const AnsiString folder = FolderPart(path);
   if (!folder.empty() && !ForceFolder(folder)) return false;
+  // Making the folder leaves EEXIST behind for every part that was there already.
+  errno = 0;
   return WriteFileAtomically(path, DocumentText());
 }
 

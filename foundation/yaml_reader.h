@@ -52,7 +52,8 @@ class Yaml {
   // without one is not read.
   void ParseText(std::string_view text);
   // Writes DocumentText to the file through a temporary file in the same folder,
-  // creating the folder when missing. False when the file could not be written.
+  // creating the folder when missing. False when the file could not be written;
+  // errno then holds the system's reason when it gave one (0 when it did not).
   bool SaveFile(const AnsiString& path) const;
   // "---\n" followed by the root's YAML text.
   AnsiString DocumentText() const;

@@ -162,9 +162,11 @@ int RunVestrel(int argc, char* argv[]) {
     if (aborted) DiscardProgramSettings();
   }
   {
-    // The settings are written at every close, a signal's too.
+    // The settings are written at every close, a signal's too. No window is left to
+    // say that they could not be (a file-size limit, a full disk).
     const ClosingWrite closing;
-    ReleaseProgramSettings();
+    AnsiString failure;
+    if (!ReleaseProgramSettings(&failure) && !failure.empty()) TellOnStandardError(failure);
   }
   return 0;
 }

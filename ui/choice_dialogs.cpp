@@ -58,6 +58,21 @@ QIcon ArrowGlyph(bool up) {
   return QIcon(glyph);
 }
 
+// A list that shows an entry as chosen only when it is: on getting the focus a
+// plain list marks its first entry as the current one, which looks chosen although
+// OK would answer none. The arrow keys still start from the first entry.
+class ChoiceListBox : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const bool noneChosen = selectedItems().isEmpty();
+    QListWidget::focusInEvent(event);
+    if (noneChosen) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+};
+
 }  // namespace
 
 // ---- TListDialog -----------------------------------------------------------------------------
@@ -70,11 +85,12 @@ TListDialog::TListDialog(QWidget* owner) : QDialog(owner, kDialogFlags), TBaseFo
   bold.setBold(true);
   TitleLabel->setFont(bold);
   setWindowTitle("Select a Symbol");
-  ListBox = new QListWidget(this);
+  ListBox = new ChoiceListBox(this);
   ListBox->setObjectName("ListBox");
   ListBox->setGeometry(10, 28, 260, 190);
   ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-  OkButton = AddButton(this, "OkButton", "OK", mrOk);
+  OkButton = AddButton(this, "OkButton", "OK", -1);
+  connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
   OkButton->setDefault(true);
   OkButton->setGeometry(40, 228, 90, 25);
   CancelButton = AddButton(this, "CancelButton", "Cancel", mrCancel);
@@ -96,7 +112,21 @@ void TListDialog::SelectIndex(int index) {
   if (index >= 0 && index < ListBox->count()) {
     ListBox->setCurrentRow(index);
     ListBox->item(index)->setSelected(true);
+  } else {
+    // Nothing chosen, and nothing that looks chosen either.
+    ListBox->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   }
+}
+
+void TListDialog::OkButtonClick() {
+  if (ListBox->count() > 0 && SelectedIndex() < 0) {
+    // OK answers the entry shown as chosen; with none shown it asks for one rather
+    // than close as if cancelled (the first start's units would stay unchosen).
+    if (DialogService) DialogService->Inform("Choose one entry of the list.", FromQt(windowTitle()));
+    ListBox->setFocus();
+    return;
+  }
+  done(mrOk);
 }
 
 void TListDialog::changeEvent(QEvent* event) {

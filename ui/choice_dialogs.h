@@ -40,6 +40,9 @@ class TListDialog : public QDialog, public TBaseForm {
   int SelectedIndex() const;
   // Selects the position alone; a position outside the list selects nothing.
   void SelectIndex(int index);
+  // Closes with OK when an entry is chosen, or when the list is empty; otherwise
+  // asks for an entry and stays open.
+  void OkButtonClick();
   void ListBoxClick();
   void ListBoxDblClick() { done(QDialog::Accepted); }
 

@@ -23,6 +23,13 @@ extern "C" void OnCloseSignal(int) {
   [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
+// Caught rather than ignored: the write past the limit fails with EFBIG all the
+// same, while a program this one starts (the desktop's opener) gets the default
+// action, as a caught signal's is reset across exec and an ignored one's is not.
+extern "C" void OnFileSizeSignal(int) {}
+
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 }  // namespace
 
 void InstallCloseSignals() {
@@ -33,13 +40,26 @@ void InstallCloseSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   bool all = true;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) all = sigaction(signal, &action, nullptr) == 0 && all;
+  for (int signal : kCloseSignals) all = sigaction(signal, &action, nullptr) == 0 && all;
   // Under a file-size limit (ulimit -f) a write past it would kill the program in
-  // the middle of a save or of its close; ignored, it fails as a write error does
+  // the middle of a save or of its close; caught, it fails as a write error does
   // (EFBIG), is reported, and leaves the file it was to replace as it was.
-  all = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && all;
+  struct sigaction fileSize {};
+  fileSize.sa_handler = OnFileSizeSignal;
+  sigemptyset(&fileSize.sa_mask);
+  fileSize.sa_flags = SA_RESTART;
+  all = sigaction(SIGXFSZ, &fileSize, nullptr) == 0 && all;
   // A call made before the process could take handlers is made again later.
   caught = all;
+}
+
+void ReleaseCloseSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kCloseSignals) sigaction(signal, &action, nullptr);
+  sigaction(SIGXFSZ, &action, nullptr);
+  caught = false;
 }
 
 void WatchCloseSignals(QObject* owner, std::function<void()> close) {

@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "core/dialog_abs.h"
 #include "core/file_kinds.h"
@@ -57,6 +59,15 @@ AnsiString WithoutTrailingSlash(AnsiString path) {
 }
 
 bool FileExists(const AnsiString& path) { return PathIsFile(path); }
+
+// Whether the folder is the root or lies below it (both with or without a trailing
+// separator); never for an empty root.
+bool InTree(const AnsiString& folder, const AnsiString& root) {
+  const AnsiString base = WithoutTrailingSlash(root);
+  const AnsiString path = WithoutTrailingSlash(folder);
+  if (base.empty() || path.size() < base.size() || path.compare(0, base.size(), base) != 0) return false;
+  return path.size() == base.size() || base == "/" || path[base.size()] == '/';
+}
 
 // The user's own file name in a typed text: "folder/name" or just "name".
 void SplitTypedName(const AnsiString& text, AnsiString& folder, AnsiString& name) {
@@ -412,6 +423,12 @@ void TFileDialogForm::BuildTabs() {
 void TFileDialogForm::FileTabChange() {
   if (FileTab->count() == 0) return;
   if (FileTab->currentIndex() < 0) FileTab->setCurrentIndex(0);
+  // The tab of a folder outside the tabs' trees goes back to that folder.
+  const QVariant folder = FileTab->tabData(FileTab->currentIndex());
+  if (folder.isValid()) {
+    GoToFolder(folder.toByteArray().toStdString());
+    return;
+  }
   const AnsiString caption = FromQt(FileTab->tabText(FileTab->currentIndex()));
   if (!CollectionsRoot.empty()) {
     if (caption == CollectionsCaption) GoToFolder(CollectionsRoot);
@@ -466,7 +483,48 @@ bool TFileDialogForm::GoToFolder(const AnsiString& path) {
   const auto slash = trimmed.rfind('/');
   PathEdit->setText(ToQt(slash != AnsiString::npos && slash + 1 < trimmed.size() ? trimmed.substr(slash + 1) : path));
   PathEdit->setToolTip(ToQt(trimmed));
+  ShowFolderTab();
   return true;
+}
+
+int TFileDialogForm::RootTabIndex(const AnsiString& caption) const {
+  for (int i = 0; i < FileTab->count(); ++i)
+    if (!FileTab->tabData(i).isValid() && FromQt(FileTab->tabText(i)) == caption) return i;
+  return -1;
+}
+
+void TFileDialogForm::ShowFolderTab() {
+  const QSignalBlocker quiet(FileTab);
+  int folderTab = -1;
+  for (int i = 0; i < FileTab->count() && folderTab < 0; ++i)
+    if (FileTab->tabData(i).isValid()) folderTab = i;
+  // The tabs' trees in the tabs' order; the first tab whose tree holds the folder
+  // is chosen, and shown when it was hidden (an empty folder's tab).
+  const bool collections = !CollectionsRoot.empty();
+  const std::pair<AnsiString, AnsiString> roots[] = {
+      {collections ? CollectionsCaption : SharedCaption, collections ? CollectionsRoot : SharedFolder},
+      {UserCaption, collections ? UserDesignersFolder : UserFolder}};
+  for (std::size_t r = 0; r < std::size(roots); ++r) {
+    const auto& [caption, root] = roots[r];
+    if (!InTree(CurrentFolder, root)) continue;
+    if (folderTab >= 0) FileTab->removeTab(folderTab);
+    int index = RootTabIndex(caption);
+    if (index < 0) index = FileTab->insertTab(r == 0 ? 0 : RootTabIndex(roots[0].first) + 1, ToQt(caption));
+    FileTab->setCurrentIndex(index);
+    return;
+  }
+  // Elsewhere: a tab named after the folder, so that no tab claims a folder it does
+  // not hold (the shared tab over the user's own folder). Its whole path is shown
+  // where its name would read as another tab's.
+  const AnsiString path = WithoutTrailingSlash(CurrentFolder);
+  AnsiString caption = FileNamePart(path);
+  if (caption.empty() || RootTabIndex(caption) >= 0) caption = path;
+  if (folderTab < 0) folderTab = FileTab->addTab(QString());
+  FileTab->setTabText(folderTab, ToQt(caption));
+  // The folder's own bytes: a name that is no text comes back as it is.
+  FileTab->setTabData(folderTab, QByteArray::fromStdString(CurrentFolder));
+  FileTab->setTabToolTip(folderTab, ToQt(path));
+  FileTab->setCurrentIndex(folderTab);
 }
 
 void TFileDialogForm::BackButtonClick() {

@@ -172,6 +172,11 @@ class TFileDialogForm : public QDialog, public TBaseForm {
  private:
   void BuildControls();
   void BuildTabs();
+  // Chooses the tab that holds the folder shown: the shared (collections) or the
+  // user's tab when its tree holds it, else a tab named after the folder.
+  void ShowFolderTab();
+  // The shared, collections or user's tab of that caption; -1 when not shown.
+  int RootTabIndex(const AnsiString& caption) const;
   int FocusedRow() const;
   void FormClose();
 

@@ -684,7 +684,7 @@ TEST_F(SaveRoads, ABackupIsMadeOnlyWhenItsFileIsReplaced) {
 
 TEST_F(SaveRoads, AMissingRecentFileIsReported) {
   system.OpenHistoryFile(Path("gone.ves"));
-  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"Inform File not found|Vestrel"});
+  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"Inform File not found: " + Path("gone.ves") + "|Vestrel"});
 }
 
 }  // namespace

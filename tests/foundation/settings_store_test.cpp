@@ -1,10 +1,12 @@
 #include "foundation/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -192,18 +194,41 @@ TEST_F(SettingsStore, AFileThatCannotBeReadIsNeverOverwritten) {
   // The folder stays writable, so only the store's refusal keeps the file.
   std::filesystem::permissions(ConfigFolder(), std::filesystem::perms::all);
   std::filesystem::permissions(SettingsFile(), std::filesystem::perms::none);
-  EXPECT_TRUE(PassesWithoutPrivileges([] {
+  EXPECT_TRUE(PassesWithoutPrivileges([this] {
     Sql& settings = CreateProgramSettings();
     const bool loaded = !SettingsFileIsNew && settings.LoadFailed() &&
                         settings.ReadString("Precious", "d") == "d";
     settings.WriteString("New", "2");
     const bool refused = !settings.Save();
-    return loaded && refused && !ReleaseProgramSettings();
+    AnsiString failure;
+    return loaded && refused && !ReleaseProgramSettings(&failure) &&
+           failure == "the settings were not written: " + SettingsFile().string() +
+                          " could not be read when the program started and is kept as it was";
   }));
   std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
   EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\nVESTREL: \n  Precious: 1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ConfigFolder()), {}), 1);
+}
+
+// The text `make` answers in a child process (a limit set there binds nobody else).
+std::string AnswerOfChild(const std::function<std::string()>& make) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    const std::string answer = make();
+    [[maybe_unused]] const ssize_t written = ::write(pipe[1], answer.data(), answer.size());
+    _exit(0);
+  }
+  ::close(pipe[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  waitpid(child, nullptr, 0);
+  return answer;
 }
 
 TEST_F(SettingsStore, AFailedSaveIsReported) {
@@ -213,7 +238,35 @@ TEST_F(SettingsStore, AFailedSaveIsReported) {
   Sql& settings = CreateProgramSettings();
   settings.WriteString("a", "1");
   EXPECT_FALSE(settings.Save());
-  EXPECT_FALSE(ReleaseProgramSettings());
+  EXPECT_EQ(settings.SaveFailure(), "the settings could not be written to " + SettingsFile().string() + " (Not a directory)");
+  AnsiString failure;
+  EXPECT_FALSE(ReleaseProgramSettings(&failure));
+  EXPECT_EQ(failure, "the settings could not be written to " + SettingsFile().string() + " (Not a directory)");
+}
+
+// Settings that do not fit under a file-size limit are not written, and the failure
+// says why; the file keeps what it held. A save that writes says nothing.
+TEST_F(SettingsStore, SettingsPastAFileSizeLimitSayWhyTheyWereNotWritten) {
+  WriteSettings("---\nVESTREL: \n  Units: 1\n");
+  const std::string failure = AnswerOfChild([] {
+    // Ignored, the signal lets the write fail as a write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    Sql& settings = CreateProgramSettings();
+    for (int n = 0; n < 100; ++n) settings.WriteString("Key" + std::to_string(n), "a value of some length");
+    AnsiString why;
+    return ReleaseProgramSettings(&why) ? std::string("written") : why;
+  });
+  EXPECT_EQ(failure, "the settings could not be written to " + SettingsFile().string() + " (File too large)");
+  EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\nVESTREL: \n  Units: 1\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ConfigFolder()), {}), 1) << "no temporary file";
+
+  Sql& settings = CreateProgramSettings();
+  settings.WriteString("Key", "value");
+  AnsiString why = "stale";
+  EXPECT_TRUE(ReleaseProgramSettings(&why));
+  EXPECT_EQ(why, "");
 }
 
 TEST_F(SettingsStore, StoreOfItsOwnNameAndRootKey) {

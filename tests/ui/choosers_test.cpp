@@ -54,7 +54,7 @@ class Choosers : public ::testing::Test {
   testsupport::UiSession session_;
 };
 
-TEST_F(Choosers, TheListHighlightsThePreselectedEntryFirstAndOkOnNothingGivesZero) {
+TEST_F(Choosers, TheListHighlightsThePreselectedEntryFirstAndOkOnNothingAsksForOne) {
   std::vector<int> highlighted;
   Dialogs().ListBegin("Which object");
   for (const char* item : {"Front", "Back", "Sleeve", "Collar"}) Dialogs().ListAdd(item);
@@ -75,13 +75,37 @@ TEST_F(Choosers, TheListHighlightsThePreselectedEntryFirstAndOkOnNothingGivesZer
   EXPECT_EQ(highlighted, (std::vector<int>{3, 2}));
   EXPECT_TRUE(Dialogs().ListHighlight) << "kept after a choice";
 
+  // Nothing preselected: no entry looks chosen, also once the list has the focus,
+  // and OK asks for one instead of answering none.
   Dialogs().ListBegin("Which object");
   Dialogs().ListAdd("Front");
+  Dialogs().ListAdd("Back");
   Dialogs().ListSetIndex(-1);
-  Answer<TListDialog>([&](TListDialog& form) { Click(form.OkButton); });
+  std::string asked;
+  Answer<TListDialog>([&](TListDialog& form) {
+    form.ListBox->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(form.ListBox->currentRow(), -1);
+    EXPECT_EQ(form.SelectedIndex(), -1);
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      asked = box.windowTitle().toStdString() + ": " + box.text().toStdString();
+      box.accept();
+    });
+    QTest::keyClick(form.ListBox, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible()) << "OK on nothing closed the list";
+    QTest::keyClick(form.ListBox, Qt::Key_Down);
+    EXPECT_EQ(form.SelectedIndex(), 0) << "the arrow keys start from the first entry";
+    Click(form.CancelButton);
+  });
   EXPECT_EQ(Dialogs().ListRun(), 0);
+  EXPECT_EQ(asked, "Which object: Choose one entry of the list.");
   EXPECT_FALSE(Dialogs().ListHighlight);
   EXPECT_EQ(ListDialog, nullptr);
+
+  // An empty list has nothing to ask for: OK answers none.
+  Dialogs().ListBegin("Which object");
+  Answer<TListDialog>([&](TListDialog& form) { Click(form.OkButton); });
+  EXPECT_EQ(Dialogs().ListRun(), 0);
 }
 
 TEST_F(Choosers, TheColourFormChoosesBySwatchLayerColourOrNotAtAll) {

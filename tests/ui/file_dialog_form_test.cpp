@@ -99,6 +99,14 @@ std::vector<std::string> Names(const TFileDialogForm& form) {
   return names;
 }
 
+std::vector<std::string> Captions(const TFileDialogForm& form) {
+  std::vector<std::string> tabs;
+  for (int i = 0; i < form.FileTab->count(); ++i) tabs.push_back(form.FileTab->tabText(i).toStdString());
+  return tabs;
+}
+
+std::string UserCaptionOf(const TFileDialogForm& form) { return form.UserCaption; }
+
 std::vector<std::string> Suggestions(const TFileDialogForm& form) {
   std::vector<std::string> names;
   for (int i = 0; i < form.FileNameCombo->count(); ++i) names.push_back(form.FileNameCombo->itemText(i).toStdString());
@@ -379,17 +387,58 @@ TEST_F(FileDialogTest, BackWalksTheHistoryAndTabsFollowWhatTheFoldersHold) {
   while (!form.BackHistory.empty()) form.BackButtonClick();
   EXPECT_TRUE(form.BackHistory.empty());
 
-  // An empty user folder beside a filled shared one: open shows the shared tab alone.
+  // An empty user folder beside a filled shared one: open shows the shared tab alone
+  // (beside the tab of the folder the record starts in).
   WriteText(fs::path(SharedSubfolderPath(folderName_)) / "shared.ves", "x");
-  auto captions = [](const TFileDialogForm& f) {
-    std::vector<std::string> tabs;
-    for (int i = 0; i < f.FileTab->count(); ++i) tabs.push_back(f.FileTab->tabText(i).toStdString());
-    return tabs;
-  };
   TFileDialogForm open(nullptr, "", "", &record_, true);
-  EXPECT_EQ(captions(open), std::vector<std::string>{"Shared Files"});
+  EXPECT_EQ(Captions(open), (std::vector<std::string>{"Shared Files", "coats"}));
   TFileDialogForm save(nullptr, "", "", &record_, false);
-  EXPECT_EQ(captions(save).size(), 2u);
+  EXPECT_EQ(Captions(save), (std::vector<std::string>{"Shared Files", UserCaptionOf(save), "coats"}));
+}
+
+// The chosen tab says which folder is shown. Where the user's folder for the kind
+// is still empty (a fresh home) and the record starts in a folder of the user's
+// elsewhere, the shared tab does not claim it: a tab named after the folder is
+// chosen (its whole path shown on hovering it, and as its name where the folder's
+// own name would read as another tab's). Going into a tab's tree chooses that tab,
+// the user's too where it was hidden; the folder's tab then goes.
+TEST_F(FileDialogTest, TheTabSaysWhichFolderItShows) {
+  fs::create_directories(SharedSubfolderPath(folderName_));
+  WriteText(fs::path(SharedSubfolderPath(folderName_)) / "shared.ves", "x");
+  const auto chosen = [](const TFileDialogForm& f) { return f.FileTab->tabText(f.FileTab->currentIndex()).toStdString(); };
+  TFileDialogForm open(nullptr, "", "", &record_, true);
+  EXPECT_EQ(open.CurrentFolder, folder_.string());
+  EXPECT_EQ(Captions(open), (std::vector<std::string>{"Shared Files", "coats"}));
+  EXPECT_EQ(chosen(open), "coats");
+  EXPECT_EQ(open.FileTab->tabToolTip(1).toStdString(), folder_.string());
+  open.show();
+  QTest::qWait(20);
+  testsupport::SavePicture(open, "file_dialog_folder_tab.png");
+
+  open.FileTab->setCurrentIndex(0);
+  EXPECT_EQ(open.CurrentFolder, SharedSubfolderPath(folderName_));
+  EXPECT_EQ(Captions(open), std::vector<std::string>{"Shared Files"});
+  open.BackButtonClick();
+  EXPECT_EQ(open.CurrentFolder, folder_.string());
+  EXPECT_EQ(chosen(open), "coats");
+  open.GoToFolder((folder_ / "sub").string());
+  EXPECT_EQ(Captions(open), (std::vector<std::string>{"Shared Files", "sub"}));
+  // Clicking the folder's tab leads back to its folder.
+  open.GoToFolder(SharedSubfolderPath(folderName_));
+  open.GoToFolder((folder_ / "sub").string());
+  open.GoToFolder(folder_.string());
+  open.FileTabChange();
+  EXPECT_EQ(open.CurrentFolder, folder_.string());
+
+  const fs::path sharedNamed = folder_ / "Shared Files";
+  fs::create_directories(sharedNamed);
+  open.GoToFolder(sharedNamed.string());
+  EXPECT_EQ(Captions(open), (std::vector<std::string>{"Shared Files", sharedNamed.string()}));
+  EXPECT_EQ(chosen(open), sharedNamed.string());
+
+  open.GoToFolder(UserSubfolderPath(folderName_));
+  EXPECT_EQ(Captions(open), (std::vector<std::string>{"Shared Files", UserCaptionOf(open)}));
+  EXPECT_EQ(chosen(open), UserCaptionOf(open));
 }
 
 // The user's tab is named after the login name, and after the personal folder
@@ -406,6 +455,7 @@ TEST_F(FileDialogTest, TheUsersTabIsNamedAndChosenForAPersonalRecord) {
     SCOPED_TRACE(c.caption);
     testsupport::ScopedEnv user("USER", c.user);
     record_.UserText = UserName();  // as the record is made at start-up
+    record_.StartFolder = UserSubfolderPath(folderName_);
     TFileDialogForm save(nullptr, "", "", &record_, false);
     ASSERT_EQ(save.FileTab->count(), 2);
     EXPECT_EQ(save.FileTab->tabText(0).toStdString(), "Shared Files");

@@ -25,6 +25,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/measure_table.h"
+#include "foundation/settings_store.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "tests/support/test_env.h"
@@ -68,15 +69,22 @@ class NoErrorBox {
   std::unique_ptr<QTimer> timer_;
 };
 
-// Answers the units question, the start form with `choice` and the tip, and
-// photographs each on the way (the first run only, to keep the pictures few).
-void AnswerFirstStart(StartupOption choice, bool photograph) {
+// The recommended units, clicked, then OK.
+void ChooseRecommendedUnits(TListDialog& units) {
+  units.SelectIndex(1);
+  units.OkButton->click();
+}
+
+// Answers the units question (by `chooseUnits`), the start form with `choice` and
+// the tip, and photographs each on the way (the first run only, to keep the
+// pictures few).
+void AnswerFirstStart(StartupOption choice, bool photograph,
+                      std::function<void(TListDialog&)> chooseUnits = ChooseRecommendedUnits) {
   Answer<TListDialog>([=](TListDialog& units) {
     EXPECT_EQ(units.TitleLabel->text().toStdString(), "Dimension Units");
     EXPECT_TRUE(units.TitleLabel->isVisible());
     EXPECT_EQ(units.ListBox->count(), 5);
     if (photograph) SavePicture(units, "first_start_units.png");
-    units.SelectIndex(1);
     Answer<TStartForm>([=](TStartForm& start) {
       EXPECT_EQ(start.OptionRadio->ItemIndex(), static_cast<int>(StartupOption::QuickStartManual));
       if (photograph) SavePicture(start, "first_start_form.png");
@@ -89,7 +97,7 @@ void AnswerFirstStart(StartupOption choice, bool photograph) {
       });
       start.OkButton->click();
     });
-    units.OkButton->click();
+    chooseUnits(units);
   });
 }
 
@@ -224,6 +232,38 @@ TEST(FirstStart, WithoutAnOpenerEachDocumentSaysSoWithItsPath) {
   box(seen);
   session.Form().MenuItem("Manuals")->trigger();
   EXPECT_EQ(seen, "Error: No program could open " + DocumentationFolder());
+}
+
+// The units question shows no unit as chosen, not even once the list has the
+// focus; Enter then asks for one instead of leaving the units unchosen (which
+// asked again at every start). A unit chosen with the keys and Enter is kept and
+// stored.
+TEST(FirstStart, TheUnitsAreChosenWithTheKeysAndStored) {
+  TestApplication();  // the answering timers below need it
+  std::string asked;
+  AnswerFirstStart(StartupOption::BlankDrawing, false, [&asked](TListDialog& units) {
+    units.ListBox->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(units.ListBox->currentRow(), -1);
+    EXPECT_EQ(units.SelectedIndex(), -1);
+    SavePicture(units, "first_start_units_none_chosen.png");
+    Answer<QMessageBox>([&asked](QMessageBox& box) {
+      asked = box.text().toStdString();
+      box.accept();
+    });
+    QTest::keyClick(units.ListBox, Qt::Key_Return);
+    ASSERT_TRUE(units.isVisible()) << "Enter on no unit closed the question";
+    for (int row = 0; row <= 4; ++row) QTest::keyClick(units.ListBox, Qt::Key_Down);
+    EXPECT_EQ(units.ListBox->item(units.SelectedIndex())->text().toStdString(), "Centimeters");
+    SavePicture(units, "first_start_units_chosen.png");
+    QTest::keyClick(units.ListBox, Qt::Key_Return);
+  });
+  testsupport::UiSession session(testsupport::UiSession::Profile::Fresh);
+  ASSERT_TRUE(StartChoicesActedOn());
+  EXPECT_EQ(asked, "Choose one entry of the list.");
+  EXPECT_EQ(SystemObject->Units, 4);
+  // Stored, to be written with the settings at the close: the next start asks nothing.
+  EXPECT_EQ(ProgramSettings->ReadString("Units", ""), "4");
 }
 
 TEST(FirstStart, ABlankDrawingWaitsWithoutAQuestion) {

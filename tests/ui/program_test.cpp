@@ -474,4 +474,35 @@ TEST(Program, AFileSizeLimitFailsTheWriteNotTheClose) {
     EXPECT_EQ(name.find(".vestrel-"), std::string::npos) << name;
 }
 
+// Settings that do not fit under a file-size limit at the close are not written,
+// and standard error says so with the reason; the file is left whole (as the
+// close's first, smaller save left it) and the close still ends with status 0.
+TEST(Program, SettingsThatDoNotFitAreReportedAtTheClose) {
+  testsupport::ScopedTempDir home;
+  ChooseUnits(home);
+  const std::filesystem::path settings =
+      home.path() / "Documents" / "Vestrel" / "Personal Files" / "Config" / "VR.cfg";
+  std::ofstream(home.path() / "empty.mac") << "main() {\n}\n";
+  OpenWatch opens;
+  opens.Add(home.path() / "empty.mac");
+  QProcess program;
+  // The hot keys written at the start fit; the whole settings (some 30 KB) do not.
+  StartInHome(program, home, {"empty.mac"}, [] {
+    const rlimit limit{8 * 1024, 8 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(opens.WaitForAll()) << "the program never ran its macro";
+  WaitUntilIdle({program.processId()});
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+
+  const std::string errors = EndedCleanly(program);
+  EXPECT_NE(errors.find("Vestrel: the settings could not be written to " + settings.string() + " (File too large)\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(StoredSetting(home, "Units"), "1");
+  for (const std::string& name : FilesIn(settings.parent_path()))
+    EXPECT_EQ(name.find(".vestrel-"), std::string::npos) << name;
+}
+
 }  // namespace
