@@ -229,6 +229,7 @@ void OpenStart(TFunction* sender, bool& error) {
   }
   system.MacroRunFailed = false;
   system.MacroRunning = true;
+  system.BeginRead();
   system.RunMacroFile(path);
 }
 
@@ -283,6 +284,7 @@ AnsiString MacroPath(const AnsiString& preset) {
 void RunMacro(const AnsiString& path) {
   System().MacroRunFailed = false;
   System().MacroRunning = true;
+  System().BeginRead();
   System().RunMacroFile(path);
 }
 

@@ -151,11 +151,11 @@ TEST_F(SecondPaletteTest, FlippingKeepsTheBoxTwiceRestoresAndEachFlipChangesTheD
     Drawing()->Modified = false;
     system.CommandLineRunGoes = true;
     system.CommandLineRunEnded();
-    ASSERT_TRUE(system.DrawingAsCommandLineLeftIt());
+    ASSERT_TRUE(system.DrawingAsReadLeftIt());
     Run(command);
     Pick(5, 10);
     EXPECT_TRUE(Drawing()->Modified);
-    EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+    EXPECT_FALSE(system.DrawingAsReadLeftIt());
     Drawing()->Modified = false;
     const std::vector<Xy> once = PointsOf(square);
     EXPECT_NE(once[0].x + once[0].y, start[0].x + start[0].y);
