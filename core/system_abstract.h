@@ -117,6 +117,9 @@ class SystemAbstract {
   // ProposedSaveName), so that no file of that name, and no backup, is replaced
   // unasked. SetFileName clears it.
   bool FileNameProposed = false;
+  // The file an imported drawing was read from, while FileName is only the pattern
+  // name proposed beside it (FileNameProposed); not looked at otherwise.
+  AnsiString ImportedFrom;
   AnsiString FileToOpen;        // taken by the Open command without asking
   AnsiString PendingMacroFile;  // taken (and cleared) by the next Macro command
   SaveWriters FileWriters;      // installed at start-up by the subsystems that own them
@@ -528,6 +531,11 @@ class SystemAbstract {
   // The name a save dialog proposes for the drawing: the file a recovered backup
   // backs up, else FileName.
   AnsiString ProposedSaveName() const;
+  // When that name is only proposed beside the file an import was read from and a
+  // file of that name exists (a pattern of the user's, perhaps), the translated
+  // sentence that says what the drawing was read from (the imported file named by
+  // its whole path, or by its name alone); "" otherwise.
+  AnsiString ReadFromNote(bool wholePath);
 
   // ======== Display units and view ======================================================
   int GetUnits() const { return Units; }

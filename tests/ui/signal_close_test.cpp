@@ -250,4 +250,27 @@ TEST_P(MacroOverWork, TheCopyHoldsTheWorkAndWhatARunThatAskedDrew) {
 INSTANTIATE_TEST_SUITE_P(Runs, MacroOverWork, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "InItsDialog" : "Reading"); });
 
+// A plot or DXF opened beside the pattern of the same name and not changed is what
+// its file holds: a log-out writes no recovered copy of it.
+class ImportUnchanged : public SignalClose, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ImportUnchanged, WritesNoCopy) {
+  const fs::path imported = jobs / GetParam();
+  testsupport::WriteFileBytes(jobs / "sk.ves", "the user's pattern");
+  testsupport::WriteFileBytes(jobs / "sk.hpgl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
+  testsupport::WriteFileBytes(jobs / "sk.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n"
+                                               "5.0\n21\n0.0\n0\nENDSEC\n0\nEOF\n");
+  System().ShowDxfOnLoad = false;
+  System().OpenFileName = imported.string();
+  RunToEnd("OPEN");
+  ASSERT_EQ(Drawing().ObjectCount(), 1);
+  ASSERT_TRUE(EndBySignal());
+  EXPECT_EQ(Copies(jobs), std::vector<std::string>{});
+  EXPECT_EQ(Copies(UserFolderPath(PatternsFolderName)), std::vector<std::string>{});
+  EXPECT_EQ(testsupport::ReadFileBytes(jobs / "sk.ves"), "the user's pattern");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ImportUnchanged, ::testing::Values("sk.hpgl", "sk.dxf"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
+
 }  // namespace
