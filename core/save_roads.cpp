@@ -191,7 +191,9 @@ int SystemAbstract::AskSaveModified(bool ask) {
   const DrawingData* drawing = CurrentDrawing();
   if (drawing == nullptr || Replaying) return 1;
   if (drawing->ObjectCount() == 0 && drawing->Symbols.IsEmpty()) return 1;
-  if (ask && !drawing->Modified) return 1;
+  // An outline POLY is drawing is not in the drawing's mark until POLY ends, but
+  // it is the user's work all the same (a save writes it as clicked).
+  if (ask && !drawing->Modified && !PolyOutlineInProgress()) return 1;
 
   if (ask && DialogService != nullptr) {
     // The file that Yes writes: a recovered backup's question names the file it

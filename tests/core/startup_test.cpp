@@ -227,6 +227,32 @@ TEST_F(CloseWhileRunning, ACloseNobodyAnswersKeepsTheOutlineAsClicked) {
   }
 }
 
+// The window's close asks about an outline POLY is drawing, also in a drawing that
+// is otherwise unchanged; Yes writes the outline as clicked. Before the first click
+// there is nothing to ask about.
+TEST_F(CloseWhileRunning, TheSaveQuestionAsksAboutAnOutlineBeingDrawn) {
+  std::vector<std::vector<std::string>> written;
+  system.FileWriters.WritePattern = [&](const AnsiString&, double, double, double, AnsiString&) {
+    written.push_back(Points(SystemAbstract::CurrentDrawing()->FirstObject()));
+    return true;
+  };
+  const std::string coat = (services.UserRoot() / "coat.ves").string();
+  system.SetFileName(coat);
+  SystemAbstract::CurrentDrawing()->Modified = false;
+  Run("POLY");
+  EXPECT_EQ(system.AskSaveModified(true), 1);
+  EXPECT_TRUE(services.dialogs.shown.empty()) << "nothing clicked yet";
+  Type("0,0");
+  Type("4,0");
+  system.OnMouseMove(7, 7);
+  services.dialogs.yesNoCancelAnswers = {1};
+  EXPECT_EQ(system.AskSaveModified(true), 1);
+  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"YesNoCancel Save File " + coat + "?"});
+  EXPECT_EQ(written, (std::vector<std::vector<std::string>>{{"0,0,L", "4,0,O"}}));
+  system.CloseSystem();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+}
+
 TEST_F(CloseWhileRunning, OtherCommandsAreCancelledWithoutAMenuButQuitIsLeftAlone) {
   system.QuickMenu = true;
   Run("PROBE");
