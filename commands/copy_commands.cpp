@@ -224,13 +224,14 @@ void AddCopyCommands(CommandPalette& palette) {
     mirror.OnInputTwo = reflect ? TMyMouseEvent(ReflectInputTwo) : TMyMouseEvent(MirrorInputTwo);
   }
 
-  // A flip alone does not mark the drawing modified.
+  // A flip moves points as any other command that moves them: it changes the
+  // drawing, so that the close asks about it and a log-out keeps it.
   palette
       .Add({.name = "FlipHorz", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .help = 53170,
-            .repeat = true, .refreshWhenDone = true})
+            .repeat = true, .refreshWhenDone = true, .changedWhenDone = true})
       .OnSelOne = FlipHorzSelOne;
   palette
       .Add({.name = "FlipVert", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .help = 53180,
-            .repeat = true, .refreshWhenDone = true})
+            .repeat = true, .refreshWhenDone = true, .changedWhenDone = true})
       .OnSelOne = FlipVertSelOne;
 }

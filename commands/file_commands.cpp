@@ -29,9 +29,12 @@ constexpr const char* kWhiteBackgroundQuestion =
     "The background is black.  Most DXF drawings show up better on a white background.\n"
     "Switch to a white background?";
 
-// Open keeps in X[0] whether it handed a pattern file to the macro runner under the
-// file's own name (1), so that its Done can take the name back after a failed run.
-constexpr int kPatternRunSlot = 0;
+// Open keeps in X[0] what it read: a pattern file handed to the macro runner under
+// the file's own name (kPatternRun), so that its Done can take the name back after
+// a failed run; or a whole import (kImportRead).
+constexpr int kReadSlot = 0;
+constexpr double kPatternRun = 1;
+constexpr double kImportRead = 2;
 
 SystemAbstract& System() { return *SystemObject; }
 DrawingData* Drawing() { return SystemAbstract::CurrentDrawing(); }
@@ -67,6 +70,7 @@ void ShowImportedFileName(const AnsiString& importedPath) {
   }
   ShowFileName(ChangeExtension(importedPath, extension));
   System().FileNameProposed = true;
+  System().ImportedFrom = importedPath;
 }
 
 // A backup opens as a drawing recovered from it, with no file of its own: it is
@@ -76,6 +80,7 @@ void ShowImportedFileName(const AnsiString& importedPath) {
 void ShowRecoveredFileName(const AnsiString& backupPath) {
   ShowFileName(backupPath);
   System().FileNameProposed = true;
+  System().ImportedFrom.clear();
 }
 
 // The extension (".EXT", upper case) is that of the file kind. A kind that was never
@@ -145,7 +150,7 @@ bool OpenDxf(const AnsiString& path) {
 void OpenStart(TFunction* sender, bool& error) {
   SystemAbstract& system = System();
   DrawingData* drawing = Drawing();
-  sender->X[kPatternRunSlot] = 0;
+  sender->X[kReadSlot] = 0;
   // The preset goes with this Open only: one that stops before it (a cancelled save
   // question) leaves none for a later Open, which asks for its file.
   AnsiString path = std::exchange(system.OpenFileName, AnsiString());
@@ -165,9 +170,11 @@ void OpenStart(TFunction* sender, bool& error) {
   // the undo copy; the name it had comes back with it.
   const AnsiString previousName = system.FileName;
   const bool previousProposed = system.FileNameProposed;
+  const AnsiString previousImport = system.ImportedFrom;
   auto fail = [&] {
     system.SetFileName(previousName);
     system.FileNameProposed = previousProposed;
+    system.ImportedFrom = previousImport;
     system.SetWindowTitle(previousName);
     error = true;
   };
@@ -205,6 +212,7 @@ void OpenStart(TFunction* sender, bool& error) {
     if (!message.empty() && DialogService != nullptr) DialogService->Inform(message, "Vestrel");
     nameImported();
     system.ZoomAll();  // a plot may lie anywhere: the user sees what came in
+    sender->X[kReadSlot] = kImportRead;
     sender->FlowIndex = 1;  // on to Done: nothing to wait for
     return;
   }
@@ -214,6 +222,7 @@ void OpenStart(TFunction* sender, bool& error) {
       return;
     }
     nameImported();
+    sender->X[kReadSlot] = kImportRead;
     sender->FlowIndex = 1;
     return;
   }
@@ -222,13 +231,14 @@ void OpenStart(TFunction* sender, bool& error) {
   // keeps the default name, so that Save never overwrites the macro.
   if (backup) {
     ShowRecoveredFileName(path);
-    sender->X[kPatternRunSlot] = 1;
+    sender->X[kReadSlot] = kPatternRun;
   } else if (extension != ".MAC") {
     ShowFileName(path);
-    sender->X[kPatternRunSlot] = 1;
+    sender->X[kReadSlot] = kPatternRun;
   }
   system.MacroRunFailed = false;
   system.MacroRunning = true;
+  system.BeginRead();
   system.RunMacroFile(path);
 }
 
@@ -238,7 +248,11 @@ void MacroWaitInput(TFunction*, double&, double&, SelBackup&, SelBackup&, SelBac
 }
 
 void OpenDone(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
-  if (sender->X[kPatternRunSlot] != 0) {
+  if (sender->X[kReadSlot] == kImportRead) {
+    // The drawing is what the imported file holds: nothing is lost until the user
+    // changes it (no save question, no recovered copy).
+    if (DrawingData* drawing = Drawing()) drawing->Modified = false;
+  } else if (sender->X[kReadSlot] == kPatternRun) {
     if (System().MacroRunFailed) {
       // The drawing holds only the part of the pattern that ran: under the
       // pattern's name a later Save would overwrite the pattern with it.
@@ -250,7 +264,7 @@ void OpenDone(TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
       drawing->Modified = false;
     }
   }
-  sender->X[kPatternRunSlot] = 0;
+  sender->X[kReadSlot] = 0;
 }
 
 // ---- Save and SaveAs --------------------------------------------------------------------
@@ -283,6 +297,7 @@ AnsiString MacroPath(const AnsiString& preset) {
 void RunMacro(const AnsiString& path) {
   System().MacroRunFailed = false;
   System().MacroRunning = true;
+  System().BeginRead();
   System().RunMacroFile(path);
 }
 

@@ -45,6 +45,11 @@ class VesDirType {
   // When not empty, a measurement-table file is offered only when its table has
   // this name; the dialog form empties it when it closes.
   AnsiString RequiredTableName;
+  // When not empty, a sentence the save dialog shows beside the name it proposes,
+  // and again in its question before that file is replaced: why the file of that
+  // name may not be the drawing's own (what an import was read from). Set by the
+  // save roads for the one dialog.
+  AnsiString ProposedNameNote;
 
   // Sets the folder name and the titles, adds the first kind and sets the start
   // folder and user text by the folder kind.

@@ -237,17 +237,35 @@ bool FuncPolyData::ApplyMenuWord(const AnsiString& word) {
   return true;
 }
 
-PolyPointsAside::PolyPointsAside() {
+namespace {
+
+// The outline of a POLY in progress, with in `remove` how many of its last points
+// are not yet the user's (what Done takes away for an open outline: the moving
+// point, and the unfinished part of a curve that waits for its second click); null
+// when no outline is in progress.
+ObjectClass* OutlineInProgress(int& remove) {
   const TFunction* command = PolyOptions ? PolyOptions->Command : nullptr;
   ObjectClass* outline = command ? command->Obj[0] : nullptr;
   const DrawingData* drawing = SystemAbstract::CurrentDrawing();
-  if (!outline || !drawing || !drawing->HasObject(outline)) return;
-  // What Done takes away for an open outline; the step tells whether a curve
-  // waits for its second click.
+  if (!outline || !drawing || !drawing->HasObject(outline)) return nullptr;
   const int option = PolyOptions->Option;
   const bool secondClick = command->State == csMovingThree || command->State == csInputThree;
-  const int remove = option == poAutoArc || (IsArcByClicks(option) && secondClick) ? 2 : 1;
-  if (outline->PointCount() <= remove) return;
+  remove = option == poAutoArc || (IsArcByClicks(option) && secondClick) ? 2 : 1;
+  return outline;
+}
+
+}  // namespace
+
+bool PolyOutlineInProgress() {
+  int remove = 0;
+  const ObjectClass* outline = OutlineInProgress(remove);
+  return outline != nullptr && outline->PointCount() > remove;
+}
+
+PolyPointsAside::PolyPointsAside() {
+  int remove = 0;
+  ObjectClass* outline = OutlineInProgress(remove);
+  if (!outline || outline->PointCount() <= remove) return;
   outline_ = outline;
   for (int i = 0; i < remove; ++i) {
     PointClass* last = outline->LastPoint();

@@ -107,6 +107,9 @@ class FuncPolyData {
 // The one instance; null until the entry function makes it.
 extern FuncPolyData* PolyOptions;
 
+// True while POLY waits with points the user placed on its outline.
+bool PolyOutlineInProgress();
+
 // While it lives, the outline of a POLY that waits for a point holds only the
 // points the user placed, as "Open" would leave it: the moving point (with the
 // unfinished part of a pending curve) is taken out and the new last point is an

@@ -107,8 +107,9 @@ AnsiString RecoveryCopyName(const AnsiString& fileName, const std::tm& when, int
 bool HasUnsavedDrawing(const SystemAbstract& system) {
   const DrawingData* drawing = SystemAbstract::CurrentDrawing();
   if (drawing == nullptr || system.Replaying || !drawing->Modified) return false;
-  // A pattern named on the command line that nobody changed since is its own file.
-  if (system.DrawingAsCommandLineLeftIt()) return false;
+  // A pattern named on the command line that nobody changed since is its own file;
+  // a read cut short holds nothing anyone asked for.
+  if (system.DrawingAsReadLeftIt()) return false;
   return drawing->ObjectCount() != 0 || !drawing->Symbols.IsEmpty();
 }
 

@@ -3,7 +3,8 @@
 // end without anyone to ask (a termination signal at log-out). It stands in for the
 // save question: it is written when the drawing is modified, holds objects or
 // symbols, and no run file is being replayed (the run file rebuilds that drawing),
-// nor is it as the file named on the command line left it (that file rebuilds it).
+// nor is it as a read left it: the file named on the command line (which rebuilds
+// it), or a read cut short by the signal (which nobody asked for).
 //
 // The copy is a pattern file written by the ordinary pattern writer under a name of
 // its own, "<name> (recovered YYYY-MM-DD HH-MM).ves", beside the drawing's file, or
@@ -27,8 +28,8 @@ class SystemAbstract;
 // 255 bytes: a longer drawing's name is cut on a character's boundary.
 AnsiString RecoveryCopyName(const AnsiString& fileName, const std::tm& when, int n);
 
-// True when the current drawing holds work that no file keeps: not when it is as the
-// file named on the command line left it.
+// True when the current drawing holds work that no file keeps: not when it is as a
+// read left it (SystemAbstract::DrawingAsReadLeftIt).
 bool HasUnsavedDrawing(const SystemAbstract& system);
 
 // Writes the current drawing's recovered copy when it has unsaved changes. Returns

@@ -29,6 +29,19 @@
 
 namespace {
 
+// While it lives, the pattern dialog says beside the name it proposes what the
+// drawing was read from (VesDirType::ProposedNameNote).
+class ProposedNameNote {
+ public:
+  ProposedNameNote(VesDirType& dialog, const AnsiString& note) : dialog_(dialog) { dialog_.ProposedNameNote = note; }
+  ~ProposedNameNote() { dialog_.ProposedNameNote.clear(); }
+  ProposedNameNote(const ProposedNameNote&) = delete;
+  ProposedNameNote& operator=(const ProposedNameNote&) = delete;
+
+ private:
+  VesDirType& dialog_;
+};
+
 void ReportSaveFailure(const AnsiString& message) {
   if (DialogService != nullptr) DialogService->ReportError(message);
 }
@@ -176,8 +189,11 @@ bool SystemAbstract::SaveCurrentFile() {
 bool SystemAbstract::SaveAs() {
   if (DialogService == nullptr) return false;
   const DrawingData* drawing = CurrentDrawing();
-  const AnsiString path =
-      DialogService->AskSaveFile(PatternDialog, drawing ? drawing->Notes : AnsiString(), ProposedSaveName());
+  AnsiString path;
+  {
+    const ProposedNameNote note(PatternDialog, ReadFromNote(false));
+    path = DialogService->AskSaveFile(PatternDialog, drawing ? drawing->Notes : AnsiString(), ProposedSaveName());
+  }
   if (path.empty()) return false;
   const AnsiString previous = FileName;
   const bool proposed = FileNameProposed;
@@ -192,18 +208,33 @@ bool SystemAbstract::SaveAs() {
   return saved;
 }
 
+AnsiString SystemAbstract::ReadFromNote(bool wholePath) {
+  if (!FileNameProposed || ImportedFrom.empty()) return "";
+  const AnsiString proposed = ProposedSaveName();
+  if (proposed == ImportedFrom || !PathIsFile(proposed)) return "";
+  static constexpr const char* kReadFrom = "The drawing was read from %s.";
+  return FormatText(ChooseFormat(kReadFrom, Translate(kReadFrom)).c_str(),
+                    (wholePath ? ImportedFrom : FileNamePart(ImportedFrom)).c_str());
+}
+
 int SystemAbstract::AskSaveModified(bool ask) {
   const DrawingData* drawing = CurrentDrawing();
   if (drawing == nullptr || Replaying) return 1;
   if (drawing->ObjectCount() == 0 && drawing->Symbols.IsEmpty()) return 1;
-  if (ask && !drawing->Modified) return 1;
+  // An outline POLY is drawing is not in the drawing's mark until POLY ends, but
+  // it is the user's work all the same (a save writes it as clicked).
+  if (ask && !drawing->Modified && !PolyOutlineInProgress()) return 1;
 
   if (ask && DialogService != nullptr) {
     // The file that Yes writes: a recovered backup's question names the file it
     // backs up, which Yes proposes, not the backup, which nothing writes.
-    const AnsiString question =
+    AnsiString question =
         FormatText(ChooseFormat("Save File %s?", Translate("Save File %s?")).c_str(),
                    ProposedSaveName().c_str());
+    // An import's proposed name may be a pattern of the user's: the question says
+    // what the drawing was read from, so that Yes is not taken for a save of that
+    // pattern.
+    if (const AnsiString readFrom = ReadFromNote(true); !readFrom.empty()) question += "\n" + readFrom;
     const int answer = DialogService->AskYesNoCancel(question);
     if (answer == -1) {
       if (Snap) Snap->Reset();
@@ -219,6 +250,7 @@ int SystemAbstract::AskSaveModified(bool ask) {
     // backup) may be a pattern of the user's, or the backup the drawing came from.
     // Nothing is backed up before a name is given: the save backs up the file it
     // replaces, where the user put it.
+    const ProposedNameNote note(PatternDialog, ReadFromNote(false));
     const AnsiString path =
         DialogService != nullptr
             ? DialogService->AskSaveFile(PatternDialog, kSaveFilePrompt,

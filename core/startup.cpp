@@ -124,8 +124,10 @@ void SystemAbstract::StartSystem() {
 
 void SystemAbstract::CloseSystem() {
   if (!SaveDrawingPath.empty()) {
-    // Asked for on the command line: written at every close, a signal's too.
+    // Asked for on the command line: written at every close, a signal's too. An
+    // outline that POLY is drawing is written as the user clicked it.
     const ClosingWrite closing;
+    const PolyPointsAside clicked;
     try {
       WriteTextFile(SaveDrawingPath, DrawingToYaml(CurrentDrawing(), false)->JoinLines());
     } catch (const std::exception& error) {
@@ -156,6 +158,18 @@ void SystemAbstract::CloseSystem() {
   SaveMoreSettings();
   SaveDigitizerButtons();
   SaveWindowLayout();
+}
+
+void SystemAbstract::KeepOutlineBeingDrawn() {
+  TFunction* running = CurrentCommand();
+  if (running == nullptr || running->CapName() != "POLY" || PolyOptions == nullptr) return;
+  // As the user's own choice, so that a recorded session replays to the same end.
+  if (DialogService != nullptr)
+    DialogService->PolyMenuOption("Open");
+  else
+    PolyOptions->Done(false);
+  const AbstractGraphics* screen = GetScreenGraphics();
+  HandleInput(ikPointer, screen ? screen->SnapCursorX : LastPoint.x, screen ? screen->SnapCursorY : LastPoint.y);
 }
 
 void SystemAbstract::ShutDown() {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/macro_input.h"
+#include "core/recovery_copy.h"
 #include "core/step_selection.h"
 #include "core/system_abstract.h"
 #include "model/drawing.h"
@@ -168,6 +169,10 @@ void SystemAbstract::PopCommand() {
   CommandStack.pop_back();
   if (!CommandStack.empty()) return;
   if (CommandLineRunGoes) CommandLineRunEnded();
+  if (readGoes_) {
+    readGoes_ = false;
+    if (std::exchange(readCutShort_, false)) NoteDrawingAsRead();
+  }
   if (DrawingData* drawing = CurrentDrawing()) drawing->RemoveEmptyGroups();
   UpdateCommandControls();
   SetIconPage(7);
@@ -185,8 +190,27 @@ void SystemAbstract::CommandLineRunEnded() {
   // A run stopped part-way (by an error, the user or the close) left the work done
   // so far, which its file does not make again.
   if (MacroRunFailed) return;
-  commandLineLeft_ = true;
-  changesAtCommandLine_ = drawingChanges_;
+  NoteDrawingAsRead();
+}
+
+void SystemAbstract::NoteDrawingAsRead() {
+  readLeft_ = true;
+  changesAtRead_ = drawingChanges_;
+}
+
+void SystemAbstract::BeginRead() {
+  readGoes_ = true;
+  readCutShort_ = false;
+  workUnderRead_ = HasUnsavedDrawing(*this);
+}
+
+bool SystemAbstract::CutReadShort() {
+  if (!readGoes_) return false;
+  if (workUnderRead_)
+    UndoStore.CancelUndoStep();
+  else
+    readCutShort_ = true;
+  return true;
 }
 
 void SystemAbstract::SwitchToInput() {
@@ -480,9 +504,13 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         error = c->ErrorFlag;
       }
     } else if (state == csDone) {
-      if (c->ChangedWhenDone) MarkDrawingChanged();
+      // The drawing is marked before the Done event, which may look at the mark (or
+      // take it back); the change is counted once the command keeps its work, not
+      // when it is cancelled here and its undo copy puts the drawing back.
+      if (DrawingData* drawing = CurrentDrawing(); drawing && c->ChangedWhenDone) drawing->Modified = true;
       c->Done();
       if (c->ErrorFlag) return cancel();
+      if (c->ChangedWhenDone) ++drawingChanges_;
       if (!c->Nested) PrintPrompt("Done", c->DonePrompt);
       CleanUpDone();
       c->CleanUp();

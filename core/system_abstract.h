@@ -117,6 +117,9 @@ class SystemAbstract {
   // ProposedSaveName), so that no file of that name, and no backup, is replaced
   // unasked. SetFileName clears it.
   bool FileNameProposed = false;
+  // The file an imported drawing was read from, while FileName is only the pattern
+  // name proposed beside it (FileNameProposed); not looked at otherwise.
+  AnsiString ImportedFrom;
   AnsiString FileToOpen;        // taken by the Open command without asking
   AnsiString PendingMacroFile;  // taken (and cleared) by the next Macro command
   SaveWriters FileWriters;      // installed at start-up by the subsystems that own them
@@ -136,7 +139,7 @@ class SystemAbstract {
   AnsiString SaveDrawingPath;    // "-SaveDrawing=": the drawing goes there as YAML at close
   // The command that start-up runs for the file named on the command line is under
   // way: set before it starts; when it ends, the drawing it left is noted
-  // (DrawingAsCommandLineLeftIt).
+  // (DrawingAsReadLeftIt).
   bool CommandLineRunGoes = false;
   AnsiString WorkingFolder;      // the process's current folder at start-up
   std::unique_ptr<DrawingData> SymbolLibrary;  // the loaded library drawing, or null
@@ -443,25 +446,44 @@ class SystemAbstract {
   void SaveUserButtons();
 
   // ======== Changes to the drawing =======================================================
+  // What a file drew is not the user's work while nobody changed it since (the
+  // recovered copy leaves it out): the file named on the command line, run to its
+  // end, makes it again; a read that a termination signal cut short made nothing
+  // anyone asked for.
+  //
   // A command or setting changed the drawing: it is modified, and one change more
-  // was made since the command line's file ran.
+  // was made since a read left it.
   void MarkDrawingChanged();
   // The command line's run ended (or never began): unless it stopped part-way
   // (MacroRunFailed), the drawing as it left it is what that file makes again, not
   // work of the user's.
   void CommandLineRunEnded();
-  // The drawing is as the file named on the command line left it: nothing changed
-  // it since that run ended. Such a drawing is no unsaved work for the recovered
-  // copy, though the close still asks about it as about any modified drawing.
-  bool DrawingAsCommandLineLeftIt() const {
-    return commandLineLeft_ && drawingChanges_ == changesAtCommandLine_;
-  }
+  // A file starts to draw into the drawing: the pattern the Open command runs, the
+  // file of the Macro or DebugMacro command (the start form's and the command line's
+  // among them). Notes whether the drawing holds unsaved work of the user's as the
+  // read begins. The read lasts until its command has ended.
+  void BeginRead();
+  // A termination signal stopped the read's run while it drew, with no question of
+  // its open (called before the run's end is served): what it drew is nobody's work.
+  // The user's work under it (a macro run onto an unsaved drawing) is put back as
+  // the read found it (its command's undo copy); otherwise the drawing the read
+  // leaves is no unsaved work. False, and nothing done, when no read is under way.
+  bool CutReadShort();
+  // The drawing is as a read left it (see above): nothing changed it since. Such a
+  // drawing is no unsaved work for the recovered copy, though the close still asks
+  // about it as about any modified drawing.
+  bool DrawingAsReadLeftIt() const { return readLeft_ && drawingChanges_ == changesAtRead_; }
 
   // ======== Start-up and shut-down ======================================================
   void ApplyDrawingFonts();
   void InitSystem();
   void StartSystem();
   void CloseSystem();
+  // For a close that nobody answers (a termination signal), before CloseSystem, which
+  // would cancel the outline POLY is drawing: a POLY that waits with points placed
+  // ends as its "Open" ends it, the outline keeping the points the user placed (not
+  // the moving point), a change of the drawing like any. Nothing for other commands.
+  void KeepOutlineBeingDrawn();
   void ShutDown();
 
   // ======== Save roads ===================================================================
@@ -524,6 +546,11 @@ class SystemAbstract {
   // The name a save dialog proposes for the drawing: the file a recovered backup
   // backs up, else FileName.
   AnsiString ProposedSaveName() const;
+  // When that name is only proposed beside the file an import was read from and a
+  // file of that name exists (a pattern of the user's, perhaps), the translated
+  // sentence that says what the drawing was read from (the imported file named by
+  // its whole path, or by its name alone); "" otherwise.
+  AnsiString ReadFromNote(bool wholePath);
 
   // ======== Display units and view ======================================================
   int GetUnits() const { return Units; }
@@ -589,11 +616,19 @@ class SystemAbstract {
   std::unique_ptr<SnapType> CreateSnap(int id, bool ask);
 
  private:
-  // Changes counted by MarkDrawingChanged, and their count when the command line's
-  // run ended (commandLineLeft_ then true).
+  // The drawing as it stands is as a read left it.
+  void NoteDrawingAsRead();
+
+  // Changes counted by MarkDrawingChanged and by the commands that changed the
+  // drawing, and their count when a read last left it (readLeft_ then true).
   unsigned long long drawingChanges_ = 0;
-  unsigned long long changesAtCommandLine_ = 0;
-  bool commandLineLeft_ = false;
+  unsigned long long changesAtRead_ = 0;
+  bool readLeft_ = false;
+  // A read is under way (BeginRead until its command ended); whether the drawing
+  // held unsaved work of the user's as it began; whether a signal cut it short.
+  bool readGoes_ = false;
+  bool workUnderRead_ = false;
+  bool readCutShort_ = false;
 };
 
 // The one system object; null until the entry function makes it.

@@ -176,6 +176,19 @@ bool MacroWaitsForUserWork() {
   return code == MacroUiRequest::WaitCommandEnd || code == MacroUiRequest::WaitSelectionEnd;
 }
 
+bool MacroWaitsForUser() {
+  switch (MacroInterface.Request.load(std::memory_order_acquire)) {
+    case MacroUiRequest::None:
+    case MacroUiRequest::ShowPrompt:
+    case MacroUiRequest::MacroFinished:
+    case MacroUiRequest::Refresh:
+    case MacroUiRequest::RunOnUi:
+      return false;
+    default:
+      return true;
+  }
+}
+
 namespace {
 
 // Joins and frees the finished (or stopped) worker.

@@ -153,6 +153,11 @@ bool ResumeOnDrawingClick();
 // True while the user works for the macro (a command it ran, or a selection it
 // asked for): the user's input then goes to the core as usual.
 bool MacroWaitsForUserWork();
+// True while the run waits on the user: a request that asks something of the user
+// (a dialog, a message, a point or click, a selection, a command it ran) is pending
+// or being served. False while the worker computes, and while it waits only for a
+// prompt, a repaint or other work of the user-interface thread.
+bool MacroWaitsForUser();
 // At close: a waiting worker is released with the stop flag, and joined.
 void StopMacroThread();
 // The user asked a running worker to stop: the stop flag is set (the run loop reads

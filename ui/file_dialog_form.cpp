@@ -160,6 +160,10 @@ TFileDialogForm::TFileDialogForm(QWidget* owner, const AnsiString& notes, const 
     // whatever files are looked at on the way.
     FileText->setPlainText(ToQt(RemoveCarriageReturns(Notes)));
     if (Kind) setWindowTitle(ToQt(Translate(Kind->SaveTitle)));
+    if (Kind && !Kind->ProposedNameNote.empty()) {
+      NoteLabel->setText(ToQt(Kind->ProposedNameNote));
+      NoteLabel->show();
+    }
     if (!defaultName.empty()) {
       DefaultName = defaultName;
       // A drawing never saved proposes no name.
@@ -360,6 +364,10 @@ void TFileDialogForm::BuildControls() {
   bottom->addWidget(CancelButton, 1, 2);
   bottom->addWidget(HTMLButton, 1, 3);
   bottom->addWidget(ShowExplorer, 2, 1);
+  NoteLabel = new QLabel(Panel1);
+  NoteLabel->setObjectName("NoteLabel");
+  NoteLabel->hide();
+  bottom->addWidget(NoteLabel, 2, 1, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
   bottom->setColumnStretch(1, 1);
   outer->addWidget(Panel1);
   middle->setSizes({254, 700});
@@ -761,10 +769,11 @@ bool TFileDialogForm::SaveButtonClick() {
     if (DialogService) DialogService->Inform(Translate("Please type a name for the file."), FromQt(windowTitle()));
     return false;
   }
-  // Replacing a file replaces its description and picture too: ask first.
-  if (PathIsFile(chosen) && DialogService &&
-      !DialogService->AskYesNo(FileNamePart(chosen) + " " + Translate("already exists. Do you want to replace it?")))
-    return false;
+  // Replacing a file replaces its description and picture too: ask first, saying
+  // again what the drawing was read from when the record tells.
+  AnsiString replace = FileNamePart(chosen) + " " + Translate("already exists. Do you want to replace it?");
+  if (!OpenMode && Kind && !Kind->ProposedNameNote.empty()) replace += "\n" + Kind->ProposedNameNote;
+  if (PathIsFile(chosen) && DialogService && !DialogService->AskYesNo(replace)) return false;
   ChosenPath = chosen;
   RememberFolder(ChosenPath);
   // A description only looked at belongs to the file it was read from.

@@ -60,6 +60,9 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   QLabel* FileTypeLabel = nullptr;
   QComboBox* FileTypeCombo = nullptr;
   QCheckBox* ShowExplorer = nullptr;
+  // What the record says beside a proposed name (VesDirType::ProposedNameNote);
+  // hidden without one.
+  QLabel* NoteLabel = nullptr;
   QPushButton* OpenButton = nullptr;
   QPushButton* SaveButton = nullptr;
   QPushButton* CancelButton = nullptr;

@@ -79,13 +79,18 @@ void TForm1::CloseBySignal() {
     return;
   }
   if (MacroRunActive()) {
+    // Looked at before the stop clears the request.
+    const bool waitsForUser = MacroWaitsForUser();
     // Before its dialog closes: the run must not go on with a cancelled answer.
     StopMacroThread();
     runStoppedBySignal_ = true;
-    // A stopped run keeps what it drew, as at any close. The copy taken when it
-    // started becomes an undo step now, so that a command it left waiting in a
-    // dialog (Save As, New) cannot take the run's work back as that dialog cancels.
-    UndoStore.CommitUndoStep();
+    // A file being read (opened, or run as a macro) that asked nothing yet is cut
+    // short: what it drew is nobody's work, and the user's work under it stays as
+    // it was. Any other run keeps what it drew, as at any close: the copy taken
+    // when it started becomes an undo step now, so that a command it left waiting
+    // in a dialog (Save As, New) cannot take the run's work back as that dialog
+    // cancels.
+    if (waitsForUser || !System().CutReadShort()) UndoStore.CommitUndoStep();
   }
   EndModalDialogs();
   if (!signalRoad_) {
@@ -133,7 +138,9 @@ void TForm1::EndBySignal() {
   closed_ = true;
   Idle->stop();
   // The final drawing and the settings, as at any close; a running command ends
-  // here (POLY keeps its outline), so the copy below holds what the close leaves.
+  // here, so the copy below holds what the close leaves. Nobody was asked: POLY
+  // keeps the outline the user was drawing, as clicked, rather than cancel it.
+  s.KeepOutlineBeingDrawn();
   s.CloseSystem();
   // Only "-DontSaveOnExit=" gives the work up. A close while recording asks nothing
   // so that the log replays alike, but the work done meanwhile is still the user's.

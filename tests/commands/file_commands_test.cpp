@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/recovery_copy.h"
 #include "foundation/file_helpers.h"
 #include "model/undo_store.h"
 #include "tests/commands/basic_palette_fixture.h"
@@ -228,8 +229,9 @@ TEST_F(FileCommandsTest, OpenImportsDxfAndHpglByExtensionWhateverItsCase) {
 
   const std::string hpgl = WriteFile("plot.HpGl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
   system.OpenFileName = hpgl;
-  dialogs.yesNoCancelAnswers = {0};  // the imported drawing is not saved
+  dialogs.shown.clear();
   Run("OPEN");
+  EXPECT_TRUE(dialogs.shown.empty()) << "the DXF as read needs no saving";
   EXPECT_TRUE(system.macrosRun.empty());
   ASSERT_EQ(Drawing()->ObjectCount(), 1) << "the drawing was emptied first";
   EXPECT_EQ(Drawing()->FirstObject()->PointCount(), 3);
@@ -343,8 +345,9 @@ TEST_F(FileCommandsTest, AnOpenCancelledAtTheSaveQuestionLeavesNoFileForTheNext)
 
 // An import only proposes a pattern name beside the imported file. A pattern of
 // that name may be the user's: Save and the Yes of the save question (as on close)
-// ask for the name, offering that one, and write nothing until the user chose it;
-// the imported file is never written to.
+// ask for the name, offering that one and saying what the drawing was read from,
+// and write nothing until the user chose it; the imported file is never written to.
+// Until the user changes it, the import is no unsaved work: nothing is asked.
 TEST_F(FileCommandsTest, AfterAnImportNothingIsWrittenUntilTheUserNamesTheFile) {
   const std::string dxfText =
       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n"
@@ -366,18 +369,26 @@ TEST_F(FileCommandsTest, AfterAnImportNothingIsWrittenUntilTheUserNamesTheFile) 
     EXPECT_EQ(system.FileName, pattern.string());
     patternsWritten = 0;
     dialogs.shown.clear();
+    EXPECT_FALSE(Drawing()->Modified);
+    EXPECT_FALSE(HasUnsavedDrawing(system));
+    EXPECT_EQ(system.AskSaveModified(true), 1);
+    EXPECT_TRUE(dialogs.shown.empty()) << "the import as read is asked about by nobody";
 
-    // Save, and Yes on close: the dialog offers the name; the user cancels it.
+    // Save, and Yes on close after a change: the dialog offers the name; the user
+    // cancels it.
+    const std::string readFrom = "The drawing was read from ";
     dialogs.fileAnswers = {""};
     Run("SAVE");
-    Drawing()->Modified = true;
+    system.MarkDrawingChanged();
+    EXPECT_TRUE(HasUnsavedDrawing(system));
     dialogs.yesNoCancelAnswers = {1};
     dialogs.fileAnswers = {""};
     EXPECT_EQ(system.AskSaveModified(true), -1);
     EXPECT_EQ(dialogs.shown,
-              (std::vector<std::string>{"SaveFile Save File||" + pattern.string(),
-                                        "YesNoCancel Save File " + pattern.string() + "?",
-                                        "SaveFile Save File|Enter a file to save|" + pattern.string()}));
+              (std::vector<std::string>{
+                  "SaveFile Save File||" + pattern.string() + "|" + readFrom + name + ".",
+                  "YesNoCancel Save File " + pattern.string() + "?\n" + readFrom + path + ".",
+                  "SaveFile Save File|Enter a file to save|" + pattern.string() + "|" + readFrom + name + "."}));
     EXPECT_EQ(patternsWritten, 0);
     EXPECT_EQ(testsupport::ReadFileBytes(pattern), "the user's pattern");
     EXPECT_FALSE(fs::exists(backup));
@@ -411,8 +422,20 @@ TEST_F(FileCommandsTest, AfterAnImportNothingIsWrittenUntilTheUserNamesTheFile) 
   dialogs.shown.clear();
   dialogs.fileAnswers = {""};
   Run("SAVE");
-  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"SaveFile Save File||" + coat});
+  EXPECT_EQ(dialogs.shown,
+            std::vector<std::string>{"SaveFile Save File||" + coat + "|The drawing was read from coat.dxf."});
   EXPECT_EQ(testsupport::ReadFileBytes(coat), "objects 1");
+
+  // With no file of the proposed name, nothing needs saying.
+  fs::remove(coat);
+  dialogs.shown.clear();
+  dialogs.fileAnswers = {""};
+  Run("SAVE");
+  system.MarkDrawingChanged();
+  dialogs.yesNoCancelAnswers = {0};
+  EXPECT_EQ(system.AskSaveModified(true), 0);
+  EXPECT_EQ(dialogs.shown,
+            (std::vector<std::string>{"SaveFile Save File||" + coat, "YesNoCancel Save File " + coat + "?"}));
 }
 
 // Opening a file gives the drawing that file's notes and none of the drawing that

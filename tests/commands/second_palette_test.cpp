@@ -141,14 +141,22 @@ TEST_F(SecondPaletteTest, CopyOfGroupedObjectsMakesANewGroupOfTheOldNameAndACanc
   EXPECT_NE(moved[0], stayed[0]) << "the two sets are two groups of one name";
 }
 
-TEST_F(SecondPaletteTest, FlippingKeepsTheBoxAndTwiceRestoresWithoutMarkingTheDrawing) {
+// A flip moves points like any other command: each one changes the drawing, also
+// a drawing as the command line's file left it, which is then the user's work.
+TEST_F(SecondPaletteTest, FlippingKeepsTheBoxTwiceRestoresAndEachFlipChangesTheDrawing) {
   square->FirstPoint()->x = 2;  // not symmetric: a flip shows
   const std::vector<Xy> start = PointsOf(square);
   for (const char* command : {"FLIPHORZ", "FLIPVERT"}) {
     SCOPED_TRACE(command);
     Drawing()->Modified = false;
+    system.CommandLineRunGoes = true;
+    system.CommandLineRunEnded();
+    ASSERT_TRUE(system.DrawingAsReadLeftIt());
     Run(command);
     Pick(5, 10);
+    EXPECT_TRUE(Drawing()->Modified);
+    EXPECT_FALSE(system.DrawingAsReadLeftIt());
+    Drawing()->Modified = false;
     const std::vector<Xy> once = PointsOf(square);
     EXPECT_NE(once[0].x + once[0].y, start[0].x + start[0].y);
     double left = 1e9, right = -1e9;
@@ -162,7 +170,7 @@ TEST_F(SecondPaletteTest, FlippingKeepsTheBoxAndTwiceRestoresWithoutMarkingTheDr
       EXPECT_NEAR(twice[i].x, start[i].x, 1e-12);
       EXPECT_NEAR(twice[i].y, start[i].y, 1e-12);
     }
-    EXPECT_FALSE(Drawing()->Modified);
+    EXPECT_TRUE(Drawing()->Modified) << "flipped back is still a change";
   }
 }
 

@@ -290,13 +290,13 @@ TEST_F(RecoveryCopy, TheCommandLinesDrawingIsNoUnsavedWorkUntilTheUserChangesIt)
   Edit();  // the pattern's run
   system.MarkDrawingChanged();
   system.CommandLineRunEnded();
-  EXPECT_TRUE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_TRUE(system.DrawingAsReadLeftIt());
   EXPECT_EQ(Write(), "");
   EXPECT_EQ(failure, "");
   EXPECT_FALSE(fs::exists(patterns) && !fs::is_empty(patterns));
 
   Edit();  // a command of the user's
   system.MarkDrawingChanged();
-  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_FALSE(system.DrawingAsReadLeftIt());
   EXPECT_EQ(Write(), Patterns("NONAME (recovered 2026-12-16 18-30).ves"));
 }

@@ -7,7 +7,10 @@
 
 #include "core/startup_files.h"
 #include "foundation/data_folders.h"
+#include "foundation/yaml_reader.h"
 #include "model/drawing.h"
+#include "model/drawing_yaml.h"
+#include "model/undo_store.h"
 #include "tests/core/settings_fixture.h"
 #include "tests/core/step_test_palette.h"
 
@@ -152,15 +155,102 @@ TEST_F(StartUp, CloseWritesTheDrawingWhenAskedAndSavesTheSettingsEvenIfThatFails
   EXPECT_TRUE(system.Called("SaveWindowLayout"));
 }
 
-class CloseWhileRunning : public steptest::StepTest {};
+class CloseWhileRunning : public steptest::StepTest {
+ public:
+  // The points of the objects in the final drawing written to `path`, as "x,y,T".
+  static std::vector<std::vector<std::string>> FinalDrawing(const std::string& path) {
+    Yaml document;
+    if (!document.LoadFile(path)) return {{"no file"}};
+    DrawingData read;
+    DrawingFromYaml(&read, *document.Root());
+    std::vector<std::vector<std::string>> objects;
+    for (const ObjectClass* object : read.Objects()) objects.push_back(Points(object));
+    return objects;
+  }
+  const std::string finalDrawing = (services.UserRoot() / "final.yaml").string();
+};
 
+// The window's close ends POLY through its Cancel option; the final drawing, written
+// first, holds the outline as the user clicked it, without the moving point.
 TEST_F(CloseWhileRunning, PolyEndsThroughItsCancelOption) {
   Run("POLY");
   Type("0,0");
   Type("4,0");
+  system.OnMouseMove(7, 7);
+  system.SaveDrawingPath = finalDrawing;
   system.CloseSystem();
   EXPECT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 0);
+  EXPECT_EQ(FinalDrawing(finalDrawing), (std::vector<std::vector<std::string>>{{"0,0,L", "4,0,O"}}));
+}
+
+// A close that nobody answers (a signal) keeps the outline POLY is drawing with the
+// points the user clicked, as "Open" leaves it: a change of the drawing, also of one
+// as the command line's file left it, in the final drawing too. Before the first
+// click there is nothing to keep.
+TEST_F(CloseWhileRunning, ACloseNobodyAnswersKeepsTheOutlineAsClicked) {
+  using Texts = std::vector<std::string>;
+  const struct {
+    Texts clicks;
+    Texts kept;  // empty: no outline
+  } cases[] = {
+      {{}, {}},
+      {{"0,0", "4,0"}, {"0,0,L", "4,0,O"}},
+      {{"0,0", "4,0", "4,3", "2,5", "0,3"}, {"0,0,L", "4,0,L", "4,3,L", "2,5,L", "0,3,O"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clicks.size());
+    UndoStore.Reset();
+    services.dialogs.polyOptions.clear();
+    system.CommandLineRunGoes = true;
+    system.CommandLineRunEnded();
+    Run("POLY");
+    for (const std::string& click : c.clicks) Type(click);
+    system.OnMouseMove(7, 7);
+    system.KeepOutlineBeingDrawn();
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(services.dialogs.polyOptions, std::vector<AnsiString>{"Open"}) << "as the user's own choice";
+    system.SaveDrawingPath = finalDrawing;
+    system.CloseSystem();
+    const DrawingData* drawing = SystemAbstract::CurrentDrawing();
+    if (c.kept.empty()) {
+      EXPECT_EQ(drawing->ObjectCount(), 0);
+      EXPECT_FALSE(drawing->Modified);
+      EXPECT_TRUE(system.DrawingAsReadLeftIt());
+      continue;
+    }
+    ASSERT_EQ(drawing->ObjectCount(), 1);
+    EXPECT_EQ(Points(drawing->FirstObject()), c.kept);
+    EXPECT_TRUE(drawing->Modified);
+    EXPECT_FALSE(system.DrawingAsReadLeftIt()) << "the user's work";
+    EXPECT_EQ(FinalDrawing(finalDrawing), std::vector<Texts>{c.kept});
+  }
+}
+
+// The window's close asks about an outline POLY is drawing, also in a drawing that
+// is otherwise unchanged; Yes writes the outline as clicked. Before the first click
+// there is nothing to ask about.
+TEST_F(CloseWhileRunning, TheSaveQuestionAsksAboutAnOutlineBeingDrawn) {
+  std::vector<std::vector<std::string>> written;
+  system.FileWriters.WritePattern = [&](const AnsiString&, double, double, double, AnsiString&) {
+    written.push_back(Points(SystemAbstract::CurrentDrawing()->FirstObject()));
+    return true;
+  };
+  const std::string coat = (services.UserRoot() / "coat.ves").string();
+  system.SetFileName(coat);
+  SystemAbstract::CurrentDrawing()->Modified = false;
+  Run("POLY");
+  EXPECT_EQ(system.AskSaveModified(true), 1);
+  EXPECT_TRUE(services.dialogs.shown.empty()) << "nothing clicked yet";
+  Type("0,0");
+  Type("4,0");
+  system.OnMouseMove(7, 7);
+  services.dialogs.yesNoCancelAnswers = {1};
+  EXPECT_EQ(system.AskSaveModified(true), 1);
+  EXPECT_EQ(services.dialogs.shown, std::vector<std::string>{"YesNoCancel Save File " + coat + "?"});
+  EXPECT_EQ(written, (std::vector<std::vector<std::string>>{{"0,0,L", "4,0,O"}}));
+  system.CloseSystem();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
 }
 
 TEST_F(CloseWhileRunning, OtherCommandsAreCancelledWithoutAMenuButQuitIsLeftAlone) {

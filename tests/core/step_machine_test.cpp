@@ -2,6 +2,7 @@
 
 #include "core/macro_input.h"
 #include "core/mouse_guard.h"
+#include "core/recovery_copy.h"
 #include "model/drawing.h"
 #include "model/undo_store.h"
 #include "tests/core/step_test_palette.h"
@@ -68,12 +69,12 @@ TEST_F(StepMachineTest, TheCommandLinesRunEndsWhereTheUsersChangesBegin) {
   mark.OnStart = [](TFunction*, bool&) { SystemAbstract::CurrentDrawing()->AddObject('P'); };
   probe->ChangedWhenDone = true;
   system.QuickMenu = false;
-  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt()) << "no file was named";
+  EXPECT_FALSE(system.DrawingAsReadLeftIt()) << "no file was named";
 
   system.CommandLineRunGoes = true;
   Run("PROBE");
   Run("MARK");
-  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt()) << "the run goes on";
+  EXPECT_FALSE(system.DrawingAsReadLeftIt()) << "the run goes on";
   for (const double x : {1.0, 2.0}) {
     system.OnMouseMove(x, 1);
     system.OnMouseClick();
@@ -81,12 +82,19 @@ TEST_F(StepMachineTest, TheCommandLinesRunEndsWhereTheUsersChangesBegin) {
   ASSERT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_FALSE(system.CommandLineRunGoes);
   EXPECT_TRUE(Drawing()->Modified);
-  EXPECT_TRUE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_TRUE(system.DrawingAsReadLeftIt());
 
   Run("ZOOMALL");  // looks, changes nothing
-  EXPECT_TRUE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_TRUE(system.DrawingAsReadLeftIt());
+  // Cancelled at its Done, a command's undo copy puts the drawing back: no change.
+  TFunction& refused = Add({.name = "REFUSED", .changedWhenDone = true});
+  refused.OnStart = mark.OnStart;
+  refused.OnDone = [](TFunction*, SelBackup&, SelBackup&, SelBackup&, bool& error) { error = true; };
+  Run("REFUSED");
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_TRUE(system.DrawingAsReadLeftIt());
   Run("MARK");
-  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_FALSE(system.DrawingAsReadLeftIt());
 
   // A run stopped part-way (its dialog cancelled by the close) left the user's work.
   system.CommandLineRunGoes = true;
@@ -96,7 +104,56 @@ TEST_F(StepMachineTest, TheCommandLinesRunEndsWhereTheUsersChangesBegin) {
   system.OnEscape();
   ASSERT_EQ(system.CurrentCommand(), nullptr);
   EXPECT_FALSE(system.CommandLineRunGoes);
-  EXPECT_FALSE(system.DrawingAsCommandLineLeftIt());
+  EXPECT_FALSE(system.DrawingAsReadLeftIt());
+  system.MacroRunFailed = false;
+}
+
+// A file read into the drawing (Open's pattern, a macro's file) that a signal cuts
+// short drew nothing anyone asked for: with no unsaved work under it, the drawing it
+// leaves is no unsaved work until the user changes it; the user's unsaved work
+// under it is put back as the read found it. A read that ends by itself, whole or
+// failed, leaves the drawing as before: a macro's drawing is the user's.
+TEST_F(StepMachineTest, AReadCutShortIsNobodysWorkButTheWorkUnderItStays) {
+  TFunction& read = Add({.name = "READ", .flow = fMove, .changedWhenDone = true, .standsAlone = true});
+  read.OnStart = [this](TFunction*, bool&) {
+    system.BeginRead();
+    for (int i = 0; i < 2; ++i) Drawing()->AddObject('P')->AddPoint(i, i, 'L');
+  };
+  TFunction& mark = Add({.name = "MARK", .changedWhenDone = true});
+  mark.OnStart = [](TFunction*, bool&) { SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(9, 9, 'L'); };
+  EXPECT_FALSE(system.CutReadShort()) << "no read under way";
+
+  const struct {
+    const char* what;
+    bool workUnder;
+    bool cut;
+    bool failed;
+    int objects;  // when the read's command has ended
+    bool unsaved;
+  } cases[] = {
+      {"cut short, nothing under it", false, true, true, 2, false},
+      {"cut short over unsaved work", true, true, true, 1, true},
+      {"ended whole", false, false, false, 2, true},
+      {"failed by itself", false, false, true, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UndoStore.Reset();
+    Drawing()->Modified = false;
+    if (c.workUnder) Run("MARK");
+    Run("READ");
+    ASSERT_EQ(system.CurrentCommand(), &read);
+    if (c.cut) EXPECT_TRUE(system.CutReadShort());
+    system.FinishMacroRun(c.failed);
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(Drawing()->ObjectCount(), c.objects);
+    EXPECT_EQ(HasUnsavedDrawing(system), c.unsaved);
+    EXPECT_FALSE(system.CutReadShort()) << "the read ended with its command";
+    if (!c.unsaved) {
+      Run("MARK");
+      EXPECT_TRUE(HasUnsavedDrawing(system)) << "a change of the user's";
+    }
+  }
   system.MacroRunFailed = false;
 }
 

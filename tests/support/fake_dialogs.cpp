@@ -53,7 +53,8 @@ void FakeDialogs::PopupPolyMenu(int screenX, int screenY) {
 
 AnsiString FakeDialogs::AskSaveFile(VesDirType& record, const AnsiString& text,
                                     const AnsiString& proposedName) {
-  shown.push_back("SaveFile " + record.SaveTitle + "|" + text + "|" + proposedName);
+  shown.push_back("SaveFile " + record.SaveTitle + "|" + text + "|" + proposedName +
+                  (record.ProposedNameNote.empty() ? "" : "|" + record.ProposedNameNote));
   AnsiString path;
   Take(fileAnswers, path);
   return path;

@@ -994,6 +994,66 @@ TEST(SaveDialogRoads, AnOpenedBackupProposesTheFileItBacksUpAndWritesNothingUnas
   SystemAbstract::CurrentDrawing()->Modified = false;
 }
 
+// A plot or DXF opened beside the pattern of the same name: as read, nobody is asked
+// about it. Changed, the close's question and the save dialog it leads to say what
+// the drawing was read from, and so does the question before the pattern would be
+// replaced; answered No and cancelled, every file keeps its bytes.
+TEST(SaveDialogRoads, AnImportBesideItsPatternSaysWhatItWasReadFrom) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const fs::path folder = dir.path();
+  WriteText(folder / "sk.ves", "the skirt's pattern");
+  WriteText(folder / "sk.hpgl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
+  WriteText(folder / "coat.ves", "the coat's pattern");
+  WriteText(folder / "coat.dxf",
+            "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n5.0\n21\n0.0\n0\nENDSEC\n0\nEOF\n");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  const auto before = FileBytes(folder, names);
+  SystemObject->ShowDxfOnLoad = false;
+  for (const char* imported : {"sk.hpgl", "coat.dxf"}) {
+    SCOPED_TRACE(imported);
+    const fs::path pattern = (folder / imported).replace_extension(".ves");
+    SystemObject->OpenFileName = (folder / imported).string();
+    {
+      const auto forbid = testsupport::ForbidModal();
+      RunToEnd("OPEN");
+      ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 1);
+      EXPECT_EQ(SystemObject->AskSaveModified(true), 1) << "nothing to ask about";
+    }
+    SystemObject->MarkDrawingChanged();
+
+    QString question, note, replace;
+    bool noteShown = false;
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      question = box.text();
+      Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+        note = dialog.NoteLabel->text();
+        noteShown = dialog.NoteLabel->isVisible();
+        if (std::string(imported) == "sk.hpgl") testsupport::SavePicture(dialog, "save_dialog_import_read_from.png");
+        Answer<QMessageBox>([&](QMessageBox& replaceBox) {
+          replace = replaceBox.text();
+          replaceBox.button(QMessageBox::No)->click();
+        });
+        dialog.SaveButton->click();
+        dialog.CancelButton->click();
+      });
+      box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(SystemObject->AskSaveModified(true), -1);
+    const QString readFrom = "The drawing was read from ";
+    EXPECT_EQ(question, QString::fromStdString("Save File " + pattern.string() + "?\n") + readFrom +
+                            QString::fromStdString((folder / imported).string()) + ".");
+    EXPECT_TRUE(noteShown);
+    EXPECT_EQ(note, readFrom + imported + ".");
+    EXPECT_EQ(replace, QString::fromStdString(pattern.filename().string()) +
+                           " already exists. Do you want to replace it?\n" + readFrom + imported + ".");
+    EXPECT_EQ(FileBytes(folder, names), before);
+    SystemAbstract::CurrentDrawing()->Modified = false;  // given up, the next file opens
+  }
+}
+
 // Chooses the file type whose filter ends in "(*.<extension>)", as the user does.
 void ChooseType(TFileDialogForm& dialog, const std::string& extension) {
   const int type =

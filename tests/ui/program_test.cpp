@@ -440,6 +440,39 @@ TEST(Program, APatternNamedOnTheCommandLineIsNoUnsavedWork) {
             std::vector<std::string>{});
 }
 
+// A log-out while a pattern named on the command line is still being read stops
+// the read part-way: what it drew so far is nobody's work, so no recovered copy is
+// written and the pattern keeps its bytes. The pattern draws a piece and then reads
+// on without end, so that the signal always comes part-way; the final drawing
+// shows that the piece was read before it.
+TEST(Program, ASignalWhileAPatternIsReadWritesNoCopy) {
+  testsupport::ScopedTempDir home;
+  ChooseUnits(home);
+  std::filesystem::create_directories(home.path() / "jobs");
+  const std::filesystem::path coat = home.path() / "jobs" / "coat.ves";
+  const std::string text = "double x;\nmain() {\n  newobject(\"POLY\"); addpoint(1, 2, \"LINE\"); addpoint(3, 4, \"LINE\");\n"
+                           "  x = 0; while (1) { x = x + 1; }\n}\n";
+  std::ofstream(coat) << text;
+  OpenWatch opens;
+  opens.Add(coat);
+  QProcess program;
+  StartInHome(program, home, {"-SaveDrawing=out.yaml", "jobs/coat.ves"});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  ASSERT_TRUE(opens.WaitForAll()) << "the program never read the pattern";
+  // Drawing the piece is a few milliseconds of work; the read goes on for ever.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+
+  const std::string errors = EndedCleanly(program);
+  EXPECT_EQ(FinalDrawingObjects(home), 1) << "the piece was read before the signal";
+  EXPECT_EQ(RecoveredCopy(errors), "") << errors;
+  EXPECT_EQ(FilesIn(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Patterns"),
+            std::vector<std::string>{});
+  EXPECT_EQ(FilesIn(home.path() / "jobs"), std::vector<std::string>{"coat.ves"});
+  std::ifstream in(coat, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+}
+
 // Under a file-size limit (ulimit -f) the recovered copy that passes it fails as a
 // write does: the close says so and why, leaves no empty or cut-off file, writes
 // what fits (the settings) and ends with status 0.

@@ -1,0 +1,276 @@
+// What the close on a termination signal keeps of the user's work, in the running
+// program: its own drawing commands and file commands, its macro thread, its
+// pattern writer. Each case ends its program as a log-out does, from the main loop.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/system_abstract.h"
+#include "foundation/data_folders.h"
+#include "macro/macro_thread.h"
+#include "model/drawing.h"
+#include "tests/support/test_env.h"
+#include "tests/ui/modal_driver.h"
+#include "tests/ui/ui_session.h"
+#include "ui/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Answer;
+
+SystemAbstract& System() { return *SystemObject; }
+DrawingData& Drawing() { return *SystemAbstract::CurrentDrawing(); }
+
+// A triangle that a flip shows: (0,0), (4,0), (0,3).
+constexpr const char* kTrianglePattern =
+    "main() {\n  newobject(\"POLY\"); addpoint(0, 0, \"LINE\"); addpoint(4, 0, \"LINE\"); addpoint(0, 3, \"LINE\");\n}\n";
+
+void RunToEnd(const char* command) {
+  System().RunCommand(command, false);
+  EXPECT_TRUE(QTest::qWaitFor([] { return System().CurrentCommand() == nullptr && !MacroRunActive(); }, 20000))
+      << command;
+}
+
+// Where the user stands when the signal comes.
+enum class Start { SavedPattern, UnsavedWork, CommandLinePattern };
+
+const char* Name(Start start) {
+  switch (start) {
+    case Start::SavedPattern: return "SavedPattern";
+    case Start::UnsavedWork: return "UnsavedWork";
+    case Start::CommandLinePattern: return "CommandLinePattern";
+  }
+  return "";
+}
+
+class SignalClose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QTest::qWaitFor([] { return StartupStage == 3; }, 10000));
+    fs::create_directories(jobs);
+  }
+
+  // The drawing as the user has it: a triangle in `jobs/skirt.ves`, opened (its
+  // file name the drawing's), or run as start-up runs a file named on the command
+  // line; or a piece of the user's, never saved.
+  void Begin(Start start) {
+    const fs::path skirt = jobs / "skirt.ves";
+    testsupport::WriteFileBytes(skirt, kTrianglePattern);
+    switch (start) {
+      case Start::SavedPattern:
+        System().OpenFileName = skirt.string();
+        RunToEnd("OPEN");
+        ASSERT_EQ(System().FileName, skirt.string());
+        ASSERT_FALSE(Drawing().Modified);
+        break;
+      case Start::CommandLinePattern:
+        System().MacroFileName = skirt.string();
+        System().CommandLineRunGoes = true;
+        RunToEnd("MACRO");
+        ASSERT_TRUE(System().DrawingAsReadLeftIt());
+        break;
+      case Start::UnsavedWork: {
+        ObjectClass* piece = Drawing().AddObject('P');
+        piece->AddPoint(20, 20, 'L');
+        piece->AddPoint(24, 20, 'L');
+        piece->AddPoint(24, 23, 'L');
+        Drawing().Modified = true;
+        break;
+      }
+    }
+    ASSERT_EQ(Drawing().ObjectCount(), 1);
+  }
+
+  // Clicks at each point in turn, as the user does on the drawing.
+  static void Click(const std::vector<std::pair<double, double>>& points) {
+    for (const auto& [x, y] : points) {
+      System().OnMouseMove(x, y);
+      System().OnMouseClick();
+    }
+  }
+
+  // The program ends as on a log-out, from its main loop (the signal comes at once,
+  // or when the next modal dialog is open); true when it did, by itself, with
+  // status 0.
+  bool EndBySignal(bool atDialog = false) {
+    if (atDialog)
+      Answer<QDialog>([this](QDialog&) { session.Form().CloseBySignal(); });
+    else
+      QTimer::singleShot(0, [this] { session.Form().CloseBySignal(); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(30000);
+    return QCoreApplication::exec() == 0 && !session.Form().isVisible();
+  }
+
+  // The recovered copies in the folder, with their text.
+  static std::vector<std::string> Copies(const fs::path& folder) {
+    std::vector<std::string> texts;
+    if (fs::is_directory(folder))
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(" (recovered ") != std::string::npos &&
+            entry.path().extension() == ".ves")
+          texts.push_back(testsupport::ReadFileBytes(entry.path()));
+    return texts;
+  }
+  // The copies a drawing of this start gets: beside its file, else in Patterns.
+  std::vector<std::string> CopiesOf(Start start) const {
+    return Copies(start == Start::SavedPattern ? jobs : fs::path(UserFolderPath(PatternsFolderName)));
+  }
+  static bool Holds(const std::string& pattern, double x, double y) {
+    std::string point = "addpoint(" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + ",";
+    return pattern.find(point) != std::string::npos;
+  }
+
+  testsupport::ScopedTempDir dir;
+  const fs::path jobs = dir.path() / "jobs";
+  testsupport::UiSession session;
+};
+
+// A flip changes the drawing like any command that moves points: the close asks
+// about it, and a log-out writes the recovered copy with the piece flipped, also
+// when the piece came from a saved pattern or from the command line's file.
+class FlipKept : public SignalClose, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(FlipKept, TheCloseAsksAndTheRecoveredCopyHoldsTheFlippedPiece) {
+  Begin(GetParam());
+  System().RunCommand("FLIPHORZ", false);
+  Click({{0, 0}});
+  System().FinishSelecting();
+  ASSERT_EQ(System().CurrentCommand(), nullptr);
+
+  QString question;
+  Answer<QMessageBox>([&](QMessageBox& box) {
+    question = box.text();
+    box.button(QMessageBox::Cancel)->click();
+  });
+  session.Form().close();
+  EXPECT_TRUE(question.startsWith("Save File ")) << question.toStdString();
+  ASSERT_TRUE(session.Form().isVisible()) << "Cancel keeps the program running";
+
+  ASSERT_TRUE(EndBySignal());
+  const std::vector<std::string> copies = CopiesOf(GetParam());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(Holds(copies[0], 4, 0) && Holds(copies[0], 0, 0) && Holds(copies[0], 4, 3)) << copies[0];
+  EXPECT_FALSE(Holds(copies[0], 0, 3)) << "the piece as it was before the flip";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FlipKept, ::testing::Values(Start::SavedPattern, Start::CommandLinePattern),
+                         [](const auto& info) { return std::string(Name(info.param)); });
+
+// An outline being drawn when the signal comes is the user's work: the recovered
+// copy holds it with the points clicked, not the moving point at the pointer, on a
+// saved pattern, after other unsaved work and after the command line's pattern.
+class OutlineKept : public SignalClose, public ::testing::WithParamInterface<std::tuple<Start, int>> {};
+
+TEST_P(OutlineKept, TheRecoveredCopyHoldsThePointsClicked) {
+  const auto [start, count] = GetParam();
+  Begin(start);
+  const std::vector<std::pair<double, double>> all = {{10, 10}, {14, 10}, {14, 13}, {12, 15}, {10, 13}};
+  const std::vector<std::pair<double, double>> clicks(all.begin(), all.begin() + count);
+  System().RunCommand("POLY", false);
+  Click(clicks);
+  System().OnMouseMove(17, 19);  // the moving point follows the pointer
+
+  ASSERT_TRUE(EndBySignal());
+  const std::vector<std::string> copies = CopiesOf(start);
+  ASSERT_EQ(copies.size(), 1u);
+  for (const auto& [x, y] : clicks) EXPECT_TRUE(Holds(copies[0], x, y)) << x << "," << y << "\n" << copies[0];
+  EXPECT_FALSE(Holds(copies[0], 17, 19)) << "the moving point";
+  EXPECT_TRUE(Holds(copies[0], start == Start::UnsavedWork ? 24 : 4, start == Start::UnsavedWork ? 23 : 0))
+      << "the drawing under the outline";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartsAndClicks, OutlineKept,
+                         ::testing::Combine(::testing::Values(Start::SavedPattern, Start::UnsavedWork,
+                                                              Start::CommandLinePattern),
+                                            ::testing::Values(2, 5)),
+                         [](const auto& info) {
+                           return std::string(Name(std::get<0>(info.param))) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "Clicks";
+                         });
+
+// A file being read when the signal comes, stopped part-way, is nobody's work: the
+// Open of a pattern writes no recovered copy, and the pattern keeps its bytes. The
+// file draws a piece and then goes on reading (it never ends).
+TEST_F(SignalClose, AnOpenCutShortWritesNoCopy) {
+  const fs::path pattern = jobs / "coat.ves";
+  const std::string text = "double x;\nmain() {\n  newobject(\"POLY\"); addpoint(1, 2, \"LINE\"); addpoint(3, 4, \"LINE\");\n"
+                           "  x = 0; while (1) { x = x + 1; }\n}\n";
+  testsupport::WriteFileBytes(pattern, text);
+  System().OpenFileName = pattern.string();
+  System().RunCommand("OPEN", false);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Drawing().ObjectCount() > 0; }, 20000)) << "the read began";
+  ASSERT_TRUE(MacroRunActive());
+
+  ASSERT_TRUE(EndBySignal());
+  EXPECT_EQ(Copies(jobs), std::vector<std::string>{});
+  EXPECT_EQ(Copies(UserFolderPath(PatternsFolderName)), std::vector<std::string>{});
+  EXPECT_EQ(testsupport::ReadFileBytes(pattern), text);
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(jobs)) files.push_back(entry.path());
+  EXPECT_EQ(files, std::vector<fs::path>{pattern}) << "nothing written beside it";
+}
+
+// A macro run onto unsaved work: the work is the user's, what the run drew is not
+// when the signal cuts its reading short. When the run waits in its dialog instead,
+// the copy holds what it drew so far too, as at any close.
+class MacroOverWork : public SignalClose, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MacroOverWork, TheCopyHoldsTheWorkAndWhatARunThatAskedDrew) {
+  const bool inDialog = GetParam();
+  Begin(Start::UnsavedWork);
+  const fs::path macro = jobs / "draws.mac";
+  testsupport::WriteFileBytes(macro, std::string("double x;\nmain() {\n  newobject(\"POLY\"); addpoint(1, 2, \"LINE\"); "
+                                                 "addpoint(3, 4, \"LINE\");\n  ") +
+                                         (inDialog ? "x = pop_up(\"Pick\", \"A\", \"B\");" : "x = 0; while (1) { x = x + 1; }") +
+                                         "\n}\n");
+  System().MacroFileName = macro.string();
+  System().RunCommand("MACRO", false);
+  if (!inDialog) ASSERT_TRUE(QTest::qWaitFor([] { return Drawing().ObjectCount() > 1; }, 20000)) << "the run drew";
+  ASSERT_TRUE(EndBySignal(inDialog));
+  const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(Holds(copies[0], 24, 23)) << "the user's piece\n" << copies[0];
+  EXPECT_EQ(Holds(copies[0], 3, 4), inDialog) << copies[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, MacroOverWork, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "InItsDialog" : "Reading"); });
+
+// A plot or DXF opened beside the pattern of the same name and not changed is what
+// its file holds: a log-out writes no recovered copy of it.
+class ImportUnchanged : public SignalClose, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ImportUnchanged, WritesNoCopy) {
+  const fs::path imported = jobs / GetParam();
+  testsupport::WriteFileBytes(jobs / "sk.ves", "the user's pattern");
+  testsupport::WriteFileBytes(jobs / "sk.hpgl", "IN;\r\nPU0,0;\r\nPD1016,0;\r\nPD1016,2032;\r\n");
+  testsupport::WriteFileBytes(jobs / "sk.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n"
+                                               "5.0\n21\n0.0\n0\nENDSEC\n0\nEOF\n");
+  System().ShowDxfOnLoad = false;
+  System().OpenFileName = imported.string();
+  RunToEnd("OPEN");
+  ASSERT_EQ(Drawing().ObjectCount(), 1);
+  ASSERT_TRUE(EndBySignal());
+  EXPECT_EQ(Copies(jobs), std::vector<std::string>{});
+  EXPECT_EQ(Copies(UserFolderPath(PatternsFolderName)), std::vector<std::string>{});
+  EXPECT_EQ(testsupport::ReadFileBytes(jobs / "sk.ves"), "the user's pattern");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ImportUnchanged, ::testing::Values("sk.hpgl", "sk.dxf"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
+
+}  // namespace
