@@ -143,7 +143,9 @@ TEST_F(StepMachineTest, AReadCutShortIsNobodysWorkButTheWorkUnderItStays) {
     if (c.workUnder) Run("MARK");
     Run("READ");
     ASSERT_EQ(system.CurrentCommand(), &read);
-    if (c.cut) EXPECT_TRUE(system.CutReadShort());
+    if (c.cut) {
+      EXPECT_TRUE(system.CutReadShort());
+    }
     system.FinishMacroRun(c.failed);
     ASSERT_EQ(system.CurrentCommand(), nullptr);
     EXPECT_EQ(Drawing()->ObjectCount(), c.objects);

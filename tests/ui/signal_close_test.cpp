@@ -239,7 +239,9 @@ TEST_P(MacroOverWork, TheCopyHoldsTheWorkAndWhatARunThatAskedDrew) {
                                          "\n}\n");
   System().MacroFileName = macro.string();
   System().RunCommand("MACRO", false);
-  if (!inDialog) ASSERT_TRUE(QTest::qWaitFor([] { return Drawing().ObjectCount() > 1; }, 20000)) << "the run drew";
+  if (!inDialog) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return Drawing().ObjectCount() > 1; }, 20000)) << "the run drew";
+  }
   ASSERT_TRUE(EndBySignal(inDialog));
   const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
   ASSERT_EQ(copies.size(), 1u);
