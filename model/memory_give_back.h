@@ -14,8 +14,9 @@
 // command after an Undo copies the drawing undone to; New can be undone).
 //
 // Giving back takes time that grows with the memory given back (a 10^6-point
-// drawing's takes 80-130 ms), so it is done when the program is idle (the main
-// window's idle tick) and not in the command that let the drawings go, and in
+// drawing's takes 80-130 ms), so it is done when the program is idle or a dialog
+// holds everything else (the main window's idle tick, whose ticks start as the
+// command that let the drawings go ends) and not in that command, and in
 // slices, so that a key or click that comes meanwhile waits for one slice and
 // not for all of it. First the points' own slabs: the tick after the drawings
 // went settles how many spare slabs stay (PointClass::SparesToKeep), and each
@@ -45,9 +46,11 @@ class MemoryGiveBack {
   // drawing, of `points` points, until its history is full. The memory goes
   // back over the next idle ticks (WhileIdle).
   static void AfterDrawingsWent(std::size_t copies, std::size_t points);
-  // The program has nothing to do: if drawings went since the last call, what
-  // they left beyond the store's next copies starts going back; else the next
-  // slice of it goes. Takes a few milliseconds at most.
+  // The program has nothing else to do, or may do nothing else (a dialog is
+  // open): if drawings went since the last call, what they left beyond the
+  // store's next copies starts going back; else the next slice of it goes.
+  // Touches no drawing and takes a few milliseconds at most; a slice allocates
+  // nothing.
   static void WhileIdle();
   // True between AfterDrawingsWent and the end of the give-back it asked for,
   // the heap's walk included: until then the idle tick keeps its busy rate.
