@@ -204,7 +204,9 @@ void InputRound(int pieces, double delayMs, QTimer& idle, InputHandler& handler)
     }
   });
   QTimer::singleShot(0, [&] {
-    idle.setInterval(kBusyTickMs);  // a command runs
+    // A command runs, and the ticks go on at the busy rate from its end, as the
+    // main window's do once drawings went.
+    idle.setInterval(kBusyTickMs);
     UndoStore.BeginUndoStep("SAVE");
     UndoStore.ClearHistory();
     UndoStore.CommitUndoStep();

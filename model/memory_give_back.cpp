@@ -21,10 +21,12 @@ std::atomic<bool> givingBack{false};
 // What the undo store told when drawings last went.
 std::atomic<std::size_t> copiesToCome{0};
 std::atomic<std::size_t> pointsPerCopy{0};
+std::atomic<MemoryGiveBack::WakeUp> wakeUp{nullptr};
 
 // The give-back under way, touched only by the thread that calls WhileIdle.
 struct Work {
-  SlabsToUnmap slabs;  // taken out of the pools, not yet unmapped
+  PointClass::SparesKept kept;  // the spare slabs that stay
+  bool slabsDue = false;  // spare slabs beyond those go back, a slice a tick
   bool heapDue = false;  // the heap is to be walked once the slabs are gone
   std::thread heapWalk;  // the walk, while it runs and until it is joined
   std::atomic<bool> heapWalked{false};
@@ -59,6 +61,7 @@ void MemoryGiveBack::AfterDrawingsWent(std::size_t copies, std::size_t points) {
   copiesToCome.store(copies, std::memory_order_relaxed);
   pointsPerCopy.store(points, std::memory_order_relaxed);
   drawingsWent.store(true, std::memory_order_release);
+  if (const WakeUp wake = wakeUp.load(std::memory_order_acquire)) wake();
 }
 
 void MemoryGiveBack::WhileIdle() {
@@ -69,21 +72,22 @@ void MemoryGiveBack::WhileIdle() {
     work.heapWalk.join();
   }
   if (drawingsWent.exchange(false, std::memory_order_acquire) && enabled.load(std::memory_order_relaxed)) {
-    // Taking the slabs reads a header on each: that is this tick's work.
-    if (PointClass::TakeFreedMemory(copiesToCome.load(std::memory_order_relaxed),
-                                    pointsPerCopy.load(std::memory_order_relaxed), work.slabs) > 0) {
-      // Points went back: a large drawing went for good, and the heap holds the rest of it.
-      work.heapDue = true;
-      givingBack.store(true, std::memory_order_release);
-      return;
-    }
+    // What stays is settled anew each time drawings go: reading the pools'
+    // counts is all this takes.
+    work.slabsDue = PointClass::SparesToKeep(copiesToCome.load(std::memory_order_relaxed),
+                                             pointsPerCopy.load(std::memory_order_relaxed), work.kept);
+    // Points go back: a large drawing went for good, and the heap holds the rest of it.
+    if (work.slabsDue) work.heapDue = true;
   }
-  work.slabs.Unmap(kSliceBytes / PointPool::kSlabBytes);
-  if (work.slabs.Empty() && work.heapDue) {
+  if (work.slabsDue) {
+    constexpr std::size_t kSlice = kSliceBytes / PointPool::kSlabBytes;
+    if (PointClass::GiveBackSpares(work.kept, kSlice) < kSlice) work.slabsDue = false;
+  }
+  if (!work.slabsDue && work.heapDue) {
     work.heapDue = false;
     WalkTheHeap(work);
   }
-  givingBack.store(!work.slabs.Empty() || work.heapWalk.joinable(), std::memory_order_release);
+  givingBack.store(work.slabsDue || work.heapWalk.joinable(), std::memory_order_release);
 }
 
 bool MemoryGiveBack::IdleWorkDue() {
@@ -93,3 +97,5 @@ bool MemoryGiveBack::IdleWorkDue() {
 void MemoryGiveBack::SetEnabled(bool on) { enabled.store(on, std::memory_order_relaxed); }
 
 bool MemoryGiveBack::Enabled() { return enabled.load(std::memory_order_relaxed); }
+
+void MemoryGiveBack::SetWakeUp(WakeUp wake) { wakeUp.store(wake, std::memory_order_release); }

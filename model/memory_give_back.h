@@ -14,14 +14,17 @@
 // command after an Undo copies the drawing undone to; New can be undone).
 //
 // Giving back takes time that grows with the memory given back (a 10^6-point
-// drawing's takes 80-130 ms), so it is done when the program is idle (the main
-// window's idle tick) and not in the command that let the drawings go, and in
+// drawing's takes 80-130 ms), so it is done when the program is idle or a dialog
+// holds everything else (the main window's idle tick, whose ticks start as the
+// command that let the drawings go ends) and not in that command, and in
 // slices, so that a key or click that comes meanwhile waits for one slice and
 // not for all of it. First the points' own slabs: the tick after the drawings
-// went takes what goes back out of the pools (PointClass::TakeFreedMemory),
-// then each tick unmaps kSliceBytes of them, while IdleWorkDue keeps the timer
-// ticking (slabs taken out are not handed out again: a drawing built meanwhile
-// takes fresh ones, as it would once they went). The rest of a drawing (its objects, the grading records of its
+// went settles how many spare slabs stay (PointClass::SparesToKeep), and each
+// tick gives back kSliceBytes of the others (PointClass::GiveBackSpares), which
+// takes them off the pools a few at a time and allocates nothing, while
+// IdleWorkDue keeps the timer ticking. The spares not yet given back stay in the
+// pools, so that a drawing built meanwhile takes them before any fresh memory.
+// The rest of a drawing (its objects, the grading records of its
 // arrows, long names) lives in the C library's heap, which hands back by itself
 // only the top of its heap; asking it for the rest means a walk over all its
 // free memory under its lock. That walk runs only when points went back, which
@@ -32,8 +35,9 @@
 //
 // Threads: the undo store and the idle tick call these on the user-interface
 // thread; the figures they pass between them are atomic, so any thread may tell
-// that drawings went, but WhileIdle keeps to one thread. The slabs being unmapped
-// are out of the pools, and the macro thread's points never meet them.
+// that drawings went, but WhileIdle keeps to one thread. A slab is taken off its
+// pool under the pool's lock before it is unmapped, and the macro thread's
+// points never meet it.
 #include <cstddef>
 
 class MemoryGiveBack {
@@ -42,9 +46,11 @@ class MemoryGiveBack {
   // drawing, of `points` points, until its history is full. The memory goes
   // back over the next idle ticks (WhileIdle).
   static void AfterDrawingsWent(std::size_t copies, std::size_t points);
-  // The program has nothing to do: if drawings went since the last call, what
-  // they left beyond the store's next copies starts going back; else the next
-  // slice of it goes. Takes a few milliseconds at most.
+  // The program has nothing else to do, or may do nothing else (a dialog is
+  // open): if drawings went since the last call, what they left beyond the
+  // store's next copies starts going back; else the next slice of it goes.
+  // Touches no drawing and takes a few milliseconds at most; a slice allocates
+  // nothing.
   static void WhileIdle();
   // True between AfterDrawingsWent and the end of the give-back it asked for,
   // the heap's walk included: until then the idle tick keeps its busy rate.
@@ -53,6 +59,13 @@ class MemoryGiveBack {
   // on a busy machine, so that the memory of a large drawing is back within a
   // few hundred milliseconds of 1 ms ticks.
   static constexpr std::size_t kSliceBytes = std::size_t{4} << 20;
+
+  // Called by AfterDrawingsWent, on the thread that tells, so that the idle
+  // ticks may start at once and not at the idle timer's next slow tick (the
+  // main window's idle timer: it sleeps half a second while nothing is due).
+  // Null, the default, calls nothing.
+  using WakeUp = void (*)();
+  static void SetWakeUp(WakeUp wake);
 
   // Giving back is on unless switched off; off, memory stays with the program
   // (benchmarks measure the program both ways).

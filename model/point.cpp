@@ -90,15 +90,9 @@ PointClass::PoolHold::~PoolHold() {
   if (held_) PointPoolsLock().Release();
 }
 
-std::size_t PointClass::GiveFreedMemoryBack(std::size_t copies, std::size_t points) {
-  SlabsToUnmap going;
-  const std::size_t bytes = TakeFreedMemory(copies, points, going);
-  going.Unmap(going.Count());
-  return bytes;
-}
-
-std::size_t PointClass::TakeFreedMemory(std::size_t copies, std::size_t points, SlabsToUnmap& into) {
-  if (!kPooledPoints) return 0;
+bool PointClass::SparesToKeep(std::size_t copies, std::size_t points, SparesKept& kept) {
+  kept = SparesKept{};
+  if (!kPooledPoints) return false;
   PointPool& pointPool = Pool();
   PointPool& extraPool = Extra::Pool();
   const std::size_t pointSpares = pointPool.SpareSlabCount();
@@ -110,13 +104,17 @@ std::size_t PointClass::TakeFreedMemory(std::size_t copies, std::size_t points, 
   const std::size_t perSlab = pointPool.BlocksPerSlab();
   const std::size_t current = (points + perSlab - 1) / perSlab + 1;
   const std::size_t others = pointsUsed > current ? pointsUsed - current : 0;
-  const std::size_t keepPoints = copies * current + others;
-  const std::size_t keepExtras = pointsUsed > 0 ? (keepPoints * extrasUsed + pointsUsed - 1) / pointsUsed : 0;
-  const std::size_t excess = (pointSpares > keepPoints ? pointSpares - keepPoints : 0) +
-                             (extraSpares > keepExtras ? extraSpares - keepExtras : 0);
-  if (excess * PointPool::kSlabBytes < kGiveBackLeast) return 0;
-  const std::size_t taken = pointPool.TakeSpareSlabs(keepPoints, into) + extraPool.TakeSpareSlabs(keepExtras, into);
-  return taken * PointPool::kSlabBytes;
+  kept.points = copies * current + others;
+  kept.extras = pointsUsed > 0 ? (kept.points * extrasUsed + pointsUsed - 1) / pointsUsed : 0;
+  const std::size_t excess = (pointSpares > kept.points ? pointSpares - kept.points : 0) +
+                             (extraSpares > kept.extras ? extraSpares - kept.extras : 0);
+  return excess * PointPool::kSlabBytes >= kGiveBackLeast;
+}
+
+std::size_t PointClass::GiveBackSpares(const SparesKept& kept, std::size_t most) {
+  if (!kPooledPoints) return 0;
+  const std::size_t points = Pool().UnmapSpareSlabs(kept.points, most);
+  return points + Extra::Pool().UnmapSpareSlabs(kept.extras, most - points);
 }
 
 PointClass::Extra& PointClass::MakeExtra() {

@@ -12,7 +12,6 @@ template <class T>
 class InternalList;
 class ObjectClass;
 class PointPool;
-class SlabsToUnmap;
 
 // Positions before and after a recorded command and the selection highlight bits,
 // shared by points and objects.
@@ -79,16 +78,21 @@ class PointClass : public DrawFlags {
     bool held_ = false;  // whether this hold took the lock (an outer one may have)
   };
 
-  // Gives the memory of freed points back to the system, but for what the undo
-  // store's next copies will take (see MemoryGiveBack): `copies` copies of the
-  // current drawing, of `points` points, and one copy of all the other points in
-  // use (a command after an Undo copies an earlier drawing). Spare memory beyond
-  // that goes back when it comes to kGiveBackLeast bytes or more. The bytes
-  // given back.
-  static std::size_t GiveFreedMemoryBack(std::size_t copies, std::size_t points);
-  // The same, but the slabs going back are taken out of the pools into `into`,
-  // for the caller to unmap. The bytes taken.
-  static std::size_t TakeFreedMemory(std::size_t copies, std::size_t points, SlabsToUnmap& into);
+  // The spare memory of freed points that stays with the program when memory goes
+  // back (see MemoryGiveBack): the spare slabs of the points' pool and of their
+  // extra fields' pool kept for what the undo store's next copies will take.
+  struct SparesKept {
+    std::size_t points = 0;
+    std::size_t extras = 0;
+  };
+  // What stays when the undo store will take `copies` copies of the current
+  // drawing, of `points` points, and one copy of all the other points in use (a
+  // command after an Undo copies an earlier drawing). False when the spares
+  // beyond it come to less than kGiveBackLeast bytes: then nothing goes back.
+  static bool SparesToKeep(std::size_t copies, std::size_t points, SparesKept& kept);
+  // Gives back to the system up to `most` spare slabs beyond `kept`, the points'
+  // first; how many went (fewer than `most` once all beyond `kept` are gone).
+  static std::size_t GiveBackSpares(const SparesKept& kept, std::size_t most);
   // Smaller excesses stay: they are small beside the program itself, and memory
   // given back costs fresh pages when it is wanted again.
   static constexpr std::size_t kGiveBackLeast = std::size_t{8} << 20;

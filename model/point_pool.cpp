@@ -7,15 +7,14 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <thread>
 #include <vector>
 
 // The header at the start of every slab; the bits of its freed blocks follow it.
 struct PointPool::Slab {
-  Slab* prev = nullptr;  // neighbours in the open list
-  Slab* next = nullptr;  // or the next spare
+  Slab* prev = nullptr;  // neighbours in the open list,
+  Slab* next = nullptr;  // or in the chain of spares
   const PointPool* owner = nullptr;  // for checking frees
   char* first = nullptr;             // the first block
   char* fresh = nullptr;             // the first never-used block
@@ -71,13 +70,13 @@ char* MapSlabs(std::size_t slabs) {
   return aligned;
 }
 
-// Unmaps slabs, joining neighbours into one call; the order of `slabs` is lost.
-void UnmapSlabs(std::vector<char*>& slabs) {
+// Unmaps `count` slabs, joining neighbours into one call; their order is lost.
+void UnmapSlabs(char** slabs, std::size_t count) {
   constexpr std::size_t kSlab = PointPool::kSlabBytes;
-  std::sort(slabs.begin(), slabs.end());
-  for (std::size_t i = 0; i < slabs.size();) {
+  std::sort(slabs, slabs + count);
+  for (std::size_t i = 0; i < count;) {
     std::size_t j = i + 1;
-    while (j < slabs.size() && slabs[j] == slabs[j - 1] + kSlab) ++j;
+    while (j < count && slabs[j] == slabs[j - 1] + kSlab) ++j;
     ::munmap(slabs[i], (j - i) * kSlab);
     i = j;
   }
@@ -92,7 +91,7 @@ PointPool::~PointPool() {
   for (Slab* slab = openHead_; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
   for (Slab* slab = spareHead_; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
   for (char* slab = fresh_; slab != freshEnd_; slab += kSlabBytes) slabs.push_back(slab);
-  UnmapSlabs(slabs);
+  UnmapSlabs(slabs.data(), slabs.size());
 }
 
 namespace {
@@ -181,63 +180,29 @@ std::size_t PointPool::SpareSlabCount() const {
   return count;
 }
 
-std::size_t PointPool::TakeSpareSlabs(std::size_t keep, SlabsToUnmap& into) {
-  const bool locked = Lock();
-  if (spares_ <= keep) {
-    if (locked) Unlock();
-    return 0;
-  }
-  // The spares emptied last are kept: their pages are the likeliest in the caches.
-  Slab* last = nullptr;
-  Slab* slab = spareHead_;
-  for (std::size_t i = 0; i < keep; ++i) {
-    last = slab;
-    slab = slab->next;
-  }
-  (last != nullptr ? last->next : spareHead_) = nullptr;
-  const std::size_t going = spares_ - keep;
-  spares_ = keep;
-  slabs_ -= going;
-  if (locked) Unlock();
-  // The chain of those going is this thread's alone now. Their addresses are
-  // read before any is unmapped: the links go with the slabs.
-  std::vector<char*>& slabs = into.slabs_;
-  try {
-    slabs.reserve(slabs.size() + going);
-  } catch (const std::bad_alloc&) {
-    // No room to keep them: one call each, now.
-    while (slab != nullptr) {
-      Slab* next = slab->next;
-      ::munmap(slab, kSlabBytes);
-      slab = next;
-    }
-    return going;
-  }
-  for (; slab != nullptr; slab = slab->next) slabs.push_back(reinterpret_cast<char*>(slab));
-  std::sort(slabs.begin(), slabs.end(), std::greater<>());
-  return going;
-}
-
-std::size_t PointPool::GiveBackSpareSlabs(std::size_t keep) {
-  SlabsToUnmap going;
-  const std::size_t count = TakeSpareSlabs(keep, going);
-  going.Unmap(going.Count());
-  return count;
-}
-
-std::size_t SlabsToUnmap::Unmap(std::size_t most) {
-  constexpr std::size_t kSlab = PointPool::kSlabBytes;
+std::size_t PointPool::UnmapSpareSlabs(std::size_t keep, std::size_t most) {
+  // Slabs taken under the lock at a time: their headers are read there, each
+  // likely a miss of the caches, so that a thread waiting for the lock waits for
+  // a few microseconds at most.
+  constexpr std::size_t kBatch = 64;
   std::size_t gone = 0;
-  while (gone < most && !slabs_.empty()) {
-    // A run of neighbours from the back, the lowest first: each lies right above
-    // the one before.
-    char* const first = slabs_.back();
-    std::size_t run = 1;
-    while (gone + run < most && run < slabs_.size() && slabs_[slabs_.size() - 1 - run] == first + run * kSlab)
-      ++run;
-    ::munmap(first, run * kSlab);
-    slabs_.resize(slabs_.size() - run);
-    gone += run;
+  while (gone < most) {
+    char* going[kBatch];
+    std::size_t count = 0;
+    const bool locked = Lock();
+    while (count < kBatch && gone + count < most && spares_ > keep) {
+      Slab* const slab = spareTail_;
+      spareTail_ = slab->prev;
+      (spareTail_ != nullptr ? spareTail_->next : spareHead_) = nullptr;
+      --spares_;
+      --slabs_;
+      going[count++] = reinterpret_cast<char*>(slab);
+    }
+    if (locked) Unlock();
+    if (count == 0) break;
+    // Out of the pool now, and this thread's alone.
+    UnmapSlabs(going, count);
+    gone += count;
   }
   return gone;
 }
@@ -261,6 +226,7 @@ PointPool::Slab* PointPool::TakeSlab(bool locked) {
   if (spareHead_ != nullptr) {
     Slab* slab = spareHead_;
     spareHead_ = slab->next;
+    (spareHead_ != nullptr ? spareHead_->prev : spareTail_) = nullptr;
     slab->next = nullptr;
     --spares_;
     return slab;
@@ -385,7 +351,9 @@ void PointPool::FreeLast(Slab* slab, bool locked) noexcept {
   }
   slab->fresh = slab->first;
   if (slab->open) UnlinkOpen(slab);
+  slab->prev = nullptr;
   slab->next = spareHead_;
+  (spareHead_ != nullptr ? spareHead_->prev : spareTail_) = slab;
   spareHead_ = slab;
   ++spares_;
   if (locked) Unlock();

@@ -20,12 +20,15 @@
 // A slab whose blocks are all freed starts again from its first block and is
 // kept as a spare, so that a drawing freed and copied again (every command copies
 // the drawing for undo) takes the pages it had and pays for no fresh ones. Spares
-// go back to the system only when asked (TakeSpareSlabs, called while the
+// go back to the system only when asked (UnmapSpareSlabs, called while the
 // program is idle with what the undo store will take again soon: see
 // MemoryGiveBack); a slab given back is unmapped, and costs the time to unmap it
-// and nothing else. The slabs are taken out of the pool under its lock in one
-// go and unmapped by their taker outside it (SlabsToUnmap), all at once or a few
-// at a time: unmapping a large drawing's slabs takes tens of milliseconds.
+// and nothing else. Unmapping a large drawing's slabs takes tens of
+// milliseconds, so they go a few at a time: each call takes a bounded number of
+// spares off the end of their chain under the lock, touching nothing but their
+// headers and allocating nothing, and unmaps them outside it. Spares not yet
+// given back stay in the pool and are handed out again before any slab is
+// mapped.
 //
 // Threads: any thread may allocate and any thread may free (points are made on the
 // macro thread and freed on the user-interface thread, and the other way round).
@@ -42,7 +45,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kPooledPoints = false;
@@ -95,28 +97,6 @@ class PoolLock {
   unsigned heldCalls_ = 0;  // calls under the present hold since waiters last went by
 };
 
-// Slabs taken out of their pool on their way back to the system. They are their
-// owner's alone: no pool knows them any more, and nothing but the unmapping
-// touches them. Those left when it is destroyed are unmapped then.
-class SlabsToUnmap {
- public:
-  SlabsToUnmap() = default;
-  ~SlabsToUnmap() { Unmap(Count()); }
-  SlabsToUnmap(const SlabsToUnmap&) = delete;
-  SlabsToUnmap& operator=(const SlabsToUnmap&) = delete;
-
-  std::size_t Count() const { return slabs_.size(); }
-  bool Empty() const { return slabs_.empty(); }
-  // Unmaps up to `most` of them, the lowest addresses first and neighbours in one
-  // call to the system; how many went.
-  std::size_t Unmap(std::size_t most);
-
- private:
-  friend class PointPool;
-  // Their addresses, highest first, so that they go from the back.
-  std::vector<char*> slabs_;
-};
-
 class PointPool {
  public:
   // The size and alignment of every slab: 32 KiB holds 453 points.
@@ -154,13 +134,12 @@ class PointPool {
   std::size_t SlabCount() const;
   // Slabs whose blocks are all free, kept for the next blocks.
   std::size_t SpareSlabCount() const;
-  // Takes all spare slabs but `keep` of them out of the pool, the spares emptied
-  // last staying, and adds them to `into`, whose owner unmaps them; how many it
-  // took. The memory of a slab is given back whole; no block is touched. When
-  // `into` has no room for their addresses, they are unmapped at once.
-  std::size_t TakeSpareSlabs(std::size_t keep, SlabsToUnmap& into);
-  // The same, and unmaps them at once.
-  std::size_t GiveBackSpareSlabs(std::size_t keep);
+  // Gives back to the system up to `most` spare slabs, as long as more than
+  // `keep` spares are left: the spares emptied first go, those emptied last stay
+  // (their pages are the likeliest in the caches). Neighbours go in one call to
+  // the system. Allocates nothing; holds the lock for a few dozen slabs' headers
+  // at a time. How many went.
+  std::size_t UnmapSpareSlabs(std::size_t keep, std::size_t most);
 
  private:
   struct Slab;
@@ -193,8 +172,10 @@ class PointPool {
   Slab* openHead_ = nullptr;
   Slab* openTail_ = nullptr;
   std::size_t slabs_ = 0;
-  // Empty slabs kept, linked through their headers, the last emptied first.
+  // Empty slabs kept, linked both ways through their headers, the last emptied
+  // first: blocks are drawn from the head, the give-back takes from the tail.
   Slab* spareHead_ = nullptr;
+  Slab* spareTail_ = nullptr;
   std::size_t spares_ = 0;
   // Mapped slabs never used yet: [fresh_, freshEnd_).
   char* fresh_ = nullptr;

@@ -22,6 +22,7 @@
 #include "core/win_tab.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
+#include "model/memory_give_back.h"
 #include "ui/components.h"
 #include "ui/draw_area.h"
 #include "ui/main_menu_design.h"
@@ -157,6 +158,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   if (SystemObject) SystemObject->InitSystem();
   CommandBeforeRun = nullptr;
   Idle->start();
+  MemoryGiveBack::SetWakeUp(&TForm1::WakeForGiveBack);
 }
 
 TForm1::~TForm1() {
@@ -164,7 +166,10 @@ TForm1::~TForm1() {
   // the drawing its last command left goes with the window.
   StopMacroThread();
   MacroInterface.DrawingSnapshot.reset();
-  if (Form1 == this) Form1 = nullptr;
+  if (Form1 == this) {
+    MemoryGiveBack::SetWakeUp(nullptr);
+    Form1 = nullptr;
+  }
 }
 
 void TForm1::BuildPromptPanes() {

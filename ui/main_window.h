@@ -193,6 +193,13 @@ class TForm1 : public QMainWindow, public TBaseForm {
   bool ReplayStep();
   // One tick of the idle timer, outside any tick of its own.
   void IdleTick();
+  // A tick while nothing else may be served (a dialog or form is open): the next
+  // slice of the memory of drawings that went goes back; true while more is due,
+  // the timer then at its busy rate.
+  bool GiveMemoryBackAside();
+  // Drawings went (MemoryGiveBack's wake-up): the idle ticks start as soon as
+  // the command that let them go has ended, not at the timer's next slow tick.
+  static void WakeForGiveBack();
   // The signal's close, tried again until nothing opened by a handler is on the
   // stack any more, so that no handler goes on under a closed window.
   void FinishSignalledClose();
@@ -219,6 +226,9 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // within it slowed the timer down meanwhile.
   bool ticking_ = false;
   bool sleptInTick_ = false;
+  // The timer is at its busy rate only for the memory going back: an open dialog
+  // does not keep it there once the memory is back.
+  bool giveBackKeepsBusy_ = false;
   bool closingBySignal_ = false;
   // A signal stopped a macro run inside a handler; its command is finished once
   // the handler has returned.

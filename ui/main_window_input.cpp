@@ -312,9 +312,12 @@ void TForm1::IdleTimer() {
     // A modal window opened by the tick (a macro's dialog, the start form) runs an
     // event loop of its own, which fires the timer again. Nothing can be served
     // until the window closes and the tick that opened it goes on, so the timer
-    // sleeps as when idle; that tick wakes it when it ends.
+    // sleeps as when idle, once the memory of drawings that went is back; that
+    // tick wakes it when it ends.
+    if (GiveMemoryBackAside()) return;
     if (Idle->interval() != kIdleTickMs) {
       Idle->setInterval(kIdleTickMs);
+      giveBackKeepsBusy_ = false;
       sleptInTick_ = true;
     }
     return;
@@ -347,9 +350,18 @@ void TForm1::IdleTick() {
     else
       ActOnStartChoices();
   }
-  // An open dialog or form holds every request until it closes.
-  if (MouseEventsStopped) return;
+  if (MouseEventsStopped) {
+    // An open dialog or form holds every request until it closes, and the
+    // interval stays as it was, but for the busy rate that the give-back alone
+    // kept: once the memory is back, the timer sleeps as when idle.
+    if (!GiveMemoryBackAside() && giveBackKeepsBusy_) {
+      Idle->setInterval(kIdleTickMs);
+      giveBackKeepsBusy_ = false;
+    }
+    return;
+  }
   Idle->setInterval(kBusyTickMs);
+  giveBackKeepsBusy_ = false;
   MacroHandlers handlers;
   if (ServeMacroRequest(handlers)) return;
   if (!System().CurrentCommand() && !ReplayStep()) {
@@ -358,8 +370,41 @@ void TForm1::IdleTick() {
     // that a key or click waits at most for one slice. While slices are left the
     // timer keeps the busy rate.
     MemoryGiveBack::WhileIdle();
-    if (!MemoryGiveBack::IdleWorkDue()) Idle->setInterval(kIdleTickMs);
+    if (MemoryGiveBack::IdleWorkDue())
+      giveBackKeepsBusy_ = true;
+    else
+      Idle->setInterval(kIdleTickMs);
   }
+}
+
+bool TForm1::GiveMemoryBackAside() {
+  // The give-back touches no drawing and waits for nothing: an open window does
+  // not hold it.
+  if (!MemoryGiveBack::IdleWorkDue()) return false;
+  MemoryGiveBack::WhileIdle();
+  if (!MemoryGiveBack::IdleWorkDue()) return false;
+  if (Idle->interval() != kBusyTickMs) {
+    Idle->setInterval(kBusyTickMs);
+    giveBackKeepsBusy_ = true;
+  }
+  return true;
+}
+
+void TForm1::WakeForGiveBack() {
+  // Posted, as drawings go in the middle of a command (on whichever thread told
+  // it): the ticks start once the event that ran the command has been handled.
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  QMetaObject::invokeMethod(
+      application,
+      [] {
+        if (!Form1 || Form1->Ending() || !MemoryGiveBack::IdleWorkDue()) return;
+        if (Form1->Idle->interval() != kBusyTickMs) {
+          Form1->Idle->setInterval(kBusyTickMs);
+          Form1->giveBackKeepsBusy_ = true;
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm1::ActOnCommandLine() {

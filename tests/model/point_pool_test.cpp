@@ -142,7 +142,7 @@ TEST(PointPoolTest, EmptySlabsStayForTheNextBlocksUntilGivenBack) {
   EXPECT_EQ(pool.SpareSlabCount(), 40u);
 
   // Given back: the spares emptied last stay, the others are unmapped.
-  EXPECT_EQ(pool.GiveBackSpareSlabs(5), 35u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(5, 100), 35u);
   EXPECT_EQ(pool.SlabCount(), 5u);
   EXPECT_EQ(pool.SpareSlabCount(), 5u);
   std::size_t mapped = 0;
@@ -150,70 +150,78 @@ TEST(PointPoolTest, EmptySlabsStayForTheNextBlocksUntilGivenBack) {
     if (Mapped(blocks[slab * perSlab])) ++mapped;
   EXPECT_EQ(mapped, 5u);
   for (std::size_t slab = 35; slab < 40; ++slab) EXPECT_TRUE(Mapped(blocks[slab * perSlab])) << slab;
-  EXPECT_EQ(pool.GiveBackSpareSlabs(5), 0u);
-  EXPECT_EQ(pool.GiveBackSpareSlabs(50), 0u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(5, 100), 0u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(50, 100), 0u);
 
   // A block after the give-back comes from a spare kept; then none is left.
   void* block = pool.Allocate();
   EXPECT_TRUE(Mapped(block));
   EXPECT_EQ(pool.SlabCount(), 5u);
   pool.Free(block);
-  EXPECT_EQ(pool.GiveBackSpareSlabs(0), 5u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(0, 100), 5u);
   EXPECT_EQ(pool.SlabCount(), 0u);
   blocks = AllocateMany(pool, perSlab + 1);
   EXPECT_EQ(pool.SlabCount(), 2u);
   FreeAll(pool, blocks);
 }
 
-// Slabs taken out of the pool are their taker's: the pool hands none of them out
-// again, and they stay mapped until the taker unmaps them, as many at a time as it
-// asks, the lowest first; what is left when it goes is unmapped then.
-TEST(PointPoolTest, SlabsTakenOutAreUnmappedAFewAtATimeByTheirTaker) {
+// Spares go back as many at a time as the caller asks, those emptied first
+// first, over several turns of the lock when they are many; those not yet given
+// back stay in the pool, and the next blocks take them before any slab is mapped.
+TEST(PointPoolTest, SparesGoBackAFewAtATimeAndThoseLeftAreHandedOutAgain) {
   PointPool pool(72, 8);
   const std::size_t perSlab = pool.BlocksPerSlab();
-  std::vector<void*> blocks = AllocateMany(pool, 40 * perSlab);
-  // The slabs in the order they are emptied: the first 35 go, the last 5 stay.
-  std::vector<std::uintptr_t> going;
-  for (std::size_t slab = 0; slab < 35; ++slab) going.push_back(Address(blocks[slab * perSlab]));
-  std::sort(going.begin(), going.end());
+  constexpr std::size_t kSlabs = 150;
+  std::vector<void*> blocks = AllocateMany(pool, kSlabs * perSlab);
+  // Slab i is the i-th emptied.
+  std::vector<const void*> slabs;
+  for (std::size_t slab = 0; slab < kSlabs; ++slab) slabs.push_back(blocks[slab * perSlab]);
   FreeAll(pool, blocks);
-  auto mappedOnes = [&going] {
-    std::vector<bool> mapped;
-    for (const std::uintptr_t slab : going) mapped.push_back(Mapped(reinterpret_cast<const void*>(slab)));
-    return mapped;
+  auto mapped = [&slabs](std::size_t from, std::size_t to) {
+    std::size_t count = 0;
+    for (std::size_t slab = from; slab < to; ++slab)
+      if (Mapped(slabs[slab])) ++count;
+    return count;
   };
-  {
-    SlabsToUnmap taken;
-    EXPECT_EQ(pool.TakeSpareSlabs(5, taken), 35u);
-    EXPECT_EQ(taken.Count(), 35u);
-    EXPECT_EQ(pool.SlabCount(), 5u);
-    EXPECT_EQ(pool.SpareSlabCount(), 5u);
-    EXPECT_EQ(mappedOnes(), std::vector<bool>(35, true));
-    // Blocks beyond the kept spares come from fresh slabs, not from those taken.
-    blocks = AllocateMany(pool, 6 * perSlab);
-    EXPECT_EQ(pool.SlabCount(), 6u);
-    for (void* block : blocks)
-      EXPECT_FALSE(std::binary_search(going.begin(), going.end(), Address(block) & ~(PointPool::kSlabBytes - 1)));
-    FreeAll(pool, blocks);
 
-    EXPECT_EQ(taken.Unmap(10), 10u);
-    EXPECT_EQ(taken.Count(), 25u);
-    std::vector<bool> expected(35, true);
-    std::fill(expected.begin(), expected.begin() + 10, false);
-    EXPECT_EQ(mappedOnes(), expected);
-    EXPECT_EQ(taken.Unmap(1), 1u);
-    EXPECT_FALSE(Mapped(reinterpret_cast<const void*>(going[10])));
-    EXPECT_TRUE(Mapped(reinterpret_cast<const void*>(going[11])));
-  }
-  EXPECT_EQ(mappedOnes(), std::vector<bool>(35, false));
-  // A taker with nothing to take, and one that asks for more than it holds.
-  SlabsToUnmap none;
-  EXPECT_EQ(pool.TakeSpareSlabs(6, none), 0u);
-  EXPECT_EQ(none.Unmap(5), 0u);
-  EXPECT_EQ(pool.TakeSpareSlabs(4, none), 2u);
-  EXPECT_EQ(none.Unmap(100), 2u);
-  EXPECT_TRUE(none.Empty());
+  EXPECT_EQ(pool.UnmapSpareSlabs(5, 100), 100u);
+  EXPECT_EQ(mapped(0, 100), 0u);
+  EXPECT_EQ(mapped(100, kSlabs), 50u);
+  EXPECT_EQ(pool.SlabCount(), 50u);
+  EXPECT_EQ(pool.SpareSlabCount(), 50u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(5, 1), 1u);
+  EXPECT_FALSE(Mapped(slabs[100]));
+  EXPECT_TRUE(Mapped(slabs[101]));
+
+  // Blocks wanted meanwhile come from the spares left, the last emptied first:
+  // no slab is mapped for them.
+  blocks = AllocateMany(pool, 6 * perSlab);
+  EXPECT_EQ(pool.SlabCount(), 49u);
+  EXPECT_EQ(pool.SpareSlabCount(), 43u);
+  std::set<std::uintptr_t> used;
+  for (void* block : blocks) used.insert(Address(block) & ~(PointPool::kSlabBytes - 1));
+  std::set<std::uintptr_t> lastSix;
+  for (std::size_t slab = kSlabs - 6; slab < kSlabs; ++slab)
+    lastSix.insert(Address(slabs[slab]) & ~(PointPool::kSlabBytes - 1));
+  EXPECT_EQ(used, lastSix);
+  // Emptied again, slab 149 first and 144 last: the five emptied last stay.
+  FreeAll(pool, blocks);
+  EXPECT_EQ(pool.UnmapSpareSlabs(5, 1000), 44u);
+  EXPECT_EQ(pool.SlabCount(), 5u);
+  EXPECT_EQ(mapped(0, 144), 0u);
+  EXPECT_EQ(mapped(144, 149), 5u);
+  EXPECT_FALSE(Mapped(slabs[149]));
+
+  // Nothing beyond what is kept, or a part of what is beyond.
+  EXPECT_EQ(pool.UnmapSpareSlabs(5, 10), 0u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(6, 10), 0u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(0, 0), 0u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(3, 10), 2u);
+  EXPECT_EQ(pool.SpareSlabCount(), 3u);
+  // The pool goes on from those it kept, and maps anew once they are used.
+  blocks = AllocateMany(pool, 4 * perSlab);
   EXPECT_EQ(pool.SlabCount(), 4u);
+  FreeAll(pool, blocks);
 }
 
 TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
@@ -256,11 +264,12 @@ TEST(PointPoolTest, BlocksMadeOnOneThreadAreFreedOnAnother) {
       }
     }
   });
-  // A third gives the spares back all the while, as the undo store does.
+  // A third gives the spares back all the while, a few at a time, as the idle
+  // ticks do.
   std::atomic<bool> done{false};
   std::thread giver([&] {
     while (!done) {
-      pool.GiveBackSpareSlabs(0);
+      pool.UnmapSpareSlabs(0, 100);
       std::this_thread::yield();
     }
   });
@@ -289,7 +298,7 @@ TEST(PointPoolTest, AHoldKeepsTheLockForItsThreadUntilReleased) {
   EXPECT_EQ(pool.SlabCount(), 3u);
   FreeAll(pool, blocks);
   EXPECT_EQ(pool.SpareSlabCount(), 3u);
-  EXPECT_EQ(pool.GiveBackSpareSlabs(1), 2u);
+  EXPECT_EQ(pool.UnmapSpareSlabs(1, 100), 2u);
   EXPECT_FALSE(otherDone);
   pool.Release();
   other.join();

@@ -209,6 +209,15 @@ int IdleUntilGivenBack() {
   return ticks;
 }
 
+// The bytes the C library has handed out.
+std::size_t HeapInUse() {
+#if defined(__GLIBC__)
+  return mallinfo2().uordblks;
+#else
+  return 0;
+#endif
+}
+
 // The slabs that hold the drawing's points.
 std::set<std::uintptr_t> SlabsOf(const DrawingData& drawing) {
   std::set<std::uintptr_t> slabs;
@@ -230,7 +239,8 @@ std::size_t MappedOnes(const std::set<std::uintptr_t>& slabs) {
 // What earlier tests freed goes back first, so that a drawing takes fresh pages.
 void GiveBackWhatOthersFreed() {
   IdleUntilGivenBack();
-  PointClass::GiveFreedMemoryBack(0, 0);
+  MemoryGiveBack::AfterDrawingsWent(0, 0);
+  IdleUntilGivenBack();
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
@@ -306,7 +316,12 @@ TEST(UndoStoreTest, ALargeDrawingsMemoryGoesBackASliceAnIdleTick) {
   ASSERT_EQ(mapped, slabs.size());
   std::size_t ticks = 0;
   while (MemoryGiveBack::IdleWorkDue() && ticks < 100000) {
+    const std::size_t heapBefore = HeapInUse();
     MemoryGiveBack::WhileIdle();
+    // Not even the first tick allocates (the heap's walk, once, starts a thread):
+    // a large block from the C library, after a drawing freed many small ones,
+    // sets off a merge of all of them.
+    EXPECT_LT(HeapInUse(), heapBefore + 4096) << "tick " << ticks;
     ++ticks;
     const std::size_t now = MappedOnes(slabs);
     EXPECT_LE(mapped, now + perTick) << "tick " << ticks;
@@ -316,6 +331,35 @@ TEST(UndoStoreTest, ALargeDrawingsMemoryGoesBackASliceAnIdleTick) {
   EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
   EXPECT_GT(ticks, slabs.size() / perTick);
   EXPECT_LT(testsupport::ResidentBytes() - before, grown / 4);
+}
+
+// The memory not yet given back stays with the program: a drawing built while it
+// goes back (a file opened right after a save) takes it before any fresh memory.
+TEST(UndoStoreTest, ADrawingBuiltWhileMemoryGoesBackTakesWhatIsLeftOfIt) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  GiveBackWhatOthersFreed();
+  UndoDataClass store;
+  DrawingData* drawing = store.Current();
+  const double before = testsupport::ResidentBytes();
+  BuildLargeDrawing(*drawing);
+  const double grown = testsupport::ResidentBytes() - before;
+  // New, and a save: the history's copy and the emptied drawing's memory go.
+  store.BeginUndoStep("New");
+  drawing->DeleteAllObjects();
+  store.CommitUndoStep();
+  IdleUntilGivenBack();
+  store.BeginUndoStep("Save");
+  store.ClearHistory();
+  store.CommitUndoStep();
+  MemoryGiveBack::WhileIdle();  // the first tick after the save
+  ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
+  const double held = testsupport::ResidentBytes();
+  ASSERT_GT(held - before, grown);
+  store.BeginUndoStep("Open");
+  BuildLargeDrawing(*drawing);
+  store.CommitUndoStep();
+  EXPECT_LT(testsupport::ResidentBytes() - held, grown / 4);
+  IdleUntilGivenBack();
 }
 
 // Memory freed where the next steps fill it again stays with the program, so

@@ -22,7 +22,12 @@
 #include "model/drawing.h"
 #include "model/drawing_yaml.h"
 #include "model/graphics.h"
+#include "model/memory_give_back.h"
+#include "model/object.h"
+#include "model/point_pool.h"
+#include "model/undo_store.h"
 #include "tests/macro/macro_driver.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
@@ -240,6 +245,46 @@ TEST_F(MacroRunTest, TheIdleTimerSleepsWhileTheMacroWaitsOnItsDialog) {
   ASSERT_TRUE(WaitForEnd());
   EXPECT_EQ(whileOpen, 500);
   EXPECT_TRUE(PaneHasLine(MacroNumberText(28.5)));
+}
+
+// A macro started right after a save that let a large drawing go: the memory,
+// which goes back only while no command runs, goes back while the macro's dialog
+// is open, and the timer then sleeps until the dialog closes.
+TEST_F(MacroRunTest, MemoryLetGoBeforeAMacrosDialogGoesBackWhileItIsOpen) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  const QTimer* idle = session.Form().Idle;
+  bool backWhileOpen = false;
+  int whileOpen = 0;
+  double residentWhileOpen = 0;
+  testsupport::Answer<TMeasurementForm>([&](TMeasurementForm& form) {
+    backWhileOpen = QTest::qWaitFor([] { return !MemoryGiveBack::IdleWorkDue(); }, 5000);
+    QTest::qWait(60);  // the timer's ticks from the dialog's own event loop
+    whileOpen = idle->interval();
+    residentWhileOpen = testsupport::ResidentBytes();
+    form.OkButton->click();
+  });
+  {
+    // 300,000 points (19 MB): New, then the save's drop of the history.
+    UndoDataClass store;
+    for (int piece = 0; piece < 3000; ++piece) {
+      ObjectClass* object = store.Current()->AddObject('P');
+      for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
+    }
+    store.BeginUndoStep("New");
+    store.Current()->DeleteAllObjects();
+    store.CommitUndoStep();
+    store.BeginUndoStep("Save");
+    store.ClearHistory();
+    store.CommitUndoStep();
+  }
+  const double held = testsupport::ResidentBytes();
+  Start(Write("sizes.mac",
+              "double w;\nmain() {\n  w = 27; start_picture_input(\"Sizes\");\n"
+              "  add_picture_input(\"Waist\", w, \"\"); run_picture_input();\n}\n"));
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_TRUE(backWhileOpen);
+  EXPECT_EQ(whileOpen, 500);
+  EXPECT_LT(residentWhileOpen, held - 16e6);
 }
 
 // Starts a macro that draws one line, waits on a dialog (`call`), then draws another.

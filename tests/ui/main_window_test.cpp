@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -155,6 +156,36 @@ TEST(MainWindow, ACloseBeforeTheCommandLineIsActedOnStartsNothingAfterIt) {
   StopMacroThread();
 }
 
+// A store whose large drawing (300,000 points, 19 MB) goes for good: New, then a
+// save, which lets the history go.
+void LetALargeDrawingGo() {
+  UndoDataClass store;
+  for (int piece = 0; piece < 3000; ++piece) {
+    ObjectClass* object = store.Current()->AddObject('P');
+    for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
+  }
+  store.BeginUndoStep("New");
+  store.Current()->DeleteAllObjects();
+  store.CommitUndoStep();
+  store.BeginUndoStep("Save");
+  store.ClearHistory();
+  store.CommitUndoStep();
+}
+
+// Ticks until the give-back is done, the heap's walk on its thread included,
+// or until a few seconds have gone; how many. `each` is called before every tick.
+int TickUntilGivenBack(TForm1& form, const std::function<void(int)>& each) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int ticks = 0;
+  while (MemoryGiveBack::IdleWorkDue() && std::chrono::steady_clock::now() < deadline) {
+    each(ticks);
+    form.IdleTimer();
+    ++ticks;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return ticks;
+}
+
 // The memory of a large drawing that went for good goes back on the idle ticks,
 // a slice a tick, and not while a command runs; while slices are left the timer
 // keeps its busy rate, then falls back to the idle one.
@@ -165,20 +196,7 @@ TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   form.Idle->stop();  // the test ticks by hand
   form.IdleTimer();   // start-up's two stages
   form.IdleTimer();
-  {
-    // New after a drawing of 300,000 points (19 MB), then a save.
-    UndoDataClass store;
-    for (int piece = 0; piece < 3000; ++piece) {
-      ObjectClass* object = store.Current()->AddObject('P');
-      for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
-    }
-    store.BeginUndoStep("New");
-    store.Current()->DeleteAllObjects();
-    store.CommitUndoStep();
-    store.BeginUndoStep("Save");
-    store.ClearHistory();
-    store.CommitUndoStep();
-  }
+  LetALargeDrawingGo();
   ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
   const double held = testsupport::ResidentBytes();
   SystemObject->PushCommand(session.TestCommand);
@@ -187,18 +205,82 @@ TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   EXPECT_GT(testsupport::ResidentBytes(), held - 8e6);
   SystemObject->CommandStack.clear();
   form.IdleTimer();
-  ASSERT_TRUE(MemoryGiveBack::IdleWorkDue()) << "the first tick takes the slabs out, the next unmap them";
-  int ticks = 1;
-  while (MemoryGiveBack::IdleWorkDue() && ticks < 100000) {
-    EXPECT_EQ(form.Idle->interval(), 1) << "tick " << ticks;
-    form.IdleTimer();
-    ++ticks;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
+  ASSERT_TRUE(MemoryGiveBack::IdleWorkDue()) << "a slice a tick";
+  const int ticks = 1 + TickUntilGivenBack(form, [&form](int tick) {
+    EXPECT_EQ(form.Idle->interval(), 1) << "tick " << tick;
+  });
   EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
   EXPECT_GT(ticks, 4);  // 19 MB and more: slices of 4 MB
   EXPECT_EQ(form.Idle->interval(), 500);
   EXPECT_LT(testsupport::ResidentBytes(), held - 16e6);
+}
+
+// A dialog or form opened while the memory goes back (the Open dialog, its
+// command running; or any form while nothing runs and a run file waits) holds
+// everything the tick serves but the give-back: the memory goes back all the
+// same at the busy rate, and once it is back the timer sleeps at its idle rate
+// until the dialog closes. Nothing else is served meanwhile.
+TEST(MainWindow, ADialogOpenedWhileMemoryGoesBackLetsItGoOnAndThenSleeps) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  for (const bool commandRuns : {true, false}) {
+    SCOPED_TRACE(commandRuns ? "a command runs under the dialog" : "a run file waits");
+    testsupport::UiSession session;
+    TForm1& form = session.Form();
+    form.Idle->stop();  // the test ticks by hand
+    form.IdleTimer();   // start-up's two stages
+    form.IdleTimer();
+    LetALargeDrawingGo();
+    const double held = testsupport::ResidentBytes();
+    form.IdleTimer();  // the give-back begins
+    ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
+    ASSERT_EQ(form.Idle->interval(), 1);
+    const std::string runFile = TestOutputPath("idle_tick_dialog_run.yaml");
+    std::ofstream(runFile, std::ios::binary) << "- Command: TESTCMD\n";
+    if (commandRuns)
+      SystemObject->PushCommand(session.TestCommand);
+    else
+      RunYaml.LoadReplay(runFile);
+    {
+      const StopMouseEvent dialog;
+      TickUntilGivenBack(form, [&form](int tick) { EXPECT_EQ(form.Idle->interval(), 1) << "tick " << tick; });
+      EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
+      EXPECT_LT(testsupport::ResidentBytes(), held - 16e6);
+      EXPECT_EQ(form.Idle->interval(), 500);
+      for (int tick = 0; tick < 3; ++tick) {
+        form.IdleTimer();
+        EXPECT_EQ(form.Idle->interval(), 500);
+      }
+      EXPECT_EQ(session.TestCommandStarts, 0) << "nothing is replayed under a dialog";
+    }
+    form.IdleTimer();
+    EXPECT_EQ(form.Idle->interval(), 1) << "the dialog closed: work is pending";
+    EXPECT_EQ(session.TestCommandStarts, commandRuns ? 0 : 1);
+    SystemObject->CommandStack.clear();
+    RunYaml.Unload();
+  }
+}
+
+// The idle ticks start as soon as the command that let a large drawing go has
+// ended (a save, run from a key while the timer slept), not at the timer's next
+// slow tick; a dialog open meanwhile does not keep them going once all is back.
+TEST(MainWindow, TheTicksStartWhenTheCommandThatLetADrawingGoEnds) {
+  if (!kPooledPoints) GTEST_SKIP() << "points use the general allocator under the sanitizer";
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  form.Idle->stop();  // the test ticks by hand
+  form.IdleTimer();   // start-up's two stages
+  form.IdleTimer();
+  form.IdleTimer();
+  ASSERT_EQ(form.Idle->interval(), 500);
+  const StopMouseEvent dialog;
+  LetALargeDrawingGo();
+  EXPECT_EQ(form.Idle->interval(), 500) << "not within the command";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Idle->interval(), 1);
+  EXPECT_FALSE(form.Idle->isActive()) << "a stopped timer stays stopped";
+  TickUntilGivenBack(form, [](int) {});
+  EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
+  EXPECT_EQ(form.Idle->interval(), 500);
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {
