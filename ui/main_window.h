@@ -166,6 +166,7 @@ class TForm1 : public QMainWindow, public TBaseForm {
   void CommandEditMouseMove();
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -226,9 +227,9 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // within it slowed the timer down meanwhile.
   bool ticking_ = false;
   bool sleptInTick_ = false;
-  // The timer is at its busy rate only for the memory going back: an open dialog
-  // does not keep it there once the memory is back.
-  bool giveBackKeepsBusy_ = false;
+  // The timer slept under an open dialog or form; it wakes when the window that
+  // blocked the main window goes.
+  bool sleptUnderWindow_ = false;
   bool closingBySignal_ = false;
   // A signal stopped a macro run inside a handler; its command is finished once
   // the handler has returned.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 #include "core/dialog_abs.h"
 #include "core/mouse_guard.h"
@@ -317,7 +318,6 @@ void TForm1::IdleTimer() {
     if (GiveMemoryBackAside()) return;
     if (Idle->interval() != kIdleTickMs) {
       Idle->setInterval(kIdleTickMs);
-      giveBackKeepsBusy_ = false;
       sleptInTick_ = true;
     }
     return;
@@ -351,17 +351,17 @@ void TForm1::IdleTick() {
       ActOnStartChoices();
   }
   if (MouseEventsStopped) {
-    // An open dialog or form holds every request until it closes, and the
-    // interval stays as it was, but for the busy rate that the give-back alone
-    // kept: once the memory is back, the timer sleeps as when idle.
-    if (!GiveMemoryBackAside() && giveBackKeepsBusy_) {
+    // An open dialog or form holds every request until it closes: nothing but the
+    // memory of drawings that went is served meanwhile, and once that is back the
+    // timer sleeps as when idle, also under a command, until the window that
+    // blocked the main window goes (event).
+    if (!GiveMemoryBackAside() && Idle->interval() != kIdleTickMs) {
       Idle->setInterval(kIdleTickMs);
-      giveBackKeepsBusy_ = false;
+      sleptUnderWindow_ = true;
     }
     return;
   }
   Idle->setInterval(kBusyTickMs);
-  giveBackKeepsBusy_ = false;
   MacroHandlers handlers;
   if (ServeMacroRequest(handlers)) return;
   if (!System().CurrentCommand() && !ReplayStep()) {
@@ -370,11 +370,18 @@ void TForm1::IdleTick() {
     // that a key or click waits at most for one slice. While slices are left the
     // timer keeps the busy rate.
     MemoryGiveBack::WhileIdle();
-    if (MemoryGiveBack::IdleWorkDue())
-      giveBackKeepsBusy_ = true;
-    else
-      Idle->setInterval(kIdleTickMs);
+    if (!MemoryGiveBack::IdleWorkDue()) Idle->setInterval(kIdleTickMs);
   }
+}
+
+bool TForm1::event(QEvent* event) {
+  // The window that held every request closed: whatever waited for it (a macro's
+  // next request, the next replayed command) is served at once, not at the next
+  // slow tick.
+  if (event->type() == QEvent::WindowUnblocked && std::exchange(sleptUnderWindow_, false) &&
+      Idle->interval() != kBusyTickMs)
+    Idle->setInterval(kBusyTickMs);
+  return QMainWindow::event(event);
 }
 
 bool TForm1::GiveMemoryBackAside() {
@@ -383,10 +390,7 @@ bool TForm1::GiveMemoryBackAside() {
   if (!MemoryGiveBack::IdleWorkDue()) return false;
   MemoryGiveBack::WhileIdle();
   if (!MemoryGiveBack::IdleWorkDue()) return false;
-  if (Idle->interval() != kBusyTickMs) {
-    Idle->setInterval(kBusyTickMs);
-    giveBackKeepsBusy_ = true;
-  }
+  if (Idle->interval() != kBusyTickMs) Idle->setInterval(kBusyTickMs);
   return true;
 }
 
@@ -399,10 +403,7 @@ void TForm1::WakeForGiveBack() {
       application,
       [] {
         if (!Form1 || Form1->Ending() || !MemoryGiveBack::IdleWorkDue()) return;
-        if (Form1->Idle->interval() != kBusyTickMs) {
-          Form1->Idle->setInterval(kBusyTickMs);
-          Form1->giveBackKeepsBusy_ = true;
-        }
+        if (Form1->Idle->interval() != kBusyTickMs) Form1->Idle->setInterval(kBusyTickMs);
       },
       Qt::QueuedConnection);
 }

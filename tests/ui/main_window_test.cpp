@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -124,7 +125,7 @@ TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
 
   {
     const StopMouseEvent dialog;
-    EXPECT_EQ(tick(1), 1) << "a dialog is open";
+    EXPECT_EQ(tick(1), 500) << "a dialog is open: nothing is served, the timer sleeps";
     EXPECT_EQ(tick(500), 500) << "a dialog is open";
   }
 
@@ -281,6 +282,35 @@ TEST(MainWindow, TheTicksStartWhenTheCommandThatLetADrawingGoEnds) {
   TickUntilGivenBack(form, [](int) {});
   EXPECT_FALSE(MemoryGiveBack::IdleWorkDue());
   EXPECT_EQ(form.Idle->interval(), 500);
+}
+
+// A dialog opened while a command runs (File > Open's, a form over Poly) holds every
+// request: the timer sleeps under it as when idle, and wakes as it closes, so that
+// what waited for it is served at once.
+TEST(MainWindow, UnderADialogTheTimerSleepsAndWakesAsItCloses) {
+  testsupport::UiSession session;
+  TForm1& form = session.Form();
+  form.Idle->stop();  // the test ticks by hand
+  form.IdleTimer();   // start-up's two stages
+  form.IdleTimer();
+  SystemObject->PushCommand(session.TestCommand);
+  form.IdleTimer();
+  ASSERT_EQ(form.Idle->interval(), 1) << "a command runs: the timer keeps the busy rate";
+  {
+    QDialog dialog(&form);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const StopMouseEvent guard;  // as every dialog of the program holds one
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (int tick = 0; tick < 3; ++tick) {
+      form.IdleTimer();
+      EXPECT_EQ(form.Idle->interval(), 500) << "tick " << tick;
+    }
+    dialog.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Idle->interval(), 1) << "the dialog closed: the timer wakes";
+  }
+  SystemObject->CommandStack.clear();
 }
 
 TEST(MainWindow, TypedCommandNameAndEnterRunIt) {
