@@ -68,4 +68,20 @@ inline std::string NamesOf(const ObjectClass* object) {
   return names;
 }
 
+// A store whose large drawing (300,000 points, 19 MB) goes for good: New, then a
+// save, which lets the history go. Its memory is then the give-back's to return.
+inline void LetALargeDrawingGo() {
+  UndoDataClass store;
+  for (int piece = 0; piece < 3000; ++piece) {
+    ObjectClass* object = store.Current()->AddObject('P');
+    for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
+  }
+  store.BeginUndoStep("New");
+  store.Current()->DeleteAllObjects();
+  store.CommitUndoStep();
+  store.BeginUndoStep("Save");
+  store.ClearHistory();
+  store.CommitUndoStep();
+}
+
 }  // namespace testsupport

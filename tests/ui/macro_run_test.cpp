@@ -27,6 +27,7 @@
 #include "model/point_pool.h"
 #include "model/undo_store.h"
 #include "tests/macro/macro_driver.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/process_memory.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
@@ -263,20 +264,7 @@ TEST_F(MacroRunTest, MemoryLetGoBeforeAMacrosDialogGoesBackWhileItIsOpen) {
     residentWhileOpen = testsupport::ResidentBytes();
     form.OkButton->click();
   });
-  {
-    // 300,000 points (19 MB): New, then the save's drop of the history.
-    UndoDataClass store;
-    for (int piece = 0; piece < 3000; ++piece) {
-      ObjectClass* object = store.Current()->AddObject('P');
-      for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
-    }
-    store.BeginUndoStep("New");
-    store.Current()->DeleteAllObjects();
-    store.CommitUndoStep();
-    store.BeginUndoStep("Save");
-    store.ClearHistory();
-    store.CommitUndoStep();
-  }
+  testsupport::LetALargeDrawingGo();
   const double held = testsupport::ResidentBytes();
   Start(Write("sizes.mac",
               "double w;\nmain() {\n  w = 27; start_picture_input(\"Sizes\");\n"

@@ -27,6 +27,7 @@
 #include "model/point_pool.h"
 #include "model/undo_store.h"
 #include "model/symbol.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/process_memory.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
@@ -157,22 +158,6 @@ TEST(MainWindow, ACloseBeforeTheCommandLineIsActedOnStartsNothingAfterIt) {
   StopMacroThread();
 }
 
-// A store whose large drawing (300,000 points, 19 MB) goes for good: New, then a
-// save, which lets the history go.
-void LetALargeDrawingGo() {
-  UndoDataClass store;
-  for (int piece = 0; piece < 3000; ++piece) {
-    ObjectClass* object = store.Current()->AddObject('P');
-    for (int i = 0; i < 100; ++i) object->AddPoint(piece, i, 'L');
-  }
-  store.BeginUndoStep("New");
-  store.Current()->DeleteAllObjects();
-  store.CommitUndoStep();
-  store.BeginUndoStep("Save");
-  store.ClearHistory();
-  store.CommitUndoStep();
-}
-
 // Ticks until the give-back is done, the heap's walk on its thread included,
 // or until a few seconds have gone; how many. `each` is called before every tick.
 int TickUntilGivenBack(TForm1& form, const std::function<void(int)>& each) {
@@ -197,7 +182,7 @@ TEST(MainWindow, IdleTickGivesALargeDrawingsMemoryBackWhenNoCommandRuns) {
   form.Idle->stop();  // the test ticks by hand
   form.IdleTimer();   // start-up's two stages
   form.IdleTimer();
-  LetALargeDrawingGo();
+  testsupport::LetALargeDrawingGo();
   ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
   const double held = testsupport::ResidentBytes();
   SystemObject->PushCommand(session.TestCommand);
@@ -230,7 +215,7 @@ TEST(MainWindow, ADialogOpenedWhileMemoryGoesBackLetsItGoOnAndThenSleeps) {
     form.Idle->stop();  // the test ticks by hand
     form.IdleTimer();   // start-up's two stages
     form.IdleTimer();
-    LetALargeDrawingGo();
+    testsupport::LetALargeDrawingGo();
     const double held = testsupport::ResidentBytes();
     form.IdleTimer();  // the give-back begins
     ASSERT_TRUE(MemoryGiveBack::IdleWorkDue());
@@ -274,7 +259,7 @@ TEST(MainWindow, TheTicksStartWhenTheCommandThatLetADrawingGoEnds) {
   form.IdleTimer();
   ASSERT_EQ(form.Idle->interval(), 500);
   const StopMouseEvent dialog;
-  LetALargeDrawingGo();
+  testsupport::LetALargeDrawingGo();
   EXPECT_EQ(form.Idle->interval(), 500) << "not within the command";
   QCoreApplication::processEvents();
   EXPECT_EQ(form.Idle->interval(), 1);

@@ -152,6 +152,18 @@ class PrintFileTest : public ::testing::Test {
     return names;
   }
 
+  // A small drawing printed (the older PDF, whose bytes it answers), and a large one
+  // in its place.
+  std::string OlderPdfThenLargeDrawing() {
+    SmallDrawing();
+    EXPECT_EQ(Print(), "");
+    std::string older = ReadFileBytes(pdf_);
+    EXPECT_TRUE(WholePdf(older));
+    ClearDrawing();
+    LargeDrawing();
+    return older;
+  }
+
   struct Application {
     Application() { TestApplication(); }
   } application_;  // before the printer
@@ -165,12 +177,7 @@ class PrintFileTest : public ::testing::Test {
 };
 
 TEST_F(PrintFileTest, APrintThatCannotBeWrittenWholeKeepsTheOlderPdfAndSaysWhy) {
-  SmallDrawing();
-  ASSERT_EQ(Print(), "");
-  const std::string older = ReadFileBytes(pdf_);
-  ASSERT_TRUE(WholePdf(older));
-  ClearDrawing();
-  LargeDrawing();
+  const std::string older = OlderPdfThenLargeDrawing();
   const std::string cannot = "Can not write to file " + pdf_.string();
   const struct {
     const char* road;
@@ -237,12 +244,7 @@ TEST_F(PrintFileTest, OnAFullDeviceTheOlderPdfIsKept) {
   if (!device.mounted()) GTEST_SKIP() << "no device of its own can be made here";
   pdf_ = small / "coat.pdf";
   printer_.setOutputFileName(QString::fromStdString(pdf_.string()));
-  SmallDrawing();
-  ASSERT_EQ(Print(), "");
-  const std::string older = ReadFileBytes(pdf_);
-  ASSERT_TRUE(WholePdf(older));
-  ClearDrawing();
-  LargeDrawing();
+  const std::string older = OlderPdfThenLargeDrawing();
   EXPECT_EQ(Print(), "Can not write to file " + pdf_.string() + " (No space left on device)");
   EXPECT_TRUE(ReadFileBytes(pdf_) == older) << "the older PDF is kept";
   EXPECT_EQ(Names(small), std::vector<std::string>{"coat.pdf"}) << "no temporary file is left";

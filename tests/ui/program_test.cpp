@@ -48,6 +48,14 @@ void StartInHome(QProcess& program, const testsupport::ScopedTempDir& home, cons
   program.start(VESTREL_PROGRAM, arguments);
 }
 
+// A file-size limit (ulimit -f) for the started program, as StartInHome's inChild.
+std::function<void()> FileSizeLimit(rlim_t bytes) {
+  return [bytes] {
+    const rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+}
+
 // The settings of a user whose display units are chosen: start-up asks nothing.
 void ChooseUnits(const testsupport::ScopedTempDir& home) {
   testsupport::ScopedEnv homeEnv("HOME", home.str());
@@ -487,10 +495,7 @@ TEST(Program, AFileSizeLimitFailsTheWriteNotTheClose) {
   OpenWatch opens;
   opens.Add(home.path() / "large.mac");
   QProcess program;
-  StartInHome(program, home, {"-SaveDrawing=out.yaml", "large.mac"}, [] {
-    const rlimit limit{256 * 1024, 256 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  StartInHome(program, home, {"-SaveDrawing=out.yaml", "large.mac"}, FileSizeLimit(256 * 1024));
   ASSERT_TRUE(program.waitForStarted(10000));
   ASSERT_TRUE(opens.WaitForAll()) << "the program never ran its macro";
   WaitUntilIdle({program.processId()});
@@ -520,10 +525,7 @@ TEST(Program, SettingsThatDoNotFitAreReportedAtTheClose) {
   opens.Add(home.path() / "empty.mac");
   QProcess program;
   // The hot keys written at the start fit; the whole settings (some 30 KB) do not.
-  StartInHome(program, home, {"empty.mac"}, [] {
-    const rlimit limit{8 * 1024, 8 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  });
+  StartInHome(program, home, {"empty.mac"}, FileSizeLimit(8 * 1024));
   ASSERT_TRUE(program.waitForStarted(10000));
   ASSERT_TRUE(opens.WaitForAll()) << "the program never ran its macro";
   WaitUntilIdle({program.processId()});
