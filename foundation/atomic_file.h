@@ -44,6 +44,8 @@ class AtomicFileWriter {
   bool Write(std::string_view bytes);
   bool Commit();
   void Discard() noexcept;
+  // The errno of the first piece that failed; 0 while all went well.
+  int Error() const { return error_; }
 
  private:
   std::string path_;  // the target, links followed, in the system's bytes

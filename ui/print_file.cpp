@@ -62,6 +62,12 @@ bool PrintFile::Open(AnsiString& message) {
 
 QPagedPaintDevice& PrintFile::Device() { return *writer_; }
 
+bool PrintFile::Failed(AnsiString& message) const {
+  if (file_.Error() == 0) return false;
+  message = CannotWriteMessage(name_, file_.Error());
+  return true;
+}
+
 bool PrintFile::Write(AnsiString& message) {
   writer_.reset();
   sink_.reset();

@@ -41,6 +41,9 @@ class PrintFile {
   bool Open(AnsiString& message);
   // What to paint on, once open: the document, from its first page.
   QPagedPaintDevice& Device();
+  // A piece of the document already failed to go to the file (a file-size limit, a
+  // full disk): the print cannot be written whole. The reason in `message`.
+  bool Failed(AnsiString& message) const;
   // The document, once its painter has ended, made the file. False with the reason
   // in `message`; the file is then as it was and the temporary file gone.
   bool Write(AnsiString& message);

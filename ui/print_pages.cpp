@@ -220,6 +220,8 @@ void PrinterJob::NewPage() {
   // A job under way when the program is told to end stops at its next sheet: what it
   // would write is refused at its end all the same, and the close waits for it.
   if (!MayWriteFiles()) throw PrintFailure(kClosingWriteRefused);
+  // Nor does a print whose file already refused a piece go on to its end.
+  if (AnsiString message; file_ && file_->Failed(message)) throw PrintFailure(message);
   if (!canvas_.Active() || !Device().newPage())
     throw PrintFailure("The printer could not start a new page");
 }

@@ -186,8 +186,13 @@ TEST_F(PrintFileTest, APrintThatCannotBeWrittenWholeKeepsTheOlderPdfAndSaysWhy) 
   } roads[] = {
       {"past a file-size limit",
        [&] {
+         // The print stops at the sheet after the one the file refused, not at its end.
+         int newPages = 0;
+         SteppedJob job(printer_, [&newPages](int) { ++newPages; });
          const testsupport::ScopedFileSizeLimit limit(64 * 1024);
-         return Print();
+         const std::string message = Print(job);
+         EXPECT_LT(newPages, 3) << "of a full print's three new sheets";
+         return message;
        },
        cannot + " (File too large)"},
       {"over a file nobody may write",
