@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "core/system_abstract.h"
+#include "foundation/atomic_file.h"
 #include "foundation/closing_writes.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
@@ -34,13 +34,13 @@ enum class Reserve { Taken, Exists, Failed };
 
 // Creates the file empty only when nothing of that name exists, so that the writer's
 // replacement lands on a file of our own and never on one of the user's. A failure's
-// cause is left in `cause`.
-Reserve ReserveName(const AnsiString& path, AnsiString& cause) {
+// errno is left in `error`.
+Reserve ReserveName(const AnsiString& path, int& error) {
   errno = 0;
   std::FILE* file = OpenFile(path, "wx");
   if (file == nullptr) {
     if (errno == EEXIST) return Reserve::Exists;
-    cause = errno != 0 ? std::strerror(errno) : "";
+    error = errno;
     return Reserve::Failed;
   }
   std::fclose(file);
@@ -59,11 +59,11 @@ AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make
     const AnsiString path = JoinPath(folder, RecoveryCopyName(system.FileName, when, n));
     const AnsiString notesPath = ChangeExtension(path, "txt");
     if (PathIsFile(notesPath) || FolderExists(notesPath)) continue;
-    AnsiString cause;
-    const Reserve reserved = ReserveName(path, cause);
+    int error = 0;
+    const Reserve reserved = ReserveName(path, error);
     if (reserved == Reserve::Exists) continue;
     if (reserved == Reserve::Failed) {
-      failure = "No file can be made in " + folder + (cause.empty() ? "" : " (" + cause + ")");
+      failure = "No file can be made in " + folder + SystemReason(error);
       return "";
     }
     AnsiString message;

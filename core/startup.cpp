@@ -140,9 +140,7 @@ void SystemAbstract::CloseSystem() {
     if (running->CapName() == "POLY") {
       // POLY ends through its own Cancel option and handlers.
       if (PolyOptions != nullptr) PolyOptions->Cancel();
-      const AbstractGraphics* screen = GetScreenGraphics();
-      HandleInput(ikPointer, screen ? screen->SnapCursorX : LastPoint.x,
-                  screen ? screen->SnapCursorY : LastPoint.y);
+      PointAtSnapCursor();
     } else {
       // The first Esc ends a selection in progress, the second the command; neither
       // may open a pop-up menu now.
@@ -168,6 +166,10 @@ void SystemAbstract::KeepOutlineBeingDrawn() {
     DialogService->PolyMenuOption("Open");
   else
     PolyOptions->Done(false);
+  PointAtSnapCursor();
+}
+
+void SystemAbstract::PointAtSnapCursor() {
   const AbstractGraphics* screen = GetScreenGraphics();
   HandleInput(ikPointer, screen ? screen->SnapCursorX : LastPoint.x, screen ? screen->SnapCursorY : LastPoint.y);
 }

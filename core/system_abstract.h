@@ -618,6 +618,9 @@ class SystemAbstract {
  private:
   // The drawing as it stands is as a read left it.
   void NoteDrawingAsRead();
+  // A point where the pointer last snapped, as a click there gives it: the input
+  // on which a POLY whose option the close chose (Cancel, Open) ends.
+  void PointAtSnapCursor();
 
   // Changes counted by MarkDrawingChanged and by the commands that changed the
   // drawing, and their count when a read last left it (readLeft_ then true).

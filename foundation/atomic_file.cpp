@@ -103,10 +103,12 @@ bool BeforeReplacing::RunAll(const struct stat& existing) {
 
 std::string CannotWriteMessage(const std::string& path, int error) {
   if (error == ECANCELED) return "Can not write to file " + path + ": the program is closing, nothing was written";
-  std::string message = "Can not write to file " + path;
+  return "Can not write to file " + path + SystemReason(error);
+}
+
+std::string SystemReason(int error) {
   // The system's words come in the locale's encoding (UTF-8); the core's text is 8-bit.
-  if (error != 0) message += " (" + Utf8ToAnsi(std::strerror(error)) + ")";
-  return message;
+  return error != 0 ? " (" + Utf8ToAnsi(std::strerror(error)) + ")" : std::string();
 }
 
 std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) {

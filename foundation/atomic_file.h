@@ -61,6 +61,9 @@ class AtomicFileWriter {
 // parentheses for 0; for ECANCELED, that the program is closing and nothing was
 // written.
 std::string CannotWriteMessage(const std::string& path, int error);
+// The system's reason for `error` (an errno) as the user's messages end with it:
+// " (No space left on device)"; "" for 0.
+std::string SystemReason(int error);
 
 // While it lives, the first WriteFileAtomically on this thread that is about to
 // replace the file `target` names (that very file, whichever name or link reaches

@@ -346,11 +346,7 @@ AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {
   // no placeholder of another name is left behind.
   const AnsiString name = CreateUniqueFile(folder + "/vestrel-XXXXXX." + extension,
                                            static_cast<int>(extension.size()) + 1);
-  if (name.empty()) {
-    const int failure = errno;
-    throw FileError("Cannot create a temporary file in \"" + folder + "\"" +
-                    (failure != 0 ? " (" + Utf8ToAnsi(std::strerror(failure)) + ")" : AnsiString()));
-  }
+  if (name.empty()) throw FileError("Cannot create a temporary file in \"" + folder + "\"" + SystemReason(errno));
   try {
     WriteTextFile(name, text);
   } catch (...) {

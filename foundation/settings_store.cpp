@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
-#include <system_error>
 
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
@@ -84,9 +84,7 @@ bool Sql::Save() {
     saveFailure_.clear();
     return true;
   }
-  const int reason = errno;
-  saveFailure_ = "the settings could not be written to " + filePath_;
-  if (reason != 0) saveFailure_ += " (" + std::generic_category().message(reason) + ")";
+  saveFailure_ = "the settings could not be written to " + filePath_ + SystemReason(errno);
   return false;
 }
 

@@ -84,9 +84,9 @@ void TForm1::CloseBySignal() {
     // Before its dialog closes: the run must not go on with a cancelled answer.
     StopMacroThread();
     runStoppedBySignal_ = true;
-    // A file being read (opened, or run as a macro) that asked nothing yet is cut
-    // short: what it drew is nobody's work, and the user's work under it stays as
-    // it was. Any other run keeps what it drew, as at any close: the copy taken
+    // A file being read (opened, or run as a macro) that is drawing, not waiting
+    // for the user's answer, is cut short: what it drew is nobody's work, and the
+    // user's work under it stays as it was. Any other run keeps what it drew, as at any close: the copy taken
     // when it started becomes an undo step now, so that a command it left waiting
     // in a dialog (Save As, New) cannot take the run's work back as that dialog
     // cancels.
