@@ -41,6 +41,11 @@ QApplication& TestApplication() {
   static char* argv[] = {name, option, platform.data(), nullptr};
   static QApplication* app = [] {
     auto* created = new QApplication(argc, argv);
+    // One process opens and closes many main windows. A window closed as the last
+    // one while a test runs the main loop would post a quit that outlives that
+    // loop and makes every later dialog return at once; the program's own close
+    // ends the loop it runs in.
+    QApplication::setQuitOnLastWindowClosed(false);
     // The tests run as on a machine without a desktop opener: nothing is opened
     // for real, and the failure is told at once. Tests of the opener put the real
     // one back.
