@@ -12,6 +12,10 @@
 // replaces a file). A printer of the system stays chosen. A dialog that is cancelled
 // leaves the printer as it was.
 //
+// A file that comes under the chosen name after the set-up (while a failed print is
+// mended, say) is not the one the dialog asked about: the print asks the dialog's
+// question again before it replaces it (MayReplacePdfFile).
+//
 // User-interface thread only.
 #include <QString>
 
@@ -31,6 +35,13 @@ void PdfFileChosen(const QPrinter& printer);
 // writes one, is no longer free to be written again unasked. (A job that failed left
 // the file as it was.)
 void PrintJobRun(const QPrinter& printer);
+
+// Before a print replaces the printer's PDF file: true to go on. A file under that
+// name that the accepted set-up did not ask about (it came, or changed, since), and
+// that no print of this choice wrote, is asked about first with the set-up's own
+// question; No (or closing the question) keeps it and answers false. True at once
+// for a printer of the system and for a name that holds no file.
+bool MayReplacePdfFile(QWidget* owner, const QPrinter& printer);
 
 // The name a print of the current drawing goes by (a PDF's title, a printer's job
 // name): the drawing's file name without folder and extension.

@@ -552,6 +552,61 @@ TEST_F(PrintFormTest, APdfThatCannotBeWrittenWholeIsReportedAndTheOlderOneKept) 
   EXPECT_TRUE(testsupport::ReadFileBytes(pdf).ends_with("%%EOF\n"));
 }
 
+// A print that failed leaves the PDF's name free; a file that comes under it
+// meanwhile (the user's own) is not the one the set-up asked about. Print asks the
+// set-up's own question before it replaces it: No keeps the file and prints nothing,
+// the form staying open; Yes replaces it.
+TEST_F(PrintFormTest, AFileThatCameUnderThePdfsNameAfterAFailedPrintIsReplacedOnlyWhenTheUserAgrees) {
+  Piece(1, 1, 5, 5);
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  QString failure;
+  Answer<QMessageBox>([&](QMessageBox& box) {
+    failure = box.text();
+    box.accept();
+  });
+  {
+    const testsupport::ScopedFileSizeLimit limit(1024);
+    form.PrintButtonClick();
+  }
+  ASSERT_EQ(failure.toStdString(), "Can not write to file " + pdf_ + " (File too large)");
+  ASSERT_FALSE(std::filesystem::exists(pdf_));
+  testsupport::WriteFileBytes(pdf_, "%PDF-1.4 the user's own");
+
+  // The set-up's question over that file, asked and answered No.
+  QString setUpTitle, setUpQuestion;
+  Answer<QPrintDialog>([&](QPrintDialog& dialog) {
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      setUpTitle = box.windowTitle();
+      setUpQuestion = box.text();
+      Answer<QPrintDialog>([](QPrintDialog& stillOpen) { stillOpen.reject(); });
+      box.button(QMessageBox::No)->click();
+    });
+    ChoosePdfFile(dialog, {QString::fromStdString(pdf_)});
+  });
+  form.PrinterSetupButtonClick();
+  ASSERT_EQ(setUpQuestion.toStdString(), pdf_ + " already exists.\nDo you want to overwrite it?");
+
+  const auto forbid = ForbidPrintDialog();
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "Yes" : "No");
+    QString title, question;
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      title = box.windowTitle();
+      question = box.text();
+      box.button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    form.PrintButtonClick();
+    EXPECT_EQ(question, setUpQuestion);
+    EXPECT_EQ(title, setUpTitle);
+    EXPECT_EQ(form.result(), agree ? mrOk : 0);
+    if (agree) {
+      EXPECT_EQ(PdfPageCount(pdf_), 1);
+    } else {
+      EXPECT_TRUE(testsupport::ReadFileBytes(pdf_) == "%PDF-1.4 the user's own") << "the user's file is kept";
+    }
+  }
+}
+
 // A PDF file is chosen for one print of one drawing. The print of another drawing,
 // and a second print, ask for the file again, proposing one named after the drawing
 // beside it; the system dialog asks before it replaces a file. Each PDF is titled
