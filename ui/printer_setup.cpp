@@ -58,6 +58,12 @@ PdfChoice& LastPdfChoice() {
 
 AnsiString CurrentDrawingName() { return SystemObject ? SystemObject->FileName : AnsiString(); }
 
+// The pattern named on the command line that made the unnamed drawing; "" for none.
+AnsiString& CommandLinePattern() {
+  static AnsiString pattern;
+  return pattern;
+}
+
 }  // namespace
 
 bool PrinterReady(const QPrinter& printer) {
@@ -99,7 +105,15 @@ bool MayReplacePdfFile(QWidget* owner, const QPrinter& printer) {
   return answer == QMessageBox::Yes;
 }
 
-QString PrintDocumentName() { return ToQt(RemoveExtension(CurrentDrawingName(), true)); }
+void NamePrintsAfterPattern(const AnsiString& patternPath) { CommandLinePattern() = patternPath; }
+
+AnsiString PrintName() {
+  const AnsiString drawing = CurrentDrawingName();
+  const AnsiString& pattern = CommandLinePattern();
+  return RemoveExtension(!pattern.empty() && drawing == DefaultFileName ? pattern : drawing, true);
+}
+
+QString PrintDocumentName() { return ToQt(PrintName()); }
 
 QString ProposedPdfPath() {
   const AnsiString drawing = CurrentDrawingName();

@@ -19,6 +19,8 @@
 // User-interface thread only.
 #include <QString>
 
+#include "platform/ansi_string.h"
+
 class QPrinter;
 class QWidget;
 
@@ -43,8 +45,18 @@ void PrintJobRun(const QPrinter& printer);
 // for a printer of the system and for a name that holds no file.
 bool MayReplacePdfFile(QWidget* owner, const QPrinter& printer);
 
-// The name a print of the current drawing goes by (a PDF's title, a printer's job
-// name): the drawing's file name without folder and extension.
+// A pattern file named on the command line runs into an unnamed drawing (its file
+// makes it again; Save asks for a name): the drawing's prints go by the pattern's
+// name. Recorded as the command line runs it; a drawing named since (New, Open, a
+// save: every naming sets the window's title, SystemImp::SetWindowTitle, which
+// forgets the pattern) goes by its own name. "" forgets it.
+void NamePrintsAfterPattern(const AnsiString& patternPath);
+
+// The name a print of the current drawing goes by (the file-name line of its sheets,
+// a PDF's title, a printer's job name): the drawing's file name without folder and
+// extension; for the unnamed drawing a pattern named on the command line made, the
+// pattern's.
+AnsiString PrintName();
 QString PrintDocumentName();
 
 // The PDF file proposed for a print of the current drawing: its name with ".pdf",
