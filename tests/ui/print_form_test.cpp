@@ -600,6 +600,7 @@ TEST_F(PrintFormTest, AFileThatCameUnderThePdfsNameAfterAFailedPrintIsReplacedOn
     Answer<QMessageBox>([&](QMessageBox& box) {
       title = box.windowTitle();
       question = box.text();
+      if (!agree) testsupport::SavePicture(box, "print_replace_question.png");
       box.button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
     });
     form.PrintButtonClick();
@@ -645,6 +646,14 @@ TEST_F(PrintFormTest, APatternNamedOnTheCommandLineNamesItsPrints) {
     return names;
   };
   EXPECT_EQ(sheetNames(), std::vector<std::string>(4, "skirt"));
+  {
+    TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+    form.FileNameOn = true;
+    ImageJob job(40);
+    form.Print(job);
+    ASSERT_FALSE(job.Sheets.empty());
+    job.Sheets[0].save(QString::fromStdString(TestOutputPath("print_pattern_sheet.png")));
+  }
   ChosenInTheSetUp();
   {
     const auto forbid = ForbidPrintDialog();
