@@ -209,7 +209,9 @@ TEST_F(DraftingReplayTest, ARunFileThatDeletesTheSegmentAtAnArcsCornerDrawsNoDel
     EXPECT_EQ(PointsOf(Drawing()->FirstObject()),
               (std::vector<std::string>{"0,10,X", "-10,10,C", "-10,0,X", "-10,-10,C", "0,-10,X",
                                         "10,-10,C", "10,0,O"}));
-    if (!c.poly.empty()) EXPECT_EQ(PointsOf(Drawing()->LastObject()), c.poly);
+    if (!c.poly.empty()) {
+      EXPECT_EQ(PointsOf(Drawing()->LastObject()), c.poly);
+    }
     RunYaml.Unload();
   }
 }
