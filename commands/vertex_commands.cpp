@@ -3,7 +3,10 @@
 // and DeleteSegment. Each edits the points of an outline in place and must leave it
 // well formed: every curve start 'X' followed by its corner 'C', and an open end
 // 'O' only where the outline really stops. A refusal sets the error flag, and the
-// cancel puts the whole drawing back from the undo copy taken at Start.
+// cancel puts the whole drawing back from the undo copy taken at Start. A point is
+// deleted only once no tool holds it: unpicking touches the point and draws its
+// look, so DelVertex's tool unpicks each point before it deletes it, and
+// DeleteSegment frees its tool before it edits the outline.
 //
 // MoveVertex works like Move on points: the selected points are recomputed from the
 // selection's snapshot on every pointer move, so the preview never accumulates
@@ -406,6 +409,10 @@ void DeleteSegmentSelOne(TFunction*, SelBackup& selOne, bool& error) {
     error = true;
     return;
   }
+  // The tool lets go of the point while the outline is as it was picked: unpicking
+  // clears the point's highlight and draws its look away, which would touch a
+  // deleted corner and leave the look of a changed segment on the screen.
+  FreeTool(selOne);
   if (start->type == 'C') {
     if (PointClass* before = object->PrevPoint(start)) before->type = 'O';
     object->DeletePoint(start);
@@ -416,7 +423,6 @@ void DeleteSegmentSelOne(TFunction*, SelBackup& selOne, bool& error) {
   } else {
     start->type = 'O';
   }
-  FreeTool(selOne);
   object->SplitAtOpenPoints();
 }
 

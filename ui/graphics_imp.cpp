@@ -18,6 +18,8 @@
 #include "ui/draw_area.h"
 #include "ui/main_window.h"
 #include "ui/print_pages.h"
+#include "ui/qt_text.h"
+#include "ui/version_block.h"
 
 namespace {
 
@@ -79,7 +81,12 @@ int ColorNameToRgb(const AnsiString& name) {
 }
 
 QPrinter& PrinterObject() {
-  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  static QPrinter* printer = [] {
+    auto* made = new QPrinter(QPrinter::HighResolution);
+    // A PDF it writes names the program that made it.
+    made->setCreator(ToQt(ProgramNameAndVersion()));
+    return made;
+  }();
   return *printer;
 }
 

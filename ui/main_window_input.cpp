@@ -25,6 +25,7 @@
 #include "ui/application.h"
 #include "ui/dialog_imp.h"
 #include "ui/draw_area.h"
+#include "ui/printer_setup.h"
 #include "ui/macro_handlers.h"
 #include "ui/main_menu_design.h"
 #include "ui/main_window.h"
@@ -434,6 +435,10 @@ void TForm1::ActOnCommandLine() {
         s.UseWindowsBrowser = true;
       }
       s.MacroFileName = options.File;
+      // A pattern (any file but a macro, as Open tells them apart) leaves the drawing
+      // unnamed; its prints go by the pattern's name.
+      if (!options.File.empty() && UpperCaseText(ExtensionOf(options.File)) != ".MAC")
+        NamePrintsAfterPattern(options.File);
       // What the file draws is the file's, not the user's work (the recovered copy).
       s.CommandLineRunGoes = true;
       s.RunCommand("Macro", false);

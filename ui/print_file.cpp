@@ -4,27 +4,55 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "ui/qt_text.h"
 
 namespace {
 
-// The PDF writer's output: every piece goes straight on to the temporary file, and a
-// piece that fails is remembered by the file, which then refuses to commit.
+// The PDF writer's output. The writer hands its document over in many small pieces,
+// dozens a sheet, so the pieces are gathered here and go on to the temporary file in
+// large writes (a marker of 648 sheets, 2.7 MB: some 60 writes rather than 23,000);
+// a piece as large as the buffer goes on at once. A write that fails is remembered by
+// the file, which then refuses to commit; the job asks it at every new sheet
+// (PrintFile::Failed), so a print stops within a buffer's bytes of the refusal.
 class FileSink : public QIODevice {
  public:
-  explicit FileSink(AtomicFileWriter& file) : file_(file) {}
+  explicit FileSink(AtomicFileWriter& file) : file_(file) { buffer_.reserve(kBufferBytes); }
   bool isSequential() const override { return true; }
+  // What is gathered goes to the file: the document's end reaches it before the
+  // file is committed.
+  void close() override {
+    Flush();
+    QIODevice::close();
+  }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 size) override {
-    return file_.Write(std::string_view(data, static_cast<std::size_t>(size))) ? size : -1;
+    const auto bytes = static_cast<std::size_t>(size);
+    if (buffer_.size() + bytes > kBufferBytes) Flush();
+    if (bytes >= kBufferBytes)
+      file_.Write(std::string_view(data, bytes));
+    else
+      buffer_.append(data, bytes);
+    return file_.Error() == 0 ? size : -1;
   }
 
  private:
+  // Some sixteen sheets of a marker's print: few writes, and a print whose write
+  // was refused stops within as many sheets.
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  void Flush() {
+    if (buffer_.empty()) return;
+    file_.Write(buffer_);
+    buffer_.clear();
+  }
+
   AtomicFileWriter& file_;
+  std::string buffer_;
 };
 
 }  // namespace
@@ -70,6 +98,7 @@ bool PrintFile::Failed(AnsiString& message) const {
 
 bool PrintFile::Write(AnsiString& message) {
   writer_.reset();
+  if (sink_) sink_->close();
   sink_.reset();
   if (file_.Commit()) return true;
   message = CannotWriteMessage(name_, errno);

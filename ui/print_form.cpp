@@ -606,6 +606,9 @@ void TPrintForm::RunPrint(bool byLayer) {
     bool gridChanged = false;
     if (!SetUpPrinter(&gridChanged) || gridChanged) return;
   }
+  // A file that came under the PDF's name since the set-up (say while a failed print
+  // was mended) is replaced only when the user agrees, as the set-up would ask.
+  if (!MayReplacePdfFile(this, printer)) return;
   ReadControls();
   // The job, and a PDF's title, name the drawing printed.
   printer.setDocName(PrintDocumentName());

@@ -142,7 +142,9 @@ class TPrintForm : public QDialog, public TBaseForm, public PageGrid {
   // the form stays open. With no page selected the user is told that there is
   // nothing to print, and nothing is. A printer not ready for this drawing's print
   // (no printer on the machine, no PDF file chosen for this drawing, or one an
-  // earlier print wrote) is set up first; cancelling that prints nothing.
+  // earlier print wrote) is set up first; cancelling that prints nothing. A file
+  // that came under the PDF's name since the set-up is asked about first with the
+  // set-up's replace question; No prints nothing.
   void PrintButtonClick();
   void PrintLayersButtonClick();
   // The printer set-up with the page numbers of this preview's sheets.

@@ -14,6 +14,7 @@
 #include "model/graphics.h"
 #include "ui/canvas.h"
 #include "ui/print_file.h"
+#include "ui/printer_setup.h"
 #include "ui/translated_format.h"
 
 namespace {
@@ -421,9 +422,7 @@ void PageGrid::DrawAlignmentMark(AbstractGraphics& renderer, double x, double y,
   DrawFrame(renderer, *MarkLine);
 }
 
-AnsiString PageGrid::FileNameText() const {
-  return SystemObject ? RemoveExtension(SystemObject->FileName, true) : AnsiString();
-}
+AnsiString PageGrid::FileNameText() const { return PrintName(); }
 
 void PageGrid::DrawLabel(AbstractGraphics& renderer, double x, double y, const AnsiString& text) {
   SetPoint(*LabelText, 0, x, y);

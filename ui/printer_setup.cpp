@@ -1,9 +1,15 @@
 #include "ui/printer_setup.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
 
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
@@ -14,13 +20,35 @@
 
 namespace {
 
+// A file as the system knows it: the same file, unchanged, has the same identity.
+// Folder entry, content and time are all compared, since a file deleted and made
+// again often gets the number the old one had.
+struct FileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  std::int64_t ModifiedSeconds = 0;
+  long ModifiedNanoseconds = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The file the name reaches (links followed), or nothing when it names none.
+std::optional<FileIdentity> IdentityOf(const QString& file) {
+  struct stat info {};
+  if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 // What the program's printer was last set to write as a PDF: the file, the drawing
-// (its file name) it was chosen for, and whether a print job has run on it since.
-// It lives as long as the printer object, beside it.
+// (its file name) it was chosen for, whether a print job has run on it since, and
+// the file under its name that may be replaced unasked: the one the set-up's dialog
+// asked about, or the one a print wrote. It lives as long as the printer object,
+// beside it.
 struct PdfChoice {
   QString File;
   AnsiString Drawing;
   bool Written = false;
+  std::optional<FileIdentity> Replaceable;
 };
 
 PdfChoice& LastPdfChoice() {
@@ -29,6 +57,12 @@ PdfChoice& LastPdfChoice() {
 }
 
 AnsiString CurrentDrawingName() { return SystemObject ? SystemObject->FileName : AnsiString(); }
+
+// The pattern named on the command line that made the unnamed drawing; "" for none.
+AnsiString& CommandLinePattern() {
+  static AnsiString pattern;
+  return pattern;
+}
 
 }  // namespace
 
@@ -44,14 +78,42 @@ bool PrinterReady(const QPrinter& printer) {
 
 void PdfFileChosen(const QPrinter& printer) {
   if (printer.outputFormat() != QPrinter::PdfFormat) return;
-  LastPdfChoice() = {printer.outputFileName(), CurrentDrawingName(), false};
+  const QString file = printer.outputFileName();
+  // The dialog asked before it accepted a name that holds a file.
+  LastPdfChoice() = {file, CurrentDrawingName(), false, IdentityOf(file)};
 }
 
 void PrintJobRun(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat) LastPdfChoice().Written = true;
+  if (printer.outputFormat() != QPrinter::PdfFormat) return;
+  PdfChoice& choice = LastPdfChoice();
+  choice.Written = true;
+  if (printer.outputFileName() == choice.File) choice.Replaceable = IdentityOf(choice.File);
 }
 
-QString PrintDocumentName() { return ToQt(RemoveExtension(CurrentDrawingName(), true)); }
+bool MayReplacePdfFile(QWidget* owner, const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return true;
+  const QString file = printer.outputFileName();
+  const std::optional<FileIdentity> there = IdentityOf(file);
+  if (!there) return true;
+  const PdfChoice& choice = LastPdfChoice();
+  if (file == choice.File && choice.Replaceable == there) return true;
+  // The words and the title of the dialog's own question.
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      owner, ToQt(Translate("Printer Setup")),
+      QPrintDialog::tr("%1 already exists.\nDo you want to overwrite it?").arg(file),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes;
+}
+
+void NamePrintsAfterPattern(const AnsiString& patternPath) { CommandLinePattern() = patternPath; }
+
+AnsiString PrintName() {
+  const AnsiString drawing = CurrentDrawingName();
+  const AnsiString& pattern = CommandLinePattern();
+  return RemoveExtension(!pattern.empty() && drawing == DefaultFileName ? pattern : drawing, true);
+}
+
+QString PrintDocumentName() { return ToQt(PrintName()); }
 
 QString ProposedPdfPath() {
   const AnsiString drawing = CurrentDrawingName();

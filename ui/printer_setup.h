@@ -12,8 +12,14 @@
 // replaces a file). A printer of the system stays chosen. A dialog that is cancelled
 // leaves the printer as it was.
 //
+// A file that comes under the chosen name after the set-up (while a failed print is
+// mended, say) is not the one the dialog asked about: the print asks the dialog's
+// question again before it replaces it (MayReplacePdfFile).
+//
 // User-interface thread only.
 #include <QString>
+
+#include "platform/ansi_string.h"
 
 class QPrinter;
 class QWidget;
@@ -32,8 +38,25 @@ void PdfFileChosen(const QPrinter& printer);
 // the file as it was.)
 void PrintJobRun(const QPrinter& printer);
 
-// The name a print of the current drawing goes by (a PDF's title, a printer's job
-// name): the drawing's file name without folder and extension.
+// Before a print replaces the printer's PDF file: true to go on. A file under that
+// name that the accepted set-up did not ask about (it came, or changed, since), and
+// that no print of this choice wrote, is asked about first with the set-up's own
+// question; No (or closing the question) keeps it and answers false. True at once
+// for a printer of the system and for a name that holds no file.
+bool MayReplacePdfFile(QWidget* owner, const QPrinter& printer);
+
+// A pattern file named on the command line runs into an unnamed drawing (its file
+// makes it again; Save asks for a name): the drawing's prints go by the pattern's
+// name. Recorded as the command line runs it; a drawing named since (New, Open, a
+// save: every naming sets the window's title, SystemImp::SetWindowTitle, which
+// forgets the pattern) goes by its own name. "" forgets it.
+void NamePrintsAfterPattern(const AnsiString& patternPath);
+
+// The name a print of the current drawing goes by (the file-name line of its sheets,
+// a PDF's title, a printer's job name): the drawing's file name without folder and
+// extension; for the unnamed drawing a pattern named on the command line made, the
+// pattern's.
+AnsiString PrintName();
 QString PrintDocumentName();
 
 // The PDF file proposed for a print of the current drawing: its name with ".pdf",

@@ -38,6 +38,7 @@
 #include "ui/graphics_imp.h"
 #include "ui/inspector_panel.h"
 #include "ui/owner_draw_combo.h"
+#include "ui/printer_setup.h"
 #include "ui/translated_format.h"
 #include "ui/window_language.h"
 
@@ -137,6 +138,9 @@ AnsiString SystemImp::Translate(const AnsiString& text) {
 }
 
 void SystemImp::SetWindowTitle(const AnsiString& fileName) {
+  // The drawing is named (or emptied): it no longer goes by a pattern the command
+  // line ran.
+  NamePrintsAfterPattern("");
   if (Form1) Form1->setWindowTitle(ToQt("Vestrel:[" + fileName + "]"));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/version_block.h"
 
+#include <cstdio>
+
 std::optional<AnsiString> VersionBlock::Query(const AnsiString& path) const {
   for (const VersionEntry& entry : entries_)
     if (entry.Path == path) return entry.Value;
@@ -13,6 +15,18 @@ const VersionBlock& ProgramVersionBlock() {
        {"\\StringFileInfo\\040904e4\\ProductName", "Vestrel"},
        {"\\StringFileInfo\\040904e4\\ProductVersion", "7.5"}});
   return block;
+}
+
+AnsiString ProgramNameAndVersion() {
+  const VersionBlock& block = ProgramVersionBlock();
+  if (block.Translations().empty()) return AnsiString();
+  const VersionTranslation& first = block.Translations().front();
+  char pair[16];
+  std::snprintf(pair, sizeof pair, "%04x%04x", first.Language, first.CodePage);
+  const AnsiString table = AnsiString("\\StringFileInfo\\") + pair + "\\";
+  const AnsiString name = block.Query(table + "ProductName").value_or(AnsiString());
+  const AnsiString version = block.Query(table + "FileVersion").value_or(AnsiString());
+  return version.empty() ? name : name + " " + version;
 }
 
 const char* ProgramBuildDate() { return "Mar 10 2018"; }

@@ -38,5 +38,9 @@ class VersionBlock {
 // The running program's block: US English, Windows-1252, file version 7.5.2.3.
 const VersionBlock& ProgramVersionBlock();
 
+// The program's name and file version from its block, as a document names the
+// program that made it: "Vestrel 7.5.2.3".
+AnsiString ProgramNameAndVersion();
+
 // The build date as fixed when the program is built: "Mar 10 2018".
 const char* ProgramBuildDate();

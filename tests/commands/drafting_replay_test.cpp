@@ -19,6 +19,7 @@
 #include "model/undo_store.h"
 #include "tests/commands/basic_palette_fixture.h"
 #include "tests/commands/drafting_fixture.h"
+#include "tests/support/screen_selection_service.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ class DraftingReplayTest : public DraftingTest {
     UseRecorder(true);
     AddTransformCommands(more);
     AddStyleCommands(more);
+    AddVertexCommands(more);
     for (const auto& command : more.Commands()) system.CommandList.Add(command.get());
   }
   ~DraftingReplayTest() override { RunYaml.Unload(); }
@@ -159,6 +161,58 @@ TEST_F(DraftingReplayTest, AnEraseInsidePolyLeavesTheOutlineInProgress) {
       std::ofstream(logPath, std::ios::binary) << log;
     }
     EXPECT_EQ(Replayed(), recorded);
+  }
+}
+
+// A run file may name an arc's corner as the start of the segment DELETESEGMENT
+// deletes (a click names the arc's start). Replayed, alone and inside POLY, the
+// corner goes with its arc, and the picking lets go of it first: no mark is drawn of
+// a deleted point.
+TEST_F(DraftingReplayTest, ARunFileThatDeletesTheSegmentAtAnArcsCornerDrawsNoDeletedPoint) {
+  const std::string circle =
+      "- Command: Circle\n"
+      "  Inputs:\n"
+      "  - Type: Mouse\n    X: 0\n    Y: 0\n"
+      "  - Type: Mouse\n    X: 10\n    Y: 0\n";
+  // The circle's corner at (10, 10), its second point.
+  const std::string corner =
+      "  Selections:\n"
+      "  - Selection:\n    - StartObjPos: 0\n      StartPos: 1\n    Position: 1\n    Type: One Segment\n";
+  const struct {
+    const char* name;
+    std::string run;
+    std::vector<std::string> poly;  // the points of POLY's outline, after the circle
+  } cases[] = {
+      {"alone", circle + "- Command: DeleteSegment\n" + corner, {}},
+      {"inside POLY",
+       circle + "- Command: Poly\n  Inputs:\n  - Type: Mouse\n    X: 20\n    Y: 20\n"
+                "  - Type: Command\n    Command: DeleteSegment\n"
+                "  - Type: Dialog Box\n    Value:\n      Option: Done\n    Dialog: Poly\n" +
+           corner,
+       {"20,20,L"}},
+  };
+  UseRecorder(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScreenSelectionService selection;
+    Drawing()->DeleteAllObjects();
+    UndoStore.Reset();
+    std::ofstream(logPath, std::ios::binary) << c.run;
+    RunYaml.LoadReplay(logPath);
+    for (int steps = 0; steps < 10 && RunYaml.ReplayStep(); ++steps) {
+    }
+    EXPECT_EQ(RunYaml.FailureText(), "");
+    EXPECT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_EQ(selection.goneDrawn, 0) << "marks drawn of a deleted point";
+    ASSERT_EQ(Drawing()->ObjectCount(), c.poly.empty() ? 1 : 2);
+    // The first arc went with its corner: the circle opens at its start.
+    EXPECT_EQ(PointsOf(Drawing()->FirstObject()),
+              (std::vector<std::string>{"0,10,X", "-10,10,C", "-10,0,X", "-10,-10,C", "0,-10,X",
+                                        "10,-10,C", "10,0,O"}));
+    if (!c.poly.empty()) {
+      EXPECT_EQ(PointsOf(Drawing()->LastObject()), c.poly);
+    }
+    RunYaml.Unload();
   }
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/poly_options.h"
+#include "core/select_type.h"
 #include "model/arrow_point.h"
 #include "model/xarc.h"
 #include "tests/commands/outline_edit_fixture.h"
+#include "tests/support/screen_selection_service.h"
 
 namespace {
 
@@ -90,6 +94,66 @@ TEST_F(VertexCommandsTest, DeleteSegmentOpensTheOutlineOrCutsItInTwo) {
     PickAll({c.on});
     EXPECT_EQ(system.CurrentCommand(), nullptr);
     EXPECT_EQ(Shapes(), c.after);
+  }
+}
+
+// A run file names the picked point itself, an arc's corner as well as a segment's
+// start. DeleteSegment's tool lets go of it before the outline changes: the
+// unpicking, which draws the point's look away on the screen, never reaches a
+// deleted corner. The same inside POLY, whose outline in progress is kept.
+TEST_F(VertexCommandsTest, DeleteSegmentLetsGoOfThePickedPointBeforeTheOutlineChanges) {
+  struct Case {
+    const char* what;
+    std::string types;
+    std::vector<std::pair<double, double>> at;
+    int picked;  // the index of the picked point
+    std::string after;
+  };
+  const Case cases[] = {
+      // The circle's first arc goes with its corner: it opens at its start.
+      {"a circle's corner",
+       "XCXCXCXC",
+       {{10, 0}, {10, 10}, {0, 10}, {-10, 10}, {-10, 0}, {-10, -10}, {0, -10}, {10, -10}},
+       1,
+       "XCXCXCO 0,10 -10,10 -10,0 -10,-10 0,-10 10,-10 10,0"},
+      {"a line's end point", "LO", {{0, 0}, {10, 0}}, 1, "LO 0,0 10,0"},
+  };
+  testsupport::ScreenSelectionService selection;
+  FuncPolyData poly;
+  PolyOptions = &poly;
+  struct Reset {
+    ~Reset() { PolyOptions = nullptr; }
+  } reset;
+  for (const bool inPoly : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (inPoly ? " inside POLY" : ""));
+      Drawing()->DeleteAllObjects();
+      UndoStore.ClearHistory();
+      ObjectClass* outline = Outline(c.types, c.at);
+      if (inPoly) {
+        Run("POLY");
+        Click(20, 20);
+        Move(24, 20);
+      }
+      Run("DELETESEGMENT");
+      ASSERT_NE(system.ActiveSelectionTool, nullptr);
+      auto point = outline->Points().begin();
+      std::advance(point, c.picked);
+      system.ActiveSelectionTool->SelectItem(outline, *point);
+      PickAll({});
+      if (inPoly) {
+        ASSERT_NE(system.CurrentCommand(), nullptr);
+        EXPECT_EQ(system.CurrentCommand()->CapName(), "POLY");
+        system.OnEscape();
+        dialogs.PolyMenuOption("Done");
+        Move(24, 20);
+      }
+      EXPECT_EQ(system.CurrentCommand(), nullptr);
+      EXPECT_EQ(selection.goneDrawn, 0) << "marks drawn of a deleted point";
+      std::vector<std::string> after = {c.after};
+      if (inPoly) after.push_back("L 20,20");
+      EXPECT_EQ(Shapes(), after);
+    }
   }
 }
 

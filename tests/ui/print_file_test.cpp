@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -241,6 +242,35 @@ TEST_F(PrintFileTest, APrintThatCannotBeWrittenWholeKeepsTheOlderPdfAndSaysWhy) 
   EXPECT_TRUE(WholePdf(bytes));
   EXPECT_GT(bytes.size(), 64u * 1024) << "the drawing is large enough to pass the limit";
   EXPECT_EQ(PdfPageCount(bytes), 4);
+}
+
+// The write calls the process has made so far (the system's count), or -1 where the
+// system does not tell.
+long WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
+}
+
+// The PDF writer hands its document over in many small pieces, dozens a sheet; they
+// reach the file in a few large writes. The count is the whole process's (the
+// sanitizers' own checks make a few writes too), so the bound leaves room.
+TEST_F(PrintFileTest, AHundredSheetsReachTheFileInAFewLargeWrites) {
+  if (WriteCalls() < 0) GTEST_SKIP() << "the system does not count write calls here";
+  testsupport::AddOutline(*drawing_, "LLLL", {{1, 1}, {79, 1}, {79, 104}, {1, 104}});
+  grid_.SetRegion(0, 80, 105, 0, false);
+  grid_.ComputePageGrid();
+  ASSERT_EQ(grid_.SheetCount(), 100);
+  const long before = WriteCalls();
+  ASSERT_EQ(Print(), "");
+  const long writes = WriteCalls() - before;
+  const std::string bytes = ReadFileBytes(pdf_);
+  EXPECT_TRUE(WholePdf(bytes));
+  EXPECT_EQ(PdfPageCount(bytes), 100);
+  EXPECT_LT(writes, 50) << "for " << bytes.size() << " bytes";
 }
 
 TEST_F(PrintFileTest, OnAFullDeviceTheOlderPdfIsKept) {

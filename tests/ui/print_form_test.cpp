@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -35,9 +36,12 @@
 
 #include "core/dialog_abs.h"
 #include "core/system_abstract.h"
+#include "foundation/file_helpers.h"
+#include "macro/macro_thread.h"
 #include "model/current_drawing.h"
 #include "model/drawing.h"
 #include "tests/support/model_builders.h"
+#include "tests/support/recording_graphics.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/image_print_job.h"
 #include "tests/ui/modal_driver.h"
@@ -45,6 +49,7 @@
 #include "tests/ui/ui_test_app.h"
 #include "ui/canvas.h"
 #include "ui/graphics_imp.h"
+#include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/modal_result.h"
 #include "ui/printer_setup.h"
@@ -488,11 +493,11 @@ std::unique_ptr<QTimer> ForbidPrintDialog() {
   return timer;
 }
 
-// The document title of a PDF as Qt writes it: a literal string, UTF-16 after its
-// byte-order mark, with backslash escapes.
-QString PdfTitle(const std::string& path) {
+// An entry of a PDF's document information ("/Title", "/Creator") as Qt writes it:
+// a literal string, UTF-16 after its byte-order mark, with backslash escapes.
+QString PdfInfo(const std::string& path, const std::string& key) {
   const std::string bytes = testsupport::ReadFileBytes(path);
-  std::size_t at = bytes.find("/Title");
+  std::size_t at = bytes.find(key);
   if (at == std::string::npos || (at = bytes.find('(', at)) == std::string::npos) return "<none>";
   std::string text;
   for (++at; at < bytes.size() && bytes[at] != ')'; ++at) {
@@ -508,6 +513,8 @@ QString PdfTitle(const std::string& path) {
   }
   return QString::fromLatin1(text.c_str());
 }
+
+QString PdfTitle(const std::string& path) { return PdfInfo(path, "/Title"); }
 
 // A print whose PDF cannot be written whole (here past a file-size limit) says why
 // in the error box, and leaves the older PDF, the folder and the form as they were.
@@ -550,6 +557,118 @@ TEST_F(PrintFormTest, APdfThatCannotBeWrittenWholeIsReportedAndTheOlderOneKept) 
   EXPECT_EQ(form.result(), mrOk);
   EXPECT_EQ(PdfPageCount(pdf.string()), 4);
   EXPECT_TRUE(testsupport::ReadFileBytes(pdf).ends_with("%%EOF\n"));
+}
+
+// A print that failed leaves the PDF's name free; a file that comes under it
+// meanwhile (the user's own) is not the one the set-up asked about. Print asks the
+// set-up's own question before it replaces it: No keeps the file and prints nothing,
+// the form staying open; Yes replaces it.
+TEST_F(PrintFormTest, AFileThatCameUnderThePdfsNameAfterAFailedPrintIsReplacedOnlyWhenTheUserAgrees) {
+  Piece(1, 1, 5, 5);
+  TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+  QString failure;
+  Answer<QMessageBox>([&](QMessageBox& box) {
+    failure = box.text();
+    box.accept();
+  });
+  {
+    const testsupport::ScopedFileSizeLimit limit(1024);
+    form.PrintButtonClick();
+  }
+  ASSERT_EQ(failure.toStdString(), "Can not write to file " + pdf_ + " (File too large)");
+  ASSERT_FALSE(std::filesystem::exists(pdf_));
+  testsupport::WriteFileBytes(pdf_, "%PDF-1.4 the user's own");
+
+  // The set-up's question over that file, asked and answered No.
+  QString setUpTitle, setUpQuestion;
+  Answer<QPrintDialog>([&](QPrintDialog& dialog) {
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      setUpTitle = box.windowTitle();
+      setUpQuestion = box.text();
+      Answer<QPrintDialog>([](QPrintDialog& stillOpen) { stillOpen.reject(); });
+      box.button(QMessageBox::No)->click();
+    });
+    ChoosePdfFile(dialog, {QString::fromStdString(pdf_)});
+  });
+  form.PrinterSetupButtonClick();
+  ASSERT_EQ(setUpQuestion.toStdString(), pdf_ + " already exists.\nDo you want to overwrite it?");
+
+  const auto forbid = ForbidPrintDialog();
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "Yes" : "No");
+    QString title, question;
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      title = box.windowTitle();
+      question = box.text();
+      if (!agree) testsupport::SavePicture(box, "print_replace_question.png");
+      box.button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    form.PrintButtonClick();
+    EXPECT_EQ(question, setUpQuestion);
+    EXPECT_EQ(title, setUpTitle);
+    EXPECT_EQ(form.result(), agree ? mrOk : 0);
+    if (agree) {
+      EXPECT_EQ(PdfPageCount(pdf_), 1);
+    } else {
+      EXPECT_TRUE(testsupport::ReadFileBytes(pdf_) == "%PDF-1.4 the user's own") << "the user's file is kept";
+    }
+  }
+}
+
+// A pattern named on the command line runs into an unnamed drawing (its file makes
+// it again): its prints go by the pattern's name, on the file-name line of every
+// sheet and as the PDF's title, and the PDF names the program that made it. Once
+// the drawing is named otherwise (New), it goes by that name.
+TEST_F(PrintFormTest, APatternNamedOnTheCommandLineNamesItsPrints) {
+  namespace fs = std::filesystem;
+  testsupport::ScopedTempDir folder;
+  const fs::path skirt = folder.path() / "skirt.ves";
+  std::ofstream(skirt) << "main() {\n  newobject(\"POLY\"); addpoint(1, 1, \"LINE\"); addpoint(15, 1, \"LINE\");\n"
+                          "  addpoint(15, 20, \"LINE\"); addpoint(1, 20, \"LINE\");\n}\n";
+  SystemObject->SetFileName(DefaultFileName);
+  CommandLine = skirt.string();
+  StartupStage = 2;  // the idle timer's next tick acts on the command line
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return StartupStage == 3 && !MacroRunActive() && SystemObject->CurrentCommand() == nullptr; }, 20000));
+  ASSERT_EQ(Drawing().ObjectCount(), 1) << "the pattern ran";
+  EXPECT_EQ(SystemObject->FileName, DefaultFileName) << "the drawing stays unnamed";
+
+  // The texts of the sheets but their page labels ("Row 1 of 2"), point names off.
+  const auto sheetNames = [this] {
+    Drawing().PointNamesOn = false;
+    TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+    form.FileNameOn = true;
+    testsupport::RecordingGraphics sheets;
+    form.PaintPages(sheets, false);
+    std::vector<std::string> names;
+    for (const auto& text : sheets.Texts)
+      if (text.Text.find(" of ") == AnsiString::npos) names.push_back(text.Text);
+    return names;
+  };
+  EXPECT_EQ(sheetNames(), std::vector<std::string>(4, "skirt"));
+  {
+    TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+    form.FileNameOn = true;
+    ImageJob job(40);
+    form.Print(job);
+    ASSERT_FALSE(job.Sheets.empty());
+    job.Sheets[0].save(QString::fromStdString(TestOutputPath("print_pattern_sheet.png")));
+  }
+  ChosenInTheSetUp();
+  {
+    const auto forbid = ForbidPrintDialog();
+    TPrintForm form(nullptr, 0, 0, 0, 0, 0);
+    form.PrintButtonClick();
+    EXPECT_EQ(form.result(), mrOk);
+  }
+  EXPECT_EQ(PdfInfo(pdf_, "/Title").toStdString(), "skirt");
+  EXPECT_EQ(PdfInfo(pdf_, "/Creator").toStdString(), "Vestrel 7.5.2.3");
+
+  Answer<QMessageBox>([](QMessageBox& saveFirst) { saveFirst.button(QMessageBox::No)->click(); });
+  SystemObject->RunCommand("New", false);
+  ASSERT_EQ(SystemObject->CurrentCommand(), nullptr);
+  Piece(1, 1, 5, 5);
+  EXPECT_EQ(sheetNames(), std::vector<std::string>{"NONAME"});
 }
 
 // A PDF file is chosen for one print of one drawing. The print of another drawing,
