@@ -270,7 +270,8 @@ bool CopyFileTo(const AnsiString& source, const AnsiString& destination, bool ov
   if (!overwrite && Exists(destination)) return true;
   if (SameFileName(source, destination)) return true;
   if (!PathIsFile(source)) return true;
-  // Different texts can name one file ("a/../b", links); replacing it would lose it.
+  // Different texts can name one file ("a/../b", a linked folder, a hard link):
+  // replacing it would lose it. A link at the destination is a name of its own.
   if (NameIsFile(source, destination)) return true;
   AnsiString bytes;
   return ReadFileBytes(source, bytes) && WriteFileAtomically(destination, bytes, AtLink::Replace);
