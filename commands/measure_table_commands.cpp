@@ -31,10 +31,16 @@ bool EditChosenTable(VesDirType& record, AnsiString& path, AnsiString& table) {
   return !table.empty();
 }
 
-// Writes the whole table; false, after telling the user, when it cannot be written.
-bool WriteTable(const AnsiString& path, const AnsiString& table) {
+// Writes the whole table, or with `beside` the notes beside it (a link of that name
+// is replaced, never written through); false, after telling the user, when it
+// cannot be written.
+bool WriteTable(const AnsiString& path, const AnsiString& table, bool beside = false) {
   try {
-    WriteTextFile(path, table);
+    if (beside) {
+      WriteTextFileBeside(path, table);
+    } else {
+      WriteTextFile(path, table);
+    }
     return true;
   } catch (const std::exception& failure) {
     DialogService->ReportError(failure.what());
@@ -55,7 +61,7 @@ bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiStr
   const AnsiString text = chosen.Text.empty() ? AnsiString() : chosen.Text + "\r\n";
   const bool writeNotes = described && System().WritesNotesFile(path, PathIsFile(path), text, true);
   if (!WriteTable(path, table)) return false;
-  if (writeNotes && !WriteTable(ChangeExtension(path, "txt"), text)) return false;
+  if (writeNotes && !WriteTable(ChangeExtension(path, "txt"), text, true)) return false;
   if (described && !chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(path, "jpg"), true);
   return true;
 }

@@ -34,6 +34,9 @@ struct ChosenDescription {
   AnsiString Picture;  // a JPEG file to copy beside the file; "" for none
 };
 
+// The button of a yes/no question that Enter presses.
+enum class DefaultButton { Yes, No };
+
 class DialogAbs {
  public:
   DialogAbs() = default;
@@ -84,7 +87,9 @@ class DialogAbs {
   // A message box captioned "Error".
   virtual void ReportError(const AnsiString& text) = 0;
   virtual int AskYesNoCancel(const AnsiString& text) = 0;
-  virtual bool AskYesNo(const AnsiString& text) = 0;
+  // No as the default for a question whose Yes gives up something the user may want
+  // (a save without its backup), so that Enter pressed by habit keeps it.
+  virtual bool AskYesNo(const AnsiString& text, DefaultButton byDefault = DefaultButton::Yes) = 0;
 
   // The "Create Symbol" dialog: existing names listed; the entered name trimmed,
   // "" when cancelled.

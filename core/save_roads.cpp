@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <exception>
 
 #include "core/command_log.h"
@@ -54,6 +55,25 @@ AnsiString FormatText(const char* format, ...) {
   return text;
 }
 
+// As FormatText, however long the text: a question naming two long file names may
+// pass the prompt buffer's size, and a question cut short asks nothing.
+AnsiString FormatWhole(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  AnsiString text;
+  if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+  }
+  va_end(args);
+  return text;
+}
+
 // Runs a writer hook; an exception escaping it counts as a failed write.
 template <typename Writer, typename... Args>
 bool RunWriter(const Writer& writer, AnsiString& message, const Args&... args) {
@@ -80,7 +100,7 @@ bool WritePatternWithNotes(SystemAbstract& system, const AnsiString& path, const
   if (!system.WritePatternFile(path, message)) return false;
   if (notes == nullptr) return true;
   try {
-    WriteTextFile(ChangeExtension(path, "txt"), *notes);
+    WriteTextFileBeside(ChangeExtension(path, "txt"), *notes);
   } catch (const std::exception& error) {
     message = error.what();
     return false;
@@ -153,13 +173,21 @@ bool SystemAbstract::SaveCurrentFile() {
   // written in full and about to take its name: a save that is cancelled or fails
   // leaves the older backup alone. An export's backup is named after its whole
   // name (coat.dxf.bak), so that it never replaces the backup of the pattern of the
-  // same name (coat.bak).
+  // same name (coat.bak). A backup that cannot be made is asked about (MakeBackup).
   const AnsiString backupExtension = exported ? ExtensionOf(FileName).substr(1) + ".bak" : AnsiString("bak");
   AnsiString backupFailure;
-  const BeforeReplacing backup(FileName, [&] { return MakeBackup(FileName, backupExtension, backupFailure); });
-  // A write stopped because its backup could not be made says why.
+  bool backupRefused = false;
+  const BeforeReplacing backup(FileName, [&] {
+    backupRefused = !MakeBackup(FileName, backupExtension, backupFailure);
+    return !backupRefused;
+  });
+  // A write stopped by its backup says why, unless the user chose to keep the file.
   const auto failed = [&](const AnsiString& message) {
-    ReportSaveFailure(backupFailure.empty() ? message : backupFailure);
+    if (!backupRefused) {
+      ReportSaveFailure(message);
+    } else if (!backupFailure.empty()) {
+      ReportSaveFailure(backupFailure);
+    }
     return false;
   };
 
@@ -279,12 +307,22 @@ int SystemAbstract::AskSaveModified(bool ask) {
 bool SystemAbstract::MakeBackup(const AnsiString& path, const AnsiString& extension, AnsiString& failure) {
   if (CopyWithExtension(path, extension)) return true;
   const int error = errno;
+  // Once the program is closing nothing more is written, and nobody is asked.
   if (error == ECANCELED) {
     failure = CannotWriteMessage(path, error);
-  } else {
-    failure = CannotWriteMessage(RemoveExtension(path, false) + "." + extension, error) + ": the backup of " + path +
-              " could not be made, so it was not replaced";
+    return false;
   }
+  // A backup that cannot be made (a folder in its place, a name too long for the
+  // system) must not keep the file from ever being saved: the user chooses, and No,
+  // the default, keeps every file as it was.
+  const AnsiString backupPath = RemoveExtension(path, false) + "." + extension;
+  const char* const format = "The backup %s could not be made%s. Save %s without a backup?";
+  const AnsiString question = FormatWhole(ChooseFormat(format, Translate(format)).c_str(), backupPath.c_str(),
+                                          SystemReason(error).c_str(), FileNamePart(path).c_str());
+  if (DialogService != nullptr && DialogService->AskYesNo(question, DefaultButton::No)) return true;
+  // Without anybody to ask, the file is kept as No keeps it, with the reason.
+  if (DialogService == nullptr) failure = CannotWriteMessage(backupPath, error);
+  errno = ECANCELED;
   return false;
 }
 

@@ -504,9 +504,13 @@ class SystemAbstract {
   // 1 done or nothing to do, 0 the user said no, -1 cancelled: at the question, in
   // the name dialog that Yes opens, or by a save that failed.
   int AskSaveModified(bool ask);
-  // Copies the file beside itself with the extension given, replacing that file;
-  // false, with the reason in `failure`, when the copy could not be made. A save
-  // runs it just before the file is replaced by a whole new one (BeforeReplacing).
+  // Copies the file beside itself with the extension given, replacing that file (a
+  // link of that name is replaced, never written through). A save runs it just
+  // before the file is replaced by a whole new one (BeforeReplacing). A copy that
+  // cannot be made asks whether to save the file without a backup, No by default:
+  // true when the file may be replaced (backed up, or Yes); false when it must stay,
+  // with `failure` empty after the user's No, else the reason (the program is
+  // closing: nothing is asked then), or when nobody can be asked.
   bool MakeBackup(const AnsiString& path, const AnsiString& extension, AnsiString& failure);
   // Whether a save of `path` writes `notes` as the notes file beside it (the path
   // with the extension "txt"); asked before anything is written. `replacing`: a file

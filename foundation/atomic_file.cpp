@@ -1,6 +1,7 @@
 #include "foundation/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,33 @@ bool ResolveLinks(std::string& path) {
   }
   errno = ELOOP;
   return false;
+}
+
+// The template of the temporary file that is to become `path`: beside it, named
+// after it (".coat.ves.vestrel-XXXXXX"), so that one a power cut left behind tells
+// which file it was to become. The target's part is shortened, on a character's
+// boundary, so that the name keeps within the system's limit on one name.
+std::string TemporaryTemplate(const std::string& path) {
+  static constexpr std::string_view kTail = ".vestrel-XXXXXX";
+  static constexpr std::size_t kRoom = NAME_MAX - 1 - kTail.size();
+  const std::string folder = FolderOf(path);
+  const std::string_view name = std::string_view(path).substr(folder.size());
+  return folder + "." + std::string(Utf8Prefix(name, kRoom)) + std::string(kTail);
+}
+
+// Makes a rename in the folder of `path` last: until the folder itself reaches the
+// disk, a power cut may bring the replaced file back after the write was reported
+// done. A file system that cannot sync a folder still holds the new file under its
+// name, so a failure here is no failure of the write.
+void SyncFolderOf(const std::string& path) {
+  const int saved = errno;
+  const std::string folder = FolderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  errno = saved;
 }
 
 // An existing file that a plain write could not change: one the user may not write,
@@ -130,7 +158,7 @@ std::string CreateUniqueFile(const std::string& templatePath, int suffixLength) 
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
-bool AtomicFileWriter::Open(const std::string& linkPath) {
+bool AtomicFileWriter::Open(const std::string& linkPath, AtLink link) {
   Discard();
   error_ = 0;
   if (linkPath.empty()) {
@@ -141,18 +169,24 @@ bool AtomicFileWriter::Open(const std::string& linkPath) {
     errno = ECANCELED;
     return false;
   }
-  // Replace the file a link points to, not the link, and never a file the user
-  // could not have written in place. From here on the path is the system's.
+  // Replace the file a link points to, not the link, unless the link itself is to
+  // go; and never a file the user could not have written in place. From here on the
+  // path is the system's.
   std::string path = NameToUtf8(linkPath);
-  if (!ResolveLinks(path)) return false;
-  exists_ = ::stat(path.c_str(), &existing_) == 0;
+  if (link == AtLink::Follow && !ResolveLinks(path)) return false;
+  exists_ = ::lstat(path.c_str(), &existing_) == 0;
+  // A link that goes is no file being replaced: the new file is made as a new one.
+  if (exists_ && S_ISLNK(existing_.st_mode)) {
+    exists_ = false;
+    existing_ = {};
+  }
   if (exists_ && S_ISDIR(existing_.st_mode)) {
     errno = EISDIR;
     return false;
   }
   if (exists_ && WriteProtected(path, existing_)) return false;
 
-  std::string temp = FolderOf(path) + ".vestrel-XXXXXX";
+  std::string temp = TemporaryTemplate(path);
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   fd_ = ::mkstemp(name.data());
@@ -189,9 +223,12 @@ bool AtomicFileWriter::Commit() {
   if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   if (error_ == 0 && exists_ && !BeforeReplacing::RunAll(existing_)) error_ = errno;
+  // An action may have waited for the user's answer while the program was told to end.
+  if (error_ == 0 && !MayWriteFiles()) error_ = ECANCELED;
   if (error_ == 0 && ::rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno;
   if (error_ == 0) {
     temp_.clear();
+    SyncFolderOf(path_);
     return true;
   }
   const int failure = error_;
@@ -209,7 +246,7 @@ void AtomicFileWriter::Discard() noexcept {
   errno = saved;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink link) {
   AtomicFileWriter writer;
-  return writer.Open(path) && writer.Write(bytes) && writer.Commit();
+  return writer.Open(path, link) && writer.Write(bytes) && writer.Commit();
 }

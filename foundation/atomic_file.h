@@ -1,7 +1,10 @@
 #pragma once
 // Writing a whole file so that a failed write never leaves a half-written target:
-// the bytes go to a new temporary file in the target's folder, which replaces the
-// target only when every byte was written and flushed. Paths are the core's text,
+// the bytes go to a new temporary file in the target's folder, named after the
+// target (".coat.ves.vestrel-XXXXXX", so that one a power cut left behind tells
+// which file it was to become), which replaces the target only when every byte was
+// written and flushed to the disk; the folder is synced after the rename, so that a
+// file reported written is still there after a power cut. Paths are the core's text,
 // handed to the system as NameToUtf8 gives them (platform/text_encoding.h). Once the
 // program is told to end, only the close's own writes are made (closing_writes.h).
 //
@@ -15,15 +18,25 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+// What a write does with a symbolic link at the name it is given.
+enum class AtLink {
+  // The file the user named: the file the link leads to is replaced, beside itself,
+  // and the link stays a link.
+  Follow,
+  // A file the program writes beside the one the user named (a backup, notes, a
+  // picture): the link itself is replaced by the new file and the file it led to
+  // keeps its bytes, so that such a write never lands on a file nobody named.
+  Replace,
+};
+
 // True when the file now holds exactly `bytes`; on failure the target is unchanged,
 // no temporary file is left behind, and errno is the failing step's error: the
 // system's own, EISDIR for a folder in the way, EACCES for a target that a plain
 // write could not change, ECANCELED when the writes are stopped (closing_writes.h),
-// or whatever a BeforeReplacing action that refused left. A symbolic link stays a
-// link: the file it leads to is replaced, beside itself. A target that a plain
-// write could not change (one the user may not write, or one without any write
-// permission) is refused.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// or whatever a BeforeReplacing action that refused left. A symbolic link is
+// treated as `link` says. A file that a plain write could not change (one the user
+// may not write, or one without any write permission) is refused.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink link = AtLink::Follow);
 
 // The same write for bytes that come in pieces (a print's document, page by page),
 // so that they need not be held whole first. Open makes the temporary file beside
@@ -39,7 +52,7 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, AtLink link = AtLink::Follow);
   // False from the first failed piece on; the pieces after it are not written.
   bool Write(std::string_view bytes);
   bool Commit();
@@ -48,7 +61,7 @@ class AtomicFileWriter {
   int Error() const { return error_; }
 
  private:
-  std::string path_;  // the target, links followed, in the system's bytes
+  std::string path_;  // the name replaced (links followed unless replaced), in the system's bytes
   std::string temp_;  // the temporary file while one exists
   struct stat existing_ {};
   bool exists_ = false;
@@ -70,8 +83,11 @@ std::string SystemReason(int error);
 // it) runs `action` after the new bytes are written in full and before they take the
 // old name. An action that answers false stops the write: the target keeps its
 // bytes, the temporary file goes, and WriteFileAtomically answers false with the
-// errno the action left. Nothing runs when `target` names no file when the scope
-// begins, nor for a write that fails first. Scopes nest; each runs at most once.
+// errno the action left. An action may ask the user: the write asks again whether
+// writes may go on (closing_writes.h) once the actions ran. Nothing runs when
+// `target` names no file when the scope begins, nor for a write that fails first,
+// nor for a write that replaces a link of that name rather than the file it leads
+// to (AtLink::Replace). Scopes nest; each runs at most once.
 class BeforeReplacing {
  public:
   BeforeReplacing(const std::string& target, std::function<bool()> action);

@@ -44,10 +44,12 @@ bool Exists(const AnsiString& path) {
   return ::lstat(SystemPath(path).c_str(), &info) == 0;
 }
 
-bool SameFile(const AnsiString& a, const AnsiString& b) {
+// Whether the name `b` is the file `a` leads to: a link at `b` is a name of its own,
+// which a copy replaces (CopyFileTo).
+bool NameIsFile(const AnsiString& a, const AnsiString& b) {
   struct stat first {}, second {};
-  return StatPath(a, first) && StatPath(b, second) && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  return StatPath(a, first) && !b.empty() && !HasNul(b) && ::lstat(SystemPath(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 AnsiString WithSlashes(AnsiString name) {
@@ -268,10 +270,11 @@ bool CopyFileTo(const AnsiString& source, const AnsiString& destination, bool ov
   if (!overwrite && Exists(destination)) return true;
   if (SameFileName(source, destination)) return true;
   if (!PathIsFile(source)) return true;
-  // Different texts can name one file ("a/../b", links); replacing it would lose it.
-  if (SameFile(source, destination)) return true;
+  // Different texts can name one file ("a/../b", a linked folder, a hard link):
+  // replacing it would lose it. A link at the destination is a name of its own.
+  if (NameIsFile(source, destination)) return true;
   AnsiString bytes;
-  return ReadFileBytes(source, bytes) && WriteFileAtomically(destination, bytes);
+  return ReadFileBytes(source, bytes) && WriteFileAtomically(destination, bytes, AtLink::Replace);
 }
 
 void CopyFileToFolder(const AnsiString& source, const AnsiString& folder, bool overwrite) {
@@ -333,11 +336,23 @@ AnsiString ReadTextFile(const AnsiString& path) {
 
 AnsiString LoadTextFile(const AnsiString& path) { return ReadTextFile(path); }
 
-bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
+namespace {
+
+bool WriteWholeText(const AnsiString& path, const AnsiString& text, AtLink link) {
   CheckPathText(path);
   ForceFolder(FolderPart(path));
-  if (!WriteFileAtomically(path, text)) throw FileError(CannotWriteMessage(path, errno));
+  if (!WriteFileAtomically(path, text, link)) throw FileError(CannotWriteMessage(path, errno));
   return true;
+}
+
+}  // namespace
+
+bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
+  return WriteWholeText(path, text, AtLink::Follow);
+}
+
+bool WriteTextFileBeside(const AnsiString& path, const AnsiString& text) {
+  return WriteWholeText(path, text, AtLink::Replace);
 }
 
 AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {

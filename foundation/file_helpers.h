@@ -117,9 +117,12 @@ bool SameFileName(const AnsiString& a, const AnsiString& b);
 // names are SameFileName exactly when their keys are equal.
 AnsiString FileNameKey(const AnsiString& name);
 
-// Copies a file. Does nothing when overwrite is off and the destination exists,
-// when both names are SameFileName or name the same file on disk, or when the
-// source does not exist. The destination is replaced in one step. False, with errno
+// Copies a file to a name the program chose (a backup, a picture beside a pattern,
+// table or macro, a picture library's copy). Does nothing when overwrite is off and
+// the destination exists, when both names are SameFileName or the destination is
+// the source file on disk, or when the source does not exist. The destination is
+// replaced in one step; a symbolic link of its name is replaced by the copy, never
+// written through, so that the file it led to keeps its bytes. False, with errno
 // telling why, only when a copy was due and failed.
 bool CopyFileTo(const AnsiString& source, const AnsiString& destination, bool overwrite);
 // Copies the file into the folder under its own name.
@@ -140,6 +143,10 @@ AnsiString LoadTextFile(const AnsiString& path);
 // Returns true; throws FileError when the file cannot be written, its text the
 // user's message with the system's reason (CannotWriteMessage).
 bool WriteTextFile(const AnsiString& path, const AnsiString& text);
+// WriteTextFile for a file the program writes beside the one the user named (the
+// notes of a pattern or table): a symbolic link of that name is replaced by the
+// file, never written through onto the file it led to.
+bool WriteTextFileBeside(const AnsiString& path, const AnsiString& text);
 // Writes the text to a new, exclusively created file in the temporary folder
 // whose name ends in "." and the extension; returns its path. Throws FileError
 // when no such file can be made.

@@ -56,12 +56,13 @@ namespace {
 QWidget* DialogOwner() { return Form1; }
 
 // A message box; answers the button pressed (Esc and the close box give the
-// escape button). While a termination signal ends the program nobody can answer:
-// the box is not shown, a message goes to standard error and a question is
-// answered with its escape button.
+// escape button; Enter the default one, Qt's choice unless given). While a
+// termination signal ends the program nobody can answer: the box is not shown, a
+// message goes to standard error and a question is answered with its escape button.
 QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const AnsiString& caption,
                                        const AnsiString& text, QMessageBox::StandardButtons buttons,
-                                       QMessageBox::StandardButton escape) {
+                                       QMessageBox::StandardButton escape,
+                                       QMessageBox::StandardButton byDefault = QMessageBox::NoButton) {
   if (Form1 && Form1->ClosingBySignal()) {
     if (icon != QMessageBox::Question)
       TellOnStandardError(caption.empty() ? text : caption + ": " + text);
@@ -69,6 +70,7 @@ QMessageBox::StandardButton MessageBox(QMessageBox::Icon icon, const AnsiString&
   }
   QMessageBox box(icon, ToQt(caption), ToQt(text), buttons, DialogOwner());
   box.setEscapeButton(escape);
+  if (byDefault != QMessageBox::NoButton) box.setDefaultButton(byDefault);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -287,10 +289,11 @@ int DialogImp::AskYesNoCancel(const AnsiString& text) {
   }
 }
 
-bool DialogImp::AskYesNo(const AnsiString& text) {
+bool DialogImp::AskYesNo(const AnsiString& text, DefaultButton byDefault) {
   StopMouseEvent guard;
-  return MessageBox(QMessageBox::Question, "", LookUpMessage(text),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  return MessageBox(QMessageBox::Question, "", LookUpMessage(text), QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No,
+                    byDefault == DefaultButton::No ? QMessageBox::No : QMessageBox::NoButton) == QMessageBox::Yes;
 }
 
 // ---- Symbol name -----------------------------------------------------------------------------

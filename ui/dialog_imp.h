@@ -86,7 +86,7 @@ class DialogImp : public DialogAbs {
   void ReportError(const AnsiString& text) override;
   // 1 Yes, 0 No, -1 Cancel, Esc or the close box.
   int AskYesNoCancel(const AnsiString& text) override;
-  bool AskYesNo(const AnsiString& text) override;
+  bool AskYesNo(const AnsiString& text, DefaultButton byDefault = DefaultButton::Yes) override;
 
   void SymbolBegin() override;
   void SymbolAdd(const AnsiString& existingName) override;

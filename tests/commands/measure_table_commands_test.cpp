@@ -109,6 +109,33 @@ TEST_F(MeasureTableCommandsTest, CopyMeasProposesACopyNameCarriesTheNotesAndLeav
   EXPECT_EQ(dialogs.shown[2], "SaveFile Save Measurement Table||Bob_copy.mtb");
 }
 
+// The notes and picture written beside a table replace a link of their name: the
+// files the links led to keep their bytes.
+TEST_F(MeasureTableCommandsTest, TheNotesAndPictureBesideATableReplaceALinkNeverWriteThroughIt) {
+  const std::string table = WriteFile("Ann.mtb", original);
+  const std::string copy = WriteFile("Ann_copy.mtb", original);
+  const std::string picture = WriteFile("ann.jpg", "a picture");
+  fs::create_directory(folder.path() / "elsewhere");
+  const fs::path notes = folder.path() / "elsewhere" / "notes.txt";
+  const fs::path photo = folder.path() / "elsewhere" / "photo.jpg";
+  testsupport::WriteFileBytes(notes, "another table's notes");
+  testsupport::WriteFileBytes(photo, "another picture");
+  fs::create_symlink("elsewhere/notes.txt", folder.path() / "Ann_copy.txt");
+  fs::create_symlink(photo, folder.path() / "Ann_copy.jpg");
+  dialogs.fileAnswers = {table, copy};
+  dialogs.textAnswers = {edited};
+  dialogs.SavedDescription = {copy, "by Ann", picture};
+  Run("COPYMEAS");
+  EXPECT_FALSE(Cancelled());
+  EXPECT_EQ(Read("Ann_copy.mtb"), edited);
+  EXPECT_EQ(Read("Ann_copy.txt"), "by Ann\r\n");
+  EXPECT_EQ(Read("Ann_copy.jpg"), "a picture");
+  EXPECT_FALSE(fs::is_symlink(folder.path() / "Ann_copy.txt"));
+  EXPECT_FALSE(fs::is_symlink(folder.path() / "Ann_copy.jpg"));
+  EXPECT_EQ(testsupport::ReadFileBytes(notes), "another table's notes");
+  EXPECT_EQ(testsupport::ReadFileBytes(photo), "another picture");
+}
+
 // A .txt beside a table name that was not there is the user's own file: the
 // table's description replaces it only with the user's Yes, and the table is
 // written either way. The notes of a table being replaced follow its description.

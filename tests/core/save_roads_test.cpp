@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/closing_writes.h"
@@ -26,6 +27,15 @@ bool WriteWhole(const AnsiString& path, const AnsiString& text, AnsiString& mess
     message = error.what();
     return false;
   }
+}
+
+// The temporary files of writes left in the folder.
+std::vector<std::string> Temporaries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().find(".vestrel-") != std::string::npos)
+      names.push_back(entry.path().filename());
+  return names;
 }
 
 bool IsExport(const std::string& name) {
@@ -600,8 +610,7 @@ TEST_F(SaveRoads, ANotesFileOfTheUsersIsReplacedOnlyWithTheirYes) {
 }
 
 // A backup is made only when the file it backs up is replaced by a whole new one:
-// a save that is cancelled or whose write fails leaves every backup as it was, and a
-// backup that cannot be made keeps the file from being replaced.
+// a save that is cancelled or whose write fails leaves every backup as it was.
 TEST_F(SaveRoads, ABackupIsMadeOnlyWhenItsFileIsReplaced) {
   const std::string large(20000, 'x');
   struct Case {
@@ -621,22 +630,14 @@ TEST_F(SaveRoads, ABackupIsMadeOnlyWhenItsFileIsReplaced) {
       {"file-size limit", "a.ves", "a.bak", "limit", "Error Can not write to file " + Path("a.ves") + " (File too large)"},
       {"closing", "a.ves", "a.bak", "closing",
        "Error Can not write to file " + Path("a.ves") + ": the program is closing, nothing was written"},
-      {"backup cannot be made", "a.ves", "a.bak", "backup",
-       "Error Can not write to file " + Path("a.bak") + " (Is a directory): the backup of " + Path("a.ves") +
-           " could not be made, so it was not replaced"},
   };
   struct Resume {
     ~Resume() { ResumeUserWrites(); }
   } resume;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(Path(c.backup));
     WriteFileBytes(Path(c.file), "previous");
-    if (c.failure == "backup") {
-      fs::create_directories(Path(c.backup));
-    } else {
-      WriteFileBytes(Path(c.backup), "older");
-    }
+    WriteFileBytes(Path(c.backup), "older");
     // Writers that write a whole file, or fail as the case says.
     const auto write = [&](const AnsiString& path, AnsiString& message) {
       if (c.failure == "writer") {
@@ -670,15 +671,140 @@ TEST_F(SaveRoads, ABackupIsMadeOnlyWhenItsFileIsReplaced) {
     }
     EXPECT_EQ(saved, c.failure.empty());
     EXPECT_EQ(ReadFileBytes(Path(c.file)), c.failure.empty() ? "new" : "previous");
-    if (c.failure != "backup") {
-      EXPECT_EQ(ReadFileBytes(Path(c.backup)), c.failure.empty() ? "previous" : "older");
-    }
+    EXPECT_EQ(ReadFileBytes(Path(c.backup)), c.failure.empty() ? "previous" : "older");
     EXPECT_EQ(Errors(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
     EXPECT_EQ(Current().Modified, !saved || IsExport(c.file));
-    std::vector<std::string> leftovers;
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().filename().string().rfind(".vestrel-", 0) == 0) leftovers.push_back(entry.path().filename());
-    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+  }
+}
+
+// A backup that cannot be made does not keep the file from ever being saved: the
+// user is asked, No by default. Yes replaces the file without a backup; No writes
+// nothing and tells nothing more. Whatever the answer, what was in the backup's
+// place stays, and no temporary file is left.
+TEST_F(SaveRoads, ABackupThatCannotBeMadeIsAskedAbout) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string backup;
+    const char* reason;
+  };
+  // Names that fit the system's 255 bytes, whose backup's name does not.
+  const std::string bare(253, 'p');
+  const std::string exported = std::string(251, 'd') + ".dxf";
+  const Case cases[] = {
+      {"a folder in its place", "a.ves", "a.bak", "Is a directory"},
+      {"a read-only backup", "b.ves", "b.bak", "Permission denied"},
+      {"a pattern's name too long", bare, bare + ".bak", "File name too long"},
+      {"an export's name too long", exported, exported + ".bak", "File name too long"},
+  };
+  for (const Case& c : cases) {
+    for (const bool yes : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (yes ? ", Yes" : ", No"));
+      WriteFileBytes(Path(c.file), "previous");
+      if (c.backup == "a.bak") {
+        fs::create_directories(Path(c.backup));
+      } else if (c.backup == "b.bak") {
+        WriteFileBytes(Path(c.backup), "older");
+        fs::permissions(Path(c.backup), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      }
+      Edit();
+      system.SetFileName(Path(c.file));
+      services.dialogs.shown.clear();
+      services.dialogs.yesNoAnswers = {yes};
+
+      EXPECT_EQ(system.SaveCurrentFile(), yes);
+      EXPECT_EQ(services.dialogs.shown,
+                std::vector<std::string>{"YesNo [No] The backup " + Path(c.backup) + " could not be made (" +
+                                         c.reason + "). Save " + c.file + " without a backup?"});
+      EXPECT_EQ(ReadFileBytes(Path(c.file)), !yes ? "previous" : IsExport(c.file) ? "0\nEOF\n" : "pattern");
+      if (c.backup == "a.bak") {
+        EXPECT_TRUE(fs::is_empty(Path(c.backup)));
+      } else if (c.backup == "b.bak") {
+        EXPECT_EQ(ReadFileBytes(Path(c.backup)), "older");
+      }
+      EXPECT_EQ(Current().Modified, !yes || IsExport(c.file));
+      EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
+
+  // A program told to end while the question waited writes nothing, whatever the
+  // answer, and says so.
+  struct ClosingWhileAsked : testsupport::FakeDialogs {
+    bool AskYesNo(const AnsiString& text, DefaultButton) override {
+      shown.push_back(text);
+      StopUserWrites();
+      return true;
+    }
+  } closing;
+  struct Resume {
+    ~Resume() { ResumeUserWrites(); }
+  } resume;
+  DialogAbs* const previous = std::exchange(DialogService, &closing);
+  WriteFileBytes(Path("a.ves"), "previous");
+  system.SetFileName(Path("a.ves"));
+  EXPECT_FALSE(system.SaveCurrentFile());
+  DialogService = previous;
+  ASSERT_EQ(closing.shown.size(), 2u);
+  EXPECT_EQ(closing.shown[1],
+            "Error Can not write to file " + Path("a.ves") + ": the program is closing, nothing was written");
+  EXPECT_EQ(ReadFileBytes(Path("a.ves")), "previous");
+  EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+}
+
+// A file written beside the one the user named (the backup, the notes, the chosen
+// picture) replaces a link of its name: the file the link led to, wherever it lies,
+// keeps its bytes, and the name then holds what the save wrote there.
+TEST_F(SaveRoads, FilesBesideTheNamedOneReplaceALinkNeverWriteThroughIt) {
+  struct Case {
+    const char* name;
+    bool saveAs;         // Save As onto a new name, else Save of the file already there
+    std::string file;    // the file saved
+    std::string link;    // the file beside it that is a link
+    bool absolute;       // the link's text a whole path, else relative to its folder
+    std::string leadsTo; // below the test's folder
+    std::string after;   // what the link's name holds afterwards
+  };
+  const Case cases[] = {
+      {"backup", false, "a.ves", "a.bak", false, "here/other.ves", "previous"},
+      {"backup into another folder", false, "a.ves", "a.bak", true, "elsewhere/other.ves", "previous"},
+      {"an export's backup", false, "a.dxf", "a.dxf.bak", false, "elsewhere/other.dxf", "previous"},
+      {"notes at Save", false, "a.ves", "a.txt", false, "here/other.txt", "Cut two"},
+      {"notes at Save As, Yes", true, "b.ves", "b.txt", true, "elsewhere/other.txt", "Cut two"},
+      {"picture at Save As", true, "c.ves", "c.jpg", false, "elsewhere/other.jpg", "the chosen picture"},
+  };
+  const fs::path root = folder / "links";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    fs::create_directories(root / "here");
+    fs::create_directories(root / "elsewhere");
+    const fs::path here = root / "here";
+    const fs::path target = root / c.leadsTo;
+    WriteFileBytes(target, "the user's other file");
+    WriteFileBytes(root / "picture.jpg", "the chosen picture");
+    fs::create_symlink(c.absolute ? target : fs::relative(target, here), here / c.link);
+    const std::string file = (here / c.file).string();
+    Edit();
+    Current().Notes = "Cut two";
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoAnswers = {true};
+    if (c.saveAs) {
+      services.dialogs.fileAnswers = {file};
+      if (c.link == "c.jpg") services.dialogs.SavedDescription = {file, "", (root / "picture.jpg").string()};
+      ASSERT_TRUE(system.SaveAs());
+    } else {
+      WriteFileBytes(file, "previous");
+      system.SetFileName(file);
+      ASSERT_TRUE(system.SaveCurrentFile());
+    }
+    EXPECT_EQ(ReadFileBytes(target), "the user's other file");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(here / c.link)));
+    EXPECT_EQ(ReadFileBytes(here / c.link), c.after);
+    EXPECT_EQ(Temporaries(here), std::vector<std::string>{});
+    EXPECT_EQ(Temporaries(root / "elsewhere"), std::vector<std::string>{});
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/closing_writes.h"
+#include "platform/text_encoding.h"
 #include "tests/support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +66,82 @@ TEST(WriteFileAtomically, WritesThroughLinksAndRefusesReadOnlyFiles) {
   // Nothing but the files and links made here.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 5);
+}
+
+// A file written beside the one the user named replaces a link of its name: the
+// link goes, whatever it leads to, and that keeps its bytes. The file it led to is
+// not the one being replaced, so no step waiting for that file runs.
+TEST(WriteFileAtomically, ReplacesALinkItselfWhenAskedTo) {
+  testsupport::ScopedTempDir dir;
+  fs::create_directory(dir.path() / "other");
+  const auto kept = dir.path() / "other" / "kept.ves";
+  fs::create_directory(dir.path() / "other" / "folder");
+  const struct {
+    const char* name;
+    fs::path leadsTo;
+  } cases[] = {
+      {"chain", dir.path() / "relative"},  // first, while the next one is still a link
+      {"relative", "other/kept.ves"},
+      {"absolute", kept},
+      {"dangling", "other/none.ves"},
+      {"to a folder", "other/folder"},
+  };
+  for (const auto& c : cases) fs::create_symlink(c.leadsTo, dir.path() / c.name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFileBytes(kept, "the user's");
+    const auto link = dir.path() / c.name;
+    const BeforeReplacing scope(kept.string(), [] { return false; });
+    EXPECT_TRUE(WriteFileAtomically(link.string(), c.name, AtLink::Replace));
+    EXPECT_FALSE(scope.Ran());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+    EXPECT_EQ(testsupport::ReadFileBytes(link), c.name);
+    EXPECT_EQ(testsupport::ReadFileBytes(kept), "the user's");
+    EXPECT_FALSE(fs::exists(dir.path() / "other" / "none.ves"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "other" / "folder"));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "other"), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 6) << "no temporary file";
+}
+
+// The temporary file is made beside the file it is to become and named after it, so
+// that one a power cut left behind tells which it was; a name at the system's limit
+// is shortened on a character's boundary to leave room for the rest.
+TEST(AtomicFileWriter, ItsTemporaryFileIsNamedAfterItsTarget) {
+  testsupport::ScopedTempDir dir;
+  fs::create_directory(dir.path() / "real");
+  std::string accented;
+  for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";  // 250 bytes of two-byte characters
+  const std::string longest(251, 'a');
+  fs::create_symlink("real/coat.ves", dir.path() / "link.ves");
+  const struct {
+    const char* name;
+    std::string given;   // the name written to, in the folder, as the system holds it
+    fs::path folder;     // where the temporary file lies
+    std::string target;  // the start of its name after the dot
+  } cases[] = {
+      {"plain", "coat.ves", dir.path(), "coat.ves"},
+      {"through a link", "link.ves", dir.path() / "real", "coat.ves"},
+      {"255 bytes of two-byte characters", accented + "a.ves", dir.path(), accented.substr(0, 238)},
+      {"255 bytes", longest + ".ves", dir.path(), std::string(239, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(NameFromUtf8((dir.path() / c.given).string()))) << std::strerror(errno);
+    std::vector<std::string> temporaries;
+    for (const auto& entry : fs::directory_iterator(c.folder))
+      if (entry.path().filename().string().find(".vestrel-") != std::string::npos)
+        temporaries.push_back(entry.path().filename());
+    ASSERT_EQ(temporaries.size(), 1u);
+    const std::string& name = temporaries.front();
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.substr(0, name.size() - 6), "." + c.target + ".vestrel-");
+    ASSERT_TRUE(writer.Write(c.name));
+    ASSERT_TRUE(writer.Commit());
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.path() / c.given), c.name);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.ves"));
 }
 
 TEST(CreateUniqueFile, CreatesDistinctEmptyFiles) {

@@ -335,6 +335,42 @@ TEST(CopyFileTo, NeverCopiesAFileOntoItself) {
   EXPECT_EQ(ReadFileBytes(source), "keep");
 }
 
+// A copy goes to a name the program chose (a backup, a picture beside a pattern): a
+// link of that name is replaced by the copy, and the file it led to keeps its bytes,
+// even when that is the copy's own source.
+TEST(CopyFileTo, ReplacesALinkOfItsNameNeverTheFileItLeadsTo) {
+  ScopedTempDir dir;
+  fs::create_directories(dir.path() / "elsewhere" / "folder");
+  const fs::path other = dir.path() / "elsewhere" / "other.ves";
+  const struct {
+    const char* name;
+    fs::path leadsTo;
+  } cases[] = {
+      {"another folder", "../elsewhere/other.ves"},
+      {"absolute", other},
+      {"the source", "a.ves"},
+      {"dangling", "../elsewhere/none.ves"},
+      {"a folder", "../elsewhere/folder"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path here = dir.path() / ("case" + std::to_string(++n));
+    fs::create_directory(here);
+    WriteFileBytes(here / "a.ves", "coat");
+    WriteFileBytes(other, "the user's");
+    fs::create_symlink(c.leadsTo, here / "a.bak");
+    EXPECT_TRUE(CopyWithExtension(here.string() + "/a.ves", "bak"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(here / "a.bak")));
+    EXPECT_EQ(ReadFileBytes(here / "a.bak"), "coat");
+    EXPECT_EQ(ReadFileBytes(here / "a.ves"), "coat");
+    EXPECT_EQ(ReadFileBytes(other), "the user's");
+    EXPECT_EQ(EntriesOf(here), (std::set<std::string>{"a.ves", "a.bak"}));
+  }
+  EXPECT_EQ(EntriesOf(dir.path() / "elsewhere"), (std::set<std::string>{"other.ves", "folder"}));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere" / "folder"));
+}
+
 // Names compare as the system holds them: the case rule applies to the core's own
 // letters only, never to the bytes a name keeps of a character the core's text
 // lacks (two such characters may differ only in a byte the rule would map).

@@ -128,8 +128,8 @@ int FakeDialogs::AskYesNoCancel(const AnsiString& text) {
   return answer;
 }
 
-bool FakeDialogs::AskYesNo(const AnsiString& text) {
-  shown.push_back("YesNo " + text);
+bool FakeDialogs::AskYesNo(const AnsiString& text, DefaultButton byDefault) {
+  shown.push_back((byDefault == DefaultButton::No ? "YesNo [No] " : "YesNo ") + text);
   bool answer = false;
   Take(yesNoAnswers, answer);
   return answer;

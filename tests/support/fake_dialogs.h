@@ -97,7 +97,8 @@ class FakeDialogs : public DialogAbs {
   }
   void ReportError(const AnsiString& text) override { shown.push_back("Error " + text); }
   int AskYesNoCancel(const AnsiString& text) override;
-  bool AskYesNo(const AnsiString& text) override;
+  // Shown as "YesNo <text>", or "YesNo [No] <text>" with No as the default.
+  bool AskYesNo(const AnsiString& text, DefaultButton byDefault = DefaultButton::Yes) override;
   void SymbolBegin() override { listItems.clear(); }
   void SymbolAdd(const AnsiString& existingName) override { listItems.push_back(existingName); }
   AnsiString SymbolRun(const AnsiString& proposedName) override;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/opened_urls.h"
+#include "tests/ui/ui_test_app.h"
 #include "tests/ui/ui_session.h"
 #include "ui/main_window.h"
 
@@ -102,6 +104,29 @@ TEST_F(DialogService_, BoxesShowLookedUpTextsHoldTheGuardAndCancelOnEscOrClose) 
     EXPECT_EQ(seen.text, c.text);
     EXPECT_TRUE(seen.guarded) << "pointer input stops while the box is open";
     EXPECT_FALSE(MouseEventsStopped);
+  }
+}
+
+// A question that gives up something the user may want (a save without its backup)
+// has No as its default: Enter keeps. Y still answers yes.
+TEST_F(DialogService_, AQuestionCanHaveNoAsItsDefault) {
+  const AnsiString question = "The backup /home/anna/Patterns/coat.bak could not be made (Is a directory). "
+                              "Save coat.ves without a backup?";
+  for (const auto& [key, answer] : {std::pair{Qt::Key_Return, false}, std::pair{Qt::Key_Y, true}}) {
+    SCOPED_TRACE(answer);
+    bool noIsDefault = false;
+    std::string text;
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      noIsDefault = box.defaultButton() == box.button(QMessageBox::No);
+      text = box.text().toStdString();
+      if (answer) {
+        EXPECT_TRUE(box.grab().toImage().save(QString::fromStdString(TestOutputPath("backup_question.png"))));
+      }
+      QTest::keyClick(&box, key);
+    });
+    EXPECT_EQ(Dialogs().AskYesNo(question, DefaultButton::No), answer);
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_EQ(text, question);
   }
 }
 
