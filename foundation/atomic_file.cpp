@@ -189,7 +189,9 @@ bool AtomicFileWriter::Open(const std::string& linkPath, AtLink link) {
   std::string temp = TemporaryTemplate(path);
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  fd_ = ::mkstemp(name.data());
+  // Close-on-exec: a program started while the file is written (the desktop's
+  // opener) must not keep it open.
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) return false;
   path_ = std::move(path);
   temp_.assign(name.data());
