@@ -43,9 +43,9 @@ bool WriteTable(const AnsiString& path, const AnsiString& table) {
 }
 
 // Asks where the table goes and writes it there, then the description and picture
-// chosen with it beside it; false when cancelled or not written. A notes file
-// beside a table that was not there is the user's own: the description replaces
-// it only when the user says so, asked before anything is written.
+// chosen with it beside it; false when cancelled or not written. A notes file or
+// picture beside a table that was not there is the user's own: the description or
+// picture replaces it only when the user says so, asked before anything is written.
 bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiString& proposed) {
   const AnsiString path = DialogService->AskSaveFile(System().MeasureDialog, notes, proposed);
   if (path.empty()) return false;
@@ -54,9 +54,11 @@ bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiStr
   // The description's lines, each ended by CR LF.
   const AnsiString text = chosen.Text.empty() ? AnsiString() : chosen.Text + "\r\n";
   const bool writeNotes = described && System().WritesNotesFile(path, PathIsFile(path), text, true);
+  const bool copyPicture = described && System().WritesPictureFile(path, PathIsFile(path), chosen.Picture);
   if (!WriteTable(path, table)) return false;
   if (writeNotes && !WriteTable(ChangeExtension(path, "txt"), text)) return false;
-  if (described && !chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(path, "jpg"), true);
+  // The table and its notes are written even when their picture cannot be copied.
+  if (copyPicture) System().CopyToldOnFailure(chosen.Picture, ChangeExtension(path, "jpg"));
   return true;
 }
 

@@ -152,6 +152,49 @@ TEST_F(MeasureTableCommandsTest, ANotesFileOfTheUsersIsReplacedOnlyWithTheirYes)
   }
 }
 
+// A picture chosen for a table replaces a .jpg there without a question only when
+// that is the replaced table's own; the user's own is replaced only with their Yes,
+// and the table is written either way.
+TEST_F(MeasureTableCommandsTest, APictureFileOfTheUsersIsReplacedOnlyWithTheirYes) {
+  const std::string master = WriteFile("Misses.mmt", original);
+  const std::string picture = WriteFile("chosen.jpg", "the chosen picture");
+  const std::string target = (folder.path() / "Kim.mtb").string();
+  const std::string jpg = (folder.path() / "Kim.jpg").string();
+  struct Case {
+    const char* name;
+    bool tableThere;
+    bool jpgThere;
+    std::deque<bool> answers;
+    std::string jpgAfter;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"new table, No", false, true, {false}, "Kim, May", true},
+      {"new table, Yes", false, true, {true}, "the chosen picture", true},
+      {"new table, no .jpg", false, false, {}, "the chosen picture", false},
+      {"table replaced", true, true, {}, "the chosen picture", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(target);
+    fs::remove(jpg);
+    if (c.tableThere) WriteFile("Kim.mtb", original);
+    if (c.jpgThere) WriteFile("Kim.jpg", "Kim, May");
+    dialogs.shown.clear();
+    dialogs.fileAnswers = {master, target};
+    dialogs.textAnswers = {edited};
+    dialogs.yesNoAnswers = c.answers;
+    dialogs.SavedDescription = {target, "", picture};
+    Run("MEAS");
+    EXPECT_FALSE(Cancelled());
+    EXPECT_EQ(Read("Kim.mtb"), edited);
+    EXPECT_EQ(Read("Kim.jpg"), c.jpgAfter);
+    const std::string question =
+        "YesNo " + jpg + " already exists. Do you want to replace it with the picture of Kim.mtb?";
+    EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), question), c.asked ? 1 : 0);
+  }
+}
+
 // Every dialog the commands show can be cancelled; each cancel ends the command
 // there, asks nothing further and writes nothing.
 TEST_F(MeasureTableCommandsTest, ACancelledDialogCancelsAndWritesNothing) {
