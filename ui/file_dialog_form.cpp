@@ -492,6 +492,8 @@ bool TFileDialogForm::GoToFolder(const AnsiString& path) {
   PathEdit->setText(ToQt(slash != AnsiString::npos && slash + 1 < trimmed.size() ? trimmed.substr(slash + 1) : path));
   PathEdit->setToolTip(ToQt(trimmed));
   ShowFolderTab();
+  // The name in the box may name a file of this folder.
+  PreviewNamedFile();
   return true;
 }
 
@@ -819,9 +821,7 @@ void TFileDialogForm::LeavePreviewUnlessNamed(const AnsiString& path) {
 
 void TFileDialogForm::FileNameEdited() {
   FileNameChange();
-  if (!previewShown_ && pictureBase_.empty()) return;
-  const AnsiString typed = TrimText(BoxName());
-  LeavePreviewUnlessNamed(typed.empty() ? AnsiString() : SavePathOf(typed));
+  if (!PreviewNamedFile()) LeavePreviewUnlessNamed(NamedSavePath());
 }
 
 AnsiString TFileDialogForm::WithTypeExtension(const AnsiString& name) const {
@@ -860,6 +860,7 @@ void TFileDialogForm::FileTypeComboChange() {
     ShowBoxName(WithTypeExtension(BoxName()));
   }
   FillFileList(CurrentFolder);
+  PreviewNamedFile();
 }
 
 // --- Previews -----------------------------------------------------------------------
@@ -879,19 +880,7 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
       FileText->clear();
     }
   } else {
-    // Saving, the memo holds the description being written. Without notes handed
-    // in, a file's own description shows while that file is looked at; the kind's
-    // sample text never does. Leaving the file gives back the memo's own text (the
-    // notes, or what the user typed), which a preview never throws away.
-    const QString shown = FileText->toPlainText();
-    if (!previewShown_ || shown != previewedText_) ownText_ = shown;
-    previewShown_ = Notes.empty() && !base.empty() && FileExists(base + ".txt");
-    if (previewShown_) {
-      previewedBase_ = base;
-      previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
-    }
-    const QString& text = previewShown_ ? previewedText_ : ownText_;
-    if (text != shown) FileText->setPlainText(text);
+    ShowDescriptionOf(base);
   }
   PicturePath.clear();
   bool own = false;
@@ -915,6 +904,46 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
   HTMLButton->setVisible(html);
   if (html) HtmlPath = base + ".html";
   return own;
+}
+
+void TFileDialogForm::ShowDescriptionOf(const AnsiString& base) {
+  // Saving, the memo holds the description being written. Without notes handed
+  // in, a file's own description shows while that file is looked at; the kind's
+  // sample text never does. Leaving the file gives back the memo's own text (the
+  // notes, or what the user typed), which a preview never throws away.
+  const QString shown = FileText->toPlainText();
+  if (!previewShown_ || shown != previewedText_) ownText_ = shown;
+  previewShown_ = Notes.empty() && !base.empty() && FileExists(base + ".txt");
+  if (previewShown_) {
+    previewedBase_ = base;
+    previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
+  }
+  const QString& text = previewShown_ ? previewedText_ : ownText_;
+  if (text != shown) FileText->setPlainText(text);
+}
+
+AnsiString TFileDialogForm::NamedSavePath() const {
+  const AnsiString typed = TrimText(BoxName());
+  return typed.empty() || CurrentFolder.empty() || FolderExists(TypedPath(typed)) ? AnsiString()
+                                                                                  : SavePathOf(typed);
+}
+
+bool TFileDialogForm::PreviewNamedFile() {
+  if (OpenMode) return false;
+  const AnsiString path = NamedSavePath();
+  if (path.empty() || !FileExists(path)) return false;
+  // The file the save would replace, named however the name got into the box
+  // (typed, completed, picked): its description shows as a click on it shows it,
+  // so that saving over it keeps that description unless the user changes it.
+  const AnsiString base = RemoveExtension(path, false);
+  if (previewShown_ && base == previewedBase_) return true;  // shown already, perhaps edited
+  // A picture the user chose stays chosen, whatever the name.
+  if (!PicturePath.empty()) {
+    ShowDescriptionOf(base);
+    return true;
+  }
+  ShowPreview(base, Kind ? Kind->FindKindByExtension(ExtensionOf(path)) : nullptr);
+  return true;
 }
 
 void TFileDialogForm::ShowFolderPreview(const AnsiString& folder) {

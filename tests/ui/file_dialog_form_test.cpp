@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QImage>
@@ -741,6 +742,79 @@ TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
   EXPECT_EQ(ReadTextFile(b + "2.txt"), "Skirt B");
 }
 
+
+// However the name of a pattern with notes gets into the save dialog's name box
+// (typed, completed by the box, picked in the list), the description shows that
+// pattern's notes, as a click on it does: saving over the pattern keeps them byte
+// for byte, and only a description the user changes replaces them. The system's
+// dialog, which shows no description, leaves them as they are too.
+TEST(SaveDialogRoads, SavingOverAPatternKeepsItsNotesUnlessTheUserChangesThem) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const fs::path folder = dir.path();
+  const std::string notes = "Client: Mrs Jones, lining in silk\r\n";
+  const auto typeName = [](const char* text) {
+    return [text](TFileDialogForm& dialog) { QTest::keyClicks(dialog.FileNameCombo->lineEdit(), text); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TFileDialogForm&)> nameIt;  // nullptr: the system's dialog
+    const char* changed;                           // typed over the description; nullptr: left as shown
+    std::string txtAfter;
+  };
+  const Case cases[] = {
+      {"typed", typeName("coat.ves"), nullptr, notes},
+      {"typed without its extension", typeName("coat"), nullptr, notes},
+      {"completed", typeName("coa"), nullptr, notes},
+      {"picked", [](TFileDialogForm& dialog) { EXPECT_TRUE(dialog.ClickEntry("coat.ves")); }, nullptr, notes},
+      {"typed, description changed", typeName("coat"), "Client: Mrs Jones\nlining in wool",
+       "Client: Mrs Jones\r\nlining in wool"},
+      {"the system's dialog", nullptr, nullptr, notes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFileBytes(folder / "coat.ves", "A's pattern");
+    testsupport::WriteFileBytes(folder / "coat.txt", notes);
+    ChangedUnnamedDrawing("");
+    std::string named, shown, question;
+    const auto answerReplace = [&question] {
+      Answer<QMessageBox>([&question](QMessageBox& box) {
+        question = box.text().toStdString();
+        box.button(QMessageBox::Yes)->click();
+      });
+    };
+    if (c.nameIt) {
+      Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+        dialog.GoToFolder(folder.string());
+        c.nameIt(dialog);
+        named = dialog.FileNameCombo->currentText().toStdString();
+        shown = dialog.FileText->toPlainText().toStdString();
+        if (std::string(c.name) == "completed") testsupport::SavePicture(dialog, "save_dialog_completed_name.png");
+        if (c.changed) dialog.FileText->setPlainText(c.changed);
+        answerReplace();
+        dialog.SaveButton->click();
+      });
+    } else {
+      SystemObject->UseWindowsBrowser = true;
+      Answer<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(folder.string()));
+        dialog.selectFile("coat.ves");
+        answerReplace();
+        static_cast<QDialog&>(dialog).accept();  // as its Save button does
+      });
+    }
+    RunToEnd("SAVEAS");
+    SystemObject->UseWindowsBrowser = false;
+    EXPECT_EQ(SystemObject->FileName, (folder / "coat.ves").string());
+    EXPECT_NE(testsupport::ReadFileBytes(folder / "coat.ves"), "A's pattern") << "the pattern was saved";
+    EXPECT_NE(question.find("coat.ves"), std::string::npos) << question;
+    if (c.nameIt) {
+      EXPECT_EQ(named.rfind("coat", 0), 0u) << named;
+      EXPECT_EQ(shown, "Client: Mrs Jones, lining in silk\n");
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / "coat.txt"), c.txtAfter);
+  }
+}
 
 // Names with accents reach the disk as the system names files (UTF-8), with the
 // description and picture beside them under the same name, and are found again
