@@ -14,6 +14,8 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -88,6 +90,25 @@ class FolderTreeModel : public QFileSystemModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::ToolTipRole && index.isValid()) return fileName(index);
     return QFileSystemModel::data(index, role);
+  }
+};
+
+// A one-line label that shows as much of its text as its width holds, both ends
+// kept, and the whole text as its tooltip when cut: a text naming a file may be
+// longer than any screen is wide.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+    setToolTip(shown == text() ? QString() : text());
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
   }
 };
 
@@ -268,6 +289,9 @@ void TFileDialogForm::BuildControls() {
   listColumn->setContentsMargins(0, 0, 0, 0);
   FileTab = new QTabBar(listSide);
   FileTab->setObjectName("FileTab");
+  // A folder's tab may be named after a long folder name.
+  FileTab->setElideMode(Qt::ElideMiddle);
+  FileTab->setUsesScrollButtons(true);
   FileTab->installEventFilter(this);
   listColumn->addWidget(FileTab);
   auto* panel4 = new Panel(listSide);
@@ -335,6 +359,11 @@ void TFileDialogForm::BuildControls() {
   FileNameCombo->setObjectName("FileNameCombo");
   FileNameCombo->setEditable(true);
   FileNameCombo->setInsertPolicy(QComboBox::NoInsert);
+  // The box takes the width the dialog gives it, whatever the length of the names
+  // it holds: the name scrolls in it, whole, and the suggestions keep both ends.
+  FileNameCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FileNameCombo->setMinimumContentsLength(16);
+  FileNameCombo->view()->setTextElideMode(Qt::ElideMiddle);
   FileNameLabel->setBuddy(FileNameCombo);
   FileTypeLabel = new QLabel("File &type:", Panel1);
   FileTypeLabel->setObjectName("FileTypeLabel");
@@ -363,11 +392,17 @@ void TFileDialogForm::BuildControls() {
   bottom->addWidget(FileTypeCombo, 1, 1);
   bottom->addWidget(CancelButton, 1, 2);
   bottom->addWidget(HTMLButton, 1, 3);
-  bottom->addWidget(ShowExplorer, 2, 1);
-  NoteLabel = new QLabel(Panel1);
+  // The note beside a proposed name names a file: it takes the room the check box
+  // leaves and is cut in the middle where that is too narrow.
+  auto* noteRow = new QHBoxLayout;
+  noteRow->addWidget(ShowExplorer);
+  NoteLabel = new ElidedLabel(Panel1);
   NoteLabel->setObjectName("NoteLabel");
+  NoteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  NoteLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   NoteLabel->hide();
-  bottom->addWidget(NoteLabel, 2, 1, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+  noteRow->addWidget(NoteLabel, 1);
+  bottom->addLayout(noteRow, 2, 1, 1, 3);
   bottom->setColumnStretch(1, 1);
   outer->addWidget(Panel1);
   middle->setSizes({254, 700});
@@ -1030,6 +1065,38 @@ bool TFileDialogForm::eventFilter(QObject* watched, QEvent* event) {
   // A click on the current tab goes back to its root folder.
   if (watched == FileTab && event->type() == QEvent::MouseButtonRelease) FileTabChange();
   return QDialog::eventFilter(watched, event);
+}
+
+void TFileDialogForm::FitToScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  const QRect area = shown->availableGeometry();
+  // The window system's frame, once the dialog has one; before, room for a title bar.
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom());
+  if (frame.isNull()) frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const QSize room = area.size().shrunkBy(frame);
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  // A position of its own (the saved one, or the window system's) is kept in the area;
+  // a dialog without one is centred there when shown.
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) return;
+  const QSize whole = size().grownBy(frame);
+  const int left = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - whole.width()));
+  const int top = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height()));
+  if (left != outer.left() || top != outer.top()) move(left, top);
+}
+
+void TFileDialogForm::setVisible(bool visible) {
+  // Whatever its names and its saved size, the dialog fits the screen it opens on.
+  if (visible) FitToScreen();
+  QDialog::setVisible(visible);
+}
+
+void TFileDialogForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitToScreen();
 }
 
 void TFileDialogForm::FormClose() {

@@ -152,6 +152,12 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   bool ClickEntry(const AnsiString& name);
   bool DoubleClickEntry(const AnsiString& name);
 
+  // Keeps the dialog, its frame included, within the available area of its screen:
+  // smaller where it would not fit, and moved into the area when it has a position
+  // of its own.
+  void FitToScreen();
+  void setVisible(bool visible) override;
+
   // --- Handlers -------------------------------------------------------------------
   void FileTabChange();
   void BackButtonClick();
@@ -180,6 +186,7 @@ class TFileDialogForm : public QDialog, public TBaseForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
@@ -813,6 +814,58 @@ TEST(SaveDialogRoads, SavingOverAPatternKeepsItsNotesUnlessTheUserChangesThem) {
       EXPECT_EQ(shown, "Client: Mrs Jones, lining in silk\n");
     }
     EXPECT_EQ(testsupport::ReadFileBytes(folder / "coat.txt"), c.txtAfter);
+  }
+}
+
+// A drawing named with as long a name as a file may have (255 bytes), saved as it
+// is or read from a file of as long a name: the save dialog fits the screen's
+// available area whatever it says, with Save and Cancel on it, and the name box
+// holds the whole name the drawing would be saved under.
+TEST(SaveDialogRoads, TheSaveDialogFitsTheScreenWhateverTheNamesLength) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  std::string stem;
+  while (stem.size() < 251) stem += "LongWideNamedPatternMW ";
+  stem.resize(251);
+  const std::string name = stem + ".ves";
+  ASSERT_EQ(name.size(), 255u);
+  testsupport::WriteFileBytes(dir.path() / name, "x");
+  testsupport::WriteFileBytes(dir.path() / (stem + ".dxf"), "x");
+  for (const bool imported : {false, true}) {
+    SCOPED_TRACE(imported ? "imported" : "named");
+    ChangedUnnamedDrawing("");
+    SystemObject->SetFileName((dir.path() / name).string());
+    if (imported) {
+      SystemObject->FileNameProposed = true;
+      SystemObject->ImportedFrom = (dir.path() / (stem + ".dxf")).string();
+    }
+    QRect frame, available, save, cancel;
+    bool buttonsShown = false;
+    std::string boxName, note;
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      QTest::qWait(20);
+      available = dialog.screen()->availableGeometry();
+      frame = dialog.frameGeometry();
+      buttonsShown = dialog.SaveButton->isVisible() && dialog.CancelButton->isVisible();
+      save = QRect(dialog.SaveButton->mapToGlobal(QPoint(0, 0)), dialog.SaveButton->size());
+      cancel = QRect(dialog.CancelButton->mapToGlobal(QPoint(0, 0)), dialog.CancelButton->size());
+      boxName = dialog.FileNameCombo->currentText().toStdString();
+      note = dialog.NoteLabel->isVisible() ? dialog.NoteLabel->text().toStdString() : "";
+      testsupport::SavePicture(dialog, imported ? "save_dialog_long_imported_name.png" : "save_dialog_long_name.png");
+      dialog.CancelButton->click();
+    });
+    RunToEnd("SAVEAS");
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height() << " on " << available.width() << "x"
+                                           << available.height();
+    EXPECT_TRUE(buttonsShown);
+    EXPECT_TRUE(frame.contains(save) && frame.contains(cancel));
+    EXPECT_EQ(boxName, name);
+    if (imported) {
+      EXPECT_NE(note.find("The drawing was read from"), std::string::npos) << note;
+    }
+    SystemObject->SetFileName(DefaultFileName);
+    SystemAbstract::CurrentDrawing()->Modified = false;
   }
 }
 
