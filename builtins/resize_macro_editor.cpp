@@ -579,7 +579,12 @@ void ResizeMacroEditor::CopyPictures(const AnsiString& macroPath) {
       skipped.push_back(picture);
       continue;
     }
-    CopyFileTo(picture, target, true);
+    // A different file of that name there may be the user's: replaced only with
+    // their Yes. One with the picture's bytes is the copy made already.
+    if (SystemObject == nullptr ||
+        !SystemObject->MayCopyOver(picture, target, kReplacePictureQuestion, FileNamePart(macroPath)))
+      continue;
+    SystemObject->CopyToldOnFailure(picture, target);
   }
   if (skipped.empty() || DialogService == nullptr) return;
   AnsiString names;

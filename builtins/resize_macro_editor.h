@@ -121,8 +121,9 @@ class ResizeMacroEditor {
   // False (reported) when the project file could not be written.
   bool SaveButtonClick();
   void CreateClick();
-  // Copies the macro's pictures into the macro's folder, each replacing an older
-  // copy there but never the macro. A picture the user picked or typed is copied
+  // Copies the macro's pictures into the macro's folder, never over the macro; a
+  // different file of the same name there is replaced only with the user's Yes, and
+  // a copy that fails is told. A picture the user picked or typed is copied
   // wherever it lies; one that only a project file named (someone else may have
   // written it) only from the project's folder (the drawing's or the one loaded)
   // or the program's picture folders. The user is told which were left out.

@@ -16,6 +16,7 @@
 #include "core/dialog_abs.h"
 #include "core/system_abstract.h"
 #include "foundation/file_helpers.h"
+#include "foundation/regular_exp.h"
 
 namespace {
 
@@ -48,10 +49,24 @@ bool WriteTable(const AnsiString& path, const AnsiString& table, bool beside = f
   }
 }
 
+// Notes as the user reads them: line ends, and those after the last line, aside.
+AnsiString NotesAsRead(const AnsiString& text) {
+  AnsiString read = RemoveCarriageReturns(text);
+  while (!read.empty() && read.back() == '\n') read.pop_back();
+  return read;
+}
+
 // Asks where the table goes and writes it there, then the description and picture
-// chosen with it beside it; false when cancelled or not written. A notes file
-// beside a table that was not there is the user's own: the description replaces
-// it only when the user says so, asked before anything is written.
+// chosen with it beside it; false when cancelled or not written. Every question
+// comes before anything is written.
+//
+// The notes handed in are made for the table (the date and its master table, or
+// the notes of the table copied), not written by the user: they go only where no
+// notes file is. One already there keeps its bytes, whether it is the user's own
+// text or the notes of the table replaced, on every save and after every restart;
+// only a description the user changed in the dialog replaces it, and only with the
+// user's Yes. A picture file there that is not the replaced table's own is
+// replaced only with the user's Yes as well.
 bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiString& proposed) {
   const AnsiString path = DialogService->AskSaveFile(System().MeasureDialog, notes, proposed);
   if (path.empty()) return false;
@@ -59,10 +74,15 @@ bool SaveTableAs(const AnsiString& table, const AnsiString& notes, const AnsiStr
   const bool described = TakeChosenDescription(path, chosen);
   // The description's lines, each ended by CR LF.
   const AnsiString text = chosen.Text.empty() ? AnsiString() : chosen.Text + "\r\n";
-  const bool writeNotes = described && System().WritesNotesFile(path, PathIsFile(path), text, true);
+  const bool changed = NotesAsRead(chosen.Text) != NotesAsRead(notes);
+  const bool notesThere = PathIsFile(ChangeExtension(path, "txt"));
+  const bool writeNotes =
+      described && (!notesThere || changed) && System().WritesNotesFile(path, false, text, false);
+  const bool copyPicture = described && System().WritesPictureFile(path, PathIsFile(path), chosen.Picture);
   if (!WriteTable(path, table)) return false;
   if (writeNotes && !WriteTable(ChangeExtension(path, "txt"), text, true)) return false;
-  if (described && !chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(path, "jpg"), true);
+  // The table and its notes are written even when their picture cannot be copied.
+  if (copyPicture) System().CopyToldOnFailure(chosen.Picture, ChangeExtension(path, "jpg"));
   return true;
 }
 

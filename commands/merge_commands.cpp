@@ -7,8 +7,9 @@
 // the run's end finishes it, so that the whole merge is one undo step.
 //
 // ImportPicture copies a chosen picture into the user's "FillPictures" folder under
-// its own file name (replacing one of that name), where the picture fills look for
-// it. PictureLibrary asks the dialog service, which offers no library.
+// its own file name, where the picture fills look for it. Another picture of that
+// name there is replaced only with the user's Yes (No keeps it and imports
+// nothing). PictureLibrary asks the dialog service, which offers no library.
 #include "commands/command_families.h"
 #include "commands/file_commands.h"
 #include "core/command_palette.h"
@@ -73,8 +74,14 @@ void ImportPictureStart(TFunction*, bool& error) {
   const AnsiString folder = UserFolderPath(FillPicturesFolderName);
   const AnsiString target = UserFolderFilePath(FillPicturesFolderName, FileNamePart(picture));
   ForceFolder(folder);
-  CopyFileTo(picture, target, true);
-  // The copy reports nothing: a picture that did not arrive whole is told.
+  // A file there may be another fill of the user's that only shares the name; one
+  // with the picture's bytes is the picture imported already.
+  if (!System().MayCopyOver(picture, target, kReplaceFileQuestion, picture)) return;
+  if (!System().CopyToldOnFailure(picture, target)) {
+    error = true;
+    return;
+  }
+  // A source that is gone copies nothing: a picture that did not arrive whole is told.
   AnsiString copied, source;
   if (!ReadFileBytes(target, copied) || !ReadFileBytes(picture, source) || copied != source) {
     ReportError("Cannot copy the picture to \"" + target + "\"");

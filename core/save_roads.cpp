@@ -7,8 +7,10 @@
 // modified and keeps its undo history until its file was written, a failed write is
 // reported (the writer's message in an error box) and answers failure, and a name
 // chosen for a save that failed is not kept. The backup of the file replaced is
-// made only when the new file is certain, and a notes file (".txt") that is not
-// the replaced file's own is replaced only with the user's Yes. An export (HPGL,
+// made only when the new file is certain, and a notes file (".txt") or picture
+// (".jpg") that is not the replaced file's own is replaced only with the user's
+// Yes. A picture that cannot be copied is told; the pattern is saved all the
+// same. An export (HPGL,
 // DXF) is written as asked but is no save of the drawing: its name, title, notes
 // and modified flag stay as they were.
 #include <algorithm>
@@ -117,6 +119,21 @@ AnsiString NotesAsRead(const AnsiString& text) {
   return read;
 }
 
+// Whether both files hold the same bytes (not when either cannot be read).
+bool SameBytes(const AnsiString& a, const AnsiString& b) {
+  AnsiString first;
+  AnsiString second;
+  return ReadFileBytes(a, first) && ReadFileBytes(b, second) && first == second;
+}
+
+// The user's Yes to the translated question (a format of two "%s") about `file`.
+bool AskToReplace(SystemAbstract& system, const char* format, const AnsiString& file, const AnsiString& with) {
+  if (DialogService == nullptr) return false;
+  const AnsiString question =
+      FormatWhole(ChooseFormat(format, system.Translate(format)).c_str(), file.c_str(), with.c_str());
+  return DialogService->AskYesNo(question);
+}
+
 // A name the HPGL or DXF exporter writes (compared without regard to case).
 bool IsExportName(const AnsiString& path) {
   const AnsiString extension = UpperCaseText(ExtensionOf(path));
@@ -155,6 +172,7 @@ bool SystemAbstract::SaveCurrentFile() {
   // Every question comes before anything is written.
   AnsiString notes;
   bool writeNotes = false;
+  bool copyPicture = false;
   if (extension == ".DXF") {
     // Cancelling the units question writes nothing and reports nothing.
     if (ShowDxfOnLoad && DialogService != nullptr &&
@@ -167,6 +185,7 @@ bool SystemAbstract::SaveCurrentFile() {
     // empty do.
     notes = described ? chosen.Text : drawing != nullptr ? drawing->Notes : AnsiString();
     writeNotes = WritesNotesFile(FileName, replacing, notes, described);
+    copyPicture = described && WritesPictureFile(FileName, replacing, chosen.Picture);
   }
 
   // The file replaced is kept as its backup, made only once its replacement is
@@ -201,7 +220,8 @@ bool SystemAbstract::SaveCurrentFile() {
     // the next save writes it.
     if (described && drawing != nullptr) drawing->Notes = chosen.Text;
     if (!WritePatternWithNotes(*this, FileName, writeNotes ? &notes : nullptr, message)) return failed(message);
-    if (described && !chosen.Picture.empty()) CopyFileTo(chosen.Picture, ChangeExtension(FileName, "jpg"), true);
+    // The pattern and its notes are saved even when their picture cannot be copied.
+    if (copyPicture) CopyToldOnFailure(chosen.Picture, ChangeExtension(FileName, "jpg"));
     // The file now holds the drawing; the history before it is let go.
     UndoStore.ClearHistory();
   }
@@ -335,14 +355,41 @@ bool SystemAbstract::WritesNotesFile(const AnsiString& path, bool replacing, con
   const auto kept = std::find(KeptNotesFiles.begin(), KeptNotesFiles.end(), notesPath);
   if (replacing && kept == KeptNotesFiles.end()) return !notes.empty() || emptyClears;
   if (notes.empty()) return false;
-  const char* const format = "%s already exists. Do you want to replace it with the notes of %s?";
-  const AnsiString question = FormatText(ChooseFormat(format, Translate(format)).c_str(), notesPath.c_str(),
-                                         FileNamePart(path).c_str());
-  if (DialogService != nullptr && DialogService->AskYesNo(question)) {
+  if (AskToReplace(*this, "%s already exists. Do you want to replace it with the notes of %s?", notesPath,
+                   FileNamePart(path))) {
     if (kept != KeptNotesFiles.end()) KeptNotesFiles.erase(kept);
     return true;
   }
   if (kept == KeptNotesFiles.end()) KeptNotesFiles.push_back(notesPath);
+  return false;
+}
+
+bool SystemAbstract::WritesPictureFile(const AnsiString& path, bool replacing, const AnsiString& picture) {
+  if (picture.empty()) return false;
+  const AnsiString picturePath = ChangeExtension(path, "jpg");
+  // Nothing there: the picture makes it (a folder in its place fails the copy, told).
+  if (!PathIsFile(picturePath)) return true;
+  if (SameBytes(picture, picturePath)) return false;
+  const auto kept = std::find(KeptPictureFiles.begin(), KeptPictureFiles.end(), picturePath);
+  if (replacing && kept == KeptPictureFiles.end()) return true;
+  if (AskToReplace(*this, kReplacePictureQuestion, picturePath, FileNamePart(path))) {
+    if (kept != KeptPictureFiles.end()) KeptPictureFiles.erase(kept);
+    return true;
+  }
+  if (kept == KeptPictureFiles.end()) KeptPictureFiles.push_back(picturePath);
+  return false;
+}
+
+bool SystemAbstract::MayCopyOver(const AnsiString& source, const AnsiString& target, const char* question,
+                                 const AnsiString& with) {
+  if (!PathIsFile(target)) return true;
+  if (SameBytes(source, target)) return false;
+  return AskToReplace(*this, question, target, with);
+}
+
+bool SystemAbstract::CopyToldOnFailure(const AnsiString& source, const AnsiString& target) {
+  if (CopyFileTo(source, target, true)) return true;
+  ReportSaveFailure(CannotWriteMessage(target, errno));
   return false;
 }
 

@@ -126,6 +126,8 @@ class SystemAbstract {
   // Notes files (".txt") that the user kept when a save would have replaced them
   // with notes of its own (WritesNotesFile): later saves ask again before they do.
   std::vector<AnsiString> KeptNotesFiles;
+  // Picture files (".jpg") kept in the same way (WritesPictureFile).
+  std::vector<AnsiString> KeptPictureFiles;
   bool AskSaveAtClose = true;   // cleared by "-DontSaveOnExit="
   bool Replaying = false;       // a run file is replayed; no save question
   // Set by "-Test", "-Plovis", "-RunFile=" and "-TraceCommand=": lengths are not
@@ -521,6 +523,23 @@ class SystemAbstract {
   // Yes to a question naming it (No keeps it, and the save goes on). Notes the file
   // already holds (line ends aside) are not written again.
   bool WritesNotesFile(const AnsiString& path, bool replacing, const AnsiString& notes, bool emptyClears);
+  // Whether a save of `path` copies `picture` (a file the save dialog chose; "" for
+  // none) beside it as its picture (the path with the extension "jpg"); asked
+  // before anything is written, as WritesNotesFile asks: the picture file there is
+  // the file's own only when `replacing` (and the user did not keep it,
+  // KeptPictureFiles), and is then replaced. Any other is the user's own: replaced
+  // only when the user says Yes to a question naming it (No keeps it, and the save
+  // goes on). A picture file that holds the chosen picture's bytes is left as it is.
+  bool WritesPictureFile(const AnsiString& path, bool replacing, const AnsiString& picture);
+  // Whether a copy of `source` may replace `target`, a file of the user's: yes
+  // where no file is there (a folder in its place fails the copy, told), no where
+  // it holds the bytes of `source` already (nothing to copy); otherwise the user
+  // answers `question` (a format of two "%s": `target`, then `with`).
+  bool MayCopyOver(const AnsiString& source, const AnsiString& target, const char* question,
+                   const AnsiString& with);
+  // Copies `source` over `target` (CopyFileTo); false, after the user was told why
+  // (CannotWriteMessage, with the system's reason), when the copy failed.
+  bool CopyToldOnFailure(const AnsiString& source, const AnsiString& target);
   void OpenHistoryFile(const AnsiString& path);
   bool GetShowFilePath();
   bool SetShowFilePath(bool on);
@@ -637,6 +656,13 @@ class SystemAbstract {
   bool workUnderRead_ = false;
   bool readCutShort_ = false;
 };
+
+// The questions before a file of the user's is replaced by a copy (MayCopyOver):
+// the file's whole path, then the name of the file the picture goes with (a
+// pattern, a table, a macro), or the file the copy is made from.
+inline constexpr const char* kReplacePictureQuestion =
+    "%s already exists. Do you want to replace it with the picture of %s?";
+inline constexpr const char* kReplaceFileQuestion = "%s already exists. Do you want to replace it with %s?";
 
 // The one system object; null until the entry function makes it.
 extern SystemAbstract* SystemObject;

@@ -14,6 +14,8 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -88,6 +90,25 @@ class FolderTreeModel : public QFileSystemModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::ToolTipRole && index.isValid()) return fileName(index);
     return QFileSystemModel::data(index, role);
+  }
+};
+
+// A one-line label that shows as much of its text as its width holds, both ends
+// kept, and the whole text as its tooltip when cut: a text naming a file may be
+// longer than any screen is wide.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+    setToolTip(shown == text() ? QString() : text());
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
   }
 };
 
@@ -268,6 +289,9 @@ void TFileDialogForm::BuildControls() {
   listColumn->setContentsMargins(0, 0, 0, 0);
   FileTab = new QTabBar(listSide);
   FileTab->setObjectName("FileTab");
+  // A folder's tab may be named after a long folder name.
+  FileTab->setElideMode(Qt::ElideMiddle);
+  FileTab->setUsesScrollButtons(true);
   FileTab->installEventFilter(this);
   listColumn->addWidget(FileTab);
   auto* panel4 = new Panel(listSide);
@@ -335,6 +359,11 @@ void TFileDialogForm::BuildControls() {
   FileNameCombo->setObjectName("FileNameCombo");
   FileNameCombo->setEditable(true);
   FileNameCombo->setInsertPolicy(QComboBox::NoInsert);
+  // The box takes the width the dialog gives it, whatever the length of the names
+  // it holds: the name scrolls in it, whole, and the suggestions keep both ends.
+  FileNameCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FileNameCombo->setMinimumContentsLength(16);
+  FileNameCombo->view()->setTextElideMode(Qt::ElideMiddle);
   FileNameLabel->setBuddy(FileNameCombo);
   FileTypeLabel = new QLabel("File &type:", Panel1);
   FileTypeLabel->setObjectName("FileTypeLabel");
@@ -363,11 +392,17 @@ void TFileDialogForm::BuildControls() {
   bottom->addWidget(FileTypeCombo, 1, 1);
   bottom->addWidget(CancelButton, 1, 2);
   bottom->addWidget(HTMLButton, 1, 3);
-  bottom->addWidget(ShowExplorer, 2, 1);
-  NoteLabel = new QLabel(Panel1);
+  // The note beside a proposed name names a file: it takes the room the check box
+  // leaves and is cut in the middle where that is too narrow.
+  auto* noteRow = new QHBoxLayout;
+  noteRow->addWidget(ShowExplorer);
+  NoteLabel = new ElidedLabel(Panel1);
   NoteLabel->setObjectName("NoteLabel");
+  NoteLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  NoteLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   NoteLabel->hide();
-  bottom->addWidget(NoteLabel, 2, 1, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+  noteRow->addWidget(NoteLabel, 1);
+  bottom->addLayout(noteRow, 2, 1, 1, 3);
   bottom->setColumnStretch(1, 1);
   outer->addWidget(Panel1);
   middle->setSizes({254, 700});
@@ -492,6 +527,8 @@ bool TFileDialogForm::GoToFolder(const AnsiString& path) {
   PathEdit->setText(ToQt(slash != AnsiString::npos && slash + 1 < trimmed.size() ? trimmed.substr(slash + 1) : path));
   PathEdit->setToolTip(ToQt(trimmed));
   ShowFolderTab();
+  // The name in the box may name a file of this folder.
+  PreviewNamedFile();
   return true;
 }
 
@@ -819,9 +856,7 @@ void TFileDialogForm::LeavePreviewUnlessNamed(const AnsiString& path) {
 
 void TFileDialogForm::FileNameEdited() {
   FileNameChange();
-  if (!previewShown_ && pictureBase_.empty()) return;
-  const AnsiString typed = TrimText(BoxName());
-  LeavePreviewUnlessNamed(typed.empty() ? AnsiString() : SavePathOf(typed));
+  if (!PreviewNamedFile()) LeavePreviewUnlessNamed(NamedSavePath());
 }
 
 AnsiString TFileDialogForm::WithTypeExtension(const AnsiString& name) const {
@@ -860,6 +895,7 @@ void TFileDialogForm::FileTypeComboChange() {
     ShowBoxName(WithTypeExtension(BoxName()));
   }
   FillFileList(CurrentFolder);
+  PreviewNamedFile();
 }
 
 // --- Previews -----------------------------------------------------------------------
@@ -879,19 +915,7 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
       FileText->clear();
     }
   } else {
-    // Saving, the memo holds the description being written. Without notes handed
-    // in, a file's own description shows while that file is looked at; the kind's
-    // sample text never does. Leaving the file gives back the memo's own text (the
-    // notes, or what the user typed), which a preview never throws away.
-    const QString shown = FileText->toPlainText();
-    if (!previewShown_ || shown != previewedText_) ownText_ = shown;
-    previewShown_ = Notes.empty() && !base.empty() && FileExists(base + ".txt");
-    if (previewShown_) {
-      previewedBase_ = base;
-      previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
-    }
-    const QString& text = previewShown_ ? previewedText_ : ownText_;
-    if (text != shown) FileText->setPlainText(text);
+    ShowDescriptionOf(base);
   }
   PicturePath.clear();
   bool own = false;
@@ -915,6 +939,46 @@ bool TFileDialogForm::ShowPreview(const AnsiString& base, const VesExtType* fall
   HTMLButton->setVisible(html);
   if (html) HtmlPath = base + ".html";
   return own;
+}
+
+void TFileDialogForm::ShowDescriptionOf(const AnsiString& base) {
+  // Saving, the memo holds the description being written. Without notes handed
+  // in, a file's own description shows while that file is looked at; the kind's
+  // sample text never does. Leaving the file gives back the memo's own text (the
+  // notes, or what the user typed), which a preview never throws away.
+  const QString shown = FileText->toPlainText();
+  if (!previewShown_ || shown != previewedText_) ownText_ = shown;
+  previewShown_ = Notes.empty() && !base.empty() && FileExists(base + ".txt");
+  if (previewShown_) {
+    previewedBase_ = base;
+    previewedText_ = ToQt(RemoveCarriageReturns(ReadTextFile(base + ".txt")));
+  }
+  const QString& text = previewShown_ ? previewedText_ : ownText_;
+  if (text != shown) FileText->setPlainText(text);
+}
+
+AnsiString TFileDialogForm::NamedSavePath() const {
+  const AnsiString typed = TrimText(BoxName());
+  return typed.empty() || CurrentFolder.empty() || FolderExists(TypedPath(typed)) ? AnsiString()
+                                                                                  : SavePathOf(typed);
+}
+
+bool TFileDialogForm::PreviewNamedFile() {
+  if (OpenMode) return false;
+  const AnsiString path = NamedSavePath();
+  if (path.empty() || !FileExists(path)) return false;
+  // The file the save would replace, named however the name got into the box
+  // (typed, completed, picked): its description shows as a click on it shows it,
+  // so that saving over it keeps that description unless the user changes it.
+  const AnsiString base = RemoveExtension(path, false);
+  if (previewShown_ && base == previewedBase_) return true;  // shown already, perhaps edited
+  // A picture the user chose stays chosen, whatever the name.
+  if (!PicturePath.empty()) {
+    ShowDescriptionOf(base);
+    return true;
+  }
+  ShowPreview(base, Kind ? Kind->FindKindByExtension(ExtensionOf(path)) : nullptr);
+  return true;
 }
 
 void TFileDialogForm::ShowFolderPreview(const AnsiString& folder) {
@@ -1001,6 +1065,38 @@ bool TFileDialogForm::eventFilter(QObject* watched, QEvent* event) {
   // A click on the current tab goes back to its root folder.
   if (watched == FileTab && event->type() == QEvent::MouseButtonRelease) FileTabChange();
   return QDialog::eventFilter(watched, event);
+}
+
+void TFileDialogForm::FitToScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  const QRect area = shown->availableGeometry();
+  // The window system's frame, once the dialog has one; before, room for a title bar.
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom());
+  if (frame.isNull()) frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const QSize room = area.size().shrunkBy(frame);
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  // A position of its own (the saved one, or the window system's) is kept in the area;
+  // a dialog without one is centred there when shown.
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) return;
+  const QSize whole = size().grownBy(frame);
+  const int left = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - whole.width()));
+  const int top = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height()));
+  if (left != outer.left() || top != outer.top()) move(left, top);
+}
+
+void TFileDialogForm::setVisible(bool visible) {
+  // Whatever its names and its saved size, the dialog fits the screen it opens on.
+  if (visible) FitToScreen();
+  QDialog::setVisible(visible);
+}
+
+void TFileDialogForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitToScreen();
 }
 
 void TFileDialogForm::FormClose() {

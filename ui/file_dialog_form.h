@@ -119,6 +119,15 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   bool FileFits(const AnsiString& name) const;
   bool TableNameFits(const AnsiString& path) const;
   bool ShowPreview(const AnsiString& base, const VesExtType* fallback);
+  // Save mode: the description of the file `base` names (its ".txt"), or the memo's
+  // own text; see ShowPreview.
+  void ShowDescriptionOf(const AnsiString& base);
+  // The file a save of the name in the box writes; "" when the box names none (or
+  // a folder).
+  AnsiString NamedSavePath() const;
+  // Save mode: previews the file that a save of the name in the box would replace,
+  // as a click on it does; false when the name names no existing file.
+  bool PreviewNamedFile();
   void ShowFolderPreview(const AnsiString& folder);
   void ShowPicture(const class QImage& image);
   void RememberFolder(const AnsiString& path);
@@ -143,6 +152,12 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   bool ClickEntry(const AnsiString& name);
   bool DoubleClickEntry(const AnsiString& name);
 
+  // Keeps the dialog, its frame included, within the available area of its screen:
+  // smaller where it would not fit, and moved into the area when it has a position
+  // of its own.
+  void FitToScreen();
+  void setVisible(bool visible) override;
+
   // --- Handlers -------------------------------------------------------------------
   void FileTabChange();
   void BackButtonClick();
@@ -154,8 +169,10 @@ class TFileDialogForm : public QDialog, public TBaseForm {
   // False when the user declined to replace an existing file (the dialog stays).
   bool SaveButtonClick();
   void FileNameChange();
-  // The name box edited: a file's description shown on its click goes back to the
-  // box's own text once the name no longer names that file.
+  // The name box edited (typed, completed, picked): a file it names shows its
+  // description and picture as a click on it does (PreviewNamedFile); a file's
+  // description shown goes back to the box's own text once the name no longer
+  // names that file.
   void FileNameEdited();
   void FileNameComboChange();
   void FileTypeComboChange();
@@ -169,6 +186,7 @@ class TFileDialogForm : public QDialog, public TBaseForm {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

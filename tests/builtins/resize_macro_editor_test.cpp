@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -295,7 +296,8 @@ TEST_F(ResizeMacroEditorTest, CreateWritesTheMacroAndCopiesThePicturesThatExist)
 }
 
 // Pictures the user picks are theirs: Create copies them from any folder, and
-// each Create replaces the copy beside the macro with the picture as it is now.
+// each Create offers to replace the copy beside the macro with the picture as it is
+// now.
 TEST_F(ResizeMacroEditorTest, CreateCopiesThePicturesTheUserPickedFromAnyFolder) {
   testsupport::ScopedTempDir mine;  // the user's own pictures, outside the project
   const std::filesystem::path out = dir.path() / "out";
@@ -321,6 +323,7 @@ TEST_F(ResizeMacroEditorTest, CreateCopiesThePicturesTheUserPickedFromAnyFolder)
     EXPECT_EQ(testsupport::ReadFileBytes(out / "back.jpg"), "back 1");
 
     testsupport::WriteFileBytes(mine.path() / "back.jpg", "back 2");
+    services.dialogs.yesNoAnswers = {true};
     create(editor);
     EXPECT_EQ(testsupport::ReadFileBytes(out / "back.jpg"), "back 2");
     editor.OkButtonClick();  // saves the project
@@ -330,9 +333,65 @@ TEST_F(ResizeMacroEditorTest, CreateCopiesThePicturesTheUserPickedFromAnyFolder)
   ResizeMacroEditor reopened;
   reopened.FormShow();
   testsupport::WriteFileBytes(mine.path() / "back.jpg", "back 3");
+  services.dialogs.yesNoAnswers = {true};
   create(reopened);
   EXPECT_EQ(testsupport::ReadFileBytes(out / "back.jpg"), "back 3");
   for (const AnsiString& shown : services.dialogs.shown) EXPECT_EQ(shown.rfind("Inform", 0), AnsiString::npos) << shown;
+}
+
+// A file of a picture's name in the macro's folder may be the user's own: Create
+// replaces it only with their Yes (No keeps it, and the macro is written all the
+// same), and asks nothing of one that holds the picture's bytes. A picture that
+// cannot be copied is told with the system's reason.
+TEST_F(ResizeMacroEditorTest, CreateReplacesAnotherFileBesideTheMacroOnlyWithTheUsersYes) {
+  testsupport::ScopedTempDir mine;
+  const std::filesystem::path out = dir.path() / "out";
+  std::filesystem::create_directories(out);
+  testsupport::WriteFileBytes(mine.path() / "width.jpg", "width");
+  const std::string macro = (out / "coat.mac").string();
+  const std::string beside = (out / "width.jpg").string();
+  ResizeMacroEditor editor;
+  editor.SetResizeIndex(kResizeProportional);
+  services.dialogs.fileAnswers = {(mine.path() / "width.jpg").string()};
+  editor.HorzPictBrowseButtonClick();
+  struct Case {
+    const char* name;
+    const char* before;  // out/width.jpg before Create
+    bool yes;
+    std::string after;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"the user's file, No", "the user's width chart", false, "the user's width chart", true},
+      {"the user's file, Yes", "the user's width chart", true, "width", true},
+      {"the picture already", "width", true, "width", false},
+  };
+  const std::string question =
+      "YesNo " + beside + " already exists. Do you want to replace it with the picture of coat.mac?";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFileBytes(beside, c.before);
+    std::filesystem::remove(macro);
+    services.dialogs.shown.clear();
+    services.dialogs.fileAnswers = {macro};
+    services.dialogs.yesNoAnswers = {c.yes};
+    editor.CreateClick();
+    EXPECT_NE(testsupport::ReadFileBytes(macro).find("main()"), std::string::npos) << "the macro is written";
+    EXPECT_EQ(testsupport::ReadFileBytes(beside), c.after);
+    EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), question), c.asked ? 1 : 0);
+  }
+
+  std::filesystem::remove(beside);
+  testsupport::WriteFileBytes(mine.path() / "width.jpg", std::string(114 * 1024, 'w'));
+  services.dialogs.shown.clear();
+  services.dialogs.fileAnswers = {macro};
+  {
+    const testsupport::ScopedFileSizeLimit limit(8 * 1024);
+    editor.CreateClick();
+  }
+  EXPECT_FALSE(std::filesystem::exists(beside));
+  ASSERT_FALSE(services.dialogs.shown.empty());
+  EXPECT_EQ(services.dialogs.shown.back(), "Error Can not write to file " + beside + " (File too large)");
 }
 
 // A project file from someone else names pictures anywhere: what only it names
@@ -367,6 +426,7 @@ TEST_F(ResizeMacroEditorTest, CreateLimitsThePicturesOnlyAProjectFileNames) {
   ASSERT_EQ(Options().size(), 3u);
   const std::string macro = (out / "coat.mac").string();
   services.dialogs.fileAnswers = {macro};
+  services.dialogs.yesNoAnswers = {true};
   services.dialogs.shown.clear();
   editor.CreateClick();
 

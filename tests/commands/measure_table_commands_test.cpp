@@ -125,6 +125,7 @@ TEST_F(MeasureTableCommandsTest, TheNotesAndPictureBesideATableReplaceALinkNever
   dialogs.fileAnswers = {table, copy};
   dialogs.textAnswers = {edited};
   dialogs.SavedDescription = {copy, "by Ann", picture};
+  dialogs.yesNoAnswers = {true};  // the changed description replaces the notes there
   Run("COPYMEAS");
   EXPECT_FALSE(Cancelled());
   EXPECT_EQ(Read("Ann_copy.mtb"), edited);
@@ -136,45 +137,115 @@ TEST_F(MeasureTableCommandsTest, TheNotesAndPictureBesideATableReplaceALinkNever
   EXPECT_EQ(testsupport::ReadFileBytes(photo), "another picture");
 }
 
-// A .txt beside a table name that was not there is the user's own file: the
-// table's description replaces it only with the user's Yes, and the table is
-// written either way. The notes of a table being replaced follow its description.
-TEST_F(MeasureTableCommandsTest, ANotesFileOfTheUsersIsReplacedOnlyWithTheirYes) {
+// A table's notes are made for it (the date and its master table, or the notes of
+// the table copied): they go beside it only where no notes file is. A notes file
+// there, the user's own or the replaced table's, keeps its bytes on every road,
+// with no question, and after a restart too (nothing is remembered of earlier
+// answers); a description the user changed in the dialog replaces it only with
+// their Yes, and the table is written either way.
+TEST_F(MeasureTableCommandsTest, ATablesNotesGoOnlyWhereNoNotesFileIsUnlessTheUserChangedThem) {
   const std::string usersText = "Kim: measured in May\n";
   struct Case {
     const char* name;
+    const char* command;  // MEAS from the master table, COPYMEAS from Ann.mtb and its notes
     bool tableThere;
-    const char* description;
+    bool txtThere;
+    const char* changed;  // the description as the user changed it; nullptr: left as shown
     std::deque<bool> answers;
-    std::string txtAfter;
+    std::string txtAfter;  // "" for none; "made" for the table's notes as shown
     bool asked;
   };
   const Case cases[] = {
-      {"new table, No", false, "Created on today", {false}, usersText, true},
-      {"new table, Yes", false, "Created on today", {true}, "Created on today\r\n", true},
-      {"new table, empty description", false, "", {}, usersText, false},
-      {"table replaced", true, "Created on today", {}, "Created on today\r\n", false},
-      {"table replaced, description emptied", true, "", {}, "", false},
+      {"Meas, new name", "MEAS", false, false, nullptr, {}, "made", false},
+      {"Meas, new name beside the user's notes", "MEAS", false, true, nullptr, {}, usersText, false},
+      {"Meas over a table", "MEAS", true, false, nullptr, {}, "made", false},
+      {"Meas over a table and its notes", "MEAS", true, true, nullptr, {true}, usersText, false},
+      {"CopyMeas, new name", "COPYMEAS", false, false, nullptr, {}, "made", false},
+      {"CopyMeas, new name beside the user's notes", "COPYMEAS", false, true, nullptr, {}, usersText, false},
+      {"CopyMeas over a table and its notes", "COPYMEAS", true, true, nullptr, {true}, usersText, false},
+      {"new table, changed, No", "MEAS", false, true, "Created on today", {false}, usersText, true},
+      {"new table, changed, Yes", "MEAS", false, true, "Created on today", {true}, "Created on today\r\n", true},
+      {"new table, description emptied", "MEAS", false, true, "", {}, usersText, false},
+      {"table replaced, changed, No", "MEAS", true, true, "Created on today", {false}, usersText, true},
+      {"table replaced, changed, Yes", "MEAS", true, true, "Created on today", {true}, "Created on today\r\n", true},
+      {"table replaced, description emptied", "MEAS", true, true, "", {true}, usersText, false},
   };
   const std::string master = WriteFile("Misses.mmt", original);
+  const std::string source = WriteFile("Ann.mtb", original);
+  WriteFile("Ann.txt", "Taken in March\nby Ann\n");
+  const std::string target = (folder.path() / "Kim.mtb").string();
+  const std::string notesPath = (folder.path() / "Kim.txt").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(folder.path() / "Kim.mtb");
+    fs::remove(target);
+    fs::remove(notesPath);
     if (c.tableThere) WriteFile("Kim.mtb", original);
-    WriteFile("Kim.txt", usersText);
-    const std::string target = (folder.path() / "Kim.mtb").string();
+    if (c.txtThere) WriteFile("Kim.txt", usersText);
+    system.KeptNotesFiles.clear();  // as after a restart
     system.pane.clear();
+    dialogs.shown.clear();
+    const bool meas = std::string(c.command) == "MEAS";
+    dialogs.fileAnswers = {meas ? master : source, target};
+    dialogs.textAnswers = {edited};
+    dialogs.yesNoAnswers = c.answers;
+    dialogs.handBackDescription = c.changed == nullptr;
+    if (c.changed) dialogs.SavedDescription = {target, c.changed, ""};
+    Run(c.command);
+    dialogs.handBackDescription = false;
+    EXPECT_FALSE(Cancelled());
+    EXPECT_EQ(Read("Kim.mtb"), edited);
+    ASSERT_GE(dialogs.shown.size(), 3u);
+    // What the dialog showed as the description, as written.
+    const std::string shown = dialogs.shown[2].substr(dialogs.shown[2].find('|') + 1);
+    std::string made;
+    for (char ch : shown.substr(0, shown.find('|'))) made += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(Read("Kim.txt"), c.txtAfter == "made" ? made : c.txtAfter);
+    EXPECT_EQ(fs::exists(notesPath), !c.txtAfter.empty());
+    const std::string question =
+        "YesNo " + notesPath + " already exists. Do you want to replace it with the notes of Kim.mtb?";
+    EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), question), c.asked ? 1 : 0);
+  }
+}
+
+// A picture chosen for a table replaces a .jpg there without a question only when
+// that is the replaced table's own; the user's own is replaced only with their Yes,
+// and the table is written either way.
+TEST_F(MeasureTableCommandsTest, APictureFileOfTheUsersIsReplacedOnlyWithTheirYes) {
+  const std::string master = WriteFile("Misses.mmt", original);
+  const std::string picture = WriteFile("chosen.jpg", "the chosen picture");
+  const std::string target = (folder.path() / "Kim.mtb").string();
+  const std::string jpg = (folder.path() / "Kim.jpg").string();
+  struct Case {
+    const char* name;
+    bool tableThere;
+    bool jpgThere;
+    std::deque<bool> answers;
+    std::string jpgAfter;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"new table, No", false, true, {false}, "Kim, May", true},
+      {"new table, Yes", false, true, {true}, "the chosen picture", true},
+      {"new table, no .jpg", false, false, {}, "the chosen picture", false},
+      {"table replaced", true, true, {}, "the chosen picture", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(target);
+    fs::remove(jpg);
+    if (c.tableThere) WriteFile("Kim.mtb", original);
+    if (c.jpgThere) WriteFile("Kim.jpg", "Kim, May");
     dialogs.shown.clear();
     dialogs.fileAnswers = {master, target};
     dialogs.textAnswers = {edited};
     dialogs.yesNoAnswers = c.answers;
-    dialogs.SavedDescription = {target, c.description, ""};
+    dialogs.SavedDescription = {target, "", picture};
     Run("MEAS");
     EXPECT_FALSE(Cancelled());
     EXPECT_EQ(Read("Kim.mtb"), edited);
-    EXPECT_EQ(Read("Kim.txt"), c.txtAfter);
-    const std::string question = "YesNo " + (folder.path() / "Kim.txt").string() +
-                                 " already exists. Do you want to replace it with the notes of Kim.mtb?";
+    EXPECT_EQ(Read("Kim.jpg"), c.jpgAfter);
+    const std::string question =
+        "YesNo " + jpg + " already exists. Do you want to replace it with the picture of Kim.mtb?";
     EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), question), c.asked ? 1 : 0);
   }
 }

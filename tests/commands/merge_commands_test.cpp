@@ -106,11 +106,23 @@ TEST_F(MergeCommandsTest, ImportPictureCopiesThePictureIntoTheFillPicturesFolder
   EXPECT_EQ(testsupport::ReadFileBytes(picture), "JPEG bytes");
   EXPECT_FALSE(PaneHas("*Cancel*"));
 
-  // A picture of the same name is replaced.
+  // Another picture of the same name there is the user's: replaced only with their
+  // Yes. The same picture again asks nothing.
+  const std::string question = "YesNo " + (FillPictures() / "denim.jpg").string() +
+                               " already exists. Do you want to replace it with " + picture + "?";
   WriteFile("denim.jpg", "newer JPEG bytes");
-  dialogs.fileAnswers = {picture};
-  Run("IMPORTPICTURE");
-  EXPECT_EQ(testsupport::ReadFileBytes(FillPictures() / "denim.jpg"), "newer JPEG bytes");
+  for (const bool yes : {false, true, true}) {
+    SCOPED_TRACE(yes);
+    dialogs.shown.clear();
+    dialogs.yesNoAnswers = {yes};
+    dialogs.fileAnswers = {picture};
+    const bool same = testsupport::ReadFileBytes(FillPictures() / "denim.jpg") == "newer JPEG bytes";
+    Run("IMPORTPICTURE");
+    EXPECT_EQ(testsupport::ReadFileBytes(FillPictures() / "denim.jpg"), yes ? "newer JPEG bytes" : "JPEG bytes");
+    const std::vector<std::string> asked = {"PictureFile", question};
+    EXPECT_EQ(dialogs.shown, same ? std::vector<std::string>(1, "PictureFile") : asked);
+    EXPECT_FALSE(PaneHas("*Cancel*"));
+  }
 
   // Cancelled: nothing copied.
   dialogs.fileAnswers = {""};
@@ -127,6 +139,18 @@ TEST_F(MergeCommandsTest, APictureThatCannotBeCopiedIsReported) {
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].rfind("Error ", 0), 0u) << dialogs.shown[1];
   EXPECT_FALSE(fs::exists(FillPictures() / "missing.jpg"));
+
+  // A copy the system refuses says why.
+  dialogs.shown.clear();
+  dialogs.fileAnswers = {WriteFile("large.jpg", std::string(114 * 1024, 'j'))};
+  {
+    const testsupport::ScopedFileSizeLimit limit(8 * 1024);
+    Run("IMPORTPICTURE");
+  }
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"PictureFile", "Error Can not write to file " +
+                                                                         (FillPictures() / "large.jpg").string() +
+                                                                         " (File too large)"}));
+  EXPECT_FALSE(fs::exists(FillPictures() / "large.jpg"));
 }
 
 }  // namespace

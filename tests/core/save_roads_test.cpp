@@ -609,6 +609,95 @@ TEST_F(SaveRoads, ANotesFileOfTheUsersIsReplacedOnlyWithTheirYes) {
   EXPECT_EQ(ReadFileBytes(kept), "Cut on the bias, three times");
 }
 
+// A picture chosen in the save dialog replaces a .jpg there without a question only
+// when that is the replaced pattern's own; any other is a file of the user's,
+// replaced only with their Yes (No keeps it, and the pattern is saved all the same).
+// A .jpg that holds the picture's bytes already is not asked about.
+TEST_F(SaveRoads, APictureFileOfTheUsersIsReplacedOnlyWithTheirYes) {
+  const std::string chosen = Path("chosen.jpg");
+  WriteFileBytes(chosen, "the chosen picture");
+  const std::string users = "the user's own photo";
+  struct Case {
+    const char* name;
+    bool patternThere;
+    const char* jpgBefore;  // nullptr: none
+    std::deque<bool> answers;
+    std::string jpgAfter;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"new, no .jpg", false, nullptr, {}, "the chosen picture", false},
+      {"new, .jpg, No", false, users.c_str(), {false}, users, true},
+      {"new, .jpg, Yes", false, users.c_str(), {true}, "the chosen picture", true},
+      {"new, .jpg holds the picture", false, "the chosen picture", {}, "the chosen picture", false},
+      {"replaced, .jpg", true, users.c_str(), {}, "the chosen picture", false},
+      {"replaced, no .jpg", true, nullptr, {}, "the chosen picture", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "q" + std::to_string(++n);
+    const std::string pattern = Path(name + ".ves");
+    const std::string jpg = Path(name + ".jpg");
+    if (c.patternThere) WriteFileBytes(pattern, "previous");
+    if (c.jpgBefore) WriteFileBytes(jpg, c.jpgBefore);
+    Edit();
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoAnswers = c.answers;
+    services.dialogs.fileAnswers = {pattern};
+    services.dialogs.SavedDescription = {pattern, "", chosen};
+    ASSERT_TRUE(system.SaveAs());
+    EXPECT_EQ(ReadFileBytes(pattern), "pattern") << "the pattern is saved whatever the answer";
+    EXPECT_EQ(ReadFileBytes(jpg), c.jpgAfter);
+    const std::string question =
+        "YesNo " + jpg + " already exists. Do you want to replace it with the picture of " + name + ".ves?";
+    EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), question), c.asked ? 1 : 0);
+    EXPECT_EQ(services.dialogs.shown.size(), c.asked ? 2u : 1u) << "the save dialog, and the question alone";
+    EXPECT_FALSE(Current().Modified);
+    EXPECT_TRUE(Errors().empty());
+    system.SetFileName(DefaultFileName);
+  }
+
+  // A picture file kept with No stays the user's for the later saves of that name,
+  // though the pattern is there now: each asks again.
+  const std::string pattern = Path("q2.ves");
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    Edit();
+    services.dialogs.shown.clear();
+    services.dialogs.yesNoAnswers = {yes};
+    services.dialogs.fileAnswers = {pattern};
+    services.dialogs.SavedDescription = {pattern, "", chosen};
+    ASSERT_TRUE(system.SaveAs());
+    EXPECT_EQ(services.dialogs.shown.size(), 2u);
+    EXPECT_EQ(ReadFileBytes(Path("q2.jpg")), yes ? "the chosen picture" : users);
+  }
+}
+
+// A picture that cannot be copied (a file-size limit) is told with the system's
+// reason; the pattern is saved, and no part of the picture is left.
+TEST_F(SaveRoads, APictureThatCannotBeCopiedIsTold) {
+  const std::string chosen = Path("large.jpg");
+  WriteFileBytes(chosen, std::string(114 * 1024, 'j'));
+  const std::string pattern = Path("p.ves");
+  Edit();
+  services.dialogs.shown.clear();
+  services.dialogs.fileAnswers = {pattern};
+  services.dialogs.SavedDescription = {pattern, "", chosen};
+  bool saved = false;
+  {
+    const testsupport::ScopedFileSizeLimit limit(8 * 1024);
+    saved = system.SaveAs();
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadFileBytes(pattern), "pattern");
+  EXPECT_FALSE(fs::exists(Path("p.jpg")));
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Error Can not write to file " + Path("p.jpg") + " (File too large)"});
+  EXPECT_FALSE(Current().Modified);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_NE(entry.path().filename().string().rfind(".vestrel-", 0), 0u) << entry.path();
+}
+
 // A backup is made only when the file it backs up is replaced by a whole new one:
 // a save that is cancelled or whose write fails leaves every backup as it was.
 TEST_F(SaveRoads, ABackupIsMadeOnlyWhenItsFileIsReplaced) {

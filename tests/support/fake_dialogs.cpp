@@ -57,6 +57,15 @@ AnsiString FakeDialogs::AskSaveFile(VesDirType& record, const AnsiString& text,
                   (record.ProposedNameNote.empty() ? "" : "|" + record.ProposedNameNote));
   AnsiString path;
   Take(fileAnswers, path);
+  if (handBackDescription && !path.empty() && text != kSaveFilePrompt) {
+    // As the dialog joins its memo's lines: a line end typed last starts no line.
+    AnsiString lines;
+    for (char c : text)
+      if (c == '\n') lines += "\r\n";
+      else if (c != '\r') lines += c;
+    if (lines.size() >= 2 && lines.compare(lines.size() - 2, 2, "\r\n") == 0) lines.resize(lines.size() - 2);
+    SavedDescription = {path, lines, ""};
+  }
   return path;
 }
 

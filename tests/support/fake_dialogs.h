@@ -29,6 +29,10 @@ class FakeDialogs : public DialogAbs {
   std::deque<int> yesNoCancelAnswers;  // 1, 0, -1
   std::deque<bool> yesNoAnswers;
   std::deque<AnsiString> fileAnswers;  // save, open and picture dialogs alike
+  // A save dialog answered with a path hands back the description it was given as
+  // the one chosen (its lines joined by CR LF), as the program's own dialog does
+  // when the user leaves it as shown.
+  bool handBackDescription = false;
   std::deque<int> listAnswers;         // 1-based item, 0 cancel, kListPreselected
   std::deque<ValueAnswer> valueAnswers;
   std::deque<AnsiString> textAnswers;  // symbol, font and measurement-table dialogs

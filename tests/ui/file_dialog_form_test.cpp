@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QStackedWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <filesystem>
@@ -741,6 +743,131 @@ TEST(SaveDialogRoads, SavingBAfterDescribingAWritesNothingOfA) {
   EXPECT_EQ(ReadTextFile(b + "2.txt"), "Skirt B");
 }
 
+
+// However the name of a pattern with notes gets into the save dialog's name box
+// (typed, completed by the box, picked in the list), the description shows that
+// pattern's notes, as a click on it does: saving over the pattern keeps them byte
+// for byte, and only a description the user changes replaces them. The system's
+// dialog, which shows no description, leaves them as they are too.
+TEST(SaveDialogRoads, SavingOverAPatternKeepsItsNotesUnlessTheUserChangesThem) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  const fs::path folder = dir.path();
+  const std::string notes = "Client: Mrs Jones, lining in silk\r\n";
+  const auto typeName = [](const char* text) {
+    return [text](TFileDialogForm& dialog) { QTest::keyClicks(dialog.FileNameCombo->lineEdit(), text); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TFileDialogForm&)> nameIt;  // nullptr: the system's dialog
+    const char* changed;                           // typed over the description; nullptr: left as shown
+    std::string txtAfter;
+  };
+  const Case cases[] = {
+      {"typed", typeName("coat.ves"), nullptr, notes},
+      {"typed without its extension", typeName("coat"), nullptr, notes},
+      {"completed", typeName("coa"), nullptr, notes},
+      {"picked", [](TFileDialogForm& dialog) { EXPECT_TRUE(dialog.ClickEntry("coat.ves")); }, nullptr, notes},
+      {"typed, description changed", typeName("coat"), "Client: Mrs Jones\nlining in wool",
+       "Client: Mrs Jones\r\nlining in wool"},
+      {"the system's dialog", nullptr, nullptr, notes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFileBytes(folder / "coat.ves", "A's pattern");
+    testsupport::WriteFileBytes(folder / "coat.txt", notes);
+    ChangedUnnamedDrawing("");
+    std::string named, shown, question;
+    const auto answerReplace = [&question] {
+      Answer<QMessageBox>([&question](QMessageBox& box) {
+        question = box.text().toStdString();
+        box.button(QMessageBox::Yes)->click();
+      });
+    };
+    if (c.nameIt) {
+      Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+        dialog.GoToFolder(folder.string());
+        c.nameIt(dialog);
+        named = dialog.FileNameCombo->currentText().toStdString();
+        shown = dialog.FileText->toPlainText().toStdString();
+        if (std::string(c.name) == "completed") testsupport::SavePicture(dialog, "save_dialog_completed_name.png");
+        if (c.changed) dialog.FileText->setPlainText(c.changed);
+        answerReplace();
+        dialog.SaveButton->click();
+      });
+    } else {
+      SystemObject->UseWindowsBrowser = true;
+      Answer<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(folder.string()));
+        dialog.selectFile("coat.ves");
+        answerReplace();
+        static_cast<QDialog&>(dialog).accept();  // as its Save button does
+      });
+    }
+    RunToEnd("SAVEAS");
+    SystemObject->UseWindowsBrowser = false;
+    EXPECT_EQ(SystemObject->FileName, (folder / "coat.ves").string());
+    EXPECT_NE(testsupport::ReadFileBytes(folder / "coat.ves"), "A's pattern") << "the pattern was saved";
+    EXPECT_NE(question.find("coat.ves"), std::string::npos) << question;
+    if (c.nameIt) {
+      EXPECT_EQ(named.rfind("coat", 0), 0u) << named;
+      EXPECT_EQ(shown, "Client: Mrs Jones, lining in silk\n");
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / "coat.txt"), c.txtAfter);
+  }
+}
+
+// A drawing named with as long a name as a file may have (255 bytes), saved as it
+// is or read from a file of as long a name: the save dialog fits the screen's
+// available area whatever it says, with Save and Cancel on it, and the name box
+// holds the whole name the drawing would be saved under.
+TEST(SaveDialogRoads, TheSaveDialogFitsTheScreenWhateverTheNamesLength) {
+  testsupport::UiSession session;
+  testsupport::ScopedTempDir dir;
+  std::string stem;
+  while (stem.size() < 251) stem += "LongWideNamedPatternMW ";
+  stem.resize(251);
+  const std::string name = stem + ".ves";
+  ASSERT_EQ(name.size(), 255u);
+  testsupport::WriteFileBytes(dir.path() / name, "x");
+  testsupport::WriteFileBytes(dir.path() / (stem + ".dxf"), "x");
+  for (const bool imported : {false, true}) {
+    SCOPED_TRACE(imported ? "imported" : "named");
+    ChangedUnnamedDrawing("");
+    SystemObject->SetFileName((dir.path() / name).string());
+    if (imported) {
+      SystemObject->FileNameProposed = true;
+      SystemObject->ImportedFrom = (dir.path() / (stem + ".dxf")).string();
+    }
+    QRect frame, available, save, cancel;
+    bool buttonsShown = false;
+    std::string boxName, note;
+    Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+      QTest::qWait(20);
+      available = dialog.screen()->availableGeometry();
+      frame = dialog.frameGeometry();
+      buttonsShown = dialog.SaveButton->isVisible() && dialog.CancelButton->isVisible();
+      save = QRect(dialog.SaveButton->mapToGlobal(QPoint(0, 0)), dialog.SaveButton->size());
+      cancel = QRect(dialog.CancelButton->mapToGlobal(QPoint(0, 0)), dialog.CancelButton->size());
+      boxName = dialog.FileNameCombo->currentText().toStdString();
+      note = dialog.NoteLabel->isVisible() ? dialog.NoteLabel->text().toStdString() : "";
+      testsupport::SavePicture(dialog, imported ? "save_dialog_long_imported_name.png" : "save_dialog_long_name.png");
+      dialog.CancelButton->click();
+    });
+    RunToEnd("SAVEAS");
+    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height() << " on " << available.width() << "x"
+                                           << available.height();
+    EXPECT_TRUE(buttonsShown);
+    EXPECT_TRUE(frame.contains(save) && frame.contains(cancel));
+    EXPECT_EQ(boxName, name);
+    if (imported) {
+      EXPECT_NE(note.find("The drawing was read from"), std::string::npos) << note;
+    }
+    SystemObject->SetFileName(DefaultFileName);
+    SystemAbstract::CurrentDrawing()->Modified = false;
+  }
+}
 
 // Names with accents reach the disk as the system names files (UTF-8), with the
 // description and picture beside them under the same name, and are found again
