@@ -144,13 +144,31 @@ class OpenWatch {
   std::vector<int> watches_;
 };
 
+// A name as standard error writes it, read back as a shell reads it: single-quoted
+// parts (a quote inside written as '\''), or the name as it stands. The name ends at
+// the line's end outside quotes.
+std::string NameAt(const std::string& text, std::size_t at) {
+  std::string name;
+  for (bool quoted = false; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\'')
+      quoted = !quoted;
+    else if (c == '\\' && !quoted && at + 1 < text.size())
+      name += text[++at];
+    else if (c == '\n' && !quoted)
+      break;
+    else
+      name += c;
+  }
+  return name;
+}
+
 // The file named on the program's standard error as the recovered copy; "" when none.
 std::string RecoveredCopy(const std::string& errors) {
   const std::string said = "Vestrel: unsaved changes written to ";
   const auto at = errors.find(said);
   if (at == std::string::npos) return "";
-  const auto start = at + said.size();
-  return errors.substr(start, errors.find('\n', start) - start);
+  return NameAt(errors, at + said.size());
 }
 
 // Waits for the program to end and expects it to have ended by itself with status 0.
@@ -532,7 +550,8 @@ TEST(Program, SettingsThatDoNotFitAreReportedAtTheClose) {
   ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
 
   const std::string errors = EndedCleanly(program);
-  EXPECT_NE(errors.find("Vestrel: the settings could not be written to " + settings.string() + " (File too large)\n"),
+  // Quoted: "Personal Files".
+  EXPECT_NE(errors.find("Vestrel: the settings could not be written to '" + settings.string() + "' (File too large)\n"),
             std::string::npos)
       << errors;
   EXPECT_EQ(StoredSetting(home, "Units"), "1");
