@@ -68,6 +68,8 @@ void SystemAbstract::InitSystem() {
       }
     }
     ForceFolder(FolderPart(userHotKeys));
+    // A file that cannot be written now is written again at the close, which says
+    // so when it fails.
     WriteHotKeyFile(userHotKeys);
   }
 

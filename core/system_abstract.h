@@ -264,7 +264,9 @@ class SystemAbstract {
   virtual void CheckYardageGridMenu(bool on) = 0;
   virtual void RunPolyMenuItem(const AnsiString& caption) = 0;
   virtual void RunHotKeyMenuItem(const AnsiString& caption) = 0;
-  virtual void WriteHotKeyFile(const AnsiString& path) = 0;
+  // The menus' short-cuts as a hot-key file. False, with errno telling why, when the
+  // file could not be written; it is then as it was.
+  virtual bool WriteHotKeyFile(const AnsiString& path) = 0;
   // Reading a missing file does nothing.
   virtual void ReadHotKeyFile(const AnsiString& path) = 0;
   virtual void SetMenuShortcut(const AnsiString& caption, const AnsiString& shortcut) = 0;
