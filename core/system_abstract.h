@@ -527,7 +527,11 @@ class SystemAbstract {
   void LoadSettings();
   void SaveSettings();
   void LoadMoreSettings();
+  // The second group into the store, then the store to its file.
   void SaveMoreSettings();
+  // The second group into the store only (the close: the entry function writes the
+  // file once, after every window has stored its own).
+  void StoreMoreSettings();
   void FillConfigureData(SystemBuffer& record);
   void ApplyConfigureData(const SystemBuffer& record);
 
