@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -144,26 +145,27 @@ class OpenWatch {
   std::vector<int> watches_;
 };
 
-// Counts the times a file of a folder is replaced as WriteFileAtomically replaces
-// it (a finished file renamed onto the name), from now until Count.
-class Replacements {
+// Counts the whole-file writes into a folder from now until Count: each makes a
+// temporary file of its own there (".vestrel-" and a unique tail) before it takes
+// the target's name. The temporary files are counted, not the renames: events of
+// the same name may be told as one.
+class WholeFileWrites {
  public:
-  Replacements(const std::filesystem::path& folder, std::string name)
-      : events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), name_(std::move(name)) {
-    inotify_add_watch(events_, folder.c_str(), IN_MOVED_TO);
+  explicit WholeFileWrites(const std::filesystem::path& folder) : events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    inotify_add_watch(events_, folder.c_str(), IN_CREATE);
   }
-  ~Replacements() {
+  ~WholeFileWrites() {
     if (events_ >= 0) ::close(events_);
   }
-  Replacements(const Replacements&) = delete;
-  Replacements& operator=(const Replacements&) = delete;
+  WholeFileWrites(const WholeFileWrites&) = delete;
+  WholeFileWrites& operator=(const WholeFileWrites&) = delete;
 
   int Count() {
     alignas(inotify_event) char buffer[4096];
     for (ssize_t got; (got = ::read(events_, buffer, sizeof buffer)) > 0;) {
       for (ssize_t at = 0; at < got;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (event->len > 0 && name_ == event->name) ++count_;
+        if (event->len > 0 && std::string_view(event->name).starts_with(".vestrel-")) ++count_;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
@@ -172,7 +174,6 @@ class Replacements {
 
  private:
   int events_;
-  std::string name_;
   int count_ = 0;
 };
 
@@ -578,7 +579,8 @@ TEST(Program, TheCloseWritesTheSettingsOnce) {
     SCOPED_TRACE(ending.what);
     testsupport::ScopedTempDir home;
     ChooseUnits(home);
-    Replacements writes(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Config", "VR.cfg");
+    // The settings file is the only one the program writes in its folder.
+    WholeFileWrites writes(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Config");
     std::ofstream(home.path() / "run.mac") << ending.macro;
     OpenWatch opens;
     opens.Add(home.path() / "run.mac");
