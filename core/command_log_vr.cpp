@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -16,6 +16,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
+#include "foundation/standard_error.h"
 #include "foundation/text_helpers.h"
 #include "model/drawing.h"
 #include "model/drawing_yaml.h"
@@ -109,18 +110,24 @@ void CommandLogVr::SetFileName(const AnsiString& fileName) {
   if (IsRecording()) StartFile();
 }
 
-void CommandLogVr::StartFile() const {
+void CommandLogVr::StartFile() {
+  writeFailed_ = false;
   const AnsiString folder = FolderPart(fileName_);
   if (!folder.empty()) ForceFolder(folder);
-  // The recorder reports nothing: a log that cannot be written is left as it was.
-  WriteFileAtomically(fileName_, AnsiString());
+  // A log that cannot be started is left as it was: nothing is appended to it.
+  if (!WriteFileAtomically(fileName_, AnsiString())) StopWriting(errno);
 }
 
-void CommandLogVr::AppendToFile(const AnsiString& text) const {
-  std::FILE* file = OpenFile(fileName_, "ab");
-  if (!file) return;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+void CommandLogVr::AppendToFile(const AnsiString& text) {
+  if (writeFailed_) return;
+  if (!AppendWhole(fileName_, text)) StopWriting(errno);
+}
+
+void CommandLogVr::StopWriting(int error) {
+  writeFailed_ = true;
+  TellOnStandardError("the command log could not be written to " + ShellQuoted(fileName_) + SystemReason(error) +
+                      ": nothing more is recorded");
+  if (SystemObject) SystemObject->PrintLine(CannotWriteMessage(fileName_, error) + ": the command log records nothing more");
 }
 
 void CommandLogVr::BeginCommand(TFunction* command) {
@@ -186,16 +193,18 @@ void CommandLogVr::CommitCommand(const AnsiString& name) {
   if (!EndNested(name).empty()) return;
   current_.entry->AddKeyList("StyleIndexes", StyleIndexes);
   // The entry as one item of the log's sequence, its drawings after "Drawings".
-  const std::vector<AnsiString>& lines = current_.entry->Lines();
   AnsiString text;
-  text.reserve(current_.entryDrawings.size() + 64 * lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i == current_.drawingsAt) text += current_.entryDrawings;
-    text += i == 0 ? "- " : "  ";
-    text += lines[i];
-    text += '\n';
+  if (!writeFailed_) {
+    const std::vector<AnsiString>& lines = current_.entry->Lines();
+    text.reserve(current_.entryDrawings.size() + 64 * lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i == current_.drawingsAt) text += current_.entryDrawings;
+      text += i == 0 ? "- " : "  ";
+      text += lines[i];
+      text += '\n';
+    }
+    if (current_.drawingsAt == lines.size()) text += current_.entryDrawings;
   }
-  if (current_.drawingsAt == lines.size()) text += current_.entryDrawings;
   StyleIndexes = NewYamlStringList();
   // A command finished as done after an error commits without ending its entry:
   // what it hid must not pass to the next entry either.

@@ -8,6 +8,13 @@
 // its end, a crash loses at most the command that was running, and the cost of a
 // commit does not grow with the length of the recording.
 //
+// An entry is appended whole or not at all (a file-size limit, a full disk). The
+// first write that fails is said once, on standard error and in the prompt pane
+// (nothing stops to ask: the user goes on drafting, a replay goes on), and nothing
+// more is written: a later, smaller entry that still fitted would follow a missing
+// one, and the log would no longer replay to the drawing. The file thus ends with
+// the last entry written, and recording otherwise goes on as before.
+//
 // Entry layout, in key order: "Command", "Flow", any "CutData", then for a command
 // that ended normally "Drawings" {"Begin", "End"}, "Inputs", "Selections",
 // "Dialogs", "HiddenObjects", and always "StyleIndexes" last.
@@ -123,11 +130,15 @@ class CommandLogVr : public CommandLog {
   static void KeepPositions(std::vector<int>& kept);
   static void RestorePositions(const std::vector<int>& kept);
   // Starts the log file empty.
-  void StartFile() const;
-  // Appends the text at the end of the log file.
-  void AppendToFile(const AnsiString& text) const;
+  void StartFile();
+  // Appends the text at the end of the log file, whole or not at all.
+  void AppendToFile(const AnsiString& text);
+  // After a failed write: says so once, and nothing more is written.
+  void StopWriting(int error);
 
   AnsiString fileName_;
+  // A write of the log failed: it was said, and the log keeps the entries before.
+  bool writeFailed_ = false;
   Frame current_;
   bool entryOpen_ = false;
   // The command whose entry is open.

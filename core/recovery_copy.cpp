@@ -11,6 +11,7 @@
 #include "foundation/closing_writes.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
+#include "foundation/standard_error.h"
 #include "model/drawing.h"
 #include "platform/text_encoding.h"
 
@@ -28,6 +29,14 @@ AnsiString MinuteText(const std::tm& when) {
   char text[64];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H-%M", &when);
   return AnsiString(text, length);
+}
+
+// A writer's message names the file as a dialog shows it; the failure goes to
+// standard error, where every file name is quoted as a shell reads it.
+AnsiString QuotedIn(AnsiString message, const AnsiString& path) {
+  const std::size_t at = path.empty() ? AnsiString::npos : message.find(path);
+  if (at != AnsiString::npos) message.replace(at, path.size(), ShellQuoted(path));
+  return message;
 }
 
 enum class Reserve { Taken, Exists, Failed };
@@ -52,7 +61,7 @@ Reserve ReserveName(const AnsiString& path, int& error) {
 AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make, const std::tm& when,
                      AnsiString& failure) {
   if (make ? !ForceFolder(folder) : !FolderExists(folder)) {
-    failure = "There is no folder " + folder;
+    failure = "There is no folder " + ShellQuoted(folder);
     return "";
   }
   for (int n = 1; n <= kCopiesPerMinute; ++n) {
@@ -63,13 +72,13 @@ AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make
     const Reserve reserved = ReserveName(path, error);
     if (reserved == Reserve::Exists) continue;
     if (reserved == Reserve::Failed) {
-      failure = "No file can be made in " + folder + SystemReason(error);
+      failure = "No file can be made in " + ShellQuoted(folder) + SystemReason(error);
       return "";
     }
     AnsiString message;
     if (!system.WritePatternFile(path, message)) {
       DeleteFileIfPresent(path);
-      failure = message.empty() ? "The pattern writer failed on " + path : message;
+      failure = message.empty() ? "The pattern writer failed on " + ShellQuoted(path) : QuotedIn(message, path);
       return "";
     }
     const DrawingData* drawing = SystemAbstract::CurrentDrawing();
@@ -78,12 +87,12 @@ AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make
       try {
         WriteTextFile(notesPath, drawing->Notes);
       } catch (const std::exception& error) {
-        failure = error.what();
+        failure = QuotedIn(error.what(), notesPath);
       }
     }
     return path;
   }
-  failure = "Every name for a recovered copy is taken in " + folder;
+  failure = "Every name for a recovered copy is taken in " + ShellQuoted(folder);
   return "";
 }
 

@@ -34,5 +34,6 @@ bool HasUnsavedDrawing(const SystemAbstract& system);
 
 // Writes the current drawing's recovered copy when it has unsaved changes. Returns
 // the copy's full path; "" when nothing needed writing, or when no copy could be
-// written, `failure` then saying why.
+// written, `failure` then saying why, as standard error says it (the files it
+// names quoted as a shell reads them, ShellQuoted).
 AnsiString WriteRecoveryCopy(SystemAbstract& system, const std::tm& when, AnsiString& failure);

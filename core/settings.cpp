@@ -300,6 +300,11 @@ void SystemAbstract::LoadMoreSettings() {
 }
 
 void SystemAbstract::SaveMoreSettings() {
+  StoreMoreSettings();
+  FlushSettings();
+}
+
+void SystemAbstract::StoreMoreSettings() {
   SettingsWriter write(*this);
   const DrawingData& drawing = *CurrentDrawing();
 
@@ -330,5 +335,4 @@ void SystemAbstract::SaveMoreSettings() {
   write.Flag("PointName", drawing.PointNamesOn);
   write.Flag("ShowStartForm", ShowStartForm);
   write.Number("StartFormOption", StartFormOption);
-  FlushSettings();
 }

@@ -3,10 +3,11 @@
 // CloseSystem when the user has agreed to close it, ShutDown after the message loop.
 //
 // Start-up reads the stored state (hot keys, digitizer buttons, display units, both
-// settings groups, file kinds); shut-down writes back what the user changed while
-// the program ran (the second settings group and the digitizer buttons, then the
-// window layout). The main settings group is written only by the configuration of
-// defaults, never here.
+// settings groups, file kinds); shut-down stores what the user changed while the
+// program ran (the second settings group and the digitizer buttons, then the window
+// layout, writing the hot-key file), and the entry function writes the settings
+// file once at its end. The main settings group is written only by the
+// configuration of defaults, never here.
 #include <exception>
 
 #include "core/dialog_abs.h"
@@ -68,6 +69,8 @@ void SystemAbstract::InitSystem() {
       }
     }
     ForceFolder(FolderPart(userHotKeys));
+    // A file that cannot be written now is written again at the close, which says
+    // so when it fails.
     WriteHotKeyFile(userHotKeys);
   }
 
@@ -152,8 +155,13 @@ void SystemAbstract::CloseSystem() {
     }
   }
 
+  // The settings are only stored here: the entry function writes their file once,
+  // when the windows that go after this (the main window's recent files, the
+  // forms' layouts) have stored theirs too. A write here as well would be a second
+  // one, smaller than the last, that could fit where the last does not and leave
+  // the file with part of the close's state.
   const ClosingWrite closing;
-  SaveMoreSettings();
+  StoreMoreSettings();
   SaveDigitizerButtons();
   SaveWindowLayout();
 }

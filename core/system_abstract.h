@@ -266,7 +266,9 @@ class SystemAbstract {
   virtual void CheckYardageGridMenu(bool on) = 0;
   virtual void RunPolyMenuItem(const AnsiString& caption) = 0;
   virtual void RunHotKeyMenuItem(const AnsiString& caption) = 0;
-  virtual void WriteHotKeyFile(const AnsiString& path) = 0;
+  // The menus' short-cuts as a hot-key file. False, with errno telling why, when the
+  // file could not be written; it is then as it was.
+  virtual bool WriteHotKeyFile(const AnsiString& path) = 0;
   // Reading a missing file does nothing.
   virtual void ReadHotKeyFile(const AnsiString& path) = 0;
   virtual void SetMenuShortcut(const AnsiString& caption, const AnsiString& shortcut) = 0;
@@ -548,7 +550,11 @@ class SystemAbstract {
   void LoadSettings();
   void SaveSettings();
   void LoadMoreSettings();
+  // The second group into the store, then the store to its file.
   void SaveMoreSettings();
+  // The second group into the store only (the close: the entry function writes the
+  // file once, after every window has stored its own).
+  void StoreMoreSettings();
   void FillConfigureData(SystemBuffer& record);
   void ApplyConfigureData(const SystemBuffer& record);
 

@@ -355,6 +355,42 @@ bool WriteTextFileBeside(const AnsiString& path, const AnsiString& text) {
   return WriteWholeText(path, text, AtLink::Replace);
 }
 
+bool AppendWhole(const AnsiString& path, std::string_view bytes) {
+  if (path.empty() || HasNul(path)) {
+    errno = ENOENT;
+    return false;
+  }
+  const int fd = ::open(SystemPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) {
+    const int failure = errno;
+    ::close(fd);
+    errno = failure;
+    return false;
+  }
+  std::size_t written = 0;
+  int failure = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      failure = errno;
+      break;
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  // A short write (a file-size limit, a full disk) leaves part of the bytes: they go.
+  // Only this process appends, so the length before is where the bytes began.
+  if (failure != 0 && ::ftruncate(fd, before.st_size) != 0) {
+    // The part stays; the caller is still told of the first failure.
+  }
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0) return true;
+  errno = failure;
+  return false;
+}
+
 AnsiString WriteTempFile(const AnsiString& text, const AnsiString& extension) {
   const AnsiString folder = PathFromSystem(TemporaryFolder());
   // The final name is created exclusively, so no other process can take it and

@@ -147,6 +147,11 @@ bool WriteTextFile(const AnsiString& path, const AnsiString& text);
 // notes of a pattern or table): a symbolic link of that name is replaced by the
 // file, never written through onto the file it led to.
 bool WriteTextFileBeside(const AnsiString& path, const AnsiString& text);
+// Appends the bytes at the end of the file (made when missing): all of them or none.
+// False, with errno telling why, when they could not all be written; the file is
+// then cut back to the length it had, so that a file that grows by whole records
+// (a log) never ends in part of one.
+bool AppendWhole(const AnsiString& path, std::string_view bytes);
 // Writes the text to a new, exclusively created file in the temporary folder
 // whose name ends in "." and the extension; returns its path. Throws FileError
 // when no such file can be made.

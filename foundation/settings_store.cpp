@@ -7,6 +7,7 @@
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
+#include "foundation/standard_error.h"
 #include "foundation/text_helpers.h"
 
 bool SettingsFileIsNew = true;
@@ -76,7 +77,7 @@ void Sql::DeleteValue(const AnsiString& key) {
 
 bool Sql::Save() {
   if (loadFailed_) {
-    saveFailure_ = "the settings were not written: " + filePath_ +
+    saveFailure_ = "the settings were not written: " + ShellQuoted(filePath_) +
                    " could not be read when the program started and is kept as it was";
     return false;
   }
@@ -84,7 +85,7 @@ bool Sql::Save() {
     saveFailure_.clear();
     return true;
   }
-  saveFailure_ = "the settings could not be written to " + filePath_ + SystemReason(errno);
+  saveFailure_ = "the settings could not be written to " + ShellQuoted(filePath_) + SystemReason(errno);
   return false;
 }
 

@@ -60,9 +60,10 @@ class Sql {
   // the folder when missing. False when the file could not be written, and
   // always false for a file that failed to load (it is never overwritten).
   bool Save();
-  // Why the last Save wrote nothing, as a sentence naming the file and the
-  // system's reason when it gave one ("the settings could not be written to
-  // <path> (File too large)"); "" after a Save that wrote the file, or before any.
+  // Why the last Save wrote nothing, as a sentence for standard error naming the
+  // file (ShellQuoted) and the system's reason when it gave one ("the settings
+  // could not be written to <path> (File too large)"); "" after a Save that wrote
+  // the file, or before any.
   const AnsiString& SaveFailure() const { return saveFailure_; }
   // Save, after which the destructor saves no more. Returns Save's result.
   bool Close();

@@ -5,6 +5,7 @@
 
 #include "foundation/closing_writes.h"
 #include "foundation/settings_store.h"
+#include "foundation/standard_error.h"
 #include "builtins/save_file.h"
 #include "commands/palettes.h"
 #include "core/dialog_abs.h"

@@ -4,6 +4,7 @@
 #include "ui/configure_form.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "core/dialog_abs.h"
 #include "core/win_tab.h"
+#include "foundation/atomic_file.h"
 #include "foundation/collation.h"
 #include "foundation/data_folders.h"
 #include "model/drawing.h"
@@ -187,7 +189,8 @@ void TConfigureForm::ApplyConfiguration() {
   ApplyHotKeys();
   if (DefaultsMode && system) {
     system->ShowVertices = ShowVertices->isChecked();
-    system->WriteHotKeyFile(HotKeyFilePath());
+    if (const AnsiString hotKeys = HotKeyFilePath(); !system->WriteHotKeyFile(hotKeys) && DialogService)
+      DialogService->ReportError(CannotWriteMessage(hotKeys, errno));
   }
   ApplyMarker();
   ApplyButtonList();

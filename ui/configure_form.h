@@ -282,8 +282,9 @@ class TConfigureForm : public QDialog, public TBaseForm {
   void HotKeyClick(int shortCut);
   void SaveShortCutButtonClick();
   void LoadShortCutButtonClick();
-  // The work of Save and Load once a file is known.
-  void SaveShortCuts(const AnsiString& path);
+  // The work of Save and Load once a file is known. Save answers false, with errno
+  // telling why, when the file could not be written (it is then as it was).
+  bool SaveShortCuts(const AnsiString& path);
   void LoadShortCuts(const AnsiString& path);
 
  protected:

@@ -18,8 +18,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 
 #include "core/dialog_abs.h"
+#include "foundation/atomic_file.h"
 #include "foundation/collation.h"
 #include "foundation/text_helpers.h"
 #include "ui/configure_form.h"
@@ -255,9 +257,9 @@ bool TConfigureForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TConfigureForm::SaveShortCuts(const AnsiString& path) {
+bool TConfigureForm::SaveShortCuts(const AnsiString& path) {
   ApplyHotKeys();
-  if (System()) System()->WriteHotKeyFile(path);
+  return !System() || System()->WriteHotKeyFile(path);
 }
 
 void TConfigureForm::LoadShortCuts(const AnsiString& path) {
@@ -267,8 +269,15 @@ void TConfigureForm::LoadShortCuts(const AnsiString& path) {
 
 void TConfigureForm::SaveShortCutButtonClick() {
   if (!DialogService || !System()) return;
-  const AnsiString path = DialogService->AskSaveFile(System()->HotkeyDialog, "Enter a file to save", "");
-  if (!path.empty()) SaveShortCuts(path);
+  // A file that cannot be written is said, and the name is asked again (offered as
+  // it was), until one is written or the user cancels.
+  AnsiString proposed;
+  for (;;) {
+    const AnsiString path = DialogService->AskSaveFile(System()->HotkeyDialog, "Enter a file to save", proposed);
+    if (path.empty() || SaveShortCuts(path)) return;
+    DialogService->ReportError(CannotWriteMessage(path, errno));
+    proposed = path;
+  }
 }
 
 void TConfigureForm::LoadShortCutButtonClick() {

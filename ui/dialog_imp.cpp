@@ -20,6 +20,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/number_text.h"
 #include "foundation/settings_store.h"
+#include "foundation/standard_error.h"
 #include "foundation/text_helpers.h"
 #include "model/current_drawing.h"
 #include "model/drawing.h"

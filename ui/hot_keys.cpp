@@ -3,8 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <exception>
+#include <cerrno>
 
+#include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
 #include "foundation/regular_exp.h"
 #include "foundation/text_helpers.h"
@@ -135,11 +136,12 @@ bool WriteHotKeyLines(QMenuBar* bar, const AnsiString& path) {
       text += FromQt(leaf->text()) + "\t" + ShortCutToText(leaf->shortcut()) + "\r\n";
     });
   text += "\r\n";
-  try {
-    return WriteTextFile(path, text);
-  } catch (const std::exception&) {
+  if (path.empty() || path.find('\0') != AnsiString::npos) {
+    errno = ENOENT;
     return false;
   }
+  ForceFolder(FolderPart(path));
+  return WriteFileAtomically(path, text);
 }
 
 bool ReadHotKeyLine(const AnsiString& line, AnsiString& caption, AnsiString& shortcut) {

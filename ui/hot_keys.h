@@ -33,7 +33,8 @@ void ForEachMenuLeaf(QMenu* menu, const std::function<void(QAction*)>& visit);
 // The menus of the menu bar, left to right (hidden ones included).
 std::vector<QMenu*> TopLevelMenus(QMenuBar* bar);
 
-// The file's lines as described above for every top-level menu of the bar. False
+// The file's lines as described above for every top-level menu of the bar, its
+// folder made when missing. False, with errno telling why (CannotWriteMessage),
 // when the file cannot be written; nothing is then changed.
 bool WriteHotKeyLines(QMenuBar* bar, const AnsiString& path);
 

@@ -241,9 +241,6 @@ class TForm1 : public QMainWindow, public TBaseForm {
 // Closes every modal dialog (as Cancel would) and open menu: their loops end once
 // the event that closed them has been handled.
 void EndModalDialogs();
-// "Vestrel: <text>" on standard error, the only place a close by a signal can tell
-// anything (the text in UTF-8).
-void TellOnStandardError(const AnsiString& text);
 
 // The main window while it exists; null before and after.
 extern TForm1* Form1;

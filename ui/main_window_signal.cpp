@@ -10,16 +10,15 @@
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
-#include <cstdio>
 #include <ctime>
 
 #include "core/command_log.h"
 #include "core/recovery_copy.h"
 #include "core/system_abstract.h"
 #include "foundation/closing_writes.h"
+#include "foundation/standard_error.h"
 #include "macro/macro_thread.h"
 #include "model/undo_store.h"
-#include "platform/text_encoding.h"
 #include "ui/macro_handlers.h"
 #include "ui/main_window.h"
 
@@ -41,11 +40,6 @@ std::tm LocalNow() {
 }
 
 }  // namespace
-
-void TellOnStandardError(const AnsiString& text) {
-  std::fprintf(stderr, "Vestrel: %s\n", NameToUtf8(text).c_str());
-  std::fflush(stderr);
-}
 
 void EndModalDialogs() {
   // A dialog hidden leaves the modal stack at once; the bound only guards against
@@ -147,7 +141,7 @@ void TForm1::EndBySignal() {
   if (s.AskSaveOnClose) {
     AnsiString failure;
     const AnsiString copy = WriteRecoveryCopy(s, LocalNow(), failure);
-    if (!copy.empty()) TellOnStandardError("unsaved changes written to " + copy);
+    if (!copy.empty()) TellOnStandardError("unsaved changes written to " + ShellQuoted(copy));
     if (!failure.empty()) TellOnStandardError((copy.empty() ? "unsaved changes lost: " : "") + failure);
   }
   QCoreApplication::exit(0);

@@ -8,13 +8,16 @@
 // "Panel_" + panel name + field for the status panels.
 #include <QSplitter>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 
 #include "core/system_abstract.h"
+#include "foundation/atomic_file.h"
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/settings_store.h"
+#include "foundation/standard_error.h"
 #include "ui/application.h"
 #include "ui/components.h"
 #include "ui/icon_imp.h"
@@ -191,7 +194,12 @@ void SystemImp::WriteUserButtons() {
 
 void SystemImp::SaveWindowLayout() {
   if (!Form1) return;
-  WriteHotKeyFile(HotKeyFilePath());
+  // The close writes it, as the settings after it: standard error is where a close
+  // (a signal's too) can say that it could not.
+  if (const AnsiString hotKeys = HotKeyFilePath(); !WriteHotKeyFile(hotKeys)) {
+    const int error = errno;
+    TellOnStandardError("the hot keys could not be written to " + ShellQuoted(hotKeys) + SystemReason(error));
+  }
   WriteUserButtons();
   for (VesButton* b : Buttons()) {
     if (!CustomButtonLayout) {

@@ -60,7 +60,7 @@ class SystemImp : public SystemAbstract {
   void RunPolyMenuItem(const AnsiString& caption) override;
   void RunHotKeyMenuItem(const AnsiString& caption) override;
   void SetMenuShortcut(const AnsiString& caption, const AnsiString& shortcut) override;
-  void WriteHotKeyFile(const AnsiString& path) override;
+  bool WriteHotKeyFile(const AnsiString& path) override;
   void ReadHotKeyFile(const AnsiString& path) override;
   void PopupGeneralMenu() override;
   void PopupCommandMenu() override;

@@ -170,8 +170,8 @@ void SystemImp::SetMenuShortcut(const AnsiString& caption, const AnsiString& sho
     });
 }
 
-void SystemImp::WriteHotKeyFile(const AnsiString& path) {
-  if (Form1) WriteHotKeyLines(Form1->menuBar(), path);
+bool SystemImp::WriteHotKeyFile(const AnsiString& path) {
+  return !Form1 || WriteHotKeyLines(Form1->menuBar(), path);
 }
 
 void SystemImp::ReadHotKeyFile(const AnsiString& path) {

@@ -88,7 +88,7 @@ void TExpertFunctions::SaveGradingTableSelOne(TFunction* sender, SelBackup& selO
   const bool written = WriteGradingTable(path, ordered, message);
   SystemObject->SetNormalCursor();
   if (!written) {
-    DialogService->Inform(message.empty() ? AnsiString("Can not write to file") : message, "Vestrel");
+    DialogService->ReportError(message.empty() ? AnsiString("Can not write to file") : message);
     error = true;
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "model/drawing_yaml.h"
 #include "model/undo_store.h"
 #include "tests/core/step_test_palette.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -303,6 +305,50 @@ TEST_F(CommandLogTest, EntriesAreAppendedAndHoldTheWholeDrawings) {
   std::istringstream lines(DrawingText());
   for (std::string line; std::getline(lines, line);) end += "      " + line + "\n";
   EXPECT_NE(both.find(end, first.size()), std::string::npos);
+}
+
+// An entry that does not fit under a file-size limit is not cut: the log ends with
+// the last whole entry, and the failure is said once, with its reason, on standard
+// error and in the prompt pane. Nothing more is appended, even once entries fit
+// again: the log is what the session did up to that command, with no gap.
+TEST_F(CommandLogTest, AnEntryThatDoesNotFitEndsTheLogAtTheLastWholeEntry) {
+  DrawingData* drawing = SystemAbstract::CurrentDrawing();
+  for (int i = 0; i < 40; ++i) drawing->AddObject('P')->AddPoint(100 + i, 100, 'L');
+  DrawPoly();
+  const std::string first = ReadFile(logPath);
+  testsupport::CapturedStandardError errors;
+  {
+    // Room for half of the next entry, which is about as large as the first.
+    const testsupport::ScopedFileSizeLimit limit(first.size() + first.size() / 2);
+    ShiftByWindow();
+    DrawPoly();
+  }
+  DrawPoly();
+  ASSERT_EQ(system.CurrentCommand(), nullptr);
+  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 43);
+  EXPECT_EQ(ReadFile(logPath), first);
+  const std::string name = "'" + logPath + "'";  // "Personal Files"
+  EXPECT_EQ(errors.Text(),
+            "Vestrel: the command log could not be written to " + name + " (File too large): nothing more is recorded\n");
+  const std::string said = "Can not write to file " + logPath + " (File too large): the command log records nothing more";
+  EXPECT_EQ(std::count(system.pane.begin(), system.pane.end(), said), 1) << "said once";
+  Yaml log;
+  ASSERT_TRUE(log.LoadFile(logPath));
+  EXPECT_EQ(log.Root()->SequenceSize(), 1);
+}
+
+// A log that cannot be started (a file no plain write may change) is said, and kept
+// as it was: no entry of this session is appended to it.
+TEST_F(CommandLogTest, ALogThatCannotBeStartedIsKeptAsItWas) {
+  testsupport::WriteFileBytes(logPath, "- Command: OLD\n");
+  std::filesystem::permissions(logPath, std::filesystem::perms::owner_read);
+  testsupport::CapturedStandardError errors;
+  UseRecorder(true);
+  DrawPoly();
+  std::filesystem::permissions(logPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(ReadFile(logPath), "- Command: OLD\n");
+  EXPECT_EQ(errors.Text(), "Vestrel: the command log could not be written to '" + logPath +
+                               "' (Permission denied): nothing more is recorded\n");
 }
 
 // A command that only changes the drawing order shows it: "Begin" in the old

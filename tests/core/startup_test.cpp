@@ -140,7 +140,9 @@ TEST_F(StartUp, UnitsThatAreNotStoredAreAskedAndStoredAtOnce) {
   }
 }
 
-TEST_F(StartUp, CloseWritesTheDrawingWhenAskedAndSavesTheSettingsEvenIfThatFails) {
+// The close stores the settings but writes no settings file: the entry function
+// writes it once, after the windows that go later have stored theirs.
+TEST_F(StartUp, CloseWritesTheDrawingWhenAskedAndStoresTheSettingsEvenIfThatFails) {
   drawing->AddObject('P')->AddPoint(1, 2, 'L');
   system.SaveDrawingPath = (services.UserRoot() / "final.yaml").string();
   system.CloseSystem();
@@ -149,10 +151,13 @@ TEST_F(StartUp, CloseWritesTheDrawingWhenAskedAndSavesTheSettingsEvenIfThatFails
   fs::remove(SettingsPath());
   testsupport::WriteFileBytes(services.UserRoot() / "blocked", "a file");
   system.SaveDrawingPath = (services.UserRoot() / "blocked" / "final.yaml").string();
+  system.TextSize = 7;
   system.CloseSystem();
   EXPECT_EQ(services.dialogs.shown.size(), 1u);
-  EXPECT_TRUE(fs::exists(SettingsPath()));
+  EXPECT_EQ(ProgramSettings->ReadString("TextSize", ""), "7");
   EXPECT_TRUE(system.Called("SaveWindowLayout"));
+  EXPECT_FALSE(system.Called("FlushSettings"));
+  EXPECT_FALSE(fs::exists(SettingsPath()));
 }
 
 class CloseWhileRunning : public steptest::StepTest {

@@ -21,6 +21,8 @@ class SettingsStore : public ::testing::Test {
     return home_.path() / "Documents" / "Vestrel" / "Personal Files" / "Config";
   }
   std::filesystem::path SettingsFile() const { return ConfigFolder() / "VR.cfg"; }
+  // The file as a failure names it on standard error: quoted, for "Personal Files".
+  std::string QuotedSettingsFile() const { return "'" + SettingsFile().string() + "'"; }
   void WriteSettings(const std::string& text) {
     std::filesystem::create_directories(ConfigFolder());
     testsupport::WriteFileBytes(SettingsFile(), text);
@@ -202,7 +204,7 @@ TEST_F(SettingsStore, AFileThatCannotBeReadIsNeverOverwritten) {
     const bool refused = !settings.Save();
     AnsiString failure;
     return loaded && refused && !ReleaseProgramSettings(&failure) &&
-           failure == "the settings were not written: " + SettingsFile().string() +
+           failure == "the settings were not written: " + QuotedSettingsFile() +
                           " could not be read when the program started and is kept as it was";
   }));
   std::filesystem::permissions(SettingsFile(), std::filesystem::perms::owner_read |
@@ -238,10 +240,10 @@ TEST_F(SettingsStore, AFailedSaveIsReported) {
   Sql& settings = CreateProgramSettings();
   settings.WriteString("a", "1");
   EXPECT_FALSE(settings.Save());
-  EXPECT_EQ(settings.SaveFailure(), "the settings could not be written to " + SettingsFile().string() + " (Not a directory)");
+  EXPECT_EQ(settings.SaveFailure(), "the settings could not be written to " + QuotedSettingsFile() + " (Not a directory)");
   AnsiString failure;
   EXPECT_FALSE(ReleaseProgramSettings(&failure));
-  EXPECT_EQ(failure, "the settings could not be written to " + SettingsFile().string() + " (Not a directory)");
+  EXPECT_EQ(failure, "the settings could not be written to " + QuotedSettingsFile() + " (Not a directory)");
 }
 
 // Settings that do not fit under a file-size limit are not written, and the failure
@@ -258,7 +260,7 @@ TEST_F(SettingsStore, SettingsPastAFileSizeLimitSayWhyTheyWereNotWritten) {
     AnsiString why;
     return ReleaseProgramSettings(&why) ? std::string("written") : why;
   });
-  EXPECT_EQ(failure, "the settings could not be written to " + SettingsFile().string() + " (File too large)");
+  EXPECT_EQ(failure, "the settings could not be written to " + QuotedSettingsFile() + " (File too large)");
   EXPECT_EQ(testsupport::ReadFileBytes(SettingsFile()), "---\nVESTREL: \n  Units: 1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ConfigFolder()), {}), 1) << "no temporary file";
 

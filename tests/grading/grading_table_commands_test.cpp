@@ -91,7 +91,7 @@ TEST_F(TableTest, SaveWithoutArrowsWritesHeaderAndTitleAndRefusalsWriteNothing) 
        {"Order Save Table: Q", "SaveFile Save Grading Table|Enter a file to save|"}},
       {"cannot write", true, missing,
        {"Order Save Table: Q", "SaveFile Save Grading Table|Enter a file to save|",
-        "Inform Can not write to file " + missing + " (No such file or directory)|Vestrel"}},
+        "Error Can not write to file " + missing + " (No such file or directory)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,6 +106,27 @@ TEST_F(TableTest, SaveWithoutArrowsWritesHeaderAndTitleAndRefusalsWriteNothing) 
     EXPECT_EQ(system.pane[system.pane.size() - 2], "*Cancel*");
     EXPECT_FALSE(std::filesystem::exists(missing));
   }
+}
+
+// A table that does not fit under a file-size limit is an error, with its reason;
+// the older table stays whole.
+TEST_F(TableTest, ATableThatDoesNotFitIsAnErrorAndTheOlderOneStays) {
+  ObjectClass* piece = Outline({{0, 0, "P1"}, {10, 0, "P2"}, {10, 10, "P3"}});
+  for (PointClass* point : piece->Points()) point->NewArrow(1, 2, "Arrow " + point->Name());
+  const std::string path = TempFile("older.grd");
+  const std::string older = "Vestrel Grading Table\r\nTitle\r\n";
+  testsupport::WriteFileBytes(path, older);
+  services.dialogs.orderAnswers = {{"Arrow P1", "Arrow P2", "Arrow P3"}};
+  services.dialogs.fileAnswers = {path};
+  {
+    const testsupport::ScopedFileSizeLimit limit(older.size() + 8);
+    Run("SAVEGRADINGTABLE");
+    Pick({{5, 0}});
+  }
+  ASSERT_FALSE(services.dialogs.shown.empty());
+  EXPECT_EQ(services.dialogs.shown.back(), "Error Can not write to file " + path + " (File too large)");
+  EXPECT_EQ(system.pane[system.pane.size() - 2], "*Cancel*");
+  EXPECT_EQ(Contents(path), older);
 }
 
 TEST_F(TableTest, LoadGivesEachSelectedObjectItsOwnCopyOnTheFirstPointOfTheName) {

@@ -91,7 +91,10 @@ class FakeSystem : public SystemAbstract {
   void RunHotKeyMenuItem(const AnsiString& caption) override {
     Record("RunHotKeyMenuItem " + caption);
   }
-  void WriteHotKeyFile(const AnsiString& path) override { Record("WriteHotKeyFile " + path); }
+  bool WriteHotKeyFile(const AnsiString& path) override {
+    Record("WriteHotKeyFile " + path);
+    return true;
+  }
   void ReadHotKeyFile(const AnsiString& path) override { Record("ReadHotKeyFile " + path); }
   void SetMenuShortcut(const AnsiString& caption, const AnsiString& shortcut) override {
     Record("SetMenuShortcut " + caption + " " + shortcut);

@@ -1,9 +1,11 @@
 #include "tests/support/test_env.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <locale>
@@ -89,6 +91,36 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
   limit.rlim_cur = static_cast<rlim_t>(oldSoft_);
   ::setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, oldHandler_);
+}
+
+CapturedStandardError::CapturedStandardError() {
+  std::FILE* kept = std::tmpfile();
+  if (kept == nullptr) throw std::runtime_error("cannot make a file for standard error");
+  kept_ = ::dup(::fileno(kept));
+  std::fclose(kept);
+  std::fflush(stderr);
+  saved_ = ::dup(STDERR_FILENO);
+  ::dup2(kept_, STDERR_FILENO);
+}
+
+CapturedStandardError::~CapturedStandardError() {
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+  ::close(kept_);
+}
+
+std::string CapturedStandardError::Text() const {
+  std::fflush(stderr);
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(kept_, buffer, sizeof buffer, at);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return text;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -76,6 +76,24 @@ class ScopedFileSizeLimit {
   void (*oldHandler_)(int);
 };
 
+// What this process writes on standard error while the scope lives, kept aside
+// instead of shown: the descriptor is pointed at a temporary file, and back at the
+// end. Keep a file-size limit's scope inside this one's, or its limit holds the
+// kept text too.
+class CapturedStandardError {
+ public:
+  CapturedStandardError();
+  ~CapturedStandardError();
+  CapturedStandardError(const CapturedStandardError&) = delete;
+  CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+  // Everything written so far.
+  std::string Text() const;
+
+ private:
+  int saved_;  // the descriptor standard error had before
+  int kept_;   // the temporary file
+};
+
 // Whole file as bytes; "" when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 // Writes bytes to a file, replacing it.

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 #include "model/graphics.h"
 #include "model/undo_store.h"
 #include "model/xarc.h"
+#include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
@@ -40,6 +42,7 @@
 #include "ui/components.h"
 #include "ui/text_dump.h"
 #include "ui/draw_area.h"
+#include "ui/file_dialog_form.h"
 #include "ui/hot_keys.h"
 #include "ui/icon_imp.h"
 #include "ui/main_window.h"
@@ -585,6 +588,66 @@ TEST_F(ConfigureFormTest, CancelLeavesTheMenusButSaveAndLoadDoNot) {
     form.CancelButton->click();
   }
   EXPECT_EQ(ShortCutToText(Form1->MenuItem("ZoomIn")->shortcut()), "F12");
+}
+
+// A shortcut file that cannot be written (here past a file-size limit) is said with
+// its reason in an error box, and the save dialog opens again on the same name, so
+// that the user can pick another or cancel; the older file stays whole.
+TEST_F(ConfigureFormTest, AShortcutFileThatCannotBeWrittenIsSaidAndTheNameAskedAgain) {
+  const AnsiString keys = UserRootPath(false) + "/mine.key";
+  const std::string older = "Zoom In\tF2\r\n\r\n";
+  std::ofstream(keys, std::ios::binary) << older;
+  TConfigureForm form(Form1, false);
+  QString said;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString offeredAgain;
+  QPixmap picture;
+  Answer<TFileDialogForm>([&](TFileDialogForm& dialog) {
+    dialog.FileNameCombo->setEditText(ToQt(keys));
+    testsupport::AnswerWhen<QMessageBox>([](QMessageBox& box) { return box.icon() == QMessageBox::Question; },
+                                         [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    testsupport::AnswerWhen<QMessageBox>(
+        [](QMessageBox& box) { return box.icon() != QMessageBox::Question; },
+        [&](QMessageBox& box) {
+          said = box.text();
+          icon = box.icon();
+          picture = box.grab();  // written once the limit is gone
+          Answer<TFileDialogForm>([&](TFileDialogForm& again) {
+            offeredAgain = again.FileNameCombo->currentText();
+            again.CancelButton->click();
+          });
+          box.button(QMessageBox::Ok)->click();
+        });
+    dialog.SaveButton->click();
+  });
+  {
+    const testsupport::ScopedFileSizeLimit limit(older.size() + 8);
+    form.SaveShortCutButton->click();
+  }
+  EXPECT_TRUE(picture.save(QString::fromStdString(TestOutputPath("shortcut_file_not_written.png"))));
+  EXPECT_EQ(said.toStdString(), "Can not write to file " + keys + " (File too large)");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(offeredAgain.toStdString(), "mine.key");
+  EXPECT_EQ(FileText(keys), older);
+}
+
+// The close writes the hot-key file with the settings; one that cannot be written is
+// said on standard error with its name and reason, as the settings are, and the
+// older file stays whole.
+TEST_F(ConfigureFormTest, HotKeysTheCloseCannotWriteAreSaidOnStandardError) {
+  const AnsiString keys = HotKeyFilePath();
+  const std::string older = FileText(keys);
+  ASSERT_NE(older, "");
+  Form1->MenuItem("ZoomIn")->setShortcut(QKeySequence("F12"));
+  testsupport::CapturedStandardError errors;
+  {
+    const testsupport::ScopedFileSizeLimit limit(older.size() / 2);
+    session.Form().close();
+  }
+  EXPECT_NE(errors.Text().find("Vestrel: the hot keys could not be written to '" + keys + "' (File too large)\n"),
+            std::string::npos)
+      << errors.Text();
+  EXPECT_EQ(FileText(keys), older);
 }
 
 // === Settings pages ================================================================================

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -144,13 +145,63 @@ class OpenWatch {
   std::vector<int> watches_;
 };
 
+// Counts the whole-file writes into a folder from now until Count: each makes a
+// temporary file of its own there (".vestrel-" and a unique tail) before it takes
+// the target's name. The temporary files are counted, not the renames: events of
+// the same name may be told as one.
+class WholeFileWrites {
+ public:
+  explicit WholeFileWrites(const std::filesystem::path& folder) : events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    inotify_add_watch(events_, folder.c_str(), IN_CREATE);
+  }
+  ~WholeFileWrites() {
+    if (events_ >= 0) ::close(events_);
+  }
+  WholeFileWrites(const WholeFileWrites&) = delete;
+  WholeFileWrites& operator=(const WholeFileWrites&) = delete;
+
+  int Count() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(events_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string_view(event->name).starts_with(".vestrel-")) ++count_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return events_ >= 0 ? count_ : -1;
+  }
+
+ private:
+  int events_;
+  int count_ = 0;
+};
+
+// A name as standard error writes it, read back as a shell reads it: single-quoted
+// parts (a quote inside written as '\''), or the name as it stands. The name ends at
+// the line's end outside quotes.
+std::string NameAt(const std::string& text, std::size_t at) {
+  std::string name;
+  for (bool quoted = false; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\'')
+      quoted = !quoted;
+    else if (c == '\\' && !quoted && at + 1 < text.size())
+      name += text[++at];
+    else if (c == '\n' && !quoted)
+      break;
+    else
+      name += c;
+  }
+  return name;
+}
+
 // The file named on the program's standard error as the recovered copy; "" when none.
 std::string RecoveredCopy(const std::string& errors) {
   const std::string said = "Vestrel: unsaved changes written to ";
   const auto at = errors.find(said);
   if (at == std::string::npos) return "";
-  const auto start = at + said.size();
-  return errors.substr(start, errors.find('\n', start) - start);
+  return NameAt(errors, at + said.size());
 }
 
 // Waits for the program to end and expects it to have ended by itself with status 0.
@@ -512,14 +563,50 @@ TEST(Program, AFileSizeLimitFailsTheWriteNotTheClose) {
     EXPECT_EQ(name.find(".vestrel-"), std::string::npos) << name;
 }
 
+// The close writes the settings file once, after all that stores into it, whether
+// File > Exit or a signal ends the program: a write before that one would be a
+// second, smaller one, which could fit where the last does not.
+TEST(Program, TheCloseWritesTheSettingsOnce) {
+  const struct {
+    const char* what;
+    const char* macro;
+    bool signal;
+  } endings[] = {
+      {"File > Exit", "main() {\n  run_command(\"QUIT\");\n}\n", false},
+      {"a signal", "double w;\nmain() {\n  w = pop_up(\"Pick\", \"A\", \"B\");\n}\n", true},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    testsupport::ScopedTempDir home;
+    ChooseUnits(home);
+    // The settings file is the only one the program writes in its folder.
+    WholeFileWrites writes(home.path() / "Documents" / "Vestrel" / "Personal Files" / "Config");
+    std::ofstream(home.path() / "run.mac") << ending.macro;
+    OpenWatch opens;
+    opens.Add(home.path() / "run.mac");
+    QProcess program;
+    StartInHome(program, home, {"run.mac"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(opens.WaitForAll()) << "the program never ran its macro";
+    if (ending.signal) {
+      WaitUntilIdle({program.processId()});
+      ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    }
+    EndedCleanly(program);
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_NE(StoredSetting(home, "DxfScale"), "") << "the close's settings are in it";
+  }
+}
+
 // Settings that do not fit under a file-size limit at the close are not written,
-// and standard error says so with the reason; the file is left whole (as the
-// close's first, smaller save left it) and the close still ends with status 0.
+// and standard error says so with the reason; the file is left whole, as it was
+// before the program ran, and the close still ends with status 0.
 TEST(Program, SettingsThatDoNotFitAreReportedAtTheClose) {
   testsupport::ScopedTempDir home;
   ChooseUnits(home);
   const std::filesystem::path settings =
       home.path() / "Documents" / "Vestrel" / "Personal Files" / "Config" / "VR.cfg";
+  const std::string before = testsupport::ReadFileBytes(settings);
   std::ofstream(home.path() / "empty.mac") << "main() {\n}\n";
   OpenWatch opens;
   opens.Add(home.path() / "empty.mac");
@@ -532,10 +619,11 @@ TEST(Program, SettingsThatDoNotFitAreReportedAtTheClose) {
   ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
 
   const std::string errors = EndedCleanly(program);
-  EXPECT_NE(errors.find("Vestrel: the settings could not be written to " + settings.string() + " (File too large)\n"),
+  // Quoted: "Personal Files".
+  EXPECT_NE(errors.find("Vestrel: the settings could not be written to '" + settings.string() + "' (File too large)\n"),
             std::string::npos)
       << errors;
-  EXPECT_EQ(StoredSetting(home, "Units"), "1");
+  EXPECT_EQ(testsupport::ReadFileBytes(settings), before);
   for (const std::string& name : FilesIn(settings.parent_path()))
     EXPECT_EQ(name.find(".vestrel-"), std::string::npos) << name;
 }

@@ -224,6 +224,22 @@ TEST_F(SignalClose, AnOpenCutShortWritesNoCopy) {
   EXPECT_EQ(files, std::vector<fs::path>{pattern}) << "nothing written beside it";
 }
 
+// Standard error names the recovered copy as a shell reads it back: a name with a
+// line end in it stays one name, on the line that says where the work went.
+TEST_F(SignalClose, StandardErrorQuotesTheRecoveredCopysName) {
+  const fs::path folder = jobs / "two\nlines";
+  fs::create_directories(folder);
+  Begin(Start::UnsavedWork);
+  System().SetFileName((folder / "coat.ves").string());
+  testsupport::CapturedStandardError errors;
+  ASSERT_TRUE(EndBySignal());
+  std::vector<fs::path> copies;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) copies.push_back(entry.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(errors.Text().find("Vestrel: unsaved changes written to '" + copies[0].string() + "'\n"), std::string::npos)
+      << errors.Text();
+}
+
 // A macro run onto unsaved work: the work is the user's, what the run drew is not
 // when the signal cuts its reading short. When the run waits in its dialog instead,
 // the copy holds what it drew so far too, as at any close.
