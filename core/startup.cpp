@@ -7,6 +7,7 @@
 // the program ran (the second settings group and the digitizer buttons, then the
 // window layout). The main settings group is written only by the configuration of
 // defaults, never here.
+#include <algorithm>
 #include <exception>
 
 #include "core/dialog_abs.h"
@@ -136,20 +137,19 @@ void SystemAbstract::CloseSystem() {
     }
   }
 
-  if (TFunction* running = CurrentCommand(); running && running->CapName() != "QUIT") {
+  // The innermost command first: the one below is current again once it has ended.
+  for (TFunction* running = CurrentCommand(); running && running->CapName() != "QUIT";
+       running = CurrentCommand()) {
+    const std::size_t depth = CommandStack.size();
     if (running->CapName() == "POLY") {
       // POLY ends through its own Cancel option and handlers.
       if (PolyOptions != nullptr) PolyOptions->Cancel();
       PointAtSnapCursor();
     } else {
-      // The first Esc ends a selection in progress, the second the command; neither
-      // may open a pop-up menu now.
-      const bool quickMenu = QuickMenu;
-      QuickMenu = false;
-      OnEscape();
-      OnEscape();
-      QuickMenu = quickMenu;
+      CancelCurrentCommand();
     }
+    // A command that did not end holds the ones under it.
+    if (CommandStack.size() >= depth) break;
   }
 
   const ClosingWrite closing;
@@ -159,8 +159,13 @@ void SystemAbstract::CloseSystem() {
 }
 
 void SystemAbstract::KeepOutlineBeingDrawn() {
+  const auto isPoly = [](TFunction* command) { return command->CapName() == "POLY"; };
+  if (PolyOptions == nullptr || std::none_of(CommandStack.begin(), CommandStack.end(), isPoly)) return;
+  // What the user started inside the outline is not finished: it is cancelled.
+  for (TFunction* inner = CurrentCommand(); inner && !isPoly(inner); inner = CurrentCommand())
+    if (inner->CapName() == "QUIT" || !CancelCurrentCommand()) return;
   TFunction* running = CurrentCommand();
-  if (running == nullptr || running->CapName() != "POLY" || PolyOptions == nullptr) return;
+  if (running == nullptr) return;
   // As the user's own choice, so that a recorded session replays to the same end.
   if (DialogService != nullptr)
     DialogService->PolyMenuOption("Open");

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/macro_input.h"
+#include "core/mouse_guard.h"
 #include "core/recovery_copy.h"
 #include "core/step_selection.h"
 #include "core/system_abstract.h"
@@ -327,6 +328,35 @@ void SystemAbstract::CleanUpCancel() {
   // Also for a command run by a macro: the pending copy is then the one of the
   // command that started the macro, so the drawing returns to before the macro.
   if (!keepsStep) UndoStore.CancelUndoStep();
+}
+
+bool SystemAbstract::CancelCurrentCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return false;
+  // Input is held as for the user's own Esc: nothing is pulled from under a handler
+  // that waits in a dialog, or from under a macro's worker.
+  if (MouseEventsStopped || MacroRunning) return false;
+  const std::size_t depth = CommandStack.size();
+  // The first Esc would end a selection in progress as Done Selecting does, which
+  // applies the command to what was picked; the menus' Cancel Command does not.
+  const bool quickMenu = std::exchange(QuickMenu, false);
+  if (ActiveSelectionTool) {
+    CancelSelecting();
+  } else {
+    command->State = csError;
+    FeedInput(0);
+  }
+  QuickMenu = quickMenu;
+  if (CommandStack.size() < depth) return true;
+  if (CurrentCommand() != command) return false;
+  // Its error handler went on (a next entry, a step again): it ends as a cancel ends
+  // it, its work put back.
+  ActiveSelectionTool = nullptr;
+  command->CleanUp();
+  CleanUpCancel();
+  if (Recorded(command)) Recorder->AbortCommand(command->CapName());
+  PopCommand();
+  return true;
 }
 
 std::shared_ptr<const std::vector<const ObjectClass*>> SystemAbstract::WorkUnderMacro() const {

@@ -478,11 +478,18 @@ class SystemAbstract {
   void ApplyDrawingFonts();
   void InitSystem();
   void StartSystem();
+  // Ends every running command, the innermost first (one started inside another
+  // before the one it was started in), and nothing applies what the user did not
+  // finish: POLY ends through its Cancel option, any other command is cancelled as
+  // the menus' "Cancel Command" cancels it (a selection in progress ends unconfirmed,
+  // not as Done Selecting), and one whose handler would go on ends as a cancel ends
+  // it. QUIT, which runs the close, and the commands under it are left alone.
   void CloseSystem();
   // For a close that nobody answers (a termination signal), before CloseSystem, which
   // would cancel the outline POLY is drawing: a POLY that waits with points placed
   // ends as its "Open" ends it, the outline keeping the points the user placed (not
-  // the moving point), a change of the drawing like any. Nothing for other commands.
+  // the moving point), a change of the drawing like any; the commands started inside
+  // it are cancelled first, as CloseSystem cancels them. Nothing without a POLY.
   void KeepOutlineBeingDrawn();
   void ShutDown();
 
@@ -621,6 +628,10 @@ class SystemAbstract {
   // A point where the pointer last snapped, as a click there gives it: the input
   // on which a POLY whose option the close chose (Cancel, Open) ends.
   void PointAtSnapCursor();
+  // For the close: cancels the current command (not POLY) as CloseSystem says, with
+  // no menu. False when it is still running (input is held: a dialog is open or a
+  // macro computes).
+  bool CancelCurrentCommand();
 
   // Changes counted by MarkDrawingChanged and by the commands that changed the
   // drawing, and their count when a read last left it (readLeft_ then true).

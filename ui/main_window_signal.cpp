@@ -137,9 +137,10 @@ void TForm1::EndBySignal() {
   EndModalDialogs();
   closed_ = true;
   Idle->stop();
-  // The final drawing and the settings, as at any close; a running command ends
-  // here, so the copy below holds what the close leaves. Nobody was asked: POLY
-  // keeps the outline the user was drawing, as clicked, rather than cancel it.
+  // The final drawing and the settings, as at any close; a running command is
+  // cancelled here, so the copy below holds nothing the user did not finish. Nobody
+  // was asked: POLY keeps the outline the user was drawing, as clicked, rather than
+  // cancel it.
   s.KeepOutlineBeingDrawn();
   s.CloseSystem();
   // Only "-DontSaveOnExit=" gives the work up. A close while recording asks nothing

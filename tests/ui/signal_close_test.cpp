@@ -17,6 +17,7 @@
 
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
+#include "foundation/text_helpers.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "tests/support/test_env.h"
@@ -274,5 +275,94 @@ TEST_P(ImportUnchanged, WritesNoCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ImportUnchanged, ::testing::Values("sk.hpgl", "sk.dxf"),
                          [](const auto& info) { return std::string(info.param).substr(3); });
+
+// A command waiting in its selection with a piece picked (Done Selecting not given)
+// is nothing the user finished: a log-out cancels it, and the recovered copy holds
+// the pieces as they were; so does the window's close, whether it asks to save
+// (Yes writes the pieces as they were, and the drawing the close leaves is so too)
+// or records a command log (which then holds no done entry of the command). The
+// drawing: an unsaved one for the log-out, the saved pattern with a piece added for
+// the window's close.
+enum class Ending { Signal, WindowClose, WindowCloseRecording };
+
+const char* Name(Ending ending) {
+  switch (ending) {
+    case Ending::Signal: return "Signal";
+    case Ending::WindowClose: return "WindowClose";
+    case Ending::WindowCloseRecording: return "WindowCloseRecording";
+  }
+  return "";
+}
+
+class PickedNotApplied : public SignalClose, public ::testing::WithParamInterface<std::tuple<const char*, Ending>> {};
+
+TEST_P(PickedNotApplied, TheCloseCancelsTheCommand) {
+  const auto [command, ending] = GetParam();
+  const fs::path log = dir.path() / "log.yaml";
+  if (ending == Ending::WindowCloseRecording) System().Recorder->SetFileName(log.string());
+  Begin(ending == Ending::Signal ? Start::UnsavedWork : Start::SavedPattern);
+  // A second piece, beside the first: (30,30), (34,30), (34,33).
+  ObjectClass* second = Drawing().AddObject('P');
+  second->AddPoint(30, 30, 'L');
+  second->AddPoint(34, 30, 'L');
+  second->AddPoint(34, 33, 'L');
+  Drawing().Modified = true;
+  // The first piece, where the start left it: an unsaved one or the saved triangle.
+  const bool unsaved = ending == Ending::Signal;
+  const std::vector<std::pair<double, double>> first =
+      unsaved ? std::vector<std::pair<double, double>>{{20, 20}, {24, 20}, {24, 23}}
+              : std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {0, 3}};
+  const auto holdsBoth = [&](const std::string& pattern) {
+    for (const auto& [x, y] : first) EXPECT_TRUE(Holds(pattern, x, y)) << x << "," << y << "\n" << pattern;
+    for (const auto& [x, y] : {std::pair{30, 30}, {34, 30}, {34, 33}})
+      EXPECT_TRUE(Holds(pattern, x, y)) << x << "," << y << "\n" << pattern;
+  };
+
+  System().RunCommand(command, false);
+  ASSERT_NE(System().ActiveSelection, nullptr);
+  Click({first[1]});
+  System().OnMouseMove(40, 40);
+  ASSERT_EQ(System().CurrentCommand()->CapName(), command);
+
+  switch (ending) {
+    case Ending::Signal: {
+      ASSERT_TRUE(EndBySignal());
+      const std::vector<std::string> copies = CopiesOf(Start::UnsavedWork);
+      ASSERT_EQ(copies.size(), 1u);
+      holdsBoth(copies[0]);
+      return;
+    }
+    case Ending::WindowClose: {
+      bool asked = false;
+      Answer<QMessageBox>([&asked](QMessageBox& box) {
+        asked = true;
+        box.button(QMessageBox::Yes)->click();
+      });
+      ASSERT_TRUE(session.Form().close());
+      EXPECT_TRUE(asked);
+      holdsBoth(testsupport::ReadFileBytes(jobs / "skirt.ves"));
+      break;
+    }
+    case Ending::WindowCloseRecording: {
+      ASSERT_TRUE(session.Form().close());
+      const std::string logged = testsupport::ReadFileBytes(log);
+      EXPECT_NE(logged.find("Command: "), std::string::npos) << "the log holds the entry of the Open\n" << logged;
+      EXPECT_EQ(UpperCaseText(logged).find(std::string("COMMAND: ") + command), std::string::npos) << logged;
+      break;
+    }
+  }
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+  ASSERT_EQ(Drawing().ObjectCount(), 2) << "the drawing the close leaves";
+  EXPECT_EQ(Drawing().FirstObject()->FirstPoint()->x, first[0].first);
+  EXPECT_EQ(Drawing().FirstObject()->LastPoint()->x, first[2].first);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandsAndEndings, PickedNotApplied,
+                         ::testing::Combine(::testing::Values("ERASE", "FLIPHORZ", "MOVE"),
+                                            ::testing::Values(Ending::Signal, Ending::WindowClose,
+                                                              Ending::WindowCloseRecording)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
+                         });
 
 }  // namespace
