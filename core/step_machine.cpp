@@ -172,6 +172,7 @@ void SystemAbstract::PopCommand() {
   if (CommandLineRunGoes) CommandLineRunEnded();
   if (readGoes_) {
     readGoes_ = false;
+    readAsked_ = false;
     if (std::exchange(readCutShort_, false)) NoteDrawingAsRead();
   }
   if (DrawingData* drawing = CurrentDrawing()) drawing->RemoveEmptyGroups();
@@ -189,8 +190,9 @@ void SystemAbstract::MarkDrawingChanged() {
 void SystemAbstract::CommandLineRunEnded() {
   CommandLineRunGoes = false;
   // A run stopped part-way (by an error, the user or the close) left the work done
-  // so far, which its file does not make again.
-  if (MacroRunFailed) return;
+  // so far, which its file does not make again; nor does it make the user's answers
+  // to a run that asked.
+  if (MacroRunFailed || readAsked_) return;
   NoteDrawingAsRead();
 }
 
@@ -202,11 +204,18 @@ void SystemAbstract::NoteDrawingAsRead() {
 void SystemAbstract::BeginRead() {
   readGoes_ = true;
   readCutShort_ = false;
+  readAsked_ = false;
   workUnderRead_ = HasUnsavedDrawing(*this);
 }
 
+void SystemAbstract::ReadAskedUser() {
+  if (readGoes_) readAsked_ = true;
+}
+
 bool SystemAbstract::CutReadShort() {
-  if (!readGoes_) return false;
+  // What a run drew after the user answered it is kept, as when the signal comes
+  // while it waits for the answer.
+  if (!readGoes_ || readAsked_) return false;
   if (workUnderRead_)
     UndoStore.CancelUndoStep();
   else
@@ -385,9 +394,15 @@ bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state)
   // macro, one waiting under it and one the user starts inside the macro's command
   // take the user's input, as with an empty queue.
   const TFunction* command = CurrentCommand();
+  const bool fromMacro = command && command->FromMacro;
   std::optional<PassToFuncType> record;
-  if (command && command->FromMacro) record = MacroInputQueue.TakeFront();
-  if (!record) return !IsMovingState(state);
+  if (fromMacro) record = MacroInputQueue.TakeFront();
+  if (!record) {
+    if (IsMovingState(state)) return false;
+    // The user's click or typed input, in a step the macro left to the user.
+    if (fromMacro) ReadAskedUser();
+    return true;
+  }
   switch (record->Kind) {
     case PassValue:
       kind = ikSingleValue;
@@ -404,6 +419,7 @@ bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state)
         MacroInputQueue.PushFront(std::move(*record));
         return false;
       }
+      ReadAskedUser();
       return true;
     default:
       // A selection is for a selection step; it waits at the end of the queue.
@@ -606,6 +622,8 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         continue;
       }
       if (tool) {
+        // A macro's command with no selection queued waits for the user's.
+        if (c->FromMacro) ReadAskedUser();
         if (!c->Nested) PrintPrompt(step_selection::LongPrompt(tool), SelectionPrompt(c, n));
         step_selection::ActivatePicking(tool);
         step_selection::OnInput(tool, x, y, 0);

@@ -455,19 +455,27 @@ class SystemAbstract {
   // was made since a read left it.
   void MarkDrawingChanged();
   // The command line's run ended (or never began): unless it stopped part-way
-  // (MacroRunFailed), the drawing as it left it is what that file makes again, not
-  // work of the user's.
+  // (MacroRunFailed) or asked the user something (ReadAskedUser), the drawing as it
+  // left it is what that file makes again, not work of the user's.
   void CommandLineRunEnded();
   // A file starts to draw into the drawing: the pattern the Open command runs, the
   // file of the Macro or DebugMacro command (the start form's and the command line's
   // among them). Notes whether the drawing holds unsaved work of the user's as the
   // read begins. The read lasts until its command has ended.
   void BeginRead();
+  // The read asked the user something and took, or waits for, the answer: a dialog,
+  // a choice, a message, a file, a point, a click or a selection in the drawing for
+  // the run or for a command it runs (also a dialog that a test run accepts unseen).
+  // What it draws then is the user's work, which its file alone cannot make again:
+  // the command line's run leaves unsaved work, and the read is not cut short.
+  // Nothing when no read is under way.
+  void ReadAskedUser();
   // A termination signal stopped the read's run while it drew, with no question of
   // its open (called before the run's end is served): what it drew is nobody's work.
   // The user's work under it (a macro run onto an unsaved drawing) is put back as
   // the read found it (its command's undo copy); otherwise the drawing the read
-  // leaves is no unsaved work. False, and nothing done, when no read is under way.
+  // leaves is no unsaved work. False, and nothing done, when no read is under way or
+  // the read asked the user something (ReadAskedUser).
   bool CutReadShort();
   // The drawing is as a read left it (see above): nothing changed it since. Such a
   // drawing is no unsaved work for the recovered copy, though the close still asks
@@ -643,6 +651,9 @@ class SystemAbstract {
   bool readGoes_ = false;
   bool workUnderRead_ = false;
   bool readCutShort_ = false;
+  // The read asked the user something (ReadAskedUser). Set on the macro's worker too,
+  // while the worker owns the core (a dialog a test run accepts unseen).
+  bool readAsked_ = false;
 };
 
 // The one system object; null until the entry function makes it.

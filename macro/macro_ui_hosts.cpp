@@ -111,6 +111,9 @@ void BorlandGraphicsClass::StartPictureInput(const AnsiString& title) { StartPic
 bool BorlandGraphicsClass::RunPictureInput() {
   if (MacroReplayMode) return MacroAutoRunGraphics::RunPictureInput();
   if (MacroTestMode) {
+    // Accepted unseen, but a run that stands for one that asks: its drawing is
+    // still taken for the user's work (the worker owns the core while it runs).
+    if (SystemObject) SystemObject->ReadAskedUser();
     Items.Flush(true);
     return true;
   }

@@ -85,11 +85,11 @@ void TForm1::CloseBySignal() {
     StopMacroThread();
     runStoppedBySignal_ = true;
     // A file being read (opened, or run as a macro) that is drawing, not waiting
-    // for the user's answer, is cut short: what it drew is nobody's work, and the
-    // user's work under it stays as it was. Any other run keeps what it drew, as at any close: the copy taken
-    // when it started becomes an undo step now, so that a command it left waiting
-    // in a dialog (Save As, New) cannot take the run's work back as that dialog
-    // cancels.
+    // for the user's answer and having asked none, is cut short: what it drew is
+    // nobody's work, and the user's work under it stays as it was. Any other run
+    // keeps what it drew, as at any close: the copy taken when it started becomes an
+    // undo step now, so that a command it left waiting in a dialog (Save As, New)
+    // cannot take the run's work back as that dialog cancels.
     if (waitsForUser || !System().CutReadShort()) UndoStore.CommitUndoStep();
   }
   EndModalDialogs();

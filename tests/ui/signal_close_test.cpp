@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,12 +19,15 @@
 
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
 #include "foundation/text_helpers.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
+#include "ui/dialog_form.h"
+#include "ui/file_dialog_form.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -364,5 +369,57 @@ INSTANTIATE_TEST_SUITE_P(CommandsAndEndings, PickedNotApplied,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
                          });
+
+// A file named on the command line that asked the user (a garment's measurements
+// typed into its dialog) drew the user's work: the window's close asks to save it,
+// and a log-out writes it in a recovered copy, as for any unsaved drawing. One that
+// asked nothing is its file's: no copy.
+class CommandLineRun : public SignalClose, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CommandLineRun, IsTheUsersWorkWhenItAskedTheUser) {
+  const bool asks = GetParam();
+  if (asks) {
+    System().MacroFileName = JoinPath(JoinPath(SharedSubfolderPath(DesignersFolderName), "Vestrel Basics"), "Skirt.mac");
+    testsupport::AnswerWhen<TFileDialogForm>(
+        [](TFileDialogForm& dialog) { return dialog.Kind == &System().MeasureTableKind; },
+        [](TFileDialogForm& tables) {
+          Answer<TDialogForm>([](TDialogForm& measurements) {
+            // The skirt's length, 24 inches as proposed, typed as 31.
+            EXPECT_EQ(measurements.RowLabels[3]->text().toStdString(), "Skirt length (in)");
+            measurements.RowEdits[3]->setText("31");
+            measurements.OkButton->click();
+          });
+          tables.CancelButton->click();  // Skip: no measurement table
+        });
+    System().CommandLineRunGoes = true;
+    RunToEnd("MACRO");
+    ASSERT_GT(Drawing().ObjectCount(), 3) << "the skirt was drawn";
+  } else {
+    Begin(Start::CommandLinePattern);
+  }
+  ASSERT_FALSE(System().MacroRunFailed);
+
+  QString question;
+  Answer<QMessageBox>([&](QMessageBox& box) {
+    question = box.text();
+    box.button(QMessageBox::Cancel)->click();
+  });
+  session.Form().close();
+  EXPECT_TRUE(question.startsWith("Save File ")) << question.toStdString();
+  ASSERT_TRUE(session.Form().isVisible()) << "Cancel keeps the program running";
+
+  ASSERT_TRUE(EndBySignal());
+  const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
+  if (!asks) {
+    EXPECT_EQ(copies, std::vector<std::string>{});
+    return;
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(copies[0].find("Skirt Front"), std::string::npos) << copies[0];
+  EXPECT_TRUE(Holds(copies[0], 0, 31)) << "the length typed\n" << copies[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CommandLineRun, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "AskedTheUser" : "AskedNothing"); });
 
 }  // namespace
