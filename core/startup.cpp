@@ -123,7 +123,16 @@ void SystemAbstract::StartSystem() {
   Started = true;
 }
 
+void SystemAbstract::CancelUnfinishedCommands() {
+  for (TFunction* running = CurrentCommand();
+       running && running->CapName() != "POLY" && running->CapName() != "QUIT"; running = CurrentCommand())
+    if (!CancelCurrentCommand()) return;
+}
+
 void SystemAbstract::CloseSystem() {
+  // The final drawing holds nothing the user did not finish (the outline POLY is
+  // drawing as clicked).
+  CancelUnfinishedCommands();
   if (!SaveDrawingPath.empty()) {
     // Asked for on the command line: written at every close, a signal's too. An
     // outline that POLY is drawing is written as the user clicked it.
@@ -137,7 +146,8 @@ void SystemAbstract::CloseSystem() {
     }
   }
 
-  // The innermost command first: the one below is current again once it has ended.
+  // POLY, and what runs under it: the innermost first, the one below is current
+  // again once it has ended.
   for (TFunction* running = CurrentCommand(); running && running->CapName() != "QUIT";
        running = CurrentCommand()) {
     const std::size_t depth = CommandStack.size();
@@ -162,10 +172,9 @@ void SystemAbstract::KeepOutlineBeingDrawn() {
   const auto isPoly = [](TFunction* command) { return command->CapName() == "POLY"; };
   if (PolyOptions == nullptr || std::none_of(CommandStack.begin(), CommandStack.end(), isPoly)) return;
   // What the user started inside the outline is not finished: it is cancelled.
-  for (TFunction* inner = CurrentCommand(); inner && !isPoly(inner); inner = CurrentCommand())
-    if (inner->CapName() == "QUIT" || !CancelCurrentCommand()) return;
+  CancelUnfinishedCommands();
   TFunction* running = CurrentCommand();
-  if (running == nullptr) return;
+  if (running == nullptr || !isPoly(running)) return;
   // As the user's own choice, so that a recorded session replays to the same end.
   if (DialogService != nullptr)
     DialogService->PolyMenuOption("Open");

@@ -486,18 +486,25 @@ class SystemAbstract {
   void ApplyDrawingFonts();
   void InitSystem();
   void StartSystem();
-  // Ends every running command, the innermost first (one started inside another
-  // before the one it was started in), and nothing applies what the user did not
-  // finish: POLY ends through its Cancel option, any other command is cancelled as
-  // the menus' "Cancel Command" cancels it (a selection in progress ends unconfirmed,
-  // not as Done Selecting), and one whose handler would go on ends as a cancel ends
-  // it. QUIT, which runs the close, and the commands under it are left alone.
+  // A close's first step, before anything is asked or written: the running commands
+  // are cancelled, the innermost first (one started inside another before the one it
+  // was started in), down to POLY, whose outline the save question asks about and
+  // the final drawing holds as clicked, or QUIT, which runs the close. Each is
+  // cancelled as the menus' "Cancel Command" cancels it (a selection in progress ends
+  // unconfirmed, not as Done Selecting; what a command moved while the pointer drags
+  // goes back with its undo copy), and one whose handler would go on ends as a cancel
+  // ends it: nothing applies what the user did not finish. Nothing while input is
+  // held (a dialog open, a macro computing).
+  void CancelUnfinishedCommands();
+  // Cancels the unfinished commands, writes the final drawing, then ends the rest of
+  // the stack in the same way, POLY through its Cancel option; QUIT and the commands
+  // under it are left alone.
   void CloseSystem();
   // For a close that nobody answers (a termination signal), before CloseSystem, which
   // would cancel the outline POLY is drawing: a POLY that waits with points placed
   // ends as its "Open" ends it, the outline keeping the points the user placed (not
   // the moving point), a change of the drawing like any; the commands started inside
-  // it are cancelled first, as CloseSystem cancels them. Nothing without a POLY.
+  // it are cancelled first (CancelUnfinishedCommands). Nothing for other commands.
   void KeepOutlineBeingDrawn();
   void ShutDown();
 
@@ -636,9 +643,8 @@ class SystemAbstract {
   // A point where the pointer last snapped, as a click there gives it: the input
   // on which a POLY whose option the close chose (Cancel, Open) ends.
   void PointAtSnapCursor();
-  // For the close: cancels the current command (not POLY) as CloseSystem says, with
-  // no menu. False when it is still running (input is held: a dialog is open or a
-  // macro computes).
+  // For the close: cancels the current command (not POLY) as CancelUnfinishedCommands
+  // says, with no menu. False when it is still running (input is held).
   bool CancelCurrentCommand();
 
   // Changes counted by MarkDrawingChanged and by the commands that changed the

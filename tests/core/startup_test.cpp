@@ -334,6 +334,22 @@ TEST_F(CloseWhilePicking, TheCommandIsCancelledNotAppliedToWhatWasPicked) {
     }
 }
 
+// A command whose preview moves the picked pieces with the pointer is cancelled
+// before the final drawing is written: the drawing written is as before it.
+TEST_F(CloseWhilePicking, TheFinalDrawingHoldsNothingOfAPieceBeingMoved) {
+  const auto before = Pieces();
+  Run("MOVE");
+  PickFirstPiece();
+  system.FinishSelecting();
+  system.OnMouseMove(5, 5);
+  ASSERT_EQ(system.CurrentCommand(), moveCommand);
+  ASSERT_NE(Pieces(), before) << "the piece follows the pointer";
+  system.SaveDrawingPath = finalDrawing;
+  system.CloseSystem();
+  EXPECT_EQ(FinalDrawing(finalDrawing), before);
+  EXPECT_EQ(Pieces(), before);
+}
+
 // A close nobody answers keeps the outline POLY is drawing, and cancels a command
 // the user started inside POLY, with a piece picked, before: neither is lost, and
 // nothing is applied to the piece.

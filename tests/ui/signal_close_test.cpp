@@ -370,6 +370,40 @@ INSTANTIATE_TEST_SUITE_P(CommandsAndEndings, PickedNotApplied,
                            return std::string(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
                          });
 
+// Move drags the picked piece, and its rubber line, with the pointer: the window's
+// close cancels it before it asks to save, so that Yes writes the pattern as it was
+// (Cancel keeps the program running, the Move cancelled, the piece where it was).
+class DragAtTheClose : public SignalClose, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DragAtTheClose, TheSaveQuestionSavesThePatternAsBeforeTheMove) {
+  const bool yes = GetParam();
+  Begin(Start::SavedPattern);
+  Drawing().Modified = true;
+  System().RunCommand("MOVE", false);
+  Click({{4, 0}});
+  System().FinishSelecting();
+  Click({{4, 0}});  // the base point
+  System().OnMouseMove(14, 10);
+  ASSERT_EQ(Drawing().FirstObject()->FirstPoint()->x, 10) << "the piece follows the pointer";
+
+  Answer<QMessageBox>([yes](QMessageBox& box) { box.button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click(); });
+  EXPECT_EQ(session.Form().close(), yes);
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+  ASSERT_EQ(Drawing().ObjectCount(), 1);
+  EXPECT_EQ(Drawing().FirstObject()->FirstPoint()->x, 0);
+  const std::string saved = testsupport::ReadFileBytes(jobs / "skirt.ves");
+  if (!yes) {
+    EXPECT_EQ(saved, kTrianglePattern);
+    return;
+  }
+  EXPECT_TRUE(Holds(saved, 0, 0) && Holds(saved, 4, 0) && Holds(saved, 0, 3)) << saved;
+  EXPECT_FALSE(Holds(saved, 10, 10)) << saved;
+  EXPECT_EQ(saved.find("MoveLine"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DragAtTheClose, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Yes" : "Cancel"); });
+
 // A file named on the command line that asked the user (a garment's measurements
 // typed into its dialog) drew the user's work: the window's close asks to save it,
 // and a log-out writes it in a recovered copy, as for any unsaved drawing. One that
