@@ -8,6 +8,7 @@
 // layout, writing the hot-key file), and the entry function writes the settings
 // file once at its end. The main settings group is written only by the
 // configuration of defaults, never here.
+#include <algorithm>
 #include <exception>
 
 #include "core/dialog_abs.h"
@@ -125,7 +126,16 @@ void SystemAbstract::StartSystem() {
   Started = true;
 }
 
+void SystemAbstract::CancelUnfinishedCommands() {
+  for (TFunction* running = CurrentCommand();
+       running && running->CapName() != "POLY" && running->CapName() != "QUIT"; running = CurrentCommand())
+    if (!CancelCurrentCommand()) return;
+}
+
 void SystemAbstract::CloseSystem() {
+  // The final drawing holds nothing the user did not finish (the outline POLY is
+  // drawing as clicked).
+  CancelUnfinishedCommands();
   if (!SaveDrawingPath.empty()) {
     // Asked for on the command line: written at every close, a signal's too. An
     // outline that POLY is drawing is written as the user clicked it.
@@ -139,20 +149,20 @@ void SystemAbstract::CloseSystem() {
     }
   }
 
-  if (TFunction* running = CurrentCommand(); running && running->CapName() != "QUIT") {
+  // POLY, and what runs under it: the innermost first, the one below is current
+  // again once it has ended.
+  for (TFunction* running = CurrentCommand(); running && running->CapName() != "QUIT";
+       running = CurrentCommand()) {
+    const std::size_t depth = CommandStack.size();
     if (running->CapName() == "POLY") {
       // POLY ends through its own Cancel option and handlers.
       if (PolyOptions != nullptr) PolyOptions->Cancel();
       PointAtSnapCursor();
     } else {
-      // The first Esc ends a selection in progress, the second the command; neither
-      // may open a pop-up menu now.
-      const bool quickMenu = QuickMenu;
-      QuickMenu = false;
-      OnEscape();
-      OnEscape();
-      QuickMenu = quickMenu;
+      CancelCurrentCommand();
     }
+    // A command that did not end holds the ones under it.
+    if (CommandStack.size() >= depth) break;
   }
 
   // The settings are only stored here: the entry function writes their file once,
@@ -167,8 +177,12 @@ void SystemAbstract::CloseSystem() {
 }
 
 void SystemAbstract::KeepOutlineBeingDrawn() {
+  const auto isPoly = [](TFunction* command) { return command->CapName() == "POLY"; };
+  if (PolyOptions == nullptr || std::none_of(CommandStack.begin(), CommandStack.end(), isPoly)) return;
+  // What the user started inside the outline is not finished: it is cancelled.
+  CancelUnfinishedCommands();
   TFunction* running = CurrentCommand();
-  if (running == nullptr || running->CapName() != "POLY" || PolyOptions == nullptr) return;
+  if (running == nullptr || !isPoly(running)) return;
   // As the user's own choice, so that a recorded session replays to the same end.
   if (DialogService != nullptr)
     DialogService->PolyMenuOption("Open");

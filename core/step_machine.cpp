@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/macro_input.h"
+#include "core/mouse_guard.h"
 #include "core/recovery_copy.h"
 #include "core/step_selection.h"
 #include "core/system_abstract.h"
@@ -171,6 +172,7 @@ void SystemAbstract::PopCommand() {
   if (CommandLineRunGoes) CommandLineRunEnded();
   if (readGoes_) {
     readGoes_ = false;
+    readAsked_ = false;
     if (std::exchange(readCutShort_, false)) NoteDrawingAsRead();
   }
   if (DrawingData* drawing = CurrentDrawing()) drawing->RemoveEmptyGroups();
@@ -188,8 +190,9 @@ void SystemAbstract::MarkDrawingChanged() {
 void SystemAbstract::CommandLineRunEnded() {
   CommandLineRunGoes = false;
   // A run stopped part-way (by an error, the user or the close) left the work done
-  // so far, which its file does not make again.
-  if (MacroRunFailed) return;
+  // so far, which its file does not make again; nor does it make the user's answers
+  // to a run that asked.
+  if (MacroRunFailed || readAsked_) return;
   NoteDrawingAsRead();
 }
 
@@ -201,11 +204,18 @@ void SystemAbstract::NoteDrawingAsRead() {
 void SystemAbstract::BeginRead() {
   readGoes_ = true;
   readCutShort_ = false;
+  readAsked_ = false;
   workUnderRead_ = HasUnsavedDrawing(*this);
 }
 
+void SystemAbstract::ReadAskedUser() {
+  if (readGoes_) readAsked_ = true;
+}
+
 bool SystemAbstract::CutReadShort() {
-  if (!readGoes_) return false;
+  // What a run drew after the user answered it is kept, as when the signal comes
+  // while it waits for the answer.
+  if (!readGoes_ || readAsked_) return false;
   if (workUnderRead_)
     UndoStore.CancelUndoStep();
   else
@@ -329,6 +339,35 @@ void SystemAbstract::CleanUpCancel() {
   if (!keepsStep) UndoStore.CancelUndoStep();
 }
 
+bool SystemAbstract::CancelCurrentCommand() {
+  TFunction* command = CurrentCommand();
+  if (!command) return false;
+  // Input is held as for the user's own Esc: nothing is pulled from under a handler
+  // that waits in a dialog, or from under a macro's worker.
+  if (MouseEventsStopped || MacroRunning) return false;
+  const std::size_t depth = CommandStack.size();
+  // The first Esc would end a selection in progress as Done Selecting does, which
+  // applies the command to what was picked; the menus' Cancel Command does not.
+  const bool quickMenu = std::exchange(QuickMenu, false);
+  if (ActiveSelectionTool) {
+    CancelSelecting();
+  } else {
+    command->State = csError;
+    FeedInput(0);
+  }
+  QuickMenu = quickMenu;
+  if (CommandStack.size() < depth) return true;
+  if (CurrentCommand() != command) return false;
+  // Its error handler went on (a next entry, a step again): it ends as a cancel ends
+  // it, its work put back.
+  ActiveSelectionTool = nullptr;
+  command->CleanUp();
+  CleanUpCancel();
+  if (Recorded(command)) Recorder->AbortCommand(command->CapName());
+  PopCommand();
+  return true;
+}
+
 std::shared_ptr<const std::vector<const ObjectClass*>> SystemAbstract::WorkUnderMacro() const {
   if (!CommandWaitsUnderMacro()) return nullptr;
   return WorkOf(CommandStack, CommandStack.size(), CurrentDrawing());
@@ -355,9 +394,15 @@ bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state)
   // macro, one waiting under it and one the user starts inside the macro's command
   // take the user's input, as with an empty queue.
   const TFunction* command = CurrentCommand();
+  const bool fromMacro = command && command->FromMacro;
   std::optional<PassToFuncType> record;
-  if (command && command->FromMacro) record = MacroInputQueue.TakeFront();
-  if (!record) return !IsMovingState(state);
+  if (fromMacro) record = MacroInputQueue.TakeFront();
+  if (!record) {
+    if (IsMovingState(state)) return false;
+    // The user's click or typed input, in a step the macro left to the user.
+    if (fromMacro) ReadAskedUser();
+    return true;
+  }
   switch (record->Kind) {
     case PassValue:
       kind = ikSingleValue;
@@ -374,6 +419,7 @@ bool SystemAbstract::TakeQueuedInput(int& kind, double& x, double& y, int state)
         MacroInputQueue.PushFront(std::move(*record));
         return false;
       }
+      ReadAskedUser();
       return true;
     default:
       // A selection is for a selection step; it waits at the end of the queue.
@@ -576,6 +622,8 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
         continue;
       }
       if (tool) {
+        // A macro's command with no selection queued waits for the user's.
+        if (c->FromMacro) ReadAskedUser();
         if (!c->Nested) PrintPrompt(step_selection::LongPrompt(tool), SelectionPrompt(c, n));
         step_selection::ActivatePicking(tool);
         step_selection::OnInput(tool, x, y, 0);

@@ -459,19 +459,27 @@ class SystemAbstract {
   // was made since a read left it.
   void MarkDrawingChanged();
   // The command line's run ended (or never began): unless it stopped part-way
-  // (MacroRunFailed), the drawing as it left it is what that file makes again, not
-  // work of the user's.
+  // (MacroRunFailed) or asked the user something (ReadAskedUser), the drawing as it
+  // left it is what that file makes again, not work of the user's.
   void CommandLineRunEnded();
   // A file starts to draw into the drawing: the pattern the Open command runs, the
   // file of the Macro or DebugMacro command (the start form's and the command line's
   // among them). Notes whether the drawing holds unsaved work of the user's as the
   // read begins. The read lasts until its command has ended.
   void BeginRead();
+  // The read asked the user something and took, or waits for, the answer: a dialog,
+  // a choice, a message, a file, a point, a click or a selection in the drawing for
+  // the run or for a command it runs (also a dialog that a test run accepts unseen).
+  // What it draws then is the user's work, which its file alone cannot make again:
+  // the command line's run leaves unsaved work, and the read is not cut short.
+  // Nothing when no read is under way.
+  void ReadAskedUser();
   // A termination signal stopped the read's run while it drew, with no question of
   // its open (called before the run's end is served): what it drew is nobody's work.
   // The user's work under it (a macro run onto an unsaved drawing) is put back as
   // the read found it (its command's undo copy); otherwise the drawing the read
-  // leaves is no unsaved work. False, and nothing done, when no read is under way.
+  // leaves is no unsaved work. False, and nothing done, when no read is under way or
+  // the read asked the user something (ReadAskedUser).
   bool CutReadShort();
   // The drawing is as a read left it (see above): nothing changed it since. Such a
   // drawing is no unsaved work for the recovered copy, though the close still asks
@@ -482,11 +490,25 @@ class SystemAbstract {
   void ApplyDrawingFonts();
   void InitSystem();
   void StartSystem();
+  // A close's first step, before anything is asked or written: the running commands
+  // are cancelled, the innermost first (one started inside another before the one it
+  // was started in), down to POLY, whose outline the save question asks about and
+  // the final drawing holds as clicked, or QUIT, which runs the close. Each is
+  // cancelled as the menus' "Cancel Command" cancels it (a selection in progress ends
+  // unconfirmed, not as Done Selecting; what a command moved while the pointer drags
+  // goes back with its undo copy), and one whose handler would go on ends as a cancel
+  // ends it: nothing applies what the user did not finish. Nothing while input is
+  // held (a dialog open, a macro computing).
+  void CancelUnfinishedCommands();
+  // Cancels the unfinished commands, writes the final drawing, then ends the rest of
+  // the stack in the same way, POLY through its Cancel option; QUIT and the commands
+  // under it are left alone.
   void CloseSystem();
   // For a close that nobody answers (a termination signal), before CloseSystem, which
   // would cancel the outline POLY is drawing: a POLY that waits with points placed
   // ends as its "Open" ends it, the outline keeping the points the user placed (not
-  // the moving point), a change of the drawing like any. Nothing for other commands.
+  // the moving point), a change of the drawing like any; the commands started inside
+  // it are cancelled first (CancelUnfinishedCommands). Nothing for other commands.
   void KeepOutlineBeingDrawn();
   void ShutDown();
 
@@ -650,6 +672,9 @@ class SystemAbstract {
   // A point where the pointer last snapped, as a click there gives it: the input
   // on which a POLY whose option the close chose (Cancel, Open) ends.
   void PointAtSnapCursor();
+  // For the close: cancels the current command (not POLY) as CancelUnfinishedCommands
+  // says, with no menu. False when it is still running (input is held).
+  bool CancelCurrentCommand();
 
   // Changes counted by MarkDrawingChanged and by the commands that changed the
   // drawing, and their count when a read last left it (readLeft_ then true).
@@ -661,6 +686,9 @@ class SystemAbstract {
   bool readGoes_ = false;
   bool workUnderRead_ = false;
   bool readCutShort_ = false;
+  // The read asked the user something (ReadAskedUser). Set on the macro's worker too,
+  // while the worker owns the core (a dialog a test run accepts unseen).
+  bool readAsked_ = false;
 };
 
 // The questions before a file of the user's is replaced by a copy (MayCopyOver):

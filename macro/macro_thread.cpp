@@ -277,6 +277,21 @@ bool ServeMacroRequest(MacroRequestServer& server) {
       break;
   }
   server.SetNormalCursor();
+  switch (code) {
+    case MacroUiRequest::GetPoint:
+    case MacroUiRequest::Select:
+    case MacroUiRequest::ValueDialog:
+    case MacroUiRequest::ListChoice:
+    case MacroUiRequest::TextDialog:
+    case MacroUiRequest::Message:
+    case MacroUiRequest::StyleChoice:
+    case MacroUiRequest::ChooseFile:
+      // The run asks the user: what it draws from here on holds the answer.
+      if (SystemObject) SystemObject->ReadAskedUser();
+      break;
+    default:
+      break;
+  }
   const MacroWaitTicket wait = CurrentMacroWait();
   // A handler's dialog or a command it starts may serve a close that stops the
   // run: the worker is gone, nothing waits for the answer or its follow-up.

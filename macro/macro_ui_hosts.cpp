@@ -111,6 +111,10 @@ void BorlandGraphicsClass::StartPictureInput(const AnsiString& title) { StartPic
 bool BorlandGraphicsClass::RunPictureInput() {
   if (MacroReplayMode) return MacroAutoRunGraphics::RunPictureInput();
   if (MacroTestMode) {
+    // Accepted unseen: nobody typed, but rather than risk dropping a drawing that
+    // holds answers the close takes it for the user's work, as when the dialog is
+    // shown. (The worker owns the core while it runs.)
+    if (SystemObject) SystemObject->ReadAskedUser();
     Items.Flush(true);
     return true;
   }

@@ -282,6 +282,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
     MacroHandlers handlers;
     handlers.MacroFinished(true);
   }
+  // A command the user did not finish is cancelled before the question, so that Yes
+  // never saves its half-done work (a piece the pointer drags, the rubber line). POLY
+  // waits: the question asks about its outline.
+  s.CancelUnfinishedCommands();
   const bool recording = s.Recorder && s.Recorder->IsRecording();
   if (!recording && s.AskSaveOnClose && s.AskSaveModified(true) == -1) {
     event->ignore();  // the user cancelled "Save File %s?" or its name: keep running

@@ -79,11 +79,11 @@ void TForm1::CloseBySignal() {
     StopMacroThread();
     runStoppedBySignal_ = true;
     // A file being read (opened, or run as a macro) that is drawing, not waiting
-    // for the user's answer, is cut short: what it drew is nobody's work, and the
-    // user's work under it stays as it was. Any other run keeps what it drew, as at any close: the copy taken
-    // when it started becomes an undo step now, so that a command it left waiting
-    // in a dialog (Save As, New) cannot take the run's work back as that dialog
-    // cancels.
+    // for the user's answer and having asked none, is cut short: what it drew is
+    // nobody's work, and the user's work under it stays as it was. Any other run
+    // keeps what it drew, as at any close: the copy taken when it started becomes an
+    // undo step now, so that a command it left waiting in a dialog (Save As, New)
+    // cannot take the run's work back as that dialog cancels.
     if (waitsForUser || !System().CutReadShort()) UndoStore.CommitUndoStep();
   }
   EndModalDialogs();
@@ -131,9 +131,10 @@ void TForm1::EndBySignal() {
   EndModalDialogs();
   closed_ = true;
   Idle->stop();
-  // The final drawing and the settings, as at any close; a running command ends
-  // here, so the copy below holds what the close leaves. Nobody was asked: POLY
-  // keeps the outline the user was drawing, as clicked, rather than cancel it.
+  // The final drawing and the settings, as at any close; a running command is
+  // cancelled here, so the copy below holds nothing the user did not finish. Nobody
+  // was asked: POLY keeps the outline the user was drawing, as clicked, rather than
+  // cancel it.
   s.KeepOutlineBeingDrawn();
   s.CloseSystem();
   // Only "-DontSaveOnExit=" gives the work up. A close while recording asks nothing

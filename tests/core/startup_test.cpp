@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/select_type.h"
 #include "core/startup_files.h"
 #include "foundation/data_folders.h"
 #include "foundation/yaml_reader.h"
@@ -256,6 +258,144 @@ TEST_F(CloseWhileRunning, TheSaveQuestionAsksAboutAnOutlineBeingDrawn) {
   EXPECT_EQ(written, (std::vector<std::vector<std::string>>{{"0,0,L", "4,0,O"}}));
   system.CloseSystem();
   EXPECT_EQ(system.CurrentCommand(), nullptr);
+}
+
+// Two pieces of the user's, and commands that change what their selection picked
+// as that selection is done: ERASE deletes it, FLIPHORZ mirrors it, MOVE (the
+// palette's) follows the pointer with it from its base point.
+class CloseWhilePicking : public CloseWhileRunning {
+ public:
+  CloseWhilePicking() {
+    for (const double y : {0.0, 10.0}) {
+      ObjectClass* piece = SystemAbstract::CurrentDrawing()->AddObject('P');
+      piece->AddPoint(0, y, 'L');
+      piece->AddPoint(4, y, 'L');
+    }
+    Add({.name = "ERASE", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .changedWhenDone = true})
+        .OnSelOne = [](TFunction*, SelBackup& one, bool&) {
+      one.Tool->DeleteSelected();
+      one.Tool = nullptr;
+    };
+    Add({.name = "FLIPHORZ", .flow = fSel, .option = {fHideNoObj}, .selOne = fSelectObj, .changedWhenDone = true})
+        .OnSelOne = [](TFunction*, SelBackup& one, bool&) {
+      ObjectClass* object = nullptr;
+      PointClass* point = nullptr;
+      while (one.Tool->Next(object, point, false))
+        for (PointClass* p : object->Points()) p->x = -p->x;
+    };
+    moveCommand->OnMovingOne = [](TFunction*, double& x, double& y, SelBackup& one, SelBackup&, SelBackup&,
+                                  bool&) {
+      ObjectClass* object = nullptr;
+      PointClass* point = nullptr;
+      while (one.Tool && one.Tool->Next(object, point, false))
+        for (PointClass* p : object->Points()) {
+          p->x += x;
+          p->y += y;
+        }
+    };
+    UndoStore.ClearHistory();
+  }
+  // Every piece's points, in drawing order.
+  static std::vector<std::vector<std::string>> Pieces() {
+    std::vector<std::vector<std::string>> pieces;
+    for (const ObjectClass* object : SystemAbstract::CurrentDrawing()->Objects()) pieces.push_back(Points(object));
+    return pieces;
+  }
+  // Picks the first piece, as a click on it does; Done Selecting is not given.
+  void PickFirstPiece() {
+    system.OnMouseMove(4, 0);
+    system.OnMouseClick();
+    system.OnMouseMove(7, 7);
+  }
+  bool Logged(const std::string& call) const {
+    return std::find(log->calls.begin(), log->calls.end(), call) != log->calls.end();
+  }
+};
+
+// A close while a command waits in its selection, with a piece picked, cancels the
+// command: the drawing is as before it, and its log entry is a cancel, not a
+// commit. A command started inside another is cancelled first, then the outer one.
+TEST_F(CloseWhilePicking, TheCommandIsCancelledNotAppliedToWhatWasPicked) {
+  const auto before = Pieces();
+  for (const char* name : {"ERASE", "FLIPHORZ", "MOVE"})
+    for (const bool nested : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (nested ? " inside PROBE" : ""));
+      log->calls.clear();
+      if (nested) Run("PROBE");
+      Run(name);
+      ASSERT_NE(system.ActiveSelectionTool, nullptr);
+      PickFirstPiece();
+      system.CloseSystem();
+      EXPECT_EQ(system.CurrentCommand(), nullptr);
+      EXPECT_EQ(system.ActiveSelectionTool, nullptr);
+      EXPECT_EQ(Pieces(), before);
+      EXPECT_TRUE(Logged("Abort " + std::string(name)));
+      EXPECT_FALSE(Logged("Commit " + std::string(name)));
+      if (nested) {
+        EXPECT_LT(std::find(log->calls.begin(), log->calls.end(), "Abort " + std::string(name)),
+                  std::find(log->calls.begin(), log->calls.end(), "Abort PROBE"))
+            << "the inner command first";
+      }
+    }
+}
+
+// A command whose preview moves the picked pieces with the pointer is cancelled
+// before the final drawing is written: the drawing written is as before it.
+TEST_F(CloseWhilePicking, TheFinalDrawingHoldsNothingOfAPieceBeingMoved) {
+  const auto before = Pieces();
+  Run("MOVE");
+  PickFirstPiece();
+  system.FinishSelecting();
+  system.OnMouseMove(5, 5);
+  ASSERT_EQ(system.CurrentCommand(), moveCommand);
+  ASSERT_NE(Pieces(), before) << "the piece follows the pointer";
+  system.SaveDrawingPath = finalDrawing;
+  system.CloseSystem();
+  EXPECT_EQ(FinalDrawing(finalDrawing), before);
+  EXPECT_EQ(Pieces(), before);
+}
+
+// A close nobody answers keeps the outline POLY is drawing, and cancels a command
+// the user started inside POLY, with a piece picked, before: neither is lost, and
+// nothing is applied to the piece.
+TEST_F(CloseWhilePicking, ACommandStartedInsidePolyIsCancelledAndTheOutlineKept) {
+  const auto before = Pieces();
+  Run("POLY");
+  Type("20,0");
+  Type("24,0");
+  Run("ERASE");
+  ASSERT_EQ(system.CurrentCommand()->CapName(), "ERASE");
+  PickFirstPiece();
+  system.KeepOutlineBeingDrawn();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(services.dialogs.polyOptions, std::vector<AnsiString>{"Open"});
+  system.CloseSystem();
+  auto expected = before;
+  expected.push_back({"20,0,L", "24,0,O"});
+  EXPECT_EQ(Pieces(), expected);
+  EXPECT_TRUE(Logged("Abort ERASE"));
+  EXPECT_TRUE(Logged("Commit POLY"));
+}
+
+// A command whose error handler goes on at Esc (to its next entry) still ends at
+// the close, as a cancel: its work is put back.
+TEST_F(CloseWhilePicking, ACommandThatGoesOnAtEscIsEndedAsACancel) {
+  const auto before = Pieces();
+  probe->ChangedWhenDone = true;
+  probe->OnInputOne = [](TFunction*, double& x, double& y, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(x, y, 'L');
+  };
+  probe->OnError = [](TFunction* sender, SelBackup&, SelBackup&, SelBackup&, bool&) {
+    sender->FlowIndex = 0;
+    sender->ErrorAction = eaGoOn;
+  };
+  Run("PROBE");
+  Type("9,9");
+  ASSERT_EQ(SystemAbstract::CurrentDrawing()->ObjectCount(), 3);
+  system.CloseSystem();
+  EXPECT_EQ(system.CurrentCommand(), nullptr);
+  EXPECT_EQ(Pieces(), before);
+  EXPECT_TRUE(Logged("Abort PROBE"));
 }
 
 TEST_F(CloseWhileRunning, OtherCommandsAreCancelledWithoutAMenuButQuitIsLeftAlone) {

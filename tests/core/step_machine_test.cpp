@@ -159,6 +159,93 @@ TEST_F(StepMachineTest, AReadCutShortIsNobodysWorkButTheWorkUnderItStays) {
   system.MacroRunFailed = false;
 }
 
+// A read that asked the user something drew the user's answers, which its file
+// alone does not make again: the command line's run then leaves unsaved work, and a
+// signal that comes while the run draws on keeps what it drew, and the work under
+// it. A run that asked nothing keeps the rules above.
+TEST_F(StepMachineTest, AReadThatAskedTheUserIsTheUsersWork) {
+  TFunction& read = Add({.name = "READ", .flow = fMove, .changedWhenDone = true, .standsAlone = true});
+  read.OnStart = [this](TFunction*, bool&) {
+    system.BeginRead();
+    Drawing()->AddObject('P')->AddPoint(1, 1, 'L');
+  };
+  TFunction& mark = Add({.name = "MARK", .changedWhenDone = true});
+  mark.OnStart = [](TFunction*, bool&) { SystemAbstract::CurrentDrawing()->AddObject('P')->AddPoint(9, 9, 'L'); };
+
+  const struct {
+    const char* what;
+    bool commandLine;
+    bool workUnder;
+    bool asked;
+    bool cut;     // a signal comes as the run draws
+    int objects;  // when the read's command has ended
+    bool unsaved;
+  } cases[] = {
+      {"the command line's run, asked nothing", true, false, false, false, 1, false},
+      {"the command line's run, answered", true, false, true, false, 1, true},
+      {"the command line's run, answered, then a signal", true, false, true, true, 1, true},
+      {"a macro over unsaved work, answered, then a signal", false, true, true, true, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UndoStore.Reset();
+    Drawing()->Modified = false;
+    if (c.workUnder) Run("MARK");
+    system.CommandLineRunGoes = c.commandLine;
+    system.ReadAskedUser();  // no read under way: nothing
+    Run("READ");
+    ASSERT_EQ(system.CurrentCommand(), &read);
+    if (c.asked) system.ReadAskedUser();
+    if (c.cut) {
+      EXPECT_FALSE(system.CutReadShort()) << "what the answered run drew is kept";
+    }
+    system.FinishMacroRun(c.cut);
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+    EXPECT_FALSE(system.CommandLineRunGoes);
+    EXPECT_EQ(Drawing()->ObjectCount(), c.objects);
+    EXPECT_EQ(HasUnsavedDrawing(system), c.unsaved);
+  }
+  system.MacroRunFailed = false;
+}
+
+// A command that a macro runs asks the user when it takes the user's click (in a
+// step the macro left to the user, or with nothing queued) or waits for the user's
+// selection; fed by the queue alone it asks nothing.
+TEST_F(StepMachineTest, AMacrosCommandAsksTheUserWhenItTakesTheUsersInput) {
+  TFunction& read = Add({.name = "READ", .flow = fMove, .standsAlone = true});
+  read.OnStart = [this](TFunction*, bool&) { system.BeginRead(); };
+  const PassToFuncType point{.X = 2, .Y = 3, .Kind = PassPoint};
+  const PassToFuncType user{.Kind = PassUserInput};
+  const struct {
+    const char* what;
+    const char* command;
+    std::vector<PassToFuncType> queued;
+    int clicks;
+    bool asked;
+  } cases[] = {
+      {"fed by the queue", "PROBE", {point, point}, 0, false},
+      {"a step left to the user", "PROBE", {point, user}, 1, true},
+      {"nothing queued", "PROBE", {}, 2, true},
+      {"a selection left to the user", "MOVE", {}, 0, true},
+  };
+  Drawing()->AddObject('P')->AddPoint(5, 5, 'L');  // for MOVE to pick
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run("READ");
+    for (const PassToFuncType& record : c.queued) MacroInputQueue.PushBack(record);
+    system.RunCommand(c.command, true);
+    for (int i = 0; i < c.clicks; ++i) {
+      system.OnMouseMove(5, 5);
+      system.OnMouseClick();
+    }
+    if (system.ActiveSelectionTool) system.CancelSelecting();
+    ASSERT_EQ(system.CurrentCommand(), &read);
+    EXPECT_EQ(system.CutReadShort(), !c.asked);
+    system.FinishMacroRun(false);
+    ASSERT_EQ(system.CurrentCommand(), nullptr);
+  }
+}
+
 // A command the user starts inside another works within the outer command's undo
 // step, whether the outer one ends or is cancelled, and the recorder hears of it
 // inside the outer command's entry (no drawings, no entry of its own); Undo and

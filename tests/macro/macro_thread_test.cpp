@@ -254,6 +254,40 @@ TEST_F(MacroThreadTest, TestModeSkipsTheValueDialogOfTheFirstRunOnly) {
   EXPECT_EQ(server.prompts, (std::vector<AnsiString>{"2", "7.5"}));
 }
 
+// A run asks the user with each request that waits for the user's answer (a
+// dialog, a choice, a message, a file, a point, a selection; also a value dialog
+// that a test run accepts unseen), not with a prompt, a repaint or a command it
+// runs: a read that asked is then no longer cut short by a signal.
+TEST_F(MacroThreadTest, ARunAsksTheUserWithEachRequestThatWaitsForAnAnswer) {
+  const char* const pictureInput = "w = 2; add_picture_input(\"W\", w, \"\"); run_picture_input();";
+  const struct {
+    const char* what;
+    const char* body;
+    bool asked;
+    bool testMode = false;
+  } cases[] = {
+      {"a prompt, a repaint, a command", "prompt(\"hi\"); refresh_drawing(); run_command(\"PROBE\");", false},
+      {"a list", "a = pop_up(\"Pick\", \"A\", \"B\");", true},
+      {"a value dialog", pictureInput, true},
+      {"a value dialog accepted unseen", pictureInput, true, true},
+      {"a field dialog", "dialog_box(\"T\", \"Width\", w);", true},
+      {"a message", "dialog_box(\"Hello\");", true},
+      {"a style choice", "add_pict_item(\"Dress\", \"\"); run_pict(\"Next\");", true},
+      {"a measurement table", "a = measure_table(\"Misses\");", true},
+      {"a point", "prompt_point(\"where\");", true},
+      {"a selection", "s = newselection(\"OBJECT\"); get_user_selection(s);", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server = ScriptedServer();
+    services.system.BeginRead();
+    MacroTestMode = c.testMode;
+    Run(Write("asks.mac", std::string("double a, w;\nselection s;\nmain() {\n  ") + c.body + "\n}\n"));
+    EXPECT_FALSE(server.failed);
+    EXPECT_EQ(services.system.CutReadShort(), !c.asked);
+  }
+}
+
 TEST_F(MacroThreadTest, FailedRunsAreReportedAndMarkedFailed) {
   const struct {
     const char* name;

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,11 +19,15 @@
 
 #include "core/system_abstract.h"
 #include "foundation/data_folders.h"
+#include "foundation/file_helpers.h"
+#include "foundation/text_helpers.h"
 #include "macro/macro_thread.h"
 #include "model/drawing.h"
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
+#include "ui/dialog_form.h"
+#include "ui/file_dialog_form.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -290,5 +296,180 @@ TEST_P(ImportUnchanged, WritesNoCopy) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ImportUnchanged, ::testing::Values("sk.hpgl", "sk.dxf"),
                          [](const auto& info) { return std::string(info.param).substr(3); });
+
+// A command waiting in its selection with a piece picked (Done Selecting not given)
+// is nothing the user finished: a log-out cancels it, and the recovered copy holds
+// the pieces as they were; so does the window's close, whether it asks to save
+// (Yes writes the pieces as they were, and the drawing the close leaves is so too)
+// or records a command log (which then holds no done entry of the command). The
+// drawing: an unsaved one for the log-out, the saved pattern with a piece added for
+// the window's close.
+enum class Ending { Signal, WindowClose, WindowCloseRecording };
+
+const char* Name(Ending ending) {
+  switch (ending) {
+    case Ending::Signal: return "Signal";
+    case Ending::WindowClose: return "WindowClose";
+    case Ending::WindowCloseRecording: return "WindowCloseRecording";
+  }
+  return "";
+}
+
+class PickedNotApplied : public SignalClose, public ::testing::WithParamInterface<std::tuple<const char*, Ending>> {};
+
+TEST_P(PickedNotApplied, TheCloseCancelsTheCommand) {
+  const auto [command, ending] = GetParam();
+  const fs::path log = dir.path() / "log.yaml";
+  if (ending == Ending::WindowCloseRecording) System().Recorder->SetFileName(log.string());
+  Begin(ending == Ending::Signal ? Start::UnsavedWork : Start::SavedPattern);
+  // A second piece, beside the first: (30,30), (34,30), (34,33).
+  ObjectClass* second = Drawing().AddObject('P');
+  second->AddPoint(30, 30, 'L');
+  second->AddPoint(34, 30, 'L');
+  second->AddPoint(34, 33, 'L');
+  Drawing().Modified = true;
+  // The first piece, where the start left it: an unsaved one or the saved triangle.
+  const bool unsaved = ending == Ending::Signal;
+  const std::vector<std::pair<double, double>> first =
+      unsaved ? std::vector<std::pair<double, double>>{{20, 20}, {24, 20}, {24, 23}}
+              : std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {0, 3}};
+  const auto holdsBoth = [&](const std::string& pattern) {
+    for (const auto& [x, y] : first) EXPECT_TRUE(Holds(pattern, x, y)) << x << "," << y << "\n" << pattern;
+    for (const auto& [x, y] : {std::pair{30, 30}, {34, 30}, {34, 33}})
+      EXPECT_TRUE(Holds(pattern, x, y)) << x << "," << y << "\n" << pattern;
+  };
+
+  System().RunCommand(command, false);
+  ASSERT_NE(System().ActiveSelection, nullptr);
+  Click({first[1]});
+  System().OnMouseMove(40, 40);
+  ASSERT_EQ(System().CurrentCommand()->CapName(), command);
+
+  switch (ending) {
+    case Ending::Signal: {
+      ASSERT_TRUE(EndBySignal());
+      const std::vector<std::string> copies = CopiesOf(Start::UnsavedWork);
+      ASSERT_EQ(copies.size(), 1u);
+      holdsBoth(copies[0]);
+      return;
+    }
+    case Ending::WindowClose: {
+      bool asked = false;
+      Answer<QMessageBox>([&asked](QMessageBox& box) {
+        asked = true;
+        box.button(QMessageBox::Yes)->click();
+      });
+      ASSERT_TRUE(session.Form().close());
+      EXPECT_TRUE(asked);
+      holdsBoth(testsupport::ReadFileBytes(jobs / "skirt.ves"));
+      break;
+    }
+    case Ending::WindowCloseRecording: {
+      ASSERT_TRUE(session.Form().close());
+      const std::string logged = testsupport::ReadFileBytes(log);
+      EXPECT_NE(logged.find("Command: "), std::string::npos) << "the log holds the entry of the Open\n" << logged;
+      EXPECT_EQ(UpperCaseText(logged).find(std::string("COMMAND: ") + command), std::string::npos) << logged;
+      break;
+    }
+  }
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+  ASSERT_EQ(Drawing().ObjectCount(), 2) << "the drawing the close leaves";
+  EXPECT_EQ(Drawing().FirstObject()->FirstPoint()->x, first[0].first);
+  EXPECT_EQ(Drawing().FirstObject()->LastPoint()->x, first[2].first);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandsAndEndings, PickedNotApplied,
+                         ::testing::Combine(::testing::Values("ERASE", "FLIPHORZ", "MOVE"),
+                                            ::testing::Values(Ending::Signal, Ending::WindowClose,
+                                                              Ending::WindowCloseRecording)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + "_" + Name(std::get<1>(info.param));
+                         });
+
+// Move drags the picked piece, and its rubber line, with the pointer: the window's
+// close cancels it before it asks to save, so that Yes writes the pattern as it was
+// (Cancel keeps the program running, the Move cancelled, the piece where it was).
+class DragAtTheClose : public SignalClose, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DragAtTheClose, TheSaveQuestionSavesThePatternAsBeforeTheMove) {
+  const bool yes = GetParam();
+  Begin(Start::SavedPattern);
+  Drawing().Modified = true;
+  System().RunCommand("MOVE", false);
+  Click({{4, 0}});
+  System().FinishSelecting();
+  Click({{4, 0}});  // the base point
+  System().OnMouseMove(14, 10);
+  ASSERT_EQ(Drawing().FirstObject()->FirstPoint()->x, 10) << "the piece follows the pointer";
+
+  Answer<QMessageBox>([yes](QMessageBox& box) { box.button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click(); });
+  EXPECT_EQ(session.Form().close(), yes);
+  EXPECT_EQ(System().CurrentCommand(), nullptr);
+  ASSERT_EQ(Drawing().ObjectCount(), 1);
+  EXPECT_EQ(Drawing().FirstObject()->FirstPoint()->x, 0);
+  const std::string saved = testsupport::ReadFileBytes(jobs / "skirt.ves");
+  if (!yes) {
+    EXPECT_EQ(saved, kTrianglePattern);
+    return;
+  }
+  EXPECT_TRUE(Holds(saved, 0, 0) && Holds(saved, 4, 0) && Holds(saved, 0, 3)) << saved;
+  EXPECT_FALSE(Holds(saved, 10, 10)) << saved;
+  EXPECT_EQ(saved.find("MoveLine"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DragAtTheClose, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Yes" : "Cancel"); });
+
+// A file named on the command line that asked the user (a garment's measurements
+// typed into its dialog) drew the user's work: the window's close asks to save it,
+// and a log-out writes it in a recovered copy, as for any unsaved drawing. One that
+// asked nothing is its file's: no copy.
+class CommandLineRun : public SignalClose, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CommandLineRun, IsTheUsersWorkWhenItAskedTheUser) {
+  const bool asks = GetParam();
+  if (asks) {
+    System().MacroFileName = JoinPath(JoinPath(SharedSubfolderPath(DesignersFolderName), "Vestrel Basics"), "Skirt.mac");
+    testsupport::AnswerWhen<TFileDialogForm>(
+        [](TFileDialogForm& dialog) { return dialog.Kind == &System().MeasureTableKind; },
+        [](TFileDialogForm& tables) {
+          Answer<TDialogForm>([](TDialogForm& measurements) {
+            // The skirt's length, 24 inches as proposed, typed as 31.
+            EXPECT_EQ(measurements.RowLabels[3]->text().toStdString(), "Skirt length (in)");
+            measurements.RowEdits[3]->setText("31");
+            measurements.OkButton->click();
+          });
+          tables.CancelButton->click();  // Skip: no measurement table
+        });
+    System().CommandLineRunGoes = true;
+    RunToEnd("MACRO");
+    ASSERT_GT(Drawing().ObjectCount(), 3) << "the skirt was drawn";
+  } else {
+    Begin(Start::CommandLinePattern);
+  }
+  ASSERT_FALSE(System().MacroRunFailed);
+
+  QString question;
+  Answer<QMessageBox>([&](QMessageBox& box) {
+    question = box.text();
+    box.button(QMessageBox::Cancel)->click();
+  });
+  session.Form().close();
+  EXPECT_TRUE(question.startsWith("Save File ")) << question.toStdString();
+  ASSERT_TRUE(session.Form().isVisible()) << "Cancel keeps the program running";
+
+  ASSERT_TRUE(EndBySignal());
+  const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
+  if (!asks) {
+    EXPECT_EQ(copies, std::vector<std::string>{});
+    return;
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(copies[0].find("Skirt Front"), std::string::npos) << copies[0];
+  EXPECT_TRUE(Holds(copies[0], 0, 31)) << "the length typed\n" << copies[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CommandLineRun, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "AskedTheUser" : "AskedNothing"); });
 
 }  // namespace
