@@ -146,9 +146,9 @@ class OpenWatch {
 };
 
 // Counts the whole-file writes into a folder from now until Count: each makes a
-// temporary file of its own there (".vestrel-" and a unique tail) before it takes
-// the target's name. The temporary files are counted, not the renames: events of
-// the same name may be told as one.
+// temporary file of its own there (named after the target, ".vestrel-" and a unique
+// tail) before it takes the target's name. The temporary files are counted, not the
+// renames: events of the same name may be told as one.
 class WholeFileWrites {
  public:
   explicit WholeFileWrites(const std::filesystem::path& folder) : events_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
@@ -165,7 +165,7 @@ class WholeFileWrites {
     for (ssize_t got; (got = ::read(events_, buffer, sizeof buffer)) > 0;) {
       for (ssize_t at = 0; at < got;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if (event->len > 0 && std::string_view(event->name).starts_with(".vestrel-")) ++count_;
+        if (event->len > 0 && std::string_view(event->name).find(".vestrel-") != std::string_view::npos) ++count_;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
