@@ -37,7 +37,26 @@ void SetCommandBeforeRun(TFunction* command) {
 }
 TFunction* CommandBeforeRun() { return Form1 ? Form1->CommandBeforeRun : nullptr; }
 
+// The user's work for the macro is over: the command run for it (without a command
+// before it, the stack is empty again), or the selection it asked for.
+bool CommandRunForMacroOver() { return System().CurrentCommand() == CommandBeforeRun(); }
+bool SelectionForMacroOver() { return System().ActiveSelection == nullptr; }
+
 }  // namespace
+
+bool MacroRequestDue() {
+  switch (MacroInterface.Request.load(std::memory_order_acquire)) {
+    case MacroUiRequest::None:
+    case MacroUiRequest::WaitClick:
+      return false;
+    case MacroUiRequest::WaitCommandEnd:
+      return CommandRunForMacroOver();
+    case MacroUiRequest::WaitSelectionEnd:
+      return SelectionForMacroOver();
+    default:
+      return true;
+  }
+}
 
 int StyleFormAnswer(bool singleButton, int result, int tag) {
   if (result == mrOk) return tag;
@@ -67,8 +86,7 @@ void MacroHandlers::MacroRunCommand() {
 }
 
 bool MacroHandlers::MacroCommandEnded() {
-  // Without a command before it, the wait ends with the stack empty again.
-  if (System().CurrentCommand() != CommandBeforeRun()) return false;
+  if (!CommandRunForMacroOver()) return false;
   SetCommandBeforeRun(nullptr);
   return true;
 }
@@ -212,6 +230,6 @@ void MacroHandlers::MacroSelect() {
   system.InvalidateDrawing();
 }
 
-bool MacroHandlers::MacroSelectionEnded() { return System().ActiveSelection == nullptr; }
+bool MacroHandlers::MacroSelectionEnded() { return SelectionForMacroOver(); }
 
 void MacroHandlers::MacroRefresh() { System().InvalidateDrawing(); }

@@ -39,6 +39,12 @@ class MacroHandlers : public MacroRequestServer {
   void MacroRefresh() override;
 };
 
+// True when the next idle tick has the pending request to serve: a code the worker
+// posted, or the end of the user's work that it waits for (the command it ran is
+// over, the selection it asked for is made). False with no code, while the user
+// still works, and while it waits for a click, which releases it without a tick.
+bool MacroRequestDue();
+
 // The answer of a closed style form: 0 or 1 for the answer buttons, -1 for Cancel
 // and for the close box. `result` is the form's modal result, `tag` its answer
 // value.
