@@ -19,9 +19,9 @@
 //   the recorder, the input queue) only while a code is pending and the worker
 //   waits, or after the worker has stored MacroFinished.
 // - SystemAbstract::MacroRunning is written on the user-interface thread only:
-//   cleared while the user works for the macro (codes 3, 6 and 14), set again by
-//   ResumeMacroThread, so that the drawing is never painted while the worker
-//   changes it.
+//   cleared while the user works for the macro (codes 3, 6 and 14) or answers one
+//   of its dialogs (codes 7 to 12), set again by ResumeMacroThread, so that the
+//   drawing is never painted while the worker changes it.
 // - Work the worker needs done on the user-interface thread without a code of its
 //   own (cursor, error boxes, notifications, view changes) travels as the internal
 //   code RunOnUi, so it too waits while a dialog of the program is open.

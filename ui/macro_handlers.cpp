@@ -42,6 +42,15 @@ TFunction* CommandBeforeRun() { return Form1 ? Form1->CommandBeforeRun : nullptr
 bool CommandRunForMacroOver() { return System().CurrentCommand() == CommandBeforeRun(); }
 bool SelectionForMacroOver() { return System().ActiveSelection == nullptr; }
 
+// A dialog of the run is about to ask the user: the worker waits for the answer and
+// computes nothing, so the drawing is painted behind the dialog as it stands, with
+// what the run drew so far (ResumeMacroThread marks the run as computing again).
+void ShowDrawingWhileAsking() {
+  SystemAbstract& system = System();
+  system.MacroRunning = false;
+  system.InvalidateDrawing();
+}
+
 }  // namespace
 
 bool MacroRequestDue() {
@@ -102,6 +111,7 @@ void MacroHandlers::MacroGetPoint() {
 
 void MacroHandlers::MacroValueDialog() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   MacroInterface.Result = 0;
   PictBlockListType* items = MacroInterface.Items;
   TMeasurementForm form(nullptr);
@@ -138,6 +148,7 @@ void MacroHandlers::MacroValueDialog() {
 
 void MacroHandlers::MacroListChoice() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   DialogAbs& dialogs = *DialogService;
   dialogs.ListBegin(MacroInterface.Title);
   if (MacroInterface.Labels)
@@ -148,6 +159,7 @@ void MacroHandlers::MacroListChoice() {
 
 void MacroHandlers::MacroTextDialog() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   DialogAbs& dialogs = *DialogService;
   const vrArrayString empty;
   const vrArrayString& labels = MacroInterface.Labels ? *MacroInterface.Labels : empty;
@@ -168,10 +180,14 @@ void MacroHandlers::MacroTextDialog() {
     for (std::size_t i = 0; i < count && i < values->size(); ++i) (*values)[i] = rows[i];
 }
 
-void MacroHandlers::MacroMessage() { DialogService->Inform(MacroInterface.Title, ""); }
+void MacroHandlers::MacroMessage() {
+  ShowDrawingWhileAsking();
+  DialogService->Inform(MacroInterface.Title, "");
+}
 
 void MacroHandlers::MacroStyleChoice() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   SystemAbstract& system = System();
   std::vector<AnsiString> labels;
   std::vector<AnsiString> pictures;
@@ -216,6 +232,7 @@ void MacroHandlers::MacroChooseFile() {
   VesDirType* kind = MacroInterface.FileKind;
   MacroInterface.Path.clear();
   if (!kind) return;
+  ShowDrawingWhileAsking();
   const AnsiString chosen = DialogService->AskOpenFile(*kind, System().Translate("Skip"));
   // The filter is for this one request, whichever dialog answered it; the kind is
   // the system object's, not the worker's, so it ends even after a stop.

@@ -3,7 +3,8 @@
 // each request of the macro thread (macro/macro_thread.h), on the idle timer's
 // tick. Each handler runs while the worker waits, so it may touch the drawing,
 // the command stack and the record freely; the dialogs are modal, and the timer
-// serves nothing else while one is open. A close served by a dialog's own loop
+// serves nothing else while one is open. Behind a dialog the drawing is painted
+// as it stands: the worker waits for the answer and computes nothing. A close served by a dialog's own loop
 // stops the run: the handler then writes nothing back, neither into the record
 // nor into the drawing's notes.
 #include "macro/macro_thread.h"

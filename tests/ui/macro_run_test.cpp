@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QPlainTextEdit>
@@ -35,6 +38,7 @@
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
 #include "tests/ui/ui_test_app.h"
+#include "ui/draw_area.h"
 #include "ui/main_window.h"
 #include "ui/measurement_forms.h"
 #include "ui/qt_text.h"
@@ -300,6 +304,59 @@ TEST_F(MacroRunTest, ARequestPostedAfterTheWaitIsServedInTheNextPassOfTheEventLo
   ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitClick));
   session.Form().FormKeyPress(13);
   ASSERT_TRUE(WaitForEnd());
+}
+
+// The pixels of the drawing area that are not its background.
+int DrawnPixels(const QImage& image, QRgb background) {
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) ++drawn;
+  return drawn;
+}
+
+// A macro that waits for the user's answer in a dialog computes nothing: behind
+// the dialog the drawing area shows the drawing, with what the macro drew so far.
+TEST_F(MacroRunTest, BehindAMacrosDialogTheDrawingStaysDrawn) {
+  const struct {
+    const char* what;
+    const char* call;
+  } cases[] = {
+      {"style", "start_pict_dialog(\"Select a garment\"); add_pict_item(\"Dress\", \"\"); run_pict(\"Next\")"},
+      {"table", "w = measure_table(\"Misses\")"},
+      {"values", "start_picture_input(\"Sizes\"); add_picture_input(\"Waist\", w, \"\"); run_picture_input()"},
+  };
+  TForm1& form = session.Form();
+  // An empty drawing, painted: the area shows only its background.
+  QTest::qWait(50);
+  const QImage empty = form.DrawFrame->grab().toImage();
+  const QRgb background = empty.pixel(empty.width() / 2, empty.height() / 2);
+  ASSERT_EQ(DrawnPixels(empty, background), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage behind;
+    testsupport::Answer<QDialog>([&](QDialog& dialog) {
+      QTest::qWait(50);  // the dialog's own event loop paints what needs it
+      behind = form.DrawFrame->grab().toImage();
+      // The window with the dialog over it, as the user sees them.
+      QPixmap picture = form.grab();
+      QPainter(&picture).drawPixmap(dialog.frameGeometry().topLeft() - form.geometry().topLeft(), dialog.grab());
+      EXPECT_TRUE(picture.save(QString::fromStdString(TestOutputPath(std::string("macro_dialog_") + c.what + ".png"))));
+      dialog.accept();
+    });
+    // The macro draws a line across the middle of the view, then asks.
+    const AbstractGraphics* screen = GetScreenGraphics();
+    const std::string y = std::to_string((screen->ViewTop() + screen->ViewBottom()) / 2);
+    Start(Write("garment.mac", "double w;\nmain() {\n  newobject(\"POLY\"); addpoint(" +
+                                   std::to_string(screen->ViewLeft()) + ", " + y + ", \"LINE\"); addpoint(" +
+                                   std::to_string(screen->ViewRight()) + ", " + y + ", \"LINE\");\n  " + c.call +
+                                   ";\n}\n"));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_GT(DrawnPixels(behind, background), form.DrawFrame->width() / 2) << "the macro's line is drawn";
+    CurrentDrawing()->DeleteObject(CurrentDrawing()->FirstObject());
+    System().InvalidateDrawing();
+    QTest::qWait(50);
+  }
 }
 
 // A macro started right after a save that let a large drawing go: the memory,
