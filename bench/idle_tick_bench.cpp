@@ -4,11 +4,10 @@
 //   user: no command, Line before its first point, Poly after one point (counted
 //   as the thread's voluntary context switches over two seconds of the event loop);
 // - how long a macro's requests take to be served: a macro that prints a line on
-//   each of 500 passes, as a pattern's macro reports its progress, run as the
-//   DebugMacro command runs it, from the click to the end of the run;
+//   each of 500 passes, as a pattern's macro reports its progress, or refreshes
+//   the drawing, run as the DebugMacro command runs it, to the end of the run;
 // - how long a run file takes to be replayed: 200 recorded Line commands of two
-//   clicks each, given with "-RunFile=" as the user gives it, from the window's
-//   start-up to the end of the replay.
+//   clicks each, given with "-RunFile=" as the user gives it.
 // Each iteration starts a fresh main window on a fresh profile.
 #include <benchmark/benchmark.h>
 
@@ -148,16 +147,19 @@ BENCHMARK(BM_WakeUpsWhileWaitingForTheUser)
     ->Unit(benchmark::kSecond)
     ->Iterations(2);
 
-// A macro's 500 requests, from the command's start to the end of the run.
+// A macro's 500 requests, from the command's start to the end of the run: a line
+// printed on each pass (0), or the drawing refreshed (1), which costs the
+// user-interface thread next to nothing, so that the hand-off itself shows.
 void BM_MacroRequests(benchmark::State& state) {
   constexpr int kRequests = 500;
+  const char* request = state.range(0) == 0 ? "prompt(\"step\")" : "refresh_drawing()";
   double perRequest = 0;
   for (auto _ : state) {
     Program program;
     if (!RunUntil([] { return StartupStage == 3; })) return state.SkipWithError("start-up did not end");
     const std::filesystem::path macro = program.Home() / "progress.mac";
-    std::ofstream(macro) << "double i;\nmain() {\n  for (i = 0; i < " << kRequests
-                         << "; i = i + 1) { prompt(\"step\"); }\n}\n";
+    std::ofstream(macro) << "double i;\nmain() {\n  for (i = 0; i < " << kRequests << "; i = i + 1) { " << request
+                         << "; }\n}\n";
     SystemAbstract& system = *SystemObject;
     system.MacroFileName = macro.string();
     const auto start = Clock::now();
@@ -172,10 +174,10 @@ void BM_MacroRequests(benchmark::State& state) {
   state.counters["us_per_request"] = perRequest / static_cast<double>(state.iterations()) * 1e6;
   state.counters["load"] = LoadAverage();
 }
-BENCHMARK(BM_MacroRequests)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MacroRequests)->ArgName("refresh")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A run file of 200 Line commands given on the command line, from the window's
-// start to the end of the replay.
+// A run file of 200 Line commands given on the command line, from the first
+// entry's line to the last: the pace of the replay, start-up left out.
 void BM_RunFileReplay(benchmark::State& state) {
   constexpr int kEntries = 200;
   const testsupport::ScopedTempDir dir;
@@ -186,18 +188,20 @@ void BM_RunFileReplay(benchmark::State& state) {
       out << "- Command: LINE\n  Inputs:\n  - Type: Mouse\n    X: " << i << "\n    Y: 0\n"
           << "  - Type: Mouse\n    X: " << i << "\n    Y: 10\n";
   }
+  const auto lines = [] {
+    const DrawingData* drawing = SystemAbstract::CurrentDrawing();
+    return drawing ? drawing->ObjectCount() : 0;
+  };
   double perEntry = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
     Program program("-RunFile=" + runFile);
-    const auto replayed = [] {
-      const DrawingData* drawing = SystemAbstract::CurrentDrawing();
-      return StartupStage == 3 && !SystemObject->Replaying && drawing && drawing->ObjectCount() >= kEntries;
-    };
-    if (!RunUntil(replayed)) return state.SkipWithError("the replay did not end");
+    if (!RunUntil([&] { return lines() >= 1; })) return state.SkipWithError("the replay did not start");
+    const auto start = Clock::now();
+    if (!RunUntil([&] { return lines() >= kEntries && !SystemObject->Replaying; }))
+      return state.SkipWithError("the replay did not end");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
-    perEntry += seconds / kEntries;
+    perEntry += seconds / (kEntries - 1);
   }
   state.counters["ms_per_entry"] = perEntry / static_cast<double>(state.iterations()) * 1e3;
   state.counters["load"] = LoadAverage();
