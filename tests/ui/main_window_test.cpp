@@ -271,7 +271,9 @@ TEST(MainWindow, ADialogOpenedWhileMemoryGoesBackLetsItGoOnAndThenSleeps) {
       EXPECT_EQ(session.TestCommandStarts, 0) << "nothing is replayed under a dialog";
     }
     form.IdleTimer();
-    EXPECT_EQ(form.Idle->interval(), 1) << "the dialog closed: work is pending";
+    // The dialog closed: the run file's entry is replayed, and the next may follow;
+    // the command waits for the user, which is no work for the tick.
+    EXPECT_EQ(form.Idle->interval(), commandRuns ? 500 : 1);
     EXPECT_EQ(session.TestCommandStarts, commandRuns ? 0 : 1);
     SystemObject->CommandStack.clear();
     RunYaml.Unload();
