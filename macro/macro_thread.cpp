@@ -44,6 +44,13 @@ void ReportOnUserInterface(const AnsiString& message) {
 
 bool Stopping() { return MacroInterface.StopRequested.load(std::memory_order_acquire); }
 
+// Stores the code after whatever the worker wrote for it, and wakes the
+// user-interface thread to serve it.
+void Post(MacroUiRequest code) {
+  MacroInterface.Request.store(code, std::memory_order_release);
+  if (const auto wake = MacroInterface.RequestPosted.load(std::memory_order_acquire)) wake();
+}
+
 }  // namespace
 
 // ---- The thread ----
@@ -127,14 +134,14 @@ void MacroThread::Execute() {
     if (!Stopping()) ReportOnUserInterface(failure.what());
   }
   MacroInterface.RunFailed = failed;
-  MacroInterface.Request.store(MacroUiRequest::MacroFinished, std::memory_order_release);
+  Post(MacroUiRequest::MacroFinished);
 }
 
 // ---- Worker side ----
 
 void PostMacroRequest(MacroUiRequest code) {
   if (Stopping()) throw MacroRunStopped();
-  MacroInterface.Request.store(code, std::memory_order_release);
+  Post(code);
   MacroInterface.Wake.acquire();
   if (Stopping()) throw MacroRunStopped();
 }

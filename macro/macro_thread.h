@@ -19,12 +19,14 @@
 //   the recorder, the input queue) only while a code is pending and the worker
 //   waits, or after the worker has stored MacroFinished.
 // - SystemAbstract::MacroRunning is written on the user-interface thread only:
-//   cleared while the user works for the macro (codes 3, 6 and 14), set again by
-//   ResumeMacroThread, so that the drawing is never painted while the worker
-//   changes it.
+//   cleared while the user works for the macro (codes 3, 6 and 14) or answers one
+//   of its dialogs (codes 7 to 12), set again by ResumeMacroThread, so that the
+//   drawing is never painted while the worker changes it.
 // - Work the worker needs done on the user-interface thread without a code of its
 //   own (cursor, error boxes, notifications, view changes) travels as the internal
 //   code RunOnUi, so it too waits while a dialog of the program is open.
+// - Each stored code is followed by a call of RequestPosted, which wakes the
+//   user-interface thread; it does not poll the record while the worker computes.
 // - One run at a time. The thread is joined when MacroFinished is served; at
 //   close a waiting worker is released with a stop flag (its pending and later
 //   requests throw MacroRunStopped) and joined.
@@ -98,6 +100,10 @@ struct MacroInterfaceType {
   // error (or its file could not be read).
   bool RunFailed = false;
   std::binary_semaphore Wake{0};
+  // Called on the worker right after it stores a code (MacroFinished too), so that
+  // the user-interface thread serves it at once and need not poll for it; it must
+  // be safe on any thread. The main window sets it for its life; null calls nothing.
+  std::atomic<void (*)()> RequestPosted{nullptr};
   std::atomic<bool> StopRequested{false};
   // How many times a run was asked to stop; user-interface thread only.
   std::uint64_t Stops = 0;

@@ -37,7 +37,35 @@ void SetCommandBeforeRun(TFunction* command) {
 }
 TFunction* CommandBeforeRun() { return Form1 ? Form1->CommandBeforeRun : nullptr; }
 
+// The user's work for the macro is over: the command run for it (without a command
+// before it, the stack is empty again), or the selection it asked for.
+bool CommandRunForMacroOver() { return System().CurrentCommand() == CommandBeforeRun(); }
+bool SelectionForMacroOver() { return System().ActiveSelection == nullptr; }
+
+// A dialog of the run is about to ask the user: the worker waits for the answer and
+// computes nothing, so the drawing is painted behind the dialog as it stands, with
+// what the run drew so far (ResumeMacroThread marks the run as computing again).
+void ShowDrawingWhileAsking() {
+  SystemAbstract& system = System();
+  system.MacroRunning = false;
+  system.InvalidateDrawing();
+}
+
 }  // namespace
+
+bool MacroRequestDue() {
+  switch (MacroInterface.Request.load(std::memory_order_acquire)) {
+    case MacroUiRequest::None:
+    case MacroUiRequest::WaitClick:
+      return false;
+    case MacroUiRequest::WaitCommandEnd:
+      return CommandRunForMacroOver();
+    case MacroUiRequest::WaitSelectionEnd:
+      return SelectionForMacroOver();
+    default:
+      return true;
+  }
+}
 
 int StyleFormAnswer(bool singleButton, int result, int tag) {
   if (result == mrOk) return tag;
@@ -67,8 +95,7 @@ void MacroHandlers::MacroRunCommand() {
 }
 
 bool MacroHandlers::MacroCommandEnded() {
-  // Without a command before it, the wait ends with the stack empty again.
-  if (System().CurrentCommand() != CommandBeforeRun()) return false;
+  if (!CommandRunForMacroOver()) return false;
   SetCommandBeforeRun(nullptr);
   return true;
 }
@@ -84,6 +111,7 @@ void MacroHandlers::MacroGetPoint() {
 
 void MacroHandlers::MacroValueDialog() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   MacroInterface.Result = 0;
   PictBlockListType* items = MacroInterface.Items;
   TMeasurementForm form(nullptr);
@@ -120,6 +148,7 @@ void MacroHandlers::MacroValueDialog() {
 
 void MacroHandlers::MacroListChoice() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   DialogAbs& dialogs = *DialogService;
   dialogs.ListBegin(MacroInterface.Title);
   if (MacroInterface.Labels)
@@ -130,6 +159,7 @@ void MacroHandlers::MacroListChoice() {
 
 void MacroHandlers::MacroTextDialog() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   DialogAbs& dialogs = *DialogService;
   const vrArrayString empty;
   const vrArrayString& labels = MacroInterface.Labels ? *MacroInterface.Labels : empty;
@@ -150,10 +180,14 @@ void MacroHandlers::MacroTextDialog() {
     for (std::size_t i = 0; i < count && i < values->size(); ++i) (*values)[i] = rows[i];
 }
 
-void MacroHandlers::MacroMessage() { DialogService->Inform(MacroInterface.Title, ""); }
+void MacroHandlers::MacroMessage() {
+  ShowDrawingWhileAsking();
+  DialogService->Inform(MacroInterface.Title, "");
+}
 
 void MacroHandlers::MacroStyleChoice() {
   const MacroWaitTicket wait = CurrentMacroWait();
+  ShowDrawingWhileAsking();
   SystemAbstract& system = System();
   std::vector<AnsiString> labels;
   std::vector<AnsiString> pictures;
@@ -198,6 +232,7 @@ void MacroHandlers::MacroChooseFile() {
   VesDirType* kind = MacroInterface.FileKind;
   MacroInterface.Path.clear();
   if (!kind) return;
+  ShowDrawingWhileAsking();
   const AnsiString chosen = DialogService->AskOpenFile(*kind, System().Translate("Skip"));
   // The filter is for this one request, whichever dialog answered it; the kind is
   // the system object's, not the worker's, so it ends even after a stop.
@@ -212,6 +247,6 @@ void MacroHandlers::MacroSelect() {
   system.InvalidateDrawing();
 }
 
-bool MacroHandlers::MacroSelectionEnded() { return System().ActiveSelection == nullptr; }
+bool MacroHandlers::MacroSelectionEnded() { return SelectionForMacroOver(); }
 
 void MacroHandlers::MacroRefresh() { System().InvalidateDrawing(); }

@@ -3,7 +3,8 @@
 // each request of the macro thread (macro/macro_thread.h), on the idle timer's
 // tick. Each handler runs while the worker waits, so it may touch the drawing,
 // the command stack and the record freely; the dialogs are modal, and the timer
-// serves nothing else while one is open. A close served by a dialog's own loop
+// serves nothing else while one is open. Behind a dialog the drawing is painted
+// as it stands: the worker waits for the answer and computes nothing. A close served by a dialog's own loop
 // stops the run: the handler then writes nothing back, neither into the record
 // nor into the drawing's notes.
 #include "macro/macro_thread.h"
@@ -38,6 +39,12 @@ class MacroHandlers : public MacroRequestServer {
   bool MacroSelectionEnded() override;
   void MacroRefresh() override;
 };
+
+// True when the next idle tick has the pending request to serve: a code the worker
+// posted, or the end of the user's work that it waits for (the command it ran is
+// over, the selection it asked for is made). False with no code, while the user
+// still works, and while it waits for a click, which releases it without a tick.
+bool MacroRequestDue();
 
 // The answer of a closed style form: 0 or 1 for the answer buttons, -1 for Cancel
 // and for the close box. `result` is the form's modal result, `tag` its answer

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -159,11 +160,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), TBaseForm(this, "Form1") 
   CommandBeforeRun = nullptr;
   Idle->start();
   MemoryGiveBack::SetWakeUp(&TForm1::WakeForGiveBack);
+  MacroInterface.RequestPosted.store(&TForm1::WakeForMacroRequest, std::memory_order_release);
+  // Whatever an event handled on this thread left for the tick (a command that
+  // ended, a selection made for a macro) is seen before the loop waits again.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { WakeForPendingWork(); });
 }
 
 TForm1::~TForm1() {
   // A worker still waiting for this window is released and joined; the copy of
   // the drawing its last command left goes with the window.
+  if (Form1 == this) MacroInterface.RequestPosted.store(nullptr, std::memory_order_release);
   StopMacroThread();
   MacroInterface.DrawingSnapshot.reset();
   if (Form1 == this) {

@@ -194,6 +194,16 @@ class TForm1 : public QMainWindow, public TBaseForm {
   bool ReplayStep();
   // One tick of the idle timer, outside any tick of its own.
   void IdleTick();
+  // Whether the next tick has work: start-up to finish, a macro request due, a
+  // replay step or memory to give back while no command runs, or, while a window
+  // holds everything else, memory to give back. A command that waits for the user
+  // is no work for the tick.
+  bool TickHasWork() const;
+  // The busy rate while the tick has work, else the idle rate.
+  void PaceTicks();
+  // The event loop is about to wait: work that its last events made (a command
+  // ended, a selection made) wakes the timer now, not at its next slow tick.
+  void WakeForPendingWork();
   // A tick while nothing else may be served (a dialog or form is open): the next
   // slice of the memory of drawings that went goes back; true while more is due,
   // the timer then at its busy rate.
@@ -201,6 +211,9 @@ class TForm1 : public QMainWindow, public TBaseForm {
   // Drawings went (MemoryGiveBack's wake-up): the idle ticks start as soon as
   // the command that let them go has ended, not at the timer's next slow tick.
   static void WakeForGiveBack();
+  // The macro thread posted a request (MacroInterface.RequestPosted, on the
+  // worker): a tick serves it in the next pass of the event loop.
+  static void WakeForMacroRequest();
   // The signal's close, tried again until nothing opened by a handler is on the
   // stack any more, so that no handler goes on under a closed window.
   void FinishSignalledClose();
@@ -223,10 +236,10 @@ class TForm1 : public QMainWindow, public TBaseForm {
   std::map<AnsiString, QPointer<QToolButton>> buttons_;
   bool shown_ = false;
   bool closed_ = false;
-  // A tick is under way (it may have opened a modal window), and a tick fired from
-  // within it slowed the timer down meanwhile.
+  // A tick is under way (it may have opened a modal window).
   bool ticking_ = false;
-  bool sleptInTick_ = false;
+  // The last replay step replayed an entry: the next one may replay another.
+  bool replayGoes_ = false;
   // The timer slept under an open dialog or form; it wakes when the window that
   // blocked the main window goes.
   bool sleptUnderWindow_ = false;

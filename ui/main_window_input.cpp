@@ -303,7 +303,11 @@ void TForm1::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event);
 
 namespace {
 
-// The idle timer's intervals: while work may be pending, and while none can be.
+// The idle timer's intervals: while the tick has work, and while it has none. A
+// command waiting for the user is no work: most of a day is spent so, and a busy
+// rate then would keep the processor from ever sleeping. What makes work wakes
+// the timer instead: a macro's request (WakeForMacroRequest), drawings that went
+// (WakeForGiveBack), and anything the user's events brought (WakeForPendingWork).
 constexpr int kBusyTickMs = 1;
 constexpr int kIdleTickMs = 500;
 
@@ -319,26 +323,18 @@ void TForm1::IdleTimer() {
     // event loop of its own, which fires the timer again. Nothing can be served
     // until the window closes and the tick that opened it goes on, so the timer
     // sleeps as when idle, once the memory of drawings that went is back; that
-    // tick wakes it when it ends.
-    if (GiveMemoryBackAside()) return;
-    if (Idle->interval() != kIdleTickMs) {
-      Idle->setInterval(kIdleTickMs);
-      sleptInTick_ = true;
-    }
+    // tick sets the pace again when it ends.
+    if (!GiveMemoryBackAside() && Idle->interval() != kIdleTickMs) Idle->setInterval(kIdleTickMs);
     return;
   }
   struct Ticking {
     TForm1& form;
-    explicit Ticking(TForm1& f) : form(f) {
-      form.ticking_ = true;
-      form.sleptInTick_ = false;
-    }
+    explicit Ticking(TForm1& f) : form(f) { form.ticking_ = true; }
     ~Ticking() {
       form.ticking_ = false;
-      // The window's answer may have brought work: the next request of the macro
-      // is served at once.
-      if (form.sleptInTick_ && form.Idle->interval() != kBusyTickMs)
-        form.Idle->setInterval(kBusyTickMs);
+      // What the tick served, or the answer of a window it opened, may have left
+      // work behind (the next replay step, a macro's next request) or none.
+      form.PaceTicks();
     }
   } ticking(*this);
   IdleTick();
@@ -358,25 +354,43 @@ void TForm1::IdleTick() {
   if (MouseEventsStopped) {
     // An open dialog or form holds every request until it closes: nothing but the
     // memory of drawings that went is served meanwhile, and once that is back the
-    // timer sleeps as when idle, also under a command, until the window that
-    // blocked the main window goes (event).
+    // timer sleeps as when idle until the window that blocked the main window goes
+    // (event).
     if (!GiveMemoryBackAside() && Idle->interval() != kIdleTickMs) {
       Idle->setInterval(kIdleTickMs);
       sleptUnderWindow_ = true;
     }
     return;
   }
-  Idle->setInterval(kBusyTickMs);
   MacroHandlers handlers;
   if (ServeMacroRequest(handlers)) return;
-  if (!System().CurrentCommand() && !ReplayStep()) {
-    // Nothing runs and nobody waits: the memory of a large drawing that went for
-    // good goes back now, not in the command that let it go, a slice a tick, so
-    // that a key or click waits at most for one slice. While slices are left the
-    // timer keeps the busy rate.
-    MemoryGiveBack::WhileIdle();
-    if (!MemoryGiveBack::IdleWorkDue()) Idle->setInterval(kIdleTickMs);
-  }
+  if (System().CurrentCommand()) return;
+  replayGoes_ = ReplayStep();
+  // Nothing runs and nobody waits: the memory of a large drawing that went for
+  // good goes back now, not in the command that let it go, a slice a tick, so
+  // that a key or click waits at most for one slice. While slices are left the
+  // timer keeps the busy rate.
+  if (!replayGoes_) MemoryGiveBack::WhileIdle();
+}
+
+bool TForm1::TickHasWork() const {
+  if (!SystemObject || !System().Started || Ending()) return false;
+  if (ticking_ || MouseEventsStopped) return MemoryGiveBack::IdleWorkDue();
+  if (StartupStage != 3) return true;
+  if (MacroInterface.Request.load(std::memory_order_acquire) != MacroUiRequest::None)
+    return MacroRequestDue();
+  if (System().CurrentCommand()) return false;
+  return replayGoes_ || MemoryGiveBack::IdleWorkDue();
+}
+
+void TForm1::PaceTicks() {
+  const int interval = TickHasWork() ? kBusyTickMs : kIdleTickMs;
+  if (Idle->interval() != interval) Idle->setInterval(interval);
+}
+
+void TForm1::WakeForPendingWork() {
+  // Only ever faster: the ticks themselves slow the timer down once all is done.
+  if (Idle->interval() != kBusyTickMs && TickHasWork()) Idle->setInterval(kBusyTickMs);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -409,6 +423,20 @@ void TForm1::WakeForGiveBack() {
       [] {
         if (!Form1 || Form1->Ending() || !MemoryGiveBack::IdleWorkDue()) return;
         if (Form1->Idle->interval() != kBusyTickMs) Form1->Idle->setInterval(kBusyTickMs);
+      },
+      Qt::QueuedConnection);
+}
+
+void TForm1::WakeForMacroRequest() {
+  // On the worker, which waits from now on: the request is served by a tick of its
+  // own in the user-interface thread's next pass, as soon as the event under way
+  // there has been handled, whatever the timer's rate.
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!application) return;
+  QMetaObject::invokeMethod(
+      application,
+      [] {
+        if (Form1) Form1->IdleTimer();
       },
       Qt::QueuedConnection);
 }

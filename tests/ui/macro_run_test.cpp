@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "core/command_palette.h"
 #include "core/dialog_abs.h"
@@ -32,6 +37,8 @@
 #include "tests/support/test_env.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/ui_session.h"
+#include "tests/ui/ui_test_app.h"
+#include "ui/draw_area.h"
 #include "ui/main_window.h"
 #include "ui/measurement_forms.h"
 #include "ui/qt_text.h"
@@ -248,6 +255,110 @@ TEST_F(MacroRunTest, TheIdleTimerSleepsWhileTheMacroWaitsOnItsDialog) {
   EXPECT_TRUE(PaneHasLine(MacroNumberText(28.5)));
 }
 
+// While the user works with the command the macro ran, the timer sleeps: nothing
+// is due until the command ends. Its end wakes the timer, so that the macro goes
+// on at once.
+TEST_F(MacroRunTest, WhileTheUserWorksForTheMacroTheTimerSleepsAndTheWorksEndWakesIt) {
+  const auto forbid = testsupport::ForbidModal();
+  QTimer* idle = session.Form().Idle;
+  Start(Write("two.mac", "main() { run_command(\"TWOCLICK\"); prompt(\"after\"); }\n"));
+  ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitCommandEnd));
+  ASSERT_TRUE(QTest::qWaitFor([] { return SystemObject->CurrentCommand() != nullptr; }, 10000));
+  ASSERT_EQ(System().CurrentCommand()->Name, "TWOCLICK");
+  RunOnePassOfTheEventLoop();
+  EXPECT_EQ(idle->interval(), 500) << "the user works with the command";
+  idle->stop();  // from here only a wake-up changes the interval
+  System().OnMouseMove(1.0, 1.0);
+  session.Form().DrawFrameClick();
+  RunOnePassOfTheEventLoop();
+  EXPECT_EQ(idle->interval(), 500) << "the command waits for its second click";
+  System().OnMouseMove(2.0, 2.0);
+  session.Form().DrawFrameClick();
+  RunOnePassOfTheEventLoop();
+  EXPECT_EQ(idle->interval(), 1) << "the command's end wakes the timer";
+  idle->start();
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_TRUE(PaneHasLine("after"));
+}
+
+// While a macro waits for a click the timer sleeps. What the macro posts once the
+// click has released it is served in the next pass of the event loop, without a
+// tick of the timer.
+TEST_F(MacroRunTest, ARequestPostedAfterTheWaitIsServedInTheNextPassOfTheEventLoop) {
+  const auto forbid = testsupport::ForbidModal();
+  QTimer* idle = session.Form().Idle;
+  Start(Write("point.mac", "main() {\n  prompt_point(\"Pick\");\n  prompt(\"picked\");\n  prompt_point(\"Again\");\n}\n"));
+  ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitClick));
+  RunOnePassOfTheEventLoop();
+  EXPECT_EQ(idle->interval(), 500) << "the macro waits for the user";
+  idle->stop();
+  session.Form().DrawFrameClick();
+  // The worker goes on and posts its prompt while this thread runs no event.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (MacroInterface.Request.load() != MacroUiRequest::ShowPrompt && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(MacroInterface.Request.load(), MacroUiRequest::ShowPrompt);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(PaneHasLine("picked"));
+  idle->start();
+  ASSERT_TRUE(WaitForCode(MacroUiRequest::WaitClick));
+  session.Form().FormKeyPress(13);
+  ASSERT_TRUE(WaitForEnd());
+}
+
+// The pixels of the drawing area that are not its background.
+int DrawnPixels(const QImage& image, QRgb background) {
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) ++drawn;
+  return drawn;
+}
+
+// A macro that waits for the user's answer in a dialog computes nothing: behind
+// the dialog the drawing area shows the drawing, with what the macro drew so far.
+TEST_F(MacroRunTest, BehindAMacrosDialogTheDrawingStaysDrawn) {
+  const struct {
+    const char* what;
+    const char* call;
+  } cases[] = {
+      {"style", "start_pict_dialog(\"Select a garment\"); add_pict_item(\"Dress\", \"\"); run_pict(\"Next\")"},
+      {"table", "w = measure_table(\"Misses\")"},
+      {"values", "start_picture_input(\"Sizes\"); add_picture_input(\"Waist\", w, \"\"); run_picture_input()"},
+  };
+  TForm1& form = session.Form();
+  // An empty drawing, painted: the area shows only its background.
+  QTest::qWait(50);
+  const QImage empty = form.DrawFrame->grab().toImage();
+  const QRgb background = empty.pixel(empty.width() / 2, empty.height() / 2);
+  ASSERT_EQ(DrawnPixels(empty, background), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage behind;
+    testsupport::Answer<QDialog>([&](QDialog& dialog) {
+      QTest::qWait(50);  // the dialog's own event loop paints what needs it
+      behind = form.DrawFrame->grab().toImage();
+      // The window with the dialog over it, as the user sees them.
+      QPixmap picture = form.grab();
+      QPainter(&picture).drawPixmap(dialog.frameGeometry().topLeft() - form.geometry().topLeft(), dialog.grab());
+      EXPECT_TRUE(picture.save(QString::fromStdString(TestOutputPath(std::string("macro_dialog_") + c.what + ".png"))));
+      dialog.accept();
+    });
+    // The macro draws a line across the middle of the view, then asks.
+    const AbstractGraphics* screen = GetScreenGraphics();
+    const std::string y = std::to_string((screen->ViewTop() + screen->ViewBottom()) / 2);
+    Start(Write("garment.mac", "double w;\nmain() {\n  newobject(\"POLY\"); addpoint(" +
+                                   std::to_string(screen->ViewLeft()) + ", " + y + ", \"LINE\"); addpoint(" +
+                                   std::to_string(screen->ViewRight()) + ", " + y + ", \"LINE\");\n  " + c.call +
+                                   ";\n}\n"));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_GT(DrawnPixels(behind, background), form.DrawFrame->width() / 2) << "the macro's line is drawn";
+    CurrentDrawing()->DeleteObject(CurrentDrawing()->FirstObject());
+    System().InvalidateDrawing();
+    QTest::qWait(50);
+  }
+}
+
 // A macro started right after a save that let a large drawing go: the memory,
 // which goes back only while no command runs, goes back while the macro's dialog
 // is open, and the timer then sleeps until the dialog closes.
@@ -379,3 +490,4 @@ TEST(MacroDialogClose, ACancelledCloseStillEndsTheRunAndItsDialog) {
 }
 
 }  // namespace
+

@@ -100,28 +100,31 @@ TEST(MainWindow, OnlyOtherFormsStopMouseEvents) {
   EXPECT_FALSE(MouseEventsStopped);
 }
 
-// The idle tick runs every millisecond while work may be pending and every half
-// second otherwise; an open dialog leaves the interval alone.
+// The idle tick runs every millisecond while it has work and every half second
+// otherwise: start-up's stages are work, a command or a macro that waits for the
+// user is none. An open dialog holds everything.
 TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
   testsupport::UiSession session;
   TForm1& form = session.Form();
   form.Idle->stop();  // the test ticks by hand
-  form.IdleTimer();   // start-up's two stages
-  form.IdleTimer();
-  ASSERT_EQ(StartupStage, 3);
   auto tick = [&form](int before) {
     form.Idle->setInterval(before);
     form.IdleTimer();
     return form.Idle->interval();
   };
+  StartupStage = 0;  // start-up again, from its first tick
+  EXPECT_EQ(tick(500), 1) << "start-up's second stage follows at once";
+  EXPECT_EQ(StartupStage, 2);
+  form.IdleTimer();
+  ASSERT_EQ(StartupStage, 3);
   EXPECT_EQ(tick(1), 500) << "idle, no run file";
 
   SystemObject->PushCommand(session.TestCommand);
-  EXPECT_EQ(tick(500), 1) << "a command runs";
+  EXPECT_EQ(tick(1), 500) << "a command waits for the user";
   SystemObject->CommandStack.clear();
 
   MacroInterface.Request.store(MacroUiRequest::WaitClick);
-  EXPECT_EQ(tick(500), 1) << "a macro request waits";
+  EXPECT_EQ(tick(1), 500) << "a macro waits for a click";
   MacroInterface.Request.store(MacroUiRequest::None);
 
   {
@@ -137,6 +140,35 @@ TEST(MainWindow, IdleTickSlowsDownOnlyWhenNothingIsPending) {
   EXPECT_EQ(session.TestCommandStarts, 1);
   EXPECT_EQ(tick(1), 500) << "the run file is used up";
   RunYaml.Unload();
+}
+
+// A drafting command that waits for a click (Line before its first point, Poly
+// after one) is no work for the idle timer: it ticks at its idle rate, however
+// long the user takes.
+TEST(MainWindow, WhileADraftingCommandWaitsForAClickTheTimerSleeps) {
+  const struct {
+    const char* command;
+    int clicks;
+  } cases[] = {{"LINE", 0}, {"POLY", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    testsupport::UiSession session;
+    TForm1& form = session.Form();
+    ASSERT_TRUE(QTest::qWaitFor([] { return StartupStage == 3; }, 10000));
+    SystemObject->RunCommand(c.command, false);
+    for (int i = 0; i < c.clicks; ++i) {
+      SystemObject->OnMouseMove(1.0 + i, 1.0);
+      SystemObject->OnMouseClick();
+    }
+    ASSERT_NE(SystemObject->CurrentCommand(), nullptr);
+    ASSERT_EQ(SystemObject->CurrentCommand()->CapName(), c.command);
+    form.Idle->setInterval(1);
+    form.IdleTimer();
+    EXPECT_EQ(form.Idle->interval(), 500);
+    RunOnePassOfTheEventLoop();
+    EXPECT_EQ(form.Idle->interval(), 500) << "nothing in the event loop wakes it";
+    SystemObject->CommandStack.clear();  // the session ends without it
+  }
 }
 
 // A close that comes between start-up's first tick and the one that acts on the
@@ -239,7 +271,9 @@ TEST(MainWindow, ADialogOpenedWhileMemoryGoesBackLetsItGoOnAndThenSleeps) {
       EXPECT_EQ(session.TestCommandStarts, 0) << "nothing is replayed under a dialog";
     }
     form.IdleTimer();
-    EXPECT_EQ(form.Idle->interval(), 1) << "the dialog closed: work is pending";
+    // The dialog closed: the run file's entry is replayed, and the next may follow;
+    // the command waits for the user, which is no work for the tick.
+    EXPECT_EQ(form.Idle->interval(), commandRuns ? 500 : 1);
     EXPECT_EQ(session.TestCommandStarts, commandRuns ? 0 : 1);
     SystemObject->CommandStack.clear();
     RunYaml.Unload();
@@ -270,8 +304,8 @@ TEST(MainWindow, TheTicksStartWhenTheCommandThatLetADrawingGoEnds) {
 }
 
 // A dialog opened while a command runs (File > Open's, a form over Poly) holds every
-// request: the timer sleeps under it as when idle, and wakes as it closes, so that
-// what waited for it is served at once.
+// request: the timer sleeps under it, and wakes as it closes, so that a request a
+// macro posted meanwhile is served at once.
 TEST(MainWindow, UnderADialogTheTimerSleepsAndWakesAsItCloses) {
   testsupport::UiSession session;
   TForm1& form = session.Form();
@@ -279,15 +313,15 @@ TEST(MainWindow, UnderADialogTheTimerSleepsAndWakesAsItCloses) {
   form.IdleTimer();   // start-up's two stages
   form.IdleTimer();
   SystemObject->PushCommand(session.TestCommand);
-  form.IdleTimer();
-  ASSERT_EQ(form.Idle->interval(), 1) << "a command runs: the timer keeps the busy rate";
   {
     QDialog dialog(&form);
     dialog.setWindowModality(Qt::ApplicationModal);
     const StopMouseEvent guard;  // as every dialog of the program holds one
     dialog.show();
     QCoreApplication::processEvents();
+    MacroInterface.Request.store(MacroUiRequest::ShowPrompt);  // a worker's, held by the dialog
     for (int tick = 0; tick < 3; ++tick) {
+      form.Idle->setInterval(1);
       form.IdleTimer();
       EXPECT_EQ(form.Idle->interval(), 500) << "tick " << tick;
     }
@@ -295,6 +329,7 @@ TEST(MainWindow, UnderADialogTheTimerSleepsAndWakesAsItCloses) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Idle->interval(), 1) << "the dialog closed: the timer wakes";
   }
+  MacroInterface.Request.store(MacroUiRequest::None);
   SystemObject->CommandStack.clear();
 }
 

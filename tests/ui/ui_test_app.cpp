@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "ui/dialog_imp.h"
 
 namespace {
@@ -69,6 +72,12 @@ std::string TestOwnOutputPath(const std::string& extension) {
   for (char& c : name)
     if (c == '/' || c == ' ') c = '_';
   return TestOutputPath(name + extension);
+}
+
+void RunOnePassOfTheEventLoop() {
+  QEventLoop loop;
+  QTimer::singleShot(5, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 // Fontconfig keeps its caches for the life of the process by design; the leak

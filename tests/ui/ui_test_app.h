@@ -8,6 +8,11 @@ QApplication& TestApplication();
 // The build's folder for files a person looks at (screenshots).
 std::string TestOutputPath(const std::string& name);
 
+// Runs the event loop until it is about to wait for the next event, and a few
+// milliseconds longer: what the events so far left for the idle timer to notice
+// has been noticed then.
+void RunOnePassOfTheEventLoop();
+
 // A file of the running test's own, named after it: CTest runs the tests of one
 // fixture at once, so a shared name would let one test read another's file.
 std::string TestOwnOutputPath(const std::string& extension);
