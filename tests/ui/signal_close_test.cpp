@@ -121,6 +121,21 @@ class SignalClose : public ::testing::Test {
     return QCoreApplication::exec() == 0 && !session.Form().isVisible();
   }
 
+  // The window's close asks "Save File ...?", and Cancel there keeps the program
+  // running; true when both held.
+  ::testing::AssertionResult CloseAsksAndIsCancelled() {
+    QString question;
+    Answer<QMessageBox>([&](QMessageBox& box) {
+      question = box.text();
+      box.button(QMessageBox::Cancel)->click();
+    });
+    session.Form().close();
+    if (!question.startsWith("Save File "))
+      return ::testing::AssertionFailure() << "the close asked: " << question.toStdString();
+    if (!session.Form().isVisible()) return ::testing::AssertionFailure() << "Cancel ended the program";
+    return ::testing::AssertionSuccess();
+  }
+
   // The recovered copies in the folder, with their text.
   static std::vector<std::string> Copies(const fs::path& folder) {
     std::vector<std::string> texts;
@@ -157,14 +172,7 @@ TEST_P(FlipKept, TheCloseAsksAndTheRecoveredCopyHoldsTheFlippedPiece) {
   System().FinishSelecting();
   ASSERT_EQ(System().CurrentCommand(), nullptr);
 
-  QString question;
-  Answer<QMessageBox>([&](QMessageBox& box) {
-    question = box.text();
-    box.button(QMessageBox::Cancel)->click();
-  });
-  session.Form().close();
-  EXPECT_TRUE(question.startsWith("Save File ")) << question.toStdString();
-  ASSERT_TRUE(session.Form().isVisible()) << "Cancel keeps the program running";
+  ASSERT_TRUE(CloseAsksAndIsCancelled());
 
   ASSERT_TRUE(EndBySignal());
   const std::vector<std::string> copies = CopiesOf(GetParam());
@@ -449,14 +457,7 @@ TEST_P(CommandLineRun, IsTheUsersWorkWhenItAskedTheUser) {
   }
   ASSERT_FALSE(System().MacroRunFailed);
 
-  QString question;
-  Answer<QMessageBox>([&](QMessageBox& box) {
-    question = box.text();
-    box.button(QMessageBox::Cancel)->click();
-  });
-  session.Form().close();
-  EXPECT_TRUE(question.startsWith("Save File ")) << question.toStdString();
-  ASSERT_TRUE(session.Form().isVisible()) << "Cancel keeps the program running";
+  ASSERT_TRUE(CloseAsksAndIsCancelled());
 
   ASSERT_TRUE(EndBySignal());
   const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
