@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "builtins/builtin_handlers.h"
 #include "macro/macro_hosts.h"
 #include "macro/parse_source.h"
 #include "tests/builtins/builtin_test_run.h"
@@ -249,27 +248,11 @@ TEST(MacroSaveFile, OwnershipByLayerNameAndGroup) {
   EXPECT_EQ(owned[2], "");
 }
 
-// Whether every named built-in is part of this build yet.
-bool BuiltinsAvailable(std::initializer_list<const char*> names) {
-  ParseMacro macro(ParseMacro::kConvert, "main() {}", std::make_shared<MacroAutoRunGraphics>(),
-                   std::make_shared<MacroAutoRunSystem>(), std::make_shared<MacroAutoRunCommand>());
-  BuildBuiltinTable(macro);
-  for (const char* name : names) {
-    const FuncListItem* item = FindFunctionInList(*macro.BuiltinTable(), name);
-    if (item == nullptr || item->Handler == &BuiltinNotAvailable) return false;
-  }
-  return true;
-}
-
 // The two-layer macro run headless: the recorded answers choose "Sleeves", then
 // "Sleeve", and give the new width 20 and height 30. Only the two "Sleeve"
 // objects are made, scaled about the lower left of their points (box 30,0 to
 // 40,20: by 2 and 1.5) and moved to 0,0.
 TEST(MacroSaveFile, GeneratedMacroMakesOnlyTheChosenOption) {
-  if (!BuiltinsAvailable({"newselection", "select", "group", "deselect", "symbol", "erase", "start_pict_dialog",
-                          "add_pict_item", "run_pict", "get_pict_result", "start_picture_input",
-                          "add_picture_input", "run_picture_input", "run_command"}))
-    GTEST_SKIP() << "the dialog and selection built-ins are not part of this build yet";
   ResizeInfoGuard info;
   std::string text;
   {

@@ -233,16 +233,6 @@ TEST_F(PatternRoundTrip, FailedSaveKeepsTheOldFileAndTheModifiedDrawing) {
   EXPECT_LE(entries, 2u);
 }
 
-// Whether the built-ins that rebuild groups and symbols (selections, group,
-// symbol, erase) are part of this build yet.
-bool SelectionBuiltinsAvailable() {
-  ScopedCurrentDrawing scratch;
-  const auto run = builtintest::RunProgram(
-      "selection s;\nmain() {\n  s = newselection(\"OBJECT\");\n  group(s);\n  erase(s);\n"
-      "  symbol(s,\"x\",0,0);\n}\n");
-  return run->error.find("not available") == AnsiString::npos;
-}
-
 // An object's kind, colour and outline, without its name.
 std::string Shape(const ObjectClass& object) {
   std::string shape = std::string(1, static_cast<char>(object.type)) + std::to_string(ColorToInt(object.color));
@@ -316,7 +306,6 @@ void BuildGroupedFixture(DrawingData& d, int groups, int symbols) {
 }
 
 TEST_F(PatternRoundTrip, GroupsAndSymbolsComeBackWhole) {
-  if (!SelectionBuiltinsAvailable()) GTEST_SKIP() << "the selection built-ins are not part of this build yet";
   for (int count : {1, 2}) {
     SCOPED_TRACE(count);
     const std::string first = (dir.path() / "first.ves").string();
@@ -443,7 +432,6 @@ std::string WithoutGroupIds(const std::string& yaml) {
 }
 
 TEST_F(PatternRoundTrip, EveryStateSurvivesSaveAndReopen) {
-  if (!SelectionBuiltinsAvailable()) GTEST_SKIP() << "the selection built-ins are not part of this build yet";
   const std::string first = (dir.path() / "first.ves").string();
   const std::string second = (dir.path() / "second.ves").string();
   for (const StateCase& c : kStates) {

@@ -104,7 +104,7 @@ TEST(DrawingSettingDialogs, FabricWidthIsOfferedInCentimetres) {
   EXPECT_NEAR(drawing->YardageUnit, 36.0, 1e-12);
   services.dialogs.valueAnswers.push_back({false, {}, {}});
   services.system.AskFabricWidth();
-  EXPECT_DOUBLE_EQ(*services.dialogs.valueNumbers[0].second, 91.44);
+  EXPECT_DOUBLE_EQ(services.dialogs.offeredNumbers.at(0), 91.44);
 }
 
 TEST(DrawingSettingDialogs, DimensionSizesKeepTheirValueWhenNotPositive) {

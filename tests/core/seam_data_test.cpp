@@ -317,7 +317,8 @@ TEST_F(SeamTest, AStraightFacingEndingOnACurveFollowsItWithACornerOfItsOwn) {
 
 TEST_F(SeamTest, FacingWidthsAreOfferedInDisplayUnitsAndKeptInInches) {
   Run("LLLL", kSquareCcw, {0, 0}, {10, 10}, true);
-  const auto offered = [&] { return *services.dialogs.valueNumbers.at(0).second; };
+  // The width variable the dialog was bound to is gone once the command returns.
+  const auto offered = [&] { return services.dialogs.offeredNumbers.at(0); };
   bool error = false;
   // Nothing stored: 1 display unit.
   services.dialogs.valueAnswers = {{false, {}, {}}};
@@ -353,7 +354,7 @@ TEST_F(SeamTest, FacingWidthsAreOfferedInDisplayUnitsAndKeptInInches) {
   services.dialogs.valueAnswers = {{false, {}, {}}};
   seam.CurvedFacing(error);
   EXPECT_EQ(services.dialogs.shown.back(), "Dialog Width of Facing: End One, End Two");
-  EXPECT_EQ(*services.dialogs.valueNumbers.at(1).second, 1.0);
+  EXPECT_EQ(services.dialogs.offeredNumbers.at(1), 1.0);
 }
 
 TEST_F(SeamTest, ACurvedFacingBendsItsInnerEdgeRoundTheCornerOfTheEndLines) {

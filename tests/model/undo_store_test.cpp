@@ -18,6 +18,7 @@
 #include "model/drawing.h"
 #include "model/memory_give_back.h"
 #include "model/point_pool.h"
+#include "tests/model/allocation_count.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/process_memory.h"
 
@@ -209,15 +210,6 @@ int IdleUntilGivenBack() {
   return ticks;
 }
 
-// The bytes the C library has handed out.
-std::size_t HeapInUse() {
-#if defined(__GLIBC__)
-  return mallinfo2().uordblks;
-#else
-  return 0;
-#endif
-}
-
 // The slabs that hold the drawing's points.
 std::set<std::uintptr_t> SlabsOf(const DrawingData& drawing) {
   std::set<std::uintptr_t> slabs;
@@ -315,13 +307,14 @@ TEST(UndoStoreTest, ALargeDrawingsMemoryGoesBackASliceAnIdleTick) {
   std::size_t mapped = MappedOnes(slabs);
   ASSERT_EQ(mapped, slabs.size());
   std::size_t ticks = 0;
+  ASSERT_TRUE(testsupport::AllocationsCounted());
   while (MemoryGiveBack::IdleWorkDue() && ticks < 100000) {
-    const std::size_t heapBefore = HeapInUse();
+    const std::size_t allocatedBefore = testsupport::BytesAllocatedByThisThread();
     MemoryGiveBack::WhileIdle();
     // Not even the first tick allocates (the heap's walk, once, starts a thread):
     // a large block from the C library, after a drawing freed many small ones,
-    // sets off a merge of all of them.
-    EXPECT_LT(HeapInUse(), heapBefore + 4096) << "tick " << ticks;
+    // sets off a merge of all of them, even when the tick frees it again.
+    EXPECT_LT(testsupport::BytesAllocatedByThisThread() - allocatedBefore, 4096u) << "tick " << ticks;
     ++ticks;
     const std::size_t now = MappedOnes(slabs);
     EXPECT_LE(mapped, now + perTick) << "tick " << ticks;

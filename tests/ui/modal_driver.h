@@ -2,8 +2,9 @@
 // Driving modal dialogs in tests: Answer schedules an action on the next modal
 // window of a kind as soon as it is open (the dialog's own event loop runs the
 // timer). A window that never opens fails the test after a few seconds instead of
-// hanging it; so does a modal window of that kind still open then, which is
-// rejected.
+// hanging it. An answer lives no longer than its test (EndAnswers, called as each
+// test ends), and a window that an answer left open after an assertion failed in
+// it is rejected, so that the failed test ends instead of waiting in its loop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,15 +14,26 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace testsupport {
+
+// The owner of the running test's answers.
+QObject& AnswersOwner();
+// Ends every answer of the running test; names the kinds of window that those
+// still waiting were for. An answer that outlived its test (which failed before
+// the window came, or ended without it) would act on a later test's window with
+// the earlier test's references.
+std::vector<std::string> EndAnswers();
 
 // As Answer, for the first modal window of the kind that `which` accepts, so that
 // a dialog still open (or closing) is not taken for the next one of its kind.
 template <class Window = QDialog>
 void AnswerWhen(std::function<bool(Window&)> which, std::function<void(Window&)> act) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(&AnswersOwner());
+  timer->setObjectName(typeid(Window).name());
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   timer->setInterval(2);
@@ -39,6 +51,14 @@ void AnswerWhen(std::function<bool(Window&)> which, std::function<void(Window&)>
     timer->stop();
     timer->deleteLater();
     act(*window);
+    // An assertion that failed in `act` left the window open, and the test waits
+    // in the window's loop for an answer that will not come.
+    if (::testing::Test::HasFatalFailure() && QApplication::activeModalWidget() == window) {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->done(QDialog::Rejected);
+      else
+        QApplication::activeModalWidget()->close();
+    }
   });
   timer->start();
 }

@@ -49,16 +49,15 @@ QApplication& TestApplication() {
     // loop and makes every later dialog return at once; the program's own close
     // ends the loop it runs in.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The tests run as on a machine without a desktop opener: nothing is opened
-    // for real, and the failure is told at once. Tests of the opener put the real
-    // one back.
-    DesktopOpener = [](const AnsiString& path) {
-      ReportNotOpened(path);
-      return false;
-    };
+    DesktopOpener = TestDesktopOpener;
     return created;
   }();
   return *app;
+}
+
+bool TestDesktopOpener(const AnsiString& path) {
+  ReportNotOpened(path);
+  return false;
 }
 
 std::string TestOutputPath(const std::string& name) {

@@ -3,7 +3,14 @@
 #include <QApplication>
 #include <string>
 
+#include "platform/ansi_string.h"
+
 QApplication& TestApplication();
+
+// The desktop opener of the tests, installed with the application: the tests run
+// as on a machine without one, so nothing is opened for real and the failure is
+// told at once. Tests of the opener put the real one back for a while.
+bool TestDesktopOpener(const AnsiString& path);
 
 // The build's folder for files a person looks at (screenshots).
 std::string TestOutputPath(const std::string& name);
