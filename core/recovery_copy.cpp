@@ -84,8 +84,10 @@ AnsiString WriteInto(SystemAbstract& system, const AnsiString& folder, bool make
     const DrawingData* drawing = SystemAbstract::CurrentDrawing();
     if (drawing != nullptr && !drawing->Notes.empty()) {
       // The drawing is safe without its notes; the reason is still told.
+      // A link left at the name (one that leads nowhere: a file it leads to takes
+      // the name) is replaced, never written through into another folder.
       try {
-        WriteTextFile(notesPath, drawing->Notes);
+        WriteTextFileBeside(notesPath, drawing->Notes);
       } catch (const std::exception& error) {
         failure = QuotedIn(error.what(), notesPath);
       }

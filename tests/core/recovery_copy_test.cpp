@@ -220,6 +220,22 @@ TEST_F(RecoveryCopy, GoesBesideTheFileUnderAFreeNameAndChangesNothingElse) {
   EXPECT_FALSE(fs::exists(Own("coat (recovered 2026-12-16 18-30, 4).txt")));
 }
 
+// A link at the copy's notes name that leads nowhere is replaced by the notes: the
+// copy writes nothing in the folder the link named.
+TEST_F(RecoveryCopy, NotesNeverGoThroughALinkAtTheirName) {
+  fs::create_directories(own / "elsewhere");
+  fs::create_symlink(own / "elsewhere" / "made.txt", Own("coat (recovered 2026-12-16 18-30).txt"));
+  Edit();
+  Current().Notes = "Cut two\n";
+  system.SetFileName(Own("coat.ves"));
+
+  EXPECT_EQ(Write(), Own("coat (recovered 2026-12-16 18-30).ves"));
+  EXPECT_EQ(failure, "");
+  EXPECT_FALSE(fs::is_symlink(Own("coat (recovered 2026-12-16 18-30).txt")));
+  EXPECT_EQ(ReadFileBytes(Own("coat (recovered 2026-12-16 18-30).txt")), "Cut two\n");
+  EXPECT_FALSE(fs::exists(own / "elsewhere" / "made.txt"));
+}
+
 // A drawing whose folder is gone, or that never had a name, is recovered in the
 // personal patterns folder (made when missing); a writer that fails leaves no file
 // and says why.
