@@ -488,4 +488,32 @@ TEST_P(CommandLineRun, IsTheUsersWorkWhenItAskedTheUser) {
 INSTANTIATE_TEST_SUITE_P(Runs, CommandLineRun, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "AskedTheUser" : "AskedNothing"); });
 
+// A command that the run starts and that asks its own values (Grid's spacing, typed
+// by the user) asked the user as much as the run's own dialogs do.
+TEST_F(SignalClose, ACommandLineRunWhoseCommandAskedTheUserIsTheUsersWork) {
+  const fs::path pattern = jobs / "grid.mac";
+  testsupport::WriteFileBytes(pattern,
+                             "main()\n{\n  newobject(\"POLY\");\n  addpoint(0, 0, \"LINE\");\n"
+                             "  addpoint(4, 0, \"OPEN\");\n  run_command(\"Grid\");\n}\n");
+  bool asked = false;
+  Answer<TDialogForm>([&asked](TDialogForm& grid) {
+    asked = true;
+    grid.RowEdits[0]->setText("2");
+    grid.OkButton->click();
+  });
+  System().MacroFileName = pattern.string();
+  System().CommandLineRunGoes = true;
+  RunToEnd("MACRO");
+  ASSERT_FALSE(System().MacroRunFailed);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(Drawing().GridSpacing, 2);
+  EXPECT_FALSE(System().DrawingAsReadLeftIt());
+
+  ASSERT_TRUE(CloseAsksAndIsCancelled());
+  ASSERT_TRUE(EndBySignal());
+  const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(Holds(copies[0], 4, 0)) << copies[0];
+}
+
 }  // namespace
