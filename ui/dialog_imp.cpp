@@ -251,6 +251,9 @@ bool DialogImp::DialogRun() {
       break;
   }
 
+  // The user answers (or a test run accepts unseen): a file being read draws from
+  // here on what its file alone cannot make again.
+  if (SystemObject) SystemObject->ReadAskedUser();
   if (form->exec() == mrCancel) return false;
   form->StoreEdits();
   // The values as stored, so that a replay repeats them exactly.

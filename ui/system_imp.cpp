@@ -176,7 +176,10 @@ void SystemImp::HighlightCommandText() {
 bool SystemImp::PrinterPresent() { return true; }
 
 void SystemImp::CloseMainWindow() {
-  if (Form1) Form1->close();
+  // As the window's close box closes it: once the command that asks (Quit) has
+  // ended, so that the close finds what the user started before it (a Move still
+  // dragging its piece) and cancels that before it asks to save.
+  if (Form1) QMetaObject::invokeMethod(Form1, [form = Form1] { form->close(); }, Qt::QueuedConnection);
 }
 
 void SystemImp::InvalidateDrawing() {

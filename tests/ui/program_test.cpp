@@ -251,6 +251,20 @@ TEST(Program, UnattendedRunWritesTheEmptyDrawingWhenClosed) {
   EXPECT_EQ(read.Layer(23).name, "Layer23");
 }
 
+// File > Exit in a replayed run ends the program once its command has ended, as the
+// window's close box would: the final drawing is written and the status is 0.
+TEST(Program, FileExitInARunFileEndsTheProgram) {
+  testsupport::ScopedTempDir home;
+  ChooseUnits(home);
+  std::ofstream(home.path() / "empty.mac");
+  std::ofstream(home.path() / "run.yaml") << "- Command: QUIT\n";
+  QProcess program;
+  StartInHome(program, home, {"-RunFile=run.yaml", "-DontSaveOnExit=1", "-SaveDrawing=out.yaml", "empty.mac"});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  EndedCleanly(program);
+  EXPECT_EQ(FinalDrawingObjects(home), 0);
+}
+
 // A termination signal while a pre-designed garment's measurement dialog waits ends
 // the program as a close without a dialog does: the run stops where it was, the
 // final drawing and the settings are written, and the exit status is 0.

@@ -397,10 +397,11 @@ INSTANTIATE_TEST_SUITE_P(CommandsAndEndings, PickedNotApplied,
 // Move drags the picked piece, and its rubber line, with the pointer: the window's
 // close cancels it before it asks to save, so that Yes writes the pattern as it was
 // (Cancel keeps the program running, the Move cancelled, the piece where it was).
-class DragAtTheClose : public SignalClose, public ::testing::WithParamInterface<bool> {};
+// File > Exit, chosen while the Move drags, closes as the close box does.
+class DragAtTheClose : public SignalClose, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(DragAtTheClose, TheSaveQuestionSavesThePatternAsBeforeTheMove) {
-  const bool yes = GetParam();
+  const auto [yes, byExit] = GetParam();
   Begin(Start::SavedPattern);
   Drawing().Modified = true;
   System().RunCommand("MOVE", false);
@@ -410,8 +411,19 @@ TEST_P(DragAtTheClose, TheSaveQuestionSavesThePatternAsBeforeTheMove) {
   System().OnMouseMove(14, 10);
   ASSERT_EQ(Drawing().FirstObject()->FirstPoint()->x, 10) << "the piece follows the pointer";
 
-  Answer<QMessageBox>([yes](QMessageBox& box) { box.button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click(); });
-  EXPECT_EQ(session.Form().close(), yes);
+  bool asked = false;
+  Answer<QMessageBox>([yes, &asked](QMessageBox& box) {
+    asked = true;
+    box.button(yes ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+  });
+  if (byExit) {
+    System().RunCommand("QUIT", false);
+    ASSERT_TRUE(QTest::qWaitFor([&asked] { return asked; }, 10000));
+    EXPECT_EQ(session.Form().isVisible(), !yes);
+  } else {
+    EXPECT_EQ(session.Form().close(), yes);
+    EXPECT_TRUE(asked);
+  }
   EXPECT_EQ(System().CurrentCommand(), nullptr);
   ASSERT_EQ(Drawing().ObjectCount(), 1);
   EXPECT_EQ(Drawing().FirstObject()->FirstPoint()->x, 0);
@@ -425,8 +437,11 @@ TEST_P(DragAtTheClose, TheSaveQuestionSavesThePatternAsBeforeTheMove) {
   EXPECT_EQ(saved.find("MoveLine"), std::string::npos) << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DragAtTheClose, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "Yes" : "Cancel"); });
+INSTANTIATE_TEST_SUITE_P(AnswersAndCloses, DragAtTheClose,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Yes" : "Cancel") +
+                                  (std::get<1>(info.param) ? "_FileExit" : "_CloseBox");
+                         });
 
 // A file named on the command line that asked the user (a garment's measurements
 // typed into its dialog) drew the user's work: the window's close asks to save it,
@@ -472,5 +487,33 @@ TEST_P(CommandLineRun, IsTheUsersWorkWhenItAskedTheUser) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, CommandLineRun, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "AskedTheUser" : "AskedNothing"); });
+
+// A command that the run starts and that asks its own values (Grid's spacing, typed
+// by the user) asked the user as much as the run's own dialogs do.
+TEST_F(SignalClose, ACommandLineRunWhoseCommandAskedTheUserIsTheUsersWork) {
+  const fs::path pattern = jobs / "grid.mac";
+  testsupport::WriteFileBytes(pattern,
+                             "main()\n{\n  newobject(\"POLY\");\n  addpoint(0, 0, \"LINE\");\n"
+                             "  addpoint(4, 0, \"OPEN\");\n  run_command(\"Grid\");\n}\n");
+  bool asked = false;
+  Answer<TDialogForm>([&asked](TDialogForm& grid) {
+    asked = true;
+    grid.RowEdits[0]->setText("2");
+    grid.OkButton->click();
+  });
+  System().MacroFileName = pattern.string();
+  System().CommandLineRunGoes = true;
+  RunToEnd("MACRO");
+  ASSERT_FALSE(System().MacroRunFailed);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(Drawing().GridSpacing, 2);
+  EXPECT_FALSE(System().DrawingAsReadLeftIt());
+
+  ASSERT_TRUE(CloseAsksAndIsCancelled());
+  ASSERT_TRUE(EndBySignal());
+  const std::vector<std::string> copies = Copies(UserFolderPath(PatternsFolderName));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(Holds(copies[0], 4, 0)) << copies[0];
+}
 
 }  // namespace
