@@ -117,7 +117,7 @@ QString PrintDocumentName() { return ToQt(PrintName()); }
 
 QString ProposedPdfPath() {
   const AnsiString drawing = CurrentDrawingName();
-  AnsiString name = RemoveExtension(drawing, true);
+  AnsiString name = PrintName();
   if (name.empty()) name = "print";
   AnsiString folder = FolderPart(drawing);
   if (folder.empty()) folder = DocumentsFolder();

@@ -59,8 +59,9 @@ void NamePrintsAfterPattern(const AnsiString& patternPath);
 AnsiString PrintName();
 QString PrintDocumentName();
 
-// The PDF file proposed for a print of the current drawing: its name with ".pdf",
-// in the drawing's folder, or in the Documents folder for a drawing not yet saved.
+// The PDF file proposed for a print of the current drawing: the name it prints by
+// (PrintName) with ".pdf", in the drawing's folder, or in the Documents folder for a
+// drawing not yet saved (a pattern's from the command line among them).
 QString ProposedPdfPath();
 
 // Runs the set-up dialog over the owner; sheets > 0 offers the page numbers 1 ..

@@ -36,6 +36,7 @@
 
 #include "core/dialog_abs.h"
 #include "core/system_abstract.h"
+#include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "macro/macro_thread.h"
 #include "model/current_drawing.h"
@@ -646,6 +647,7 @@ TEST_F(PrintFormTest, APatternNamedOnTheCommandLineNamesItsPrints) {
     return names;
   };
   EXPECT_EQ(sheetNames(), std::vector<std::string>(4, "skirt"));
+  EXPECT_EQ(ProposedPdfPath().toStdString(), JoinPath(DocumentsFolder(), "skirt.pdf"));
   {
     TPrintForm form(nullptr, 0, 0, 0, 0, 0);
     form.FileNameOn = true;
@@ -669,6 +671,7 @@ TEST_F(PrintFormTest, APatternNamedOnTheCommandLineNamesItsPrints) {
   ASSERT_EQ(SystemObject->CurrentCommand(), nullptr);
   Piece(1, 1, 5, 5);
   EXPECT_EQ(sheetNames(), std::vector<std::string>{"NONAME"});
+  EXPECT_EQ(ProposedPdfPath().toStdString(), JoinPath(DocumentsFolder(), "NONAME.pdf"));
 }
 
 // A PDF file is chosen for one print of one drawing. The print of another drawing,
