@@ -26,6 +26,7 @@
 #include "ui/components.h"
 #include "ui/configure_form_parts.h"
 #include "ui/draw_area.h"
+#include "ui/hot_keys.h"
 #include "ui/main_window.h"
 #include "ui/modal_result.h"
 
@@ -151,7 +152,10 @@ TConfigureForm::TConfigureForm(QWidget* owner, bool defaultsMode)
   FillMarkerEdits();
   FillUndoHistoryEdits();
   ShowDxfUnits();
-  if (System()) System()->WriteHotKeyFile(TempHotKeyFilePath());
+  // The hot keys as the form found them, which start-up falls back on when the
+  // user's own file is gone.
+  if (const AnsiString copy = TempHotKeyFilePath(); System() && !System()->WriteHotKeyFile(copy))
+    TellHotKeysNotWritten(copy, errno);
   FillHotKeyList();
   ShowValueEdits();
   SetAdvancedView(System() && System()->ShowAdvanceConfiguration);

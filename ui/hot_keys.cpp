@@ -8,6 +8,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/file_helpers.h"
 #include "foundation/regular_exp.h"
+#include "foundation/standard_error.h"
 #include "foundation/text_helpers.h"
 #include "ui/qt_text.h"
 
@@ -156,4 +157,8 @@ bool ReadHotKeyLine(const AnsiString& line, AnsiString& caption, AnsiString& sho
   caption = TrimText(caption);
   shortcut = TrimText(shortcut);
   return true;
+}
+
+void TellHotKeysNotWritten(const AnsiString& path, int error) {
+  TellOnStandardError("the hot keys could not be written to " + ShellQuoted(path) + SystemReason(error));
 }

@@ -37,6 +37,10 @@ std::vector<QMenu*> TopLevelMenus(QMenuBar* bar);
 // folder made when missing. False, with errno telling why (CannotWriteMessage),
 // when the file cannot be written; nothing is then changed.
 bool WriteHotKeyLines(QMenuBar* bar, const AnsiString& path);
+// For a hot-key write that nobody waits on (the close's, the configuration form's
+// copy as it opens): the failure, errno as the write left it, is said on standard
+// error with the file's name and the system's reason.
+void TellHotKeysNotWritten(const AnsiString& path, int error);
 
 // One line of a hot-key file split into the caption and the short-cut text as the
 // reader matches them: split at the last tab; the caption loses its last '&' and

@@ -17,9 +17,9 @@
 #include "foundation/data_folders.h"
 #include "foundation/file_helpers.h"
 #include "foundation/settings_store.h"
-#include "foundation/standard_error.h"
 #include "ui/application.h"
 #include "ui/components.h"
+#include "ui/hot_keys.h"
 #include "ui/icon_imp.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -196,10 +196,7 @@ void SystemImp::SaveWindowLayout() {
   if (!Form1) return;
   // The close writes it, as the settings after it: standard error is where a close
   // (a signal's too) can say that it could not.
-  if (const AnsiString hotKeys = HotKeyFilePath(); !WriteHotKeyFile(hotKeys)) {
-    const int error = errno;
-    TellOnStandardError("the hot keys could not be written to " + ShellQuoted(hotKeys) + SystemReason(error));
-  }
+  if (const AnsiString hotKeys = HotKeyFilePath(); !WriteHotKeyFile(hotKeys)) TellHotKeysNotWritten(hotKeys, errno);
   WriteUserButtons();
   for (VesButton* b : Buttons()) {
     if (!CustomButtonLayout) {

@@ -650,6 +650,24 @@ TEST_F(ConfigureFormTest, HotKeysTheCloseCannotWriteAreSaidOnStandardError) {
   EXPECT_EQ(FileText(keys), older);
 }
 
+// The copy of the hot keys that the form writes as it opens (start-up's fallback
+// when the user's own file is gone) is said on standard error when it cannot be
+// written, as the close's is.
+TEST_F(ConfigureFormTest, AHotKeysCopyThatCannotBeWrittenIsSaid) {
+  const std::string keys = FileText(HotKeyFilePath());
+  ASSERT_NE(keys, "");
+  testsupport::CapturedStandardError errors;
+  {
+    const testsupport::ScopedFileSizeLimit limit(keys.size() / 2);
+    TConfigureForm form(Form1, false);
+    form.done(mrCancel);
+  }
+  EXPECT_NE(errors.Text().find("Vestrel: the hot keys could not be written to '" + TempHotKeyFilePath() +
+                               "' (File too large)\n"),
+            std::string::npos)
+      << errors.Text();
+}
+
 // === Settings pages ================================================================================
 
 TEST_F(ConfigureFormTest, LengthsShowAndReadInTheDisplayUnit) {
