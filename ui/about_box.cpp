@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "ui/qt_text.h"
 #include "ui/translate.h"
@@ -61,11 +60,7 @@ void TABOUT::showEvent(QShowEvent* event) {
 
 void TABOUT::FillLabels(const VersionBlock& block) {
   DateLabel->setText(DateLabel->text() + " " + ProgramBuildDate());
-  if (block.Empty() || block.Translations().empty()) return;
-  const VersionTranslation& first = block.Translations().front();
-  char pair[16];
-  std::snprintf(pair, sizeof pair, "%04x%04x", first.Language, first.CodePage);
-  const auto version = block.Query(AnsiString("\\StringFileInfo\\") + pair + "\\FileVersion");
+  const auto version = block.QueryString("FileVersion");
   if (!version) return;
   const auto dot = version->find('.');
   VersionLabel->setText(ToQt(version->substr(0, dot)));

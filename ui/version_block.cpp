@@ -8,6 +8,14 @@ std::optional<AnsiString> VersionBlock::Query(const AnsiString& path) const {
   return std::nullopt;
 }
 
+std::optional<AnsiString> VersionBlock::QueryString(const AnsiString& key) const {
+  if (translations_.empty()) return std::nullopt;
+  const VersionTranslation& first = translations_.front();
+  char pair[16];
+  std::snprintf(pair, sizeof pair, "%04x%04x", first.Language, first.CodePage);
+  return Query(AnsiString("\\StringFileInfo\\") + pair + "\\" + key);
+}
+
 const VersionBlock& ProgramVersionBlock() {
   static const VersionBlock block(
       {{0x0409, 0x04E4}},
@@ -19,13 +27,8 @@ const VersionBlock& ProgramVersionBlock() {
 
 AnsiString ProgramNameAndVersion() {
   const VersionBlock& block = ProgramVersionBlock();
-  if (block.Translations().empty()) return AnsiString();
-  const VersionTranslation& first = block.Translations().front();
-  char pair[16];
-  std::snprintf(pair, sizeof pair, "%04x%04x", first.Language, first.CodePage);
-  const AnsiString table = AnsiString("\\StringFileInfo\\") + pair + "\\";
-  const AnsiString name = block.Query(table + "ProductName").value_or(AnsiString());
-  const AnsiString version = block.Query(table + "FileVersion").value_or(AnsiString());
+  const AnsiString name = block.QueryString("ProductName").value_or(AnsiString());
+  const AnsiString version = block.QueryString("FileVersion").value_or(AnsiString());
   return version.empty() ? name : name + " " + version;
 }
 

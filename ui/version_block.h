@@ -29,6 +29,9 @@ class VersionBlock {
   const std::vector<VersionTranslation>& Translations() const { return translations_; }
   // The value under that path (compared exactly); nothing when absent.
   std::optional<AnsiString> Query(const AnsiString& path) const;
+  // The value of a key ("FileVersion") in the string table of the first translation
+  // pair; nothing when the block has no pair or the table no such key.
+  std::optional<AnsiString> QueryString(const AnsiString& key) const;
 
  private:
   std::vector<VersionTranslation> translations_;
