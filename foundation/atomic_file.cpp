@@ -20,21 +20,6 @@ namespace {
 // The scopes of BeforeReplacing open on this thread, innermost first.
 thread_local BeforeReplacing* innermostBeforeReplacing = nullptr;
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return "";
@@ -102,6 +87,21 @@ bool WriteProtected(const std::string& path, const struct stat& existing) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 BeforeReplacing::BeforeReplacing(const std::string& target, std::function<bool()> action)
     : action_(std::move(action)), outer_(innermostBeforeReplacing) {

@@ -78,6 +78,10 @@ std::string CannotWriteMessage(const std::string& path, int error);
 // " (No space left on device)"; "" for 0.
 std::string SystemReason(int error);
 
+// Writes every byte to the open file, going on after an interrupted write. False,
+// with errno telling why, at the first write that fails; what went before stays.
+bool WriteAll(int fd, std::string_view bytes);
+
 // While it lives, the first WriteFileAtomically on this thread that is about to
 // replace the file `target` names (that very file, whichever name or link reaches
 // it) runs `action` after the new bytes are written in full and before they take the

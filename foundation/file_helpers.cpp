@@ -340,12 +340,20 @@ namespace {
 
 bool WriteWholeText(const AnsiString& path, const AnsiString& text, AtLink link) {
   CheckPathText(path);
-  ForceFolder(FolderPart(path));
-  if (!WriteFileAtomically(path, text, link)) throw FileError(CannotWriteMessage(path, errno));
+  if (!WriteTextFileOrSay(path, text, link)) throw FileError(CannotWriteMessage(path, errno));
   return true;
 }
 
 }  // namespace
+
+bool WriteTextFileOrSay(const AnsiString& path, const AnsiString& text, AtLink link) {
+  if (path.empty() || HasNul(path)) {
+    errno = ENOENT;
+    return false;
+  }
+  ForceFolder(FolderPart(path));
+  return WriteFileAtomically(path, text, link);
+}
 
 bool WriteTextFile(const AnsiString& path, const AnsiString& text) {
   return WriteWholeText(path, text, AtLink::Follow);
@@ -369,17 +377,7 @@ bool AppendWhole(const AnsiString& path, std::string_view bytes) {
     errno = failure;
     return false;
   }
-  std::size_t written = 0;
-  int failure = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      failure = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(put);
-  }
+  int failure = WriteAll(fd, bytes) ? 0 : errno;
   // A short write (a file-size limit, a full disk) leaves part of the bytes: they go.
   // Only this process appends, so the length before is where the bytes began.
   if (failure != 0 && ::ftruncate(fd, before.st_size) != 0) {

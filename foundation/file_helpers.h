@@ -13,6 +13,8 @@
 
 #include "platform/ansi_string.h"
 
+enum class AtLink;  // foundation/atomic_file.h
+
 // A failed write or an unusable path (one holding a NUL byte).
 class FileError : public std::runtime_error {
  public:
@@ -147,6 +149,10 @@ bool WriteTextFile(const AnsiString& path, const AnsiString& text);
 // notes of a pattern or table): a symbolic link of that name is replaced by the
 // file, never written through onto the file it led to.
 bool WriteTextFileBeside(const AnsiString& path, const AnsiString& text);
+// WriteTextFile (or, with AtLink::Replace, WriteTextFileBeside) for a caller that
+// tells the failure its own way: false, with errno telling why (ENOENT for an empty
+// name or one holding a NUL), instead of the throw.
+bool WriteTextFileOrSay(const AnsiString& path, const AnsiString& text, AtLink link);
 // Appends the bytes at the end of the file (made when missing): all of them or none.
 // False, with errno telling why, when they could not all be written; the file is
 // then cut back to the length it had, so that a file that grows by whole records

@@ -137,12 +137,7 @@ bool WriteHotKeyLines(QMenuBar* bar, const AnsiString& path) {
       text += FromQt(leaf->text()) + "\t" + ShortCutToText(leaf->shortcut()) + "\r\n";
     });
   text += "\r\n";
-  if (path.empty() || path.find('\0') != AnsiString::npos) {
-    errno = ENOENT;
-    return false;
-  }
-  ForceFolder(FolderPart(path));
-  return WriteFileAtomically(path, text);
+  return WriteTextFileOrSay(path, text, AtLink::Follow);
 }
 
 bool ReadHotKeyLine(const AnsiString& line, AnsiString& caption, AnsiString& shortcut) {
