@@ -49,17 +49,10 @@ void ReportSaveFailure(const AnsiString& message) {
   if (DialogService != nullptr) DialogService->ReportError(message);
 }
 
+// The texts of the save roads' questions and notes, however long: one naming long
+// file names may pass the prompt buffer's size, and a question cut short asks
+// nothing.
 AnsiString FormatText(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  AnsiString text = FormatPromptText(format, args);
-  va_end(args);
-  return text;
-}
-
-// As FormatText, however long the text: a question naming two long file names may
-// pass the prompt buffer's size, and a question cut short asks nothing.
-AnsiString FormatWhole(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list measure;
@@ -130,7 +123,7 @@ bool SameBytes(const AnsiString& a, const AnsiString& b) {
 bool AskToReplace(SystemAbstract& system, const char* format, const AnsiString& file, const AnsiString& with) {
   if (DialogService == nullptr) return false;
   const AnsiString question =
-      FormatWhole(ChooseFormat(format, system.Translate(format)).c_str(), file.c_str(), with.c_str());
+      FormatText(ChooseFormat(format, system.Translate(format)).c_str(), file.c_str(), with.c_str());
   return DialogService->AskYesNo(question);
 }
 
@@ -337,7 +330,7 @@ bool SystemAbstract::MakeBackup(const AnsiString& path, const AnsiString& extens
   // the default, keeps every file as it was.
   const AnsiString backupPath = RemoveExtension(path, false) + "." + extension;
   const char* const format = "The backup %s could not be made%s. Save %s without a backup?";
-  const AnsiString question = FormatWhole(ChooseFormat(format, Translate(format)).c_str(), backupPath.c_str(),
+  const AnsiString question = FormatText(ChooseFormat(format, Translate(format)).c_str(), backupPath.c_str(),
                                           SystemReason(error).c_str(), FileNamePart(path).c_str());
   if (DialogService != nullptr && DialogService->AskYesNo(question, DefaultButton::No)) return true;
   // Without anybody to ask, the file is kept as No keeps it, with the reason.
