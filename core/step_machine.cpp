@@ -361,11 +361,15 @@ bool SystemAbstract::CancelCurrentCommand() {
   // Its error handler went on (a next entry, a step again): it ends as a cancel ends
   // it, its work put back.
   ActiveSelectionTool = nullptr;
+  PutBackCancelled(command);
+  PopCommand();
+  return true;
+}
+
+void SystemAbstract::PutBackCancelled(TFunction* command) {
   command->CleanUp();
   CleanUpCancel();
   if (Recorded(command)) Recorder->AbortCommand(command->CapName());
-  PopCommand();
-  return true;
 }
 
 std::shared_ptr<const std::vector<const ObjectClass*>> SystemAbstract::WorkUnderMacro() const {
@@ -467,9 +471,7 @@ bool SystemAbstract::HandleInput(int kind, double x, double y) {
   auto cancel = [&]() {
     Beep();
     if (!c->Nested) PrintPrompt("*Cancel*", c->ErrorPrompt);
-    c->CleanUp();
-    CleanUpCancel();
-    if (Recorded(c)) Recorder->AbortCommand(c->CapName());
+    PutBackCancelled(c);
     return end(false);
   };
 

@@ -385,6 +385,9 @@ class SystemAbstract {
   SelectType* CreateSelectionTool(FuncSelEnum kind, FuncOptions filter);
   void CleanUpDone();
   void CleanUpCancel();
+  // What a cancel does to the current command before it leaves the stack: its own
+  // clean-up, its work put back (CleanUpCancel), its log entry dropped.
+  void PutBackCancelled(TFunction* command);
   // Deletes the objects of the current drawing that were not there when the
   // (nested) command started, and forgets that list.
   void DropObjectsAddedBy(TFunction* command);
